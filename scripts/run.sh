@@ -1,0 +1,12 @@
+#!/bin/sh
+# Sets up the machine, builds ZOVEK and runs it on HERETIC1.WAD when it is in
+# the current directory (or named by HERETIC_WAD), else on freedoom1.wad.
+# Further arguments are passed to zovek.
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build" >/dev/null
+wad="${HERETIC_WAD:-}"
+if [ -z "$wad" ] && [ -f HERETIC1.WAD ]; then wad=HERETIC1.WAD; fi
+if [ -z "$wad" ]; then wad=/usr/share/games/doom/freedoom1.wad; fi
+exec "$root/build/zovek" -w "$wad" "$@"

@@ -1,0 +1,98 @@
+// The level being edited: records (identical to the WAD lump records), the
+// global arrays with their counts, the map bounds and the change flags.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/zovek.h"
+#include "wad/wads.h"
+
+// Object kinds, also used as edit modes.
+constexpr int16_t KIND_THING = 1;
+constexpr int16_t KIND_LINEDEF = 2;
+constexpr int16_t KIND_SIDEDEF = 3;
+constexpr int16_t KIND_VERTEX = 4;
+constexpr int16_t KIND_SEG = 5;
+constexpr int16_t KIND_SSECTOR = 6;
+constexpr int16_t KIND_NODE = 7;
+constexpr int16_t KIND_SECTOR = 8;
+constexpr int16_t KIND_REJECT = 9;
+constexpr int16_t KIND_BLOCKMAP = 10;
+
+constexpr int16_t NO_OBJECT = -1;
+
+#pragma pack(push, 1)
+struct Thing {
+    int16_t xpos;
+    int16_t ypos;
+    int16_t angle;
+    int16_t type;
+    int16_t when;
+};
+using TPtr = Thing *;
+
+struct LineDef {
+    int16_t start;
+    int16_t end;
+    int16_t flags;
+    int16_t type;
+    int16_t tag;
+    int16_t sidedef1;
+    int16_t sidedef2;
+};
+using LDPtr = LineDef *;
+
+struct SideDef {
+    int16_t xoff;
+    int16_t yoff;
+    char tex1[8];
+    char tex2[8];
+    char tex3[8];
+    int16_t sector;
+};
+using SDPtr = SideDef *;
+
+struct Vertex {
+    int16_t x;
+    int16_t y;
+};
+using VPtr = Vertex *;
+
+struct Sector {
+    int16_t floorh;
+    int16_t ceilh;
+    char floort[8];
+    char ceilt[8];
+    int16_t light;
+    int16_t special;
+    int16_t tag;
+};
+using SPtr = Sector *;
+#pragma pack(pop)
+
+static_assert(sizeof(Thing) == 10);
+static_assert(sizeof(LineDef) == 14);
+static_assert(sizeof(SideDef) == 30);
+static_assert(sizeof(Vertex) == 4);
+static_assert(sizeof(Sector) == 26);
+
+extern MDirPtr Level;
+extern int16_t NumThings;
+extern TPtr Things;
+extern int16_t NumLineDefs;
+extern LDPtr LineDefs;
+extern int16_t NumSideDefs;
+extern SDPtr SideDefs;
+extern int16_t NumVertexes;
+extern VPtr Vertexes;
+extern int16_t NumSectors;
+extern SPtr Sectors;
+extern int16_t MapMinX, MapMinY, MapMaxX, MapMaxY;
+extern Bool MadeChanges;
+extern Bool MadeMapChanges;
+
+// Sorted wall texture names ("-" included) and flat names.
+extern int16_t NumWTexture;
+extern char **WTexture;
+extern int16_t NumFTexture;
+extern char **FTexture;

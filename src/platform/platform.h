@@ -1,0 +1,92 @@
+// What the program needs of the machine: console, screen, keyboard, mouse,
+// time, sound and a few file services.  Everything else is portable code.
+//
+// The backend is chosen at run time with the environment variable
+// ZOVEK_BACKEND ("sdl", the default, or "headless").  The headless backend
+// reads its input from the event script named by ZOVEK_SCRIPT.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace plat {
+
+// ---------------------------------------------------------------- console
+// Text attribute: the PC text-mode attribute byte (low nibble foreground,
+// high nibble background); 7 is light grey on black.
+void ConsoleSetAttr(int attr);
+// Writes text to standard output in the current attribute.  A "\n\r" pair
+// is written as a plain "\n".  On a terminal the attribute becomes an ANSI
+// colour sequence; on a pipe or file the text is written plain.
+void ConsoleWrite(const char *text, std::size_t len);
+void ConsolePrintf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void ConsoleFlush();
+// Reads one line of input (without its line end) into buf; false at end of
+// input.  Longer lines are cut to size-1 characters (the rest is dropped).
+bool ConsoleReadLine(char *buf, std::size_t size);
+// Reads one key without echo (a character on a pipe); -1 at end of input.
+int ConsoleReadKey();
+// True when standard output is a terminal (listings then pause per screen).
+bool ConsoleIsTerminal();
+
+// ----------------------------------------------------------------- screen
+// Opens the 8-bit indexed framebuffer (and the window, on the sdl backend).
+bool ScreenOpen(int width, int height);
+void ScreenClose();
+bool ScreenIsOpen();
+int ScreenWidth();
+int ScreenHeight();
+// width * height bytes, row after row.
+uint8_t *ScreenPixels();
+// 256 entries of red, green, blue with 6-bit components (0..63), as the
+// VGA DAC takes them.
+void ScreenSetPalette(const uint8_t rgb6[768]);
+void ScreenGetPalette(uint8_t rgb6[768]);
+// Shows the framebuffer now (the input and delay calls present on their own,
+// at most about 60 times a second).
+void ScreenPresent();
+// Writes the framebuffer with the palette applied as a PNG file.
+bool ScreenSavePNG(const char *path);
+
+// --------------------------------------------------------------- keyboard
+// Shift-state bits of the BIOS keyboard flag word.
+constexpr uint16_t SHIFT_RIGHT = 0x01;
+constexpr uint16_t SHIFT_LEFT = 0x02;
+constexpr uint16_t SHIFT_CTRL = 0x04;
+constexpr uint16_t SHIFT_ALT = 0x08;
+constexpr uint16_t SHIFT_SCROLL = 0x10;
+constexpr uint16_t SHIFT_CAPS = 0x40;
+
+bool KeyWaiting();
+// The next key as a BIOS code: scan code in the high byte, ASCII in the low
+// byte.  Waits for one.
+uint16_t ReadKey();
+uint16_t ShiftState();
+
+// ------------------------------------------------------------------ mouse
+constexpr int MOUSE_LEFT = 1;
+constexpr int MOUSE_RIGHT = 2;
+constexpr int MOUSE_MIDDLE = 4;
+
+bool MousePresent();
+void MouseGet(int *x, int *y, int *buttons);
+void MouseSet(int x, int y);
+void MouseSetRangeX(int minx, int maxx);
+void MouseSetRangeY(int miny, int maxy);
+
+// ---------------------------------------------------------- time and sound
+uint32_t Millis();
+void Delay(uint32_t ms);
+void ToneStart(int hz);
+void ToneStop();
+
+// ------------------------------------------------------------------ files
+// Creates a new, unique temporary file (mkstemp-style) whose base name begins
+// with prefix, in the temporary directory; stores its path in name (which
+// holds namesize bytes) and returns it open for binary writing, or null.
+std::FILE *CreateTempFile(const char *prefix, char *name, std::size_t namesize);
+// Modification time of a file as seconds since the epoch; false if absent.
+bool FileModTime(const char *name, int64_t *when);
+
+} // namespace plat

@@ -1,0 +1,16 @@
+// Where the tests find the programs under test and the real data.
+#pragma once
+
+#include <string>
+
+namespace testpaths {
+// The zovek and zovek-nodes executables of this build.
+std::string ZovekBin();
+std::string ZovekNodesBin();
+// The source tree (for scripts and fixtures).
+std::string SourceDir();
+// freedoom1.wad; empty when it is not installed.
+std::string FreedoomWad();
+// A fresh, empty directory for one test, removed by the caller or left in /tmp.
+std::string MakeTempDir();
+} // namespace testpaths
