@@ -1,0 +1,44 @@
+// Names of the numbers the editor shows: object kinds, edit modes, LineDef
+// types and flag bits, Sector types, and the order of the LineDef and
+// Sector type pickers.
+#pragma once
+
+#include <cstdint>
+
+// Rows of the LineDef type picker: 16 group headers and the types 0-141.
+constexpr int16_t NUM_LINEDEF_MENU_ROWS = 158;
+// Rows of the Sector type picker: the 39 usable Sector types, no headers.
+constexpr int16_t NUM_SECTOR_MENU_ROWS = 39;
+
+// Name of an object kind (KIND_THING ... KIND_BLOCKMAP); "< Bug! >" otherwise.
+const char *GetObjectTypeName(int16_t objtype);
+
+// Name of an edit mode, plural, LineDefs and SideDefs as one mode;
+// "< Bug! >" for any other number.
+const char *GetEditModeName(int16_t objtype);
+
+// Short name (at most 13 characters) of a LineDef type 0-141; "?? UNKNOWN"
+// for any other number.
+const char *GetLineDefTypeName(int16_t type);
+
+// Long name of a LineDef type 0-141: trigger word in a 9-character field,
+// then the description, blank-filled to 37 characters.  The picker's header
+// codes -1 to -16 give the header text; any other number "?? UNKNOWN ?".
+const char *GetLineDefTypeLongName(int16_t type);
+
+// Code in row `type` (0-157) of the LineDef type picker: a LineDef type, or
+// a negative group header code.  Rows outside the list give -1.
+int16_t GetLineDefNum(int16_t type);
+
+// Description of the highest of the nine LineDef flag bits that is set
+// (0x0100 down to 0x0001); "UNKNOWN" when none of them is set.
+const char *GetLineDefFlagsLongName(int16_t flags);
+
+// Short (at most 13 characters) and long names of a Sector type 0-51;
+// "DO NOT USE!" for any other number.
+const char *GetSectorTypeName(int16_t type);
+const char *GetSectorTypeLongName(int16_t type);
+
+// Sector type in row `type` (0-38) of the Sector type picker; -1 for any
+// other row.
+int16_t GetSectorNum(int16_t type);
