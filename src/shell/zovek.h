@@ -34,9 +34,46 @@ extern int16_t PickupWait;
 extern char *BGIDriver;
 extern Bool InfoShown;
 
+// The options table: one entry per option, ended by an OPT_NONE entry.
+enum : int16_t {
+    OPT_BOOLEAN = 0,
+    OPT_INTEGER = 1,
+    OPT_STRING = 2,
+    OPT_STRINGACC = 3,
+    OPT_STRINGLIST = 4,
+    OPT_NONE = 5,
+};
+struct OptDesc {
+    const char *short_name;    // after the prefix on the command line, or null
+    const char *long_name;     // command line and configuration file
+    int16_t opt_type;
+    const char *msg_if_true;   // shown when set from the command line
+    const char *msg_if_false;  // shown when a Boolean is cleared there
+    void *data_ptr;            // the global it sets
+};
+extern OptDesc options[32];
+
+// Start-up and the shell.
+int ZovekMain(int argc, char *argv[]);
+void ParseConfigFileOptions(const char *filename);
+// argv holds the arguments without the program name.
+void ParseCommandLineOptions(int argc, char *argv[]);
+// Appends item (the pointer itself) to the null-terminated list *list.
+void AppendItemToList(char ***list, char *item);
+void Usage(std::FILE *where);
+void Credits(std::FILE *where);
+void MainLoop();
+// A copy of a patch WAD name with room for ".WAD", kept for the life of the
+// program (the WAD record refers to it).
+char *CopyPatchName(const char *name);
+
 // Fatal error: leaves graphics, prints the message, releases the level, the
 // name lists and the WAD files, and exits with code 5.
 [[noreturn]] void ProgError(const char *errstr, ...) __attribute__((format(printf, 1, 2)));
 void Beep();
 void PlaySound(int16_t freq, int16_t msec);
 void LogMessage(const char *logstr, ...) __attribute__((format(printf, 1, 2)));
+
+// When set, ProgError calls this with its exit code instead of exiting (for
+// in-process tests and the fuzz harness); it must not return.
+extern void (*ProgErrorExitHook)(int code);

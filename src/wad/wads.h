@@ -1,4 +1,5 @@
-// WAD files, their directories and the master directory that merges them.
+// WAD files, their directories and the master directory that merges them,
+// and the utilities that list, dump, copy and build WAD files.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,7 @@ struct WadFileInfo {
     int32_t dirsize;
     int32_t dirstart;
     DirPtr directory;
-    int64_t filesize;      // length of the file, for bounds checks
+    int64_t filesize;      // length of the file when it was opened
 };
 
 struct MasterDirectory;
@@ -41,11 +42,60 @@ struct MasterDirectory {
 extern WadPtr WadFileList;
 extern MDirPtr MasterDir;
 
+// ------------------------------------------------------- WAD files (wads.cpp)
+// filename is kept by the record (never freed).  OpenPatchWad appends ".WAD"
+// to filename when it lacks it, so the caller's buffer needs 5 spare bytes.
 void OpenMainWad(char *filename);
 void OpenPatchWad(char *filename);
 void CloseUnusedWadFiles();
 void CloseWadFiles();
 WadPtr BasicWadOpen(char *filename);
+// Reads size bytes from the current position; whatever lies beyond the end
+// of the file reads as zeros.
 void BasicWadRead(WadPtr wadfile, void *addr, long size);
 void BasicWadSeek(WadPtr wadfile, long offset);
 MDirPtr FindMasterDir(MDirPtr from, const char *name);
+
+// Opens a file like fopen; when the name as given does not exist, each part
+// of the path is matched without regard to case (the shell upper-cases what
+// the user types, file systems here are case-sensitive).
+std::FILE *OpenFileAnyCase(const char *filename, const char *mode);
+// The record of WadFileList whose file name equals filename ignoring case,
+// else the record of the same file reached by another name, else null.
+WadPtr FindOpenWad(const char *filename);
+inline Bool IsWadFileOpen(const char *filename) { return FindOpenWad(filename) != nullptr; }
+
+// Little-endian helpers for file records.
+inline int32_t GetLE32(const void *p)
+{
+    const uint8_t *b = static_cast<const uint8_t *>(p);
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+inline void PutLE32(void *p, int32_t v)
+{
+    uint8_t *b = static_cast<uint8_t *>(p);
+    const uint32_t u = static_cast<uint32_t>(v);
+    b[0] = static_cast<uint8_t>(u);
+    b[1] = static_cast<uint8_t>(u >> 8);
+    b[2] = static_cast<uint8_t>(u >> 16);
+    b[3] = static_cast<uint8_t>(u >> 24);
+}
+
+// --------------------------------------------------- utilities (wadutil.cpp)
+void ListMasterDirectory(std::FILE *file);
+void ListFileDirectory(std::FILE *file, WadPtr wad);
+void DumpDirectoryEntry(std::FILE *file, const char *entryname);
+// filename gets ".WAD" appended when it lacks it (5 spare bytes needed).
+void BuildNewMainWad(char *filename, Bool patchonly);
+void SaveDirectoryEntry(std::FILE *file, const char *entryname);
+void SaveEntryToRawFile(std::FILE *file, const char *entryname);
+void SaveEntryFromRawFile(std::FILE *file, std::FILE *raw, const char *entryname);
+void WriteBytes(std::FILE *file, const void *addr, long size);
+void CopyBytes(std::FILE *dest, std::FILE *source, long size);
+Bool Exists(const char *filename);
+
+// Listings to standard output pause after each screenful when standard
+// output is a terminal.  Tests may force the choice: 1 = always page
+// standard output, 0 = never, -1 (default) = decide by the terminal.
+extern int ForcePaging;

@@ -1,0 +1,360 @@
+// The command shell: reads command lines, checks their arguments and hands
+// the work to the WAD utilities, the patch loader and the editor.
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "editor/edit.h"
+#include "platform/platform.h"
+#include "shell/zovek.h"
+#include "wad/wads.h"
+
+namespace {
+
+constexpr std::size_t kMaxInput = 119;
+
+void Say(const char *text) { plat::ConsoleWrite(text, std::strlen(text)); }
+
+void PrintHelp()
+{
+    Say("?                                 -- to display this text\n\r");
+    Say("B[uild] <WadFile>                 -- to build a new main WAD file\n\r");
+    Say("C[reate] [map]                    -- to create and edit a new (empty) level\n\r");
+    Say("D[ump] <DirEntry> [outfile]       -- to dump a directory entry in hex\n\r");
+    Say("E[dit] [map]                      -- to edit a game level saving results to\n\r");
+    Say("                                          a patch wad file\n\r");
+    Say("G[roup] <WadFile>                 -- to group all patch wads in a file\n\r");
+    Say("I[nsert] <RawFile> <DirEntry>     -- to insert a raw file in a patch wad file\n\r");
+    Say("L[ist] <WadFile> [outfile]        -- to list the directory of a wadfile\n\r");
+    Say("M[aster] [outfile]                -- to list the master directory\n\r");
+    Say("Q[uit]                            -- to quit\n\r");
+    Say("R[ead] <WadFile>                  -- to read a new wad patch file\n\r");
+    Say("S[ave] <DirEntry> <WadFile>       -- to save one object to a separate file\n\r");
+    Say("V[iew] [SpriteName]               -- to display the sprites\n\r");
+    Say("W[ads]                            -- to display the open wads\n\r");
+    Say("X[tract] <DirEntry> <RawFile>     -- to save (extract) one object to a raw file\n\r");
+}
+
+void ListWads()
+{
+    if (!WadFileList)
+        return;
+    plat::ConsolePrintf("%-20s  IWAD  (Main wad file)\n\r", WadFileList->filename);
+    for (WadPtr w = WadFileList->next; w; w = w->next) {
+        char name[9] = {};
+        if (w->dirsize > 0)
+            std::memcpy(name, w->directory[0].name, 8);
+        if (name[0] == 'E' && name[2] == 'M')
+            plat::ConsolePrintf("%-20s  PWAD  (Patch wad file for episode %c level %c)\n\r", w->filename, name[1],
+                                name[3]);
+        else
+            plat::ConsolePrintf("%-20s  PWAD  (Patch wad file for %s)\n\r", w->filename, name);
+    }
+}
+
+bool Is(const char *word, const char *a, const char *b = nullptr, const char *c = nullptr, const char *d = nullptr)
+{
+    for (const char *name : {a, b, c, d})
+        if (name && std::strcmp(word, name) == 0)
+            return true;
+    return false;
+}
+
+bool ValidEntryName(const char *name)
+{
+    if (std::strlen(name) > 8 || std::strchr(name, '.')) {
+        Say("[Invalid object name.]\n\r");
+        return false;
+    }
+    return true;
+}
+
+// The leading decimal digits of a token; none give 0.
+int LeadingNumber(const char *token)
+{
+    int value = 0;
+    while (*token >= '0' && *token <= '9' && value < 1000000)
+        value = value * 10 + (*token++ - '0');
+    return value;
+}
+
+// Opens a listing file.  Files in use as WADs are refused (the listing
+// would destroy them); failing to create the file is fatal.
+std::FILE *OpenListingFile(const char *outname)
+{
+    if (IsWadFileOpen(outname)) {
+        plat::ConsolePrintf("[File \"%s\" is opened and cannot be overwritten.]\n\r", outname);
+        return nullptr;
+    }
+    std::FILE *file = OpenFileAnyCase(outname, "w");
+    if (!file)
+        ProgError("error opening output file \"%s\"", outname);
+    Credits(file);
+    return file;
+}
+
+void CloseListingFile(std::FILE *file)
+{
+    std::fprintf(file, "\nEnd of file.\n");
+    if (std::fclose(file) != 0)
+        ProgError("error writing to file");
+}
+
+std::FILE *CreateOutputFile(const char *name)
+{
+    std::FILE *file = OpenFileAnyCase(name, "wb");
+    if (!file)
+        ProgError("error opening output file \"%s\"", name);
+    return file;
+}
+
+void CloseOutputFile(std::FILE *file)
+{
+    if (std::fclose(file) != 0)
+        ProgError("error writing to file");
+}
+
+void BuildOrGroup(const std::vector<char *> &args, Bool patchonly)
+{
+    if (patchonly) {
+        int count = 0;
+        for (WadPtr w = WadFileList; w; w = w->next)
+            count++;
+        if (count < 3) {
+            Say("[You need at least two open wad files if you want to group them.]\n\r");
+            return;
+        }
+    }
+    if (args.size() < 2) {
+        Say("[Wad file name argument missing.]\n\r");
+        return;
+    }
+    char name[kMaxInput + 8];
+    std::strcpy(name, args[1]);
+    if (!std::strstr(name, ".WAD"))
+        std::strcat(name, ".WAD");
+    if (IsWadFileOpen(name)) {
+        plat::ConsolePrintf("[File \"%s\" is opened and cannot be overwritten.]\n\r", name);
+        return;
+    }
+    BuildNewMainWad(name, patchonly);
+}
+
+void EditOrCreate(const std::vector<char *> &args, Bool newlevel)
+{
+    int episode = 0, mission = 0;
+    if (args.size() > 1) {
+        episode = LeadingNumber(args[1]);
+        if (episode < 1 || episode > 3) {
+            plat::ConsolePrintf("[Invalid game episode number (%s).]\n\r", args[1]);
+            return;
+        }
+        if (args.size() > 2) {
+            mission = LeadingNumber(args[2]);
+            if (mission < 1 || mission > 9) {
+                plat::ConsolePrintf("[Invalid game level number (%s).]\n\r", args[2]);
+                return;
+            }
+        }
+    }
+    EditLevel(static_cast<int16_t>(episode), static_cast<int16_t>(mission), newlevel);
+}
+
+void ListOne(const std::vector<char *> &args)
+{
+    if (args.size() < 2) {
+        Say("[Wad file name argument missing.]\n\r");
+        return;
+    }
+    WadPtr wad = FindOpenWad(args[1]);
+    if (!wad) {
+        plat::ConsolePrintf("[Wad file \"%s\" is not open.]\n\r", args[1]);
+        return;
+    }
+    if (args.size() < 3) {
+        ListFileDirectory(stdout, wad);
+        return;
+    }
+    plat::ConsolePrintf("Outputting directory of \"%s\" to \"%s\".\n\r", wad->filename, args[2]);
+    if (std::FILE *file = OpenListingFile(args[2])) {
+        ListFileDirectory(file, wad);
+        CloseListingFile(file);
+    }
+}
+
+void ListMaster(const std::vector<char *> &args)
+{
+    if (args.size() < 2) {
+        ListMasterDirectory(stdout);
+        return;
+    }
+    plat::ConsolePrintf("Outputting master directory to \"%s\".\n\r", args[1]);
+    if (std::FILE *file = OpenListingFile(args[1])) {
+        ListMasterDirectory(file);
+        CloseListingFile(file);
+    }
+}
+
+void ReadPatch(const std::vector<char *> &args)
+{
+    if (args.size() < 2) {
+        Say("[Wad file name argument missing.]\n\r");
+        return;
+    }
+    OpenPatchWad(CopyPatchName(args[1]));
+    CloseUnusedWadFiles();
+}
+
+void Dump(const std::vector<char *> &args)
+{
+    if (args.size() < 2) {
+        Say("[Object name argument missing.]\n\r");
+        return;
+    }
+    if (args.size() < 3) {
+        DumpDirectoryEntry(stdout, args[1]);
+        return;
+    }
+    plat::ConsolePrintf("Outputting directory entry data to \"%s\".\n\r", args[2]);
+    if (std::FILE *file = OpenListingFile(args[2])) {
+        DumpDirectoryEntry(file, args[1]);
+        CloseListingFile(file);
+    }
+}
+
+void Save(const std::vector<char *> &args)
+{
+    if (args.size() < 2) {
+        Say("[Object name argument missing.]\n\r");
+        return;
+    }
+    if (!ValidEntryName(args[1]))
+        return;
+    if (args.size() < 3) {
+        Say("[Wad file name argument missing.]\n\r");
+        return;
+    }
+    if (IsWadFileOpen(args[2])) {
+        Say("[This Wad file is already in use.  You may not overwrite it.]\n\r");
+        return;
+    }
+    plat::ConsolePrintf("Saving directory entry data to \"%s\".\n\r", args[2]);
+    std::FILE *file = CreateOutputFile(args[2]);
+    SaveDirectoryEntry(file, args[1]);
+    CloseOutputFile(file);
+}
+
+void Insert(const std::vector<char *> &args)
+{
+    if (args.size() < 2) {
+        Say("[Raw file name argument missing.]\n\r");
+        return;
+    }
+    if (args.size() < 3) {
+        Say("[Object name argument missing.]\n\r");
+        return;
+    }
+    if (!ValidEntryName(args[2]))
+        return;
+    std::FILE *raw = OpenFileAnyCase(args[1], "rb");
+    if (!raw)
+        ProgError("error opening input file \"%s\"", args[1]);
+    char target[16];
+    std::snprintf(target, sizeof target, "%s.WAD", args[2]);
+    if (IsWadFileOpen(target)) {
+        plat::ConsolePrintf("[This Wad file is already in use (%s).  You may not overwrite it.]\n\r", target);
+        std::fclose(raw);
+        return;
+    }
+    plat::ConsolePrintf("Including new object %s in \"%s\".\n\r", args[2], target);
+    std::FILE *file = CreateOutputFile(target);
+    SaveEntryFromRawFile(file, raw, args[2]);
+    CloseOutputFile(file);
+    std::fclose(raw);
+}
+
+void Extract(const std::vector<char *> &args)
+{
+    if (args.size() < 2) {
+        Say("[Object name argument missing.]\n\r");
+        return;
+    }
+    if (!ValidEntryName(args[1]))
+        return;
+    if (args.size() < 3) {
+        Say("[Raw file name argument missing.]\n\r");
+        return;
+    }
+    if (IsWadFileOpen(args[2])) {
+        Say("[You may not overwrite an opened Wad file with raw data.]\n\r");
+        return;
+    }
+    plat::ConsolePrintf("Saving directory entry data to \"%s\".\n\r", args[2]);
+    std::FILE *file = CreateOutputFile(args[2]);
+    SaveEntryToRawFile(file, args[1]);
+    CloseOutputFile(file);
+}
+
+} // namespace
+
+void MainLoop()
+{
+    char input[1024];
+    for (;;) {
+        Say("\n\r[? for help]> ");
+        const bool got = plat::ConsoleReadLine(input, sizeof input);
+        Say("\n\r");
+        if (!got) {
+            // End of input: as if the user had quit.
+            Say("Goodbye...\n\r");
+            return;
+        }
+        if (std::strlen(input) > kMaxInput) {
+            input[kMaxInput] = '\0';
+            plat::ConsolePrintf("[Input line too long; cut to %zu characters.]\n\r", kMaxInput);
+        }
+        for (char *c = input; *c; c++)
+            *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+
+        std::vector<char *> args;
+        for (char *tok = std::strtok(input, " "); tok; tok = std::strtok(nullptr, " "))
+            args.push_back(tok);
+        if (args.empty()) {
+            Say("[Please enter a command.]\n\r");
+            continue;
+        }
+        const char *com = args[0];
+        if (Is(com, "?")) {
+            PrintHelp();
+        } else if (Is(com, "WADS", "W")) {
+            ListWads();
+        } else if (Is(com, "QUIT", "Q")) {
+            Say("Goodbye...\n\r");
+            return;
+        } else if (Is(com, "EDIT", "E", "CREATE", "C")) {
+            EditOrCreate(args, Is(com, "CREATE", "C") ? 1 : 0);
+        } else if (Is(com, "BUILD", "B")) {
+            BuildOrGroup(args, 0);
+        } else if (Is(com, "GROUP", "G")) {
+            BuildOrGroup(args, 1);
+        } else if (Is(com, "LIST", "L")) {
+            ListOne(args);
+        } else if (Is(com, "MASTER", "M")) {
+            ListMaster(args);
+        } else if (Is(com, "READ", "R")) {
+            ReadPatch(args);
+        } else if (Is(com, "DUMP", "D")) {
+            Dump(args);
+        } else if (Is(com, "VIEW", "V")) {
+            Say("[The sprite viewer is not available in this build.]\n\r");
+        } else if (Is(com, "SAVE", "S")) {
+            Save(args);
+        } else if (Is(com, "INSERT", "I")) {
+            Insert(args);
+        } else if (Is(com, "XTRACT", "EXTRACT", "X")) {
+            Extract(args);
+        } else {
+            plat::ConsolePrintf("[Unknown command \"%s\"!]\n\r", com);
+        }
+    }
+}

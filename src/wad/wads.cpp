@@ -1,0 +1,356 @@
+// WAD files and the master directory: opening main and patch WADs, merging
+// their directories, and bounded reading of entry data.
+#include "wad/wads.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "level/memory.h"
+
+WadPtr WadFileList = nullptr;
+MDirPtr MasterDir = nullptr;
+
+namespace {
+
+const char *const kLevelLumpNames[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                         "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+
+// Copies an entry name into a terminated 9-character buffer.
+void EntryName(char out[9], const char name[8])
+{
+    std::memcpy(out, name, 8);
+    out[8] = '\0';
+}
+
+Bool IsLevelMarker(const char name[8])
+{
+    return name[0] == 'E' && name[2] == 'M';
+}
+
+Bool SameName(const char *a, const char *b)
+{
+    return std::strncmp(a, b, 8) == 0;
+}
+
+// True when d is the index-th lump of a level.
+bool IsLevelLump(const Directory &d, int index)
+{
+    return SameName(d.name, kLevelLumpNames[index]);
+}
+
+// Path as given when it exists, else with each missing component replaced by
+// an existing one that differs only in case.
+std::string ResolveAnyCase(const char *filename)
+{
+    struct stat st;
+    if (filename[0] == '\0' || stat(filename, &st) == 0)
+        return filename;
+    std::string path = filename;
+    std::string out = path[0] == '/' ? "/" : "";
+    std::size_t pos = 0;
+    bool lost = false;  // a component matched nothing: keep the rest as given
+    while (pos < path.size()) {
+        std::size_t slash = path.find('/', pos);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string part = path.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty())
+            continue;
+        std::string dir = out.empty() ? "." : out;
+        std::string candidate = out + part;
+        if (!lost && stat(candidate.c_str(), &st) != 0 && part != "." && part != "..") {
+            bool found = false;
+            if (DIR *d = opendir(dir.c_str())) {
+                while (struct dirent *e = readdir(d)) {
+                    if (strcasecmp(e->d_name, part.c_str()) == 0) {
+                        candidate = out + e->d_name;
+                        found = true;
+                        break;
+                    }
+                }
+                closedir(d);
+            }
+            if (!found)
+                lost = true;
+        }
+        out = candidate;
+        if (slash < path.size())
+            out += "/";
+    }
+    return out;
+}
+
+void FreeWadRecord(WadPtr wad)
+{
+    if (wad->fileinfo)
+        std::fclose(wad->fileinfo);
+    if (wad->directory)
+        FreeMemory(wad->directory);
+    FreeMemory(wad);
+}
+
+} // namespace
+
+std::FILE *OpenFileAnyCase(const char *filename, const char *mode)
+{
+    return std::fopen(ResolveAnyCase(filename).c_str(), mode);
+}
+
+WadPtr FindOpenWad(const char *filename)
+{
+    for (WadPtr w = WadFileList; w; w = w->next)
+        if (strcasecmp(w->filename, filename) == 0)
+            return w;
+    struct stat target;
+    if (stat(ResolveAnyCase(filename).c_str(), &target) != 0)
+        return nullptr;
+    for (WadPtr w = WadFileList; w; w = w->next) {
+        struct stat st;
+        if (w->fileinfo && fstat(fileno(w->fileinfo), &st) == 0 && st.st_dev == target.st_dev &&
+            st.st_ino == target.st_ino)
+            return w;
+    }
+    return nullptr;
+}
+
+WadPtr BasicWadOpen(char *filename)
+{
+    WadPtr wad = nullptr;
+    if (WadFileList) {
+        for (WadPtr w = WadFileList->next; w; w = w->next) {
+            if (std::strcmp(w->filename, filename) == 0) {
+                wad = w;
+                break;
+            }
+        }
+    }
+    if (wad) {
+        // Read anew into the same record.
+        if (wad->fileinfo)
+            std::fclose(wad->fileinfo);
+        wad->fileinfo = nullptr;
+        if (wad->directory)
+            FreeMemory(wad->directory);
+        wad->directory = nullptr;
+        wad->dirsize = 0;
+    } else {
+        wad = static_cast<WadPtr>(GetMemory(sizeof(WadFileInfo)));
+        std::memset(wad, 0, sizeof(WadFileInfo));
+        wad->filename = filename;
+        WadPtr *link = &WadFileList;
+        while (*link)
+            link = &(*link)->next;
+        *link = wad;
+    }
+
+    std::FILE *f = OpenFileAnyCase(filename, "rb");
+    if (!f)
+        ProgError("error opening \"%s\"", filename);
+    wad->fileinfo = f;
+
+    wad->filesize = 0;
+    if (fseeko(f, 0, SEEK_END) == 0) {
+        off_t end = ftello(f);
+        wad->filesize = end > 0 ? end : 0;
+    }
+    if (fseeko(f, 0, SEEK_SET) != 0)
+        ProgError("error seeking in \"%s\"", filename);
+
+    uint8_t header[12];
+    const std::size_t got = std::fread(header, 1, sizeof header, f);
+    if (got < 4 || (std::memcmp(header, "IWAD", 4) != 0 && std::memcmp(header, "PWAD", 4) != 0))
+        ProgError("\"%s\" is not a valid WAD file", filename);
+    std::memcpy(wad->type, header, 4);
+    if (got < 12)
+        ProgError("\"%s\" has a damaged header (the file ends after %zu bytes)", filename, got);
+    const int32_t dirsize = GetLE32(header + 4);
+    const int32_t dirstart = GetLE32(header + 8);
+    if (dirsize < 0)
+        ProgError("\"%s\" has a damaged directory (negative entry count %ld)", filename, (long) dirsize);
+    if (dirstart < 0 || dirstart > wad->filesize)
+        ProgError("\"%s\" has a damaged directory (directory offset %ld lies outside the file)", filename,
+                  (long) dirstart);
+    if (16 * static_cast<int64_t>(dirsize) > wad->filesize - dirstart)
+        ProgError("\"%s\" has a damaged directory (%ld entries at offset %ld run past the end of the file)",
+                  filename, (long) dirsize, (long) dirstart);
+
+    // The whole directory in one block, decoded in place.
+    const std::size_t bytes = 16 * static_cast<std::size_t>(dirsize);
+    wad->directory = static_cast<DirPtr>(GetMemory(bytes ? bytes : 16));
+    BasicWadSeek(wad, dirstart);
+    if (std::fread(wad->directory, 1, bytes, f) != bytes)
+        ProgError("error reading the directory of \"%s\"", filename);
+    wad->dirsize = dirsize;
+    wad->dirstart = dirstart;
+
+    for (int32_t i = 0; i < dirsize; i++) {
+        Directory &d = wad->directory[i];
+        d.start = GetLE32(&d.start);
+        d.size = GetLE32(&d.size);
+        if (d.size == 0)
+            continue;
+        // An entry that reaches outside the file keeps only what lies
+        // inside it, so nothing downstream reads or copies garbage.
+        if (d.size < 0 || d.start < 0 || d.start > wad->filesize || d.size > wad->filesize - d.start) {
+            char name[9];
+            EntryName(name, d.name);
+            int32_t keep = 0;
+            if (d.size > 0 && d.start >= 0 && d.start < wad->filesize)
+                keep = static_cast<int32_t>(wad->filesize - d.start);
+            std::printf("Warning: entry %s of \"%s\" lies outside the file (start %ld, size %ld, file size "
+                        "%lld); only %ld bytes of it are used.\n",
+                        name, filename, (long) d.start, (long) d.size, (long long) wad->filesize, (long) keep);
+            d.size = keep;
+        }
+    }
+    return wad;
+}
+
+void BasicWadRead(WadPtr wadfile, void *addr, long size)
+{
+    if (size <= 0)
+        return;
+    const std::size_t want = static_cast<std::size_t>(size);
+    const std::size_t got = std::fread(addr, 1, want, wadfile->fileinfo);
+    if (got < want)
+        std::memset(static_cast<char *>(addr) + got, 0, want - got);
+}
+
+void BasicWadSeek(WadPtr wadfile, long offset)
+{
+    if (offset < 0 || fseeko(wadfile->fileinfo, offset, SEEK_SET) != 0)
+        ProgError("error seeking in \"%s\"", wadfile->filename);
+}
+
+MDirPtr FindMasterDir(MDirPtr from, const char *name)
+{
+    for (MDirPtr m = from; m; m = m->next)
+        if (SameName(m->dir.name, name))
+            return m;
+    return nullptr;
+}
+
+void OpenMainWad(char *filename)
+{
+    std::printf("\nLoading main WAD file: %s...\n", filename);
+    WadPtr wad = BasicWadOpen(filename);
+    if (std::memcmp(wad->type, "IWAD", 4) != 0)
+        ProgError("\"%s\" is not the main WAD file", filename);
+
+    MDirPtr *link = &MasterDir;
+    while (*link)
+        link = &(*link)->next;
+    for (int32_t i = 0; i < wad->dirsize; i++) {
+        MDirPtr node = static_cast<MDirPtr>(GetMemory(sizeof(MasterDirectory)));
+        node->next = nullptr;
+        node->wadfile = wad;
+        node->dir = wad->directory[i];
+        *link = node;
+        link = &node->next;
+    }
+}
+
+void OpenPatchWad(char *filename)
+{
+    if (!std::strstr(filename, ".WAD"))
+        std::strcat(filename, ".WAD");
+    if (!Exists(filename)) {
+        std::printf("Warning: patch WAD file \"%s\" doesn't exist.  Ignored.\n", filename);
+        return;
+    }
+    std::printf("Loading patch WAD file: %s...\n", filename);
+    WadPtr wad = BasicWadOpen(filename);
+    if (std::memcmp(wad->type, "PWAD", 4) != 0)
+        ProgError("\"%s\" is not a patch WAD file", filename);
+
+    MDirPtr last = MasterDir;
+    while (last && last->next)
+        last = last->next;
+
+    int levelpending = 0;   // lumps of a replaced level still to come
+    int newlevellumps = 0;  // lumps of a newly added level still to come
+    MDirPtr mdir = nullptr;
+    char name[9];
+    for (int32_t i = 0; i < wad->dirsize; i++) {
+        const Directory &entry = wad->directory[i];
+        EntryName(name, entry.name);
+        if (newlevellumps > 0) {
+            // A level the master directory lacked: its lumps follow its
+            // marker, whatever other levels hold lumps of the same names.
+            newlevellumps--;
+            mdir = nullptr;
+        } else if (levelpending == 0) {
+            mdir = FindMasterDir(MasterDir, name);
+            if (!mdir) {
+                std::printf("   [Adding new entry %s]\n", name);
+                if (IsLevelMarker(entry.name)) {
+                    while (newlevellumps < 10 && i + 1 + newlevellumps < wad->dirsize &&
+                           IsLevelLump(wad->directory[i + 1 + newlevellumps], newlevellumps))
+                        newlevellumps++;
+                }
+            } else if (IsLevelMarker(entry.name)) {
+                std::printf("   [Updating level %s]\n", name);
+                levelpending = 10;
+            } else {
+                std::printf("   [Updating entry %s]\n", name);
+            }
+        } else {
+            mdir = mdir->next;
+            if (!mdir || !SameName(mdir->dir.name, entry.name))
+                ProgError("%s\" is not an understandable PWAD file (error with %s)", filename, name);
+            levelpending--;
+        }
+        if (!mdir) {
+            mdir = static_cast<MDirPtr>(GetMemory(sizeof(MasterDirectory)));
+            mdir->next = nullptr;
+            if (last)
+                last->next = mdir;
+            else
+                MasterDir = mdir;
+            last = mdir;
+        }
+        mdir->wadfile = wad;
+        mdir->dir = entry;
+    }
+}
+
+void CloseUnusedWadFiles()
+{
+    WadPtr *link = &WadFileList;
+    while (*link) {
+        WadPtr wad = *link;
+        MDirPtr m = MasterDir;
+        while (m && m->wadfile != wad)
+            m = m->next;
+        if (!m) {
+            *link = wad->next;
+            FreeWadRecord(wad);
+        } else {
+            link = &wad->next;
+        }
+    }
+}
+
+void CloseWadFiles()
+{
+    WadPtr wad = WadFileList;
+    WadFileList = nullptr;
+    while (wad) {
+        WadPtr next = wad->next;
+        FreeWadRecord(wad);
+        wad = next;
+    }
+    MDirPtr m = MasterDir;
+    MasterDir = nullptr;
+    while (m) {
+        MDirPtr next = m->next;
+        FreeMemory(m);
+        m = next;
+    }
+}
