@@ -1,0 +1,88 @@
+// Saving the level: the PWAD that holds it, the rebuilt BSP data, REJECT and
+// BLOCKMAP.  The file-writing core works without a screen (the batch node
+// builder and the tests use it); SaveLevelData adds the editor's dialogs
+// and progress panel around it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "level/levels.h"
+#include "wad/wads.h"
+
+// ------------------------------------------------------------- the limits
+// What the game engine cannot address, as bits of SaveReport::limits.
+enum SaveLimit : uint16_t {
+    LIMIT_SEGS = 1,          // more than 32768 segs
+    LIMIT_SSECTORS = 2,      // more than 32768 subsectors
+    LIMIT_NODES = 4,         // more than 32768 nodes
+    LIMIT_BLOCKMAP = 8,      // BLOCKMAP offsets past word 32767, even shared
+    LIMIT_BLOCKMAP_AREA = 16, // map too wide for the BLOCKMAP header
+    LIMIT_VERTEXES = 32,     // split points would pass 32767 Vertices
+    LIMIT_BUILDER = 64,      // the node builder could not divide a group
+};
+
+// What a save did, for the caller to show.
+struct SaveReport {
+    Bool rebuilt = 0;          // SEGS, SSECTORS and NODES were built and written
+    Bool singleSubsector = 0;  // the whole level formed one subsector
+    Bool blockmapShared = 0;   // identical BLOCKMAP lists share one copy
+    uint16_t limits = 0;       // SaveLimit bits; those lumps were written empty
+    int32_t numVertexes = 0;   // Vertices written (split points included)
+    int32_t numSegs = 0, numSSectors = 0, numNodes = 0;
+    int32_t rejectSize = 0, blockmapSize = 0;
+    char message[600] = "";    // plain words for the user when limits != 0
+};
+
+// Progress of a save: a phase title in a colour, and the meter (0..1).
+// Both may be null (no screen).
+struct SaveProgress {
+    void (*phase)(const char *title, int color) = nullptr;
+    void (*meter)(double fraction) = nullptr;
+};
+extern SaveProgress SaveProgressHooks;
+
+// ---------------------------------------------------------------- REJECT
+// Bytes of the REJECT lump for n Sectors: (n * n + 7) / 8.
+int32_t RejectSize(int32_t numsectors);
+
+// -------------------------------------------------------------- BLOCKMAP
+struct BlockMap {
+    int32_t xorigin = 0, yorigin = 0, columns = 0, rows = 0;
+    // For each block (row by row from the bottom), its LineDefs in
+    // increasing order.
+    std::vector<std::vector<int16_t>> lists;
+};
+
+// The BLOCKMAP grid and lists of the LineDefs in memory, from the map
+// bounds MapMinX..MapMaxY.
+void ComputeBlockMap(BlockMap *bm);
+// Lays the lump out as 16-bit words: header, offsets, then each block's list
+// (0, LineDefs, -1).  Each block gets its own copy while every offset fits
+// in the game's signed 16-bit word; otherwise identical lists share one copy
+// (*shared set).  False when even that does not fit or the header cannot
+// hold the grid (*limit tells which); words is then left empty.
+bool LayOutBlockMap(const BlockMap &bm, std::vector<uint16_t> *words, Bool *shared, uint16_t *limit);
+
+// ------------------------------------------------------------ saving
+// Recomputes MapMinX..MapMaxY from all Vertices (from -32767/32767).
+void ComputeMapBounds();
+
+// Writes the ten lumps of the level (THINGS .. BLOCKMAP) at the current
+// position of file, whose data position is *pos; fills dir[0..9] and
+// advances *pos.  With rebuild, SEGS, SSECTORS, NODES, REJECT and BLOCKMAP
+// are built anew; otherwise they are copied from the files that supply
+// Level.  VERTEXES is written from memory when MadeMapChanges is set.  The
+// level in memory is left as it was (split Vertices removed again).
+void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report);
+
+// Writes the level into the new PWAD outfile: the marker and the ten lumps.
+// The data goes to a temporary file beside outfile that replaces it only
+// when complete.
+void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report);
+
+// The editor's save: asks about the rebuild (not in Expert mode), shows the
+// progress panel, writes the file, tells about limits the level passes,
+// and opens the file as a patch WAD.
+void SaveLevelData(const char *outfile);

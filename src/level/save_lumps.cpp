@@ -1,0 +1,395 @@
+// The file-writing core of a save: the ten lumps of the level, and the PWAD
+// that holds them.  No screen is needed; progress goes to SaveProgressHooks.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "level/levels_save.h"
+#include "level/memory.h"
+#include "level/swapmem.h"
+#include "nodes/nodes.h"
+
+namespace {
+
+const char *const LumpNames[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                   "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+
+void Phase(const char *title, int color)
+{
+    if (SaveProgressHooks.phase)
+        SaveProgressHooks.phase(title, color);
+}
+
+void Meter(double fraction)
+{
+    if (SaveProgressHooks.meter)
+        SaveProgressHooks.meter(fraction);
+}
+
+void Put16(std::vector<uint8_t> &buf, int32_t v)
+{
+    const uint16_t u = static_cast<uint16_t>(v);
+    buf.push_back(static_cast<uint8_t>(u & 0xFF));
+    buf.push_back(static_cast<uint8_t>(u >> 8));
+}
+
+bool IsLevelMarker(const char *name)
+{
+    return name[0] == 'E' && name[1] >= '0' && name[1] <= '9' && name[2] == 'M' && name[3] >= '0' &&
+           name[3] <= '9' && name[4] == '\0';
+}
+
+// The master directory node of the level's lump k (0 = THINGS): normally the
+// (k+1)-th node after the marker; a level stored in another order is
+// searched by name up to the next level marker.
+MDirPtr FindLevelLump(int k)
+{
+    if (!Level)
+        return nullptr;
+    MDirPtr m = Level->next;
+    for (int i = 0; i < k && m; i++)
+        m = m->next;
+    if (m && std::strncmp(m->dir.name, LumpNames[k], 8) == 0)
+        return m;
+    for (m = Level->next; m; m = m->next) {
+        char name[9] = {};
+        std::memcpy(name, m->dir.name, 8);
+        if (IsLevelMarker(name))
+            break;
+        if (std::strncmp(name, LumpNames[k], 8) == 0)
+            return m;
+    }
+    return nullptr;
+}
+
+class LumpWriter {
+public:
+    LumpWriter(std::FILE *file, int32_t *pos, Directory *dir) : file_(file), pos_(pos), dir_(dir) {}
+
+    void Write(int k, const void *data, int64_t size)
+    {
+        if (size > 0)
+            WriteBytes(file_, data, static_cast<long>(size));
+        Enter(k, size);
+    }
+
+    // Copies lump k of the level as it is.  Returns false when the level
+    // has no such lump or its data lies outside its file (written empty).
+    bool Copy(int k)
+    {
+        MDirPtr m = FindLevelLump(k);
+        if (!m || m->dir.start < 0 || m->dir.size < 0 ||
+            static_cast<int64_t>(m->dir.start) + m->dir.size > m->wadfile->filesize) {
+            Enter(k, 0);
+            return false;
+        }
+        if (m->dir.size > 0) {
+            BasicWadSeek(m->wadfile, m->dir.start);
+            CopyBytes(file_, m->wadfile->fileinfo, m->dir.size);
+        }
+        Enter(k, m->dir.size);
+        return true;
+    }
+
+private:
+    void Enter(int k, int64_t size)
+    {
+        std::memset(&dir_[k], 0, sizeof dir_[k]);
+        dir_[k].start = *pos_;
+        dir_[k].size = static_cast<int32_t>(size);
+        std::memcpy(dir_[k].name, LumpNames[k], std::strlen(LumpNames[k]));
+        *pos_ += static_cast<int32_t>(size);
+    }
+
+    std::FILE *file_;
+    int32_t *pos_;
+    Directory *dir_;
+};
+
+void AppendMessage(SaveReport *report, const char *text)
+{
+    const size_t used = std::strlen(report->message);
+    std::snprintf(report->message + used, sizeof report->message - used, "%s%s", used ? " " : "", text);
+}
+
+// Puts the Vertex array back to `count` records (drops split points).
+void ShrinkVertexes(int16_t count)
+{
+    ObjectsNeeded(KIND_VERTEX, 0);
+    if (NumVertexes > count) {
+        if (count > 0)
+            Vertexes = static_cast<VPtr>(ResizeFarMemory(Vertexes, static_cast<size_t>(count) * sizeof(Vertex)));
+        else {
+            FreeFarMemory(Vertexes);
+            Vertexes = nullptr;
+        }
+        NumVertexes = count;
+    }
+}
+
+// Builds the node tree.  True when SEGS, SSECTORS and NODES can be written;
+// otherwise the build is released, the split points dropped and the
+// reason recorded in the report.
+bool RebuildNodes(int16_t oldvertexes, SaveReport *report)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    SEPtr list = BuildInitialSegList();
+    int32_t count = 0;
+    for (SEPtr s = list; s; s = s->next)
+        count++;
+    LogMessage(": Starting Nodes builder...\n");
+    LogMessage("\tNumber of Vertices: %d\n", NumVertexes);
+    LogMessage("\tNumber of Segs:     %d\n", count);
+    Phase("Rebuilding the NODES...", 4);
+    ObjectsNeeded(KIND_VERTEX, 0);
+    int16_t ssector = 0;
+    const Bool divided = CreateNodes(&Nodes, &ssector, list);
+    Meter(1.0);
+
+    char text[200];
+    if (NodeBuildError == NODES_TOO_MANY_VERTEXES) {
+        report->limits |= LIMIT_VERTEXES;
+        AppendMessage(report, "The node builder's split points would pass 32767 Vertices.");
+    } else if (NodeBuildError == NODES_CANNOT_SPLIT) {
+        report->limits |= LIMIT_BUILDER;
+        AppendMessage(report, "The node builder could not divide the level (its coordinates lie more "
+                              "than 32767 units apart).");
+    } else {
+        const int32_t nodes = divided ? NumSSectors - 1 : 0;
+        if (NumSegs > MAX_GAME_SEGS) {
+            report->limits |= LIMIT_SEGS;
+            std::snprintf(text, sizeof text, "The level needs %d segs; the game addresses at most %d.",
+                          NumSegs, MAX_GAME_SEGS);
+            AppendMessage(report, text);
+        }
+        if (NumSSectors > MAX_GAME_SSECTORS) {
+            report->limits |= LIMIT_SSECTORS;
+            std::snprintf(text, sizeof text, "The level needs %d subsectors; the game addresses at most %d.",
+                          NumSSectors, MAX_GAME_SSECTORS);
+            AppendMessage(report, text);
+        }
+        if (nodes > MAX_GAME_NODES) {
+            report->limits |= LIMIT_NODES;
+            std::snprintf(text, sizeof text, "The level needs %d nodes; the game addresses at most %d.", nodes,
+                          MAX_GAME_NODES);
+            AppendMessage(report, text);
+        }
+    }
+    if (report->limits) {
+        AppendMessage(report, "SEGS, SSECTORS and NODES were written empty.");
+        ForgetNodeBuild();
+        ShrinkVertexes(oldvertexes);
+        return false;
+    }
+    if (!divided) {
+        report->singleSubsector = 1;
+        Beep();
+        Beep();
+        Beep();
+        LogMessage("\nError: CreateNodes failed!\n\n");
+        Beep();
+        Beep();
+        Beep();
+    }
+    LogMessage(": Nodes created OK.\n");
+    LogMessage("\tNumber of Vertices: %d\n", NumVertexes);
+    LogMessage("\tNumber of SideDefs: %d\n", NumSideDefs);
+    LogMessage("\tNumber of Segs:     %d\n", NumSegs);
+    LogMessage("\tNumber of SSectors: %d\n", NumSSectors);
+    return true;
+}
+
+void WriteSegsLump(LumpWriter &out)
+{
+    std::vector<uint8_t> buf;
+    buf.reserve(static_cast<size_t>(NumSegs) * 12);
+    for (SEPtr s = Segs; s; s = s->next) {
+        Put16(buf, s->start);
+        Put16(buf, s->end);
+        Put16(buf, s->angle);
+        Put16(buf, s->linedef);
+        Put16(buf, s->flip);
+        Put16(buf, s->dist);
+    }
+    out.Write(4, buf.data(), static_cast<int64_t>(buf.size()));
+}
+
+void WriteSSectorsLump(LumpWriter &out)
+{
+    std::vector<uint8_t> buf;
+    for (SSPtr s = SSectors; s; s = s->next) {
+        Put16(buf, s->num);
+        Put16(buf, s->first);
+    }
+    out.Write(5, buf.data(), static_cast<int64_t>(buf.size()));
+}
+
+} // namespace
+
+void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report)
+{
+    LumpWriter out(file, pos, dir);
+    const int16_t oldvertexes = NumVertexes;
+
+    ObjectsNeeded(KIND_THING, 0);
+    out.Write(0, Things, static_cast<int64_t>(NumThings) * sizeof(Thing));
+
+    ComputeMapBounds();
+    bool nodes = false;
+    if (rebuild)
+        nodes = RebuildNodes(oldvertexes, report);
+
+    ObjectsNeeded(KIND_LINEDEF, 0);
+    out.Write(1, LineDefs, static_cast<int64_t>(NumLineDefs) * sizeof(LineDef));
+    ObjectsNeeded(KIND_SIDEDEF, 0);
+    out.Write(2, SideDefs, static_cast<int64_t>(NumSideDefs) * sizeof(SideDef));
+    if (MadeMapChanges) {
+        ObjectsNeeded(KIND_VERTEX, 0);
+        out.Write(3, Vertexes, static_cast<int64_t>(NumVertexes) * sizeof(Vertex));
+    } else {
+        ObjectsNeeded(0);
+        out.Copy(3);
+    }
+    report->numVertexes = static_cast<int32_t>(dir[3].size / sizeof(Vertex));
+
+    if (rebuild) {
+        if (nodes) {
+            WriteSegsLump(out);
+            WriteSSectorsLump(out);
+            const int32_t start = *pos;
+            NumNodes = 0;
+            if (Nodes)
+                SaveNodes(file, Nodes);
+            out.Write(6, nullptr, 0);
+            dir[6].start = start;
+            dir[6].size = NumNodes * 28;
+            *pos = start + dir[6].size;
+            report->numSegs = NumSegs;
+            report->numSSectors = NumSSectors;
+            report->numNodes = NumNodes;
+            report->rebuilt = 1;
+        } else {
+            out.Write(4, nullptr, 0);
+            out.Write(5, nullptr, 0);
+            out.Write(6, nullptr, 0);
+        }
+        ForgetNodeBuild();
+    } else {
+        ObjectsNeeded(0);
+        out.Copy(4);
+        out.Copy(5);
+        out.Copy(6);
+    }
+
+    ObjectsNeeded(KIND_SECTOR, 0);
+    out.Write(7, Sectors, static_cast<int64_t>(NumSectors) * sizeof(Sector));
+
+    if (rebuild) {
+        Phase("Rebuilding the REJECT data...", 15);
+        Meter(0.0);
+        const int32_t size = RejectSize(NumSectors);
+        void *reject = GetFarMemory(size > 0 ? static_cast<size_t>(size) : 1);
+        std::memset(reject, 0, size > 0 ? static_cast<size_t>(size) : 1);
+        for (int32_t i = 0; i < NumSectors; i += 64)
+            Meter(static_cast<double>(i) / NumSectors);
+        Meter(1.0);
+        out.Write(8, reject, size);
+        FreeFarMemory(reject);
+    } else {
+        ObjectsNeeded(0);
+        out.Copy(8);
+    }
+    report->rejectSize = dir[8].size;
+
+    if (rebuild) {
+        Phase("Rebuilding the BLOCKMAP...", 14);
+        Meter(0.0);
+        BlockMap bm;
+        ComputeBlockMap(&bm);
+        std::vector<uint16_t> words;
+        uint16_t limit = 0;
+        if (LayOutBlockMap(bm, &words, &report->blockmapShared, &limit)) {
+            std::vector<uint8_t> buf;
+            buf.reserve(words.size() * 2);
+            for (uint16_t w : words)
+                Put16(buf, w);
+            out.Write(9, buf.data(), static_cast<int64_t>(buf.size()));
+        } else {
+            report->limits |= limit;
+            if (limit == LIMIT_BLOCKMAP_AREA)
+                AppendMessage(report, "The map is too large for a BLOCKMAP (its origin or its number of "
+                                      "blocks passes 16 bits).");
+            else
+                AppendMessage(report, "Its BLOCKMAP lists would begin past word 32767 even with identical "
+                                      "lists sharing one copy; the game reads signed 16-bit offsets.");
+            AppendMessage(report, "BLOCKMAP was written empty.");
+            out.Write(9, nullptr, 0);
+        }
+        Meter(1.0);
+    } else {
+        ObjectsNeeded(0);
+        out.Copy(9);
+    }
+    report->blockmapSize = dir[9].size;
+
+    NumSegs = NumSSectors = NumNodes = 0;
+    ShrinkVertexes(oldvertexes);
+    ObjectsNeeded(0);
+}
+
+void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
+{
+    // The new file takes the place of outfile only once it is complete.
+    std::string temp = std::string(outfile) + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    std::FILE *file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
+    if (!file) {
+        if (fd >= 0) {
+            close(fd);
+            unlink(temp.c_str());
+        }
+        ProgError("Unable to open file \"%s\"", outfile);
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+
+    uint8_t header[12] = {'P', 'W', 'A', 'D'};
+    PutLE32(header + 4, 11);
+    PutLE32(header + 8, 11);
+    WriteBytes(file, header, sizeof header);
+    int32_t pos = 12;
+    Directory dir[11];
+    std::memset(dir, 0, sizeof dir);
+    dir[0].start = 12;
+    dir[0].size = 0;
+    if (Level)
+        std::memcpy(dir[0].name, Level->dir.name, 8);
+    WriteLevelLumps(file, &pos, rebuild, dir + 1, report);
+
+    uint8_t entries[11 * 16];
+    for (int k = 0; k < 11; k++) {
+        PutLE32(entries + 16 * k, dir[k].start);
+        PutLE32(entries + 16 * k + 4, dir[k].size);
+        std::memcpy(entries + 16 * k + 8, dir[k].name, 8);
+    }
+    WriteBytes(file, entries, sizeof entries);
+    uint8_t offset[4];
+    PutLE32(offset, pos);
+    if (std::fseek(file, 8, SEEK_SET) != 0)
+        ProgError("error writing to file");
+    WriteBytes(file, offset, sizeof offset);
+    if (std::fflush(file) != 0 || fsync(fd) != 0 || std::fclose(file) != 0) {
+        unlink(temp.c_str());
+        ProgError("error writing to file");
+    }
+    if (std::rename(temp.c_str(), outfile) != 0) {
+        unlink(temp.c_str());
+        ProgError("Unable to open file \"%s\"", outfile);
+    }
+}

@@ -1,0 +1,713 @@
+// The node builder: recursive binary space partitioning of the level's segs.
+//
+// The tree is exactly the one that the plain algorithm gives: every seg of a
+// list is tried as partition line against every other seg, with the cost
+// max(right, left) + SplitFactor * splits, the first candidate of least cost
+// wins.  Speed comes only from how a candidate is evaluated (compact arrays,
+// eight segs at a time, two threads over the candidates); see FindNodeLine.
+
+#include "nodes/nodes.h"
+
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <initializer_list>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "editor/objects.h"
+#include "level/memory.h"
+#include "level/swapmem.h"
+#include "wad/wads.h"
+
+SEPtr Segs = nullptr, LastSeg = nullptr;
+int32_t NumSegs = 0;
+SSPtr SSectors = nullptr, LastSSector = nullptr;
+int32_t NumSSectors = 0;
+NPtr Nodes = nullptr;
+int32_t NumNodes = 0;
+int16_t nbx0 = 0, nby0 = 0, nbx1 = 0, nby1 = 0;
+NodeBuildStatus NodeBuildError = NODES_OK;
+void (*NodeProgressHook)(int objtype, double fraction) = nullptr;
+int NodeBuilderThreads = 2;
+
+namespace {
+
+// Vertex count when the build started (for the meter), and the line that the
+// previous FindNodeLine call returned.
+int32_t StartVertexes = 0;
+SEPtr PreviousPick = nullptr;
+// Every seg allocated by this build, so that a failed build releases all.
+std::vector<SEPtr> AllSegs;
+
+uint16_t ComputeAngle(int32_t dx, int32_t dy)
+{
+    return static_cast<uint16_t>(static_cast<int32_t>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 10430.37835 + 0.5));
+}
+
+uint16_t ComputeDist(int32_t dx, int32_t dy)
+{
+    return static_cast<uint16_t>(static_cast<int32_t>(std::hypot(static_cast<double>(dx), static_cast<double>(dy)) + 0.5));
+}
+
+inline int16_t Wrap16(int32_t v)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+}
+
+// A double truncated toward zero, then taken as a 16-bit integer.  Values
+// too large for 64 bits saturate first (they lie far outside any map).
+inline int16_t TruncTo16(double v)
+{
+    int64_t t;
+    if (v >= 9.2e18)
+        t = INT64_MAX;
+    else if (v <= -9.2e18)
+        t = INT64_MIN;
+    else
+        t = static_cast<int64_t>(v);
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(t)));
+}
+
+// The intersection of two lines given by start points and 16-bit vectors;
+// false when they are parallel or the point lies within 7 units (in both
+// coordinates) of an end of either seg.
+inline bool IntersectCoords(int32_t x1, int32_t y1, int32_t ex1, int32_t ey1,
+                            int32_t x2, int32_t y2, int32_t ex2, int32_t ey2,
+                            int16_t *px, int16_t *py)
+{
+    const double dx1 = Wrap16(ex1 - x1), dy1 = Wrap16(ey1 - y1);
+    const double dx2 = Wrap16(ex2 - x2), dy2 = Wrap16(ey2 - y2);
+    const double d = dy1 * dx2 - dx1 * dy2;
+    if (d == 0.0)
+        return false;
+    const double c1 = static_cast<double>(y1) * dx1 - static_cast<double>(x1) * dy1;
+    const double c2 = static_cast<double>(y2) * dx2 - static_cast<double>(x2) * dy2;
+    const int16_t x = TruncTo16((dx1 * c2 - dx2 * c1) / d);
+    const int16_t y = TruncTo16((dy1 * c2 - dy2 * c1) / d);
+    *px = x;
+    *py = y;
+    auto near = [x, y](int32_t vx, int32_t vy) {
+        return vx - 7 <= x && x <= vx + 7 && vy - 7 <= y && y <= vy + 7;
+    };
+    return !(near(x1, y1) || near(ex1, ey1) || near(x2, y2) || near(ex2, ey2));
+}
+
+// ------------------------------------------------------------------------
+// Candidate evaluation.  The segs of the list are copied into flat arrays;
+// a candidate's counts are summed eight segs at a time.  Counting order does
+// not change the counts, and the cost only grows while segs are counted, so
+// a candidate may be abandoned as soon as its cost passes the bound: it
+// could not have become the best one any more.
+
+struct SegArrays {
+    std::vector<int32_t> sx, sy, ex, ey;  // start and end coordinates
+    std::vector<int32_t> posx, posy;      // -1 where end - start > 0 (32-bit)
+    std::vector<SEPtr> seg;
+    int32_t n = 0;
+
+    void Fill(SEPtr list)
+    {
+        n = 0;
+        for (SEPtr s = list; s; s = s->next)
+            n++;
+        const size_t cap = static_cast<size_t>(n) + 8;
+        for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy})
+            v->resize(cap);
+        seg.resize(cap);
+        int32_t i = 0;
+        for (SEPtr s = list; s; s = s->next, i++) {
+            const Vertex &a = Vertexes[s->start];
+            const Vertex &b = Vertexes[s->end];
+            sx[i] = a.x;
+            sy[i] = a.y;
+            ex[i] = b.x;
+            ey[i] = b.y;
+            posx[i] = (b.x - a.x > 0) ? -1 : 0;
+            posy[i] = (b.y - a.y > 0) ? -1 : 0;
+            seg[i] = s;
+        }
+    }
+};
+
+constexpr int32_t NOT_CHOSEN = INT32_MAX;
+
+using v8i = int32_t __attribute__((vector_size(32)));
+// The helpers below are always inlined, so no vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+inline __attribute__((always_inline)) v8i Load8(const int32_t *p)
+{
+    v8i v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline __attribute__((always_inline)) int32_t Sum8(v8i v)
+{
+    return v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
+}
+
+// Counts one seg j against the candidate line (x, y, dx, dy) the plain way.
+inline void CountOne(const SegArrays &A, int32_t j, int32_t x, int32_t y, int32_t dx, int32_t dy,
+                     int32_t i, int32_t *right, int32_t *left, int32_t *splits)
+{
+    const int64_t a = static_cast<int64_t>(A.sx[j] - x) * dy;
+    const int64_t b = static_cast<int64_t>(A.sy[j] - y) * dx;
+    const int64_t c = static_cast<int64_t>(A.ex[j] - x) * dy;
+    const int64_t d = static_cast<int64_t>(A.ey[j] - y) * dx;
+    if (a != b && c != d && (a > b) != (c > d)) {
+        int16_t px, py;
+        if (IntersectCoords(A.sx[i], A.sy[i], A.ex[i], A.ey[i], A.sx[j], A.sy[j], A.ex[j], A.ey[j],
+                            &px, &py)) {
+            (*splits)++;
+            (*right)++;
+            (*left)++;
+        } else if (a > b) {
+            (*right)++;
+        } else {
+            (*left)++;
+        }
+        return;
+    }
+    bool isright;
+    if (a > b)
+        isright = true;
+    else if (a < b)
+        isright = false;
+    else if (c > d)
+        isright = true;
+    else if (c < d)
+        isright = false;
+    else
+        isright = ((A.posx[j] != 0) == (dx > 0)) && ((A.posy[j] != 0) == (dy > 0));
+    if (isright)
+        (*right)++;
+    else
+        (*left)++;
+}
+
+// The cost of candidate i, or NOT_CHOSEN when it cannot divide the list or
+// its cost passes `bound`.
+inline __attribute__((always_inline)) int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i,
+                                                                    int32_t bound, int32_t factor)
+{
+    const int32_t x = A.sx[i], y = A.sy[i];
+    const int32_t dx = Wrap16(A.ex[i] - x), dy = Wrap16(A.ey[i] - y);
+    int32_t splits = (dx == 0 || dy == 0) ? 0 : 1;
+    int32_t right = 0, left = 0;
+
+    const v8i vx = x - v8i{}, vy = y - v8i{}, vdx = dx - v8i{}, vdy = dy - v8i{};
+    const v8i cx = (dx > 0 ? -1 : 0) - v8i{}, cy = (dy > 0 ? -1 : 0) - v8i{};
+    const int32_t n = A.n;
+    int32_t j = 0;
+    while (j + 8 <= n) {
+        // Up to four groups of eight between two checks of the bound.
+        v8i accR = {}, accL = {};
+        const int32_t stop = (n - j >= 32) ? j + 32 : j + ((n - j) / 8) * 8;
+        for (; j < stop; j += 8) {
+            const v8i a = (Load8(&A.sx[j]) - vx) * vdy;
+            const v8i b = (Load8(&A.sy[j]) - vy) * vdx;
+            const v8i c = (Load8(&A.ex[j]) - vx) * vdy;
+            const v8i d = (Load8(&A.ey[j]) - vy) * vdx;
+            const v8i sR = a > b, sL = a < b, eR = c > d, eL = c < d;
+            const v8i cross = (sR & eL) | (sL & eR);
+            const v8i same = ~((Load8(&A.posx[j]) ^ cx) | (Load8(&A.posy[j]) ^ cy));
+            const v8i isR = sR | (~(sR | sL) & (eR | (~(eR | eL) & same)));
+            accR += isR & ~cross;
+            accL += ~isR & ~cross;
+            bool any = false;
+            for (int k = 0; k < 8; k++)
+                any |= cross[k] != 0;
+            if (any) {
+                for (int k = 0; k < 8; k++)
+                    if (cross[k])
+                        CountOne(A, j + k, x, y, dx, dy, i, &right, &left, &splits);
+            }
+        }
+        right -= Sum8(accR);
+        left -= Sum8(accL);
+        if ((right > left ? right : left) + factor * splits > bound)
+            return NOT_CHOSEN;
+    }
+    for (; j < n; j++)
+        CountOne(A, j, x, y, dx, dy, i, &right, &left, &splits);
+    const int32_t cost = (right > left ? right : left) + factor * splits;
+    if (right > 0 && left > 0 && cost <= bound)
+        return cost;
+    return NOT_CHOSEN;
+}
+
+__attribute__((target("avx2"))) int32_t EvaluateCandidateAVX2(const SegArrays &A, int32_t i,
+                                                              int32_t bound, int32_t factor)
+{
+    return EvaluateCandidateBody(A, i, bound, factor);
+}
+
+int32_t EvaluateCandidatePlain(const SegArrays &A, int32_t i, int32_t bound, int32_t factor)
+{
+    return EvaluateCandidateBody(A, i, bound, factor);
+}
+
+using EvalFn = int32_t (*)(const SegArrays &, int32_t, int32_t, int32_t);
+
+EvalFn PickEvaluator()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? EvaluateCandidateAVX2 : EvaluateCandidatePlain;
+}
+
+const EvalFn Evaluate = PickEvaluator();
+
+// Candidates [from, to) in order; the best is the first of least cost below
+// `best`.  The shared bound lets the other thread prune with our finds.
+struct Search {
+    const SegArrays *A = nullptr;
+    int32_t factor = 0;
+    std::atomic<int32_t> next{0};   // next chunk of candidates to take
+    std::atomic<int32_t> bound{0};  // least cost found so far (by anyone)
+    int32_t chunk = 64;
+};
+
+void SearchRange(Search &s, int32_t *bestcost, int32_t *best)
+{
+    const SegArrays &A = *s.A;
+    for (;;) {
+        const int32_t from = s.next.fetch_add(s.chunk, std::memory_order_relaxed);
+        if (from >= A.n)
+            break;
+        const int32_t to = from + s.chunk < A.n ? from + s.chunk : A.n;
+        for (int32_t i = from; i < to; i++) {
+            // Candidates of equal cost to the bound are still evaluated: an
+            // earlier one of them must win the tie.
+            const int32_t bound = s.bound.load(std::memory_order_relaxed);
+            const int32_t cost = Evaluate(A, i, bound, s.factor);
+            if (cost == NOT_CHOSEN)
+                continue;
+            if (cost < *bestcost || (cost == *bestcost && i < *best)) {
+                *bestcost = cost;
+                *best = i;
+            }
+            int32_t cur = s.bound.load(std::memory_order_relaxed);
+            while (cost < cur && !s.bound.compare_exchange_weak(cur, cost, std::memory_order_relaxed)) {
+            }
+        }
+    }
+}
+
+// One helper thread that joins the main thread on large lists.
+class Helper {
+public:
+    ~Helper()
+    {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                quit_ = true;
+            }
+            wake_.notify_all();
+            thread_.join();
+        }
+    }
+    // Runs SearchRange on this thread and on the helper; merges the results.
+    void Run(Search &s, int32_t *bestcost, int32_t *best)
+    {
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Loop(); });
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            search_ = &s;
+            hcost_ = *bestcost;
+            hbest_ = *best;
+            busy_ = true;
+        }
+        wake_.notify_all();
+        SearchRange(s, bestcost, best);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return !busy_; });
+        if (hcost_ < *bestcost || (hcost_ == *bestcost && hbest_ < *best)) {
+            *bestcost = hcost_;
+            *best = hbest_;
+        }
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return busy_ || quit_; });
+            if (quit_)
+                return;
+            lock.unlock();
+            int32_t cost = hcost_, best = hbest_;
+            SearchRange(*search_, &cost, &best);
+            lock.lock();
+            hcost_ = cost;
+            hbest_ = best;
+            busy_ = false;
+            done_.notify_all();
+        }
+    }
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    Search *search_ = nullptr;
+    int32_t hcost_ = 0, hbest_ = 0;
+    bool busy_ = false, quit_ = false;
+};
+
+Helper TheHelper;
+SegArrays Arrays;
+
+// Lists below this size are searched on one thread.
+constexpr int32_t PARALLEL_MIN_SEGS = 384;
+
+SEPtr NewSeg()
+{
+    SEPtr s = static_cast<SEPtr>(GetMemory(sizeof(Seg)));
+    std::memset(s, 0, sizeof *s);
+    AllSegs.push_back(s);
+    return s;
+}
+
+} // namespace
+
+void StoreInSegList(SEPtr seg, SEPtr *seglist, SEPtr *slistend)
+{
+    if (*seglist)
+        (*slistend)->next = seg;
+    else
+        *seglist = seg;
+    *slistend = seg;
+    seg->next = nullptr;
+}
+
+SEPtr BuildInitialSegList()
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    ForgetNodeBuild();
+    SEPtr list = nullptr, last = nullptr;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        const LineDef &ld = LineDefs[n];
+        const Vertex &a = Vertexes[ld.start];
+        const Vertex &b = Vertexes[ld.end];
+        if (ld.sidedef1 >= 0) {
+            SEPtr s = NewSeg();
+            s->start = ld.start;
+            s->end = ld.end;
+            s->angle = ComputeAngle(b.x - a.x, b.y - a.y);
+            s->linedef = static_cast<int16_t>(n);
+            s->flip = 0;
+            s->dist = 0;
+            StoreInSegList(s, &list, &last);
+        }
+        if (ld.sidedef2 >= 0) {
+            SEPtr s = NewSeg();
+            s->start = ld.end;
+            s->end = ld.start;
+            s->angle = ComputeAngle(a.x - b.x, a.y - b.y);
+            s->linedef = static_cast<int16_t>(n);
+            s->flip = 1;
+            s->dist = 0;
+            StoreInSegList(s, &list, &last);
+        }
+    }
+    StartVertexes = NumVertexes;
+    PreviousPick = nullptr;
+    NodeBuildError = NODES_OK;
+    return list;
+}
+
+Bool ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2)
+{
+    const Vertex &s1 = Vertexes[seg1->start], &e1 = Vertexes[seg1->end];
+    const Vertex &s2 = Vertexes[seg2->start], &e2 = Vertexes[seg2->end];
+    return IntersectCoords(s1.x, s1.y, e1.x, e1.y, s2.x, s2.y, e2.x, e2.y, x, y) ? 1 : 0;
+}
+
+SEPtr FindNodeLine(SEPtr seglist)
+{
+    Arrays.Fill(seglist);
+    int32_t bestcost = 32767, best = -1;
+    const int32_t factor = SplitFactor;
+    if (Arrays.n >= PARALLEL_MIN_SEGS && NodeBuilderThreads > 1) {
+        Search s;
+        s.A = &Arrays;
+        s.factor = factor;
+        // The bound starts just below the initial best cost: a candidate
+        // must cost less than 32767 to be taken at all.
+        s.bound.store(32766);
+        TheHelper.Run(s, &bestcost, &best);
+    } else {
+        for (int32_t i = 0; i < Arrays.n; i++) {
+            const int32_t cost = Evaluate(Arrays, i, bestcost - 1, factor);
+            if (cost != NOT_CHOSEN) {
+                bestcost = cost;
+                best = i;
+            }
+        }
+    }
+    SEPtr pick = best >= 0 ? Arrays.seg[best] : nullptr;
+    // After splits the same seg can rightly be the best line of its own
+    // sublist again; it still divides that sublist, so the build goes on.
+    PreviousPick = pick;
+    return pick;
+}
+
+void ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy)
+{
+    int16_t x0 = 32767, y0 = 32767, x1 = -32767, y1 = -32767;
+    for (SEPtr s = seglist; s; s = s->next) {
+        for (int16_t v : {s->start, s->end}) {
+            const Vertex &p = Vertexes[v];
+            if (p.x < x0) x0 = p.x;
+            if (p.x > x1) x1 = p.x;
+            if (p.y < y0) y0 = p.y;
+            if (p.y > y1) y1 = p.y;
+        }
+    }
+    *minx = x0;
+    *maxx = x1;
+    *miny = y0;
+    *maxy = y1;
+}
+
+int16_t CreateSSector(SEPtr seglist)
+{
+    SSPtr ss = static_cast<SSPtr>(GetMemory(sizeof(SSector)));
+    ss->next = nullptr;
+    if (SSectors)
+        LastSSector->next = ss;
+    else
+        SSectors = ss;
+    LastSSector = ss;
+    NumSSectors++;
+    ss->first = Wrap16(NumSegs);
+    int32_t count = 0;
+    SEPtr last = nullptr;
+    for (SEPtr s = seglist; s; s = s->next) {
+        count++;
+        last = s;
+    }
+    if (seglist) {
+        if (Segs)
+            LastSeg->next = seglist;
+        else
+            Segs = seglist;
+        LastSeg = last;
+    }
+    NumSegs += count;
+    ss->num = Wrap16(count);
+    ShowProgress(KIND_SSECTOR);
+    return Wrap16(NumSSectors - 1);
+}
+
+namespace {
+
+// Divides `list` along the node's line into the right and the left list,
+// splitting the segs that cross it.  False when the Vertex array is full.
+bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *lefts)
+{
+    SEPtr rlast = nullptr, llast = nullptr;
+    *rights = *lefts = nullptr;
+    const int32_t x = node->x, y = node->y, dx = node->dx, dy = node->dy;
+    SEPtr next;
+    for (SEPtr s = list; s; s = next) {
+        next = s->next;
+        const Vertex S = Vertexes[s->start], E = Vertexes[s->end];
+        const int32_t a = static_cast<int32_t>(Wrap16(S.x - x)) * dy;
+        const int32_t b = static_cast<int32_t>(Wrap16(S.y - y)) * dx;
+        const int32_t c = static_cast<int32_t>(Wrap16(E.x - x)) * dy;
+        const int32_t d = static_cast<int32_t>(Wrap16(E.y - y)) * dx;
+        bool isright;
+        if (a > b)
+            isright = true;
+        else if (a < b)
+            isright = false;
+        else if (c > d)
+            isright = true;
+        else if (c < d)
+            isright = false;
+        else
+            isright = ((Wrap16(E.x - S.x) > 0) == (dx > 0)) && ((Wrap16(E.y - S.y) > 0) == (dy > 0));
+        SEPtr *home = isright ? rights : lefts, *homelast = isright ? &rlast : &llast;
+        SEPtr *other = isright ? lefts : rights, *otherlast = isright ? &llast : &rlast;
+        StoreInSegList(s, home, homelast);
+        if (isright ? (c < d) : (c > d)) {
+            int16_t px, py;
+            if (!ComputeIntersection(&px, &py, pick, s))
+                continue;
+            if (NumVertexes >= 32767) {
+                // The segs not yet filed are released with the rest of the
+                // failed build.
+                NodeBuildError = NODES_TOO_MANY_VERTEXES;
+                return false;
+            }
+            InsertObject(KIND_VERTEX, -2, px, py);
+            const int16_t nv = static_cast<int16_t>(NumVertexes - 1);
+            SEPtr t = NewSeg();
+            t->start = nv;
+            t->end = s->end;
+            t->angle = s->angle;
+            t->linedef = s->linedef;
+            t->flip = s->flip;
+            t->dist = static_cast<uint16_t>(s->dist + ComputeDist(px - S.x, py - S.y));
+            s->end = nv;
+            StoreInSegList(t, other, otherlast);
+            ShowProgress(KIND_VERTEX);
+        }
+    }
+    return true;
+}
+
+// A list whose subtree is still to be built, and where its result goes.
+struct Pending {
+    SEPtr list;
+    NPtr *node_r;
+    int16_t *ssector_r;
+};
+
+} // namespace
+
+// The tree is built depth first, the right side before the left, exactly as
+// a recursion would; an explicit stack keeps deep trees off the call stack.
+Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
+{
+    std::vector<Pending> stack;
+    stack.push_back({seglist, node_r, ssector_r});
+    while (!stack.empty()) {
+        Pending p = stack.back();
+        stack.pop_back();
+        *p.node_r = nullptr;
+        *p.ssector_r = 0;
+        if (NodeBuildError != NODES_OK)
+            continue;  // its segs are released with the failed build
+
+        SEPtr pick = FindNodeLine(p.list);
+        if (!pick) {
+            *p.ssector_r = static_cast<int16_t>(CreateSSector(p.list) | 0x8000);
+            continue;
+        }
+        NPtr node = static_cast<NPtr>(GetMemory(sizeof(Node)));
+        std::memset(node, 0, sizeof *node);
+        *p.node_r = node;
+        const Vertex &a = Vertexes[pick->start], &b = Vertexes[pick->end];
+        node->x = a.x;
+        node->y = a.y;
+        node->dx = Wrap16(b.x - a.x);
+        node->dy = Wrap16(b.y - a.y);
+        SEPtr rights, lefts;
+        PartitionSegs(node, pick, p.list, &rights, &lefts);
+        if (NodeBuildError == NODES_OK && (!rights || !lefts))
+            NodeBuildError = NODES_CANNOT_SPLIT;
+        if (NodeBuildError != NODES_OK)
+            continue;
+        ComputeBoundingBox(rights, &node->minx1, &node->maxx1, &node->miny1, &node->maxy1);
+        ComputeBoundingBox(lefts, &node->minx2, &node->maxx2, &node->miny2, &node->maxy2);
+        stack.push_back({lefts, &node->node2, &node->child2});
+        stack.push_back({rights, &node->node1, &node->child1});
+    }
+    return *node_r ? 1 : 0;
+}
+
+void SaveNodes(std::FILE *file, NPtr node)
+{
+    // Post-order without recursion: a node is written after both subtrees.
+    struct Frame {
+        NPtr node;
+        int stage;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({node, 0});
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        NPtr n = f.node;
+        if (f.stage == 0) {
+            f.stage = 1;
+            if (!(n->child1 & 0x8000) && n->node1) {
+                stack.push_back({n->node1, 0});
+                continue;
+            }
+        }
+        if (f.stage == 1) {
+            f.stage = 2;
+            if (!(n->child1 & 0x8000) && n->node1)
+                n->child1 = n->node1->num;
+            if (!(n->child2 & 0x8000) && n->node2) {
+                stack.push_back({n->node2, 0});
+                continue;
+            }
+        }
+        if (!(n->child2 & 0x8000) && n->node2)
+            n->child2 = n->node2->num;
+        const int16_t words[14] = {n->x,     n->y,     n->dx,    n->dy,    n->maxy1,  n->miny1, n->minx1,
+                                   n->maxx1, n->maxy2, n->miny2, n->minx2, n->maxx2, n->child1, n->child2};
+        uint8_t bytes[28];
+        for (int k = 0; k < 14; k++) {
+            bytes[2 * k] = static_cast<uint8_t>(words[k] & 0xFF);
+            bytes[2 * k + 1] = static_cast<uint8_t>((static_cast<uint16_t>(words[k]) >> 8) & 0xFF);
+        }
+        WriteBytes(file, bytes, sizeof bytes);
+        n->num = Wrap16(NumNodes);
+        NumNodes++;
+        stack.pop_back();
+    }
+}
+
+void ForgetNodes(NPtr node)
+{
+    std::vector<NPtr> stack;
+    if (node)
+        stack.push_back(node);
+    while (!stack.empty()) {
+        NPtr n = stack.back();
+        stack.pop_back();
+        if (!(n->child1 & 0x8000) && n->node1)
+            stack.push_back(n->node1);
+        if (!(n->child2 & 0x8000) && n->node2)
+            stack.push_back(n->node2);
+        FreeMemory(n);
+    }
+}
+
+void ShowProgress(int objtype)
+{
+    if (!NodeProgressHook || objtype != KIND_SSECTOR)
+        return;
+    const double total = static_cast<double>(NumSideDefs) + NumVertexes - StartVertexes;
+    NodeProgressHook(objtype, total > 0 ? NumSegs / total : 1.0);
+}
+
+Bool BuildNodes()
+{
+    SEPtr list = BuildInitialSegList();
+    ObjectsNeeded(KIND_VERTEX, 0);
+    int16_t ssector = 0;
+    Bool ok = CreateNodes(&Nodes, &ssector, list);
+    if (NodeBuildError != NODES_OK) {
+        ForgetNodeBuild();
+        return 0;
+    }
+    return ok;
+}
+
+void ForgetNodeBuild()
+{
+    ForgetNodes(Nodes);
+    Nodes = nullptr;
+    for (SSPtr s = SSectors, next; s; s = next) {
+        next = s->next;
+        FreeMemory(s);
+    }
+    for (SEPtr s : AllSegs)
+        FreeMemory(s);
+    AllSegs.clear();
+    Segs = LastSeg = nullptr;
+    SSectors = LastSSector = nullptr;
+    NumSegs = NumSSectors = NumNodes = 0;
+}
