@@ -1,7 +1,9 @@
 // The level being edited: records (identical to the WAD lump records), the
-// global arrays with their counts, the map bounds and the change flags.
+// global arrays with their counts, the map bounds and the change flags; the
+// level reader and the wall texture and flat name lists.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "shell/zovek.h"
@@ -70,6 +72,8 @@ struct Sector {
 using SPtr = Sector *;
 #pragma pack(pop)
 
+// Records are read from and written to WAD files as they lie in memory.
+static_assert(std::endian::native == std::endian::little);
 static_assert(sizeof(Thing) == 10);
 static_assert(sizeof(LineDef) == 14);
 static_assert(sizeof(SideDef) == 30);
@@ -96,3 +100,17 @@ extern int16_t NumWTexture;
 extern char **WTexture;
 extern int16_t NumFTexture;
 extern char **FTexture;
+
+// Loads level E<episode>M<mission> of the master directory into the arrays,
+// sets Level and the map bounds.  Vertices that no LineDef uses are dropped
+// and the rest renumbered.  A missing or damaged level is a fatal error.
+void ReadLevelData(int16_t episode, int16_t mission);
+// Empties the five arrays (and removes their swap files); Level is left alone.
+void ForgetLevelData();
+
+void ReadWTextureNames();
+void ForgetWTextureNames();
+void ReadFTextureNames();
+void ForgetFTextureNames();
+// qsort comparison of two name-list entries (pointers to strings), byte-wise.
+int SortTextures(const void *a, const void *b);

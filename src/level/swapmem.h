@@ -2,20 +2,37 @@
 // short, and read back when code declares them needed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "shell/zovek.h"
 
-// The name of the swap file of an array, or "..." while it is in memory.
+// The name of the swap file of an array, or "..." while it is not swapped out.
 using SwapHandle = char[128];
 
 extern Bool NeedThings, NeedLineDefs, NeedSideDefs, NeedVertexes, NeedSectors;
 extern SwapHandle ThingsH, LineDefsH, SideDefsH, VertexesH, SectorsH;
 
+// Base-name prefix of every swap file.
+constexpr const char SWAP_PREFIX[] = "{RIX}";
+
 void InitSwap();
-// Declares the arrays needed from now on: object kinds ended by 0.
+// Declares the arrays needed from now on: object kinds ended by 0 (any value
+// <= 0 ends the list).  Kinds other than the five level arrays are ignored.
 void ObjectsNeeded(int objtype, ...);
 void SwapInObjects();
+// Reads a swapped-out array back into a new block and removes its file;
+// null when the handle names no file.
 void *SwapIn(char *handle, std::size_t size);
+// Writes the block to a new swap file named in handle and releases it.
 void SwapOut(void *ptr, char *handle, std::size_t size);
+// Called by the allocator when an allocation failed: every level array goes
+// to disk, the needed ones come back into fresh blocks.
 void FreeSomeMemory();
+
+// Forgets a swapped-out array without reading it back: its file is removed
+// and the handle reads "..." again.  Nothing happens when it is in memory.
+void DiscardSwap(char *handle);
+// Removes the files of reloads that a fatal error interrupted (the handle was
+// already "..." then), so that no swap file outlives the program.
+void DiscardPendingSwapIns();
