@@ -1,0 +1,74 @@
+// Inside of the platform layer: the state every backend shares (framebuffer,
+// palette, key queue, mouse) and the interface a backend implements.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace plat::detail {
+
+struct Shared {
+    bool open = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    uint8_t palette[768] = {};
+    uint32_t paletteVersion = 0;  // bumped by every palette change
+    std::deque<BiosKey> keys;
+    uint16_t lastKeyShift = 0;  // shift word of the key read last
+    bool mousePresent = true;
+    int mouseX = 0, mouseY = 0, buttons = 0;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+Shared &S();
+
+// Keeps the mouse inside the range the program set.
+void ClampMouse();
+
+enum class Poll { Key, Mouse, Shift };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool Open(int width, int height) = 0;
+    virtual void Close() = 0;
+    virtual void Present(bool force) = 0;
+    // Collects input into the shared state without waiting.
+    virtual void Pump(Poll what) = 0;
+    // Collects input until a key is queued.
+    virtual void WaitKey() = 0;
+    virtual uint16_t ShiftState() = 0;
+    // Called after the shared mouse position was set by the program.
+    virtual void MouseWarped() = 0;
+    virtual uint32_t Millis() = 0;
+    virtual void Delay(uint32_t ms) = 0;
+    virtual void ToneStart(int hz) = 0;
+    virtual void ToneStop() = 0;
+};
+
+// The active backend: the one named by ZOVEK_BACKEND, chosen at first use.
+Backend &B();
+void SetBackend(Backend *b);
+Backend *MakeSdlBackend();
+Backend *HeadlessBackend();
+
+// Where the framebuffer goes in a window: the largest integer scale that
+// fits, or, in a window smaller than the framebuffer, the largest size that
+// keeps the aspect; centred.
+struct Rect {
+    int x, y, w, h;
+};
+Rect FitRect(int winw, int winh, int fbw, int fbh);
+// The framebuffer pixel under a window point (clamped to the framebuffer).
+void WindowToPixel(const Rect &r, int fbw, int fbh, int wx, int wy, int *px, int *py);
+// The window scale for a framebuffer on a desktop: the largest integer
+// factor whose window fits in 90% of the desktop, at least 1.
+int ChooseScale(int fbw, int fbh, int deskw, int deskh);
+
+// Writes 8-bit indexed pixels with a 6-bit palette as an RGB PNG.
+bool WritePNG(const char *path, const uint8_t *pixels, int width, int height, const uint8_t rgb6[768]);
+
+} // namespace plat::detail

@@ -1,0 +1,398 @@
+// The sdl backend: a window showing the framebuffer scaled up with its aspect
+// kept, keyboard events as BIOS codes, the mouse in framebuffer pixels and
+// the tone as a square wave.
+//
+// The framebuffer is presented when the program polls for input or delays,
+// at most about 60 times a second and only when pixels or palette changed.
+// A program that polls in a tight loop with nothing happening sleeps 1 ms per
+// poll after a short burst, so an idle editor does not burn a core.
+//
+// Environment: ZOVEK_SCALE forces the window scale (1-8).
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace plat::detail {
+
+Rect FitRect(int winw, int winh, int fbw, int fbh)
+{
+    Rect r{0, 0, fbw, fbh};
+    if (fbw <= 0 || fbh <= 0 || winw <= 0 || winh <= 0)
+        return r;
+    int scale = std::min(winw / fbw, winh / fbh);
+    if (scale >= 1) {
+        r.w = fbw * scale;
+        r.h = fbh * scale;
+    } else if (static_cast<long>(winw) * fbh <= static_cast<long>(winh) * fbw) {
+        r.w = winw;
+        r.h = static_cast<int>(static_cast<long>(winw) * fbh / fbw);
+    } else {
+        r.h = winh;
+        r.w = static_cast<int>(static_cast<long>(winh) * fbw / fbh);
+    }
+    r.x = (winw - r.w) / 2;
+    r.y = (winh - r.h) / 2;
+    return r;
+}
+
+void WindowToPixel(const Rect &r, int fbw, int fbh, int wx, int wy, int *px, int *py)
+{
+    long x = r.w > 0 ? static_cast<long>(wx - r.x) * fbw / r.w : 0;
+    long y = r.h > 0 ? static_cast<long>(wy - r.y) * fbh / r.h : 0;
+    if (wx < r.x)
+        x = 0;
+    if (wy < r.y)
+        y = 0;
+    *px = static_cast<int>(std::clamp<long>(x, 0, fbw - 1));
+    *py = static_cast<int>(std::clamp<long>(y, 0, fbh - 1));
+}
+
+int ChooseScale(int fbw, int fbh, int deskw, int deskh)
+{
+    if (fbw <= 0 || fbh <= 0)
+        return 1;
+    int s = std::min(deskw * 9 / 10 / fbw, deskh * 9 / 10 / fbh);
+    return std::max(s, 1);
+}
+
+namespace {
+
+constexpr uint32_t FRAME_MS = 16;
+constexpr int BUSY_POLLS = 50;
+
+class Sdl final : public Backend {
+public:
+    bool Open(int width, int height) override
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            ConsolePrintf("SDL: cannot start video: %s\n", SDL_GetError());
+            return false;
+        }
+        int scale = 1;
+        SDL_Rect desk;
+        if (SDL_GetDisplayUsableBounds(0, &desk) == 0)
+            scale = ChooseScale(width, height, desk.w, desk.h);
+        if (const char *s = std::getenv("ZOVEK_SCALE"); s && std::atoi(s) >= 1 && std::atoi(s) <= 8)
+            scale = std::atoi(s);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        window_ = SDL_CreateWindow("ZOVEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width * scale, height * scale, SDL_WINDOW_RESIZABLE);
+        if (window_)
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_)
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         width, height);
+        if (!texture_) {
+            ConsolePrintf("SDL: cannot open a %dx%d window: %s\n", width, height, SDL_GetError());
+            Close();
+            return false;
+        }
+        SDL_ShowCursor(SDL_DISABLE);
+        width_ = width;
+        height_ = height;
+        shadow_.assign(static_cast<std::size_t>(width) * height, 0);
+        shownPalette_ = ~0u;
+        lastPresent_ = 0;
+        // The mouse starts where the system pointer is, if it is over us.
+        S().mouseX = width / 2;
+        S().mouseY = height / 2;
+        return true;
+    }
+
+    void Close() override
+    {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        shadow_.clear();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void Present(bool force) override
+    {
+        if (!texture_ || !S().open)
+            return;
+        const Shared &s = S();
+        const std::size_t n = static_cast<std::size_t>(width_) * height_;
+        if (!force && !exposed_ && shownPalette_ == s.paletteVersion &&
+            std::memcmp(shadow_.data(), s.pixels.data(), n) == 0)
+            return;
+        std::memcpy(shadow_.data(), s.pixels.data(), n);
+        shownPalette_ = s.paletteVersion;
+        exposed_ = false;
+        uint32_t lut[256];
+        for (int i = 0; i < 256; i++) {
+            auto c8 = [&](int k) {
+                uint32_t v = s.palette[i * 3 + k] & 63;
+                return v << 2 | v >> 4;
+            };
+            lut[i] = 0xFF000000u | c8(0) << 16 | c8(1) << 8 | c8(2);
+        }
+        void *dst;
+        int pitch;
+        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) == 0) {
+            for (int y = 0; y < height_; y++) {
+                uint32_t *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(dst) + y * pitch);
+                const uint8_t *src = s.pixels.data() + static_cast<std::size_t>(y) * width_;
+                for (int x = 0; x < width_; x++)
+                    row[x] = lut[src[x]];
+            }
+            SDL_UnlockTexture(texture_);
+        }
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        Rect r = Fit();
+        SDL_Rect d{r.x, r.y, r.w, r.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &d);
+        SDL_RenderPresent(renderer_);
+        lastPresent_ = SDL_GetTicks();
+    }
+
+    void Pump(Poll what) override
+    {
+        if (!window_) {
+            return;
+        }
+        bool any = Drain();
+        if (what == Poll::Shift)
+            return;
+        if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)
+            Present(false);
+        if (any) {
+            emptyPolls_ = 0;
+        } else if (++emptyPolls_ > BUSY_POLLS) {
+            SDL_Delay(1);
+        }
+    }
+
+    void WaitKey() override
+    {
+        if (!window_) {
+            // No window: nothing can type into us.  Ends rather than hangs.
+            ConsolePrintf("sdl: a key was awaited without a window\n");
+            ConsoleFlush();
+            std::exit(5);
+        }
+        while (S().keys.empty()) {
+            if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)
+                Present(false);
+            SDL_Event ev;
+            if (SDL_WaitEventTimeout(&ev, static_cast<int>(FRAME_MS)))
+                Handle(ev);
+        }
+        emptyPolls_ = 0;
+    }
+
+    uint16_t ShiftState() override
+    {
+        if (window_)
+            Drain();
+        return ShiftWord(static_cast<uint16_t>(SDL_GetModState()));
+    }
+
+    void MouseWarped() override
+    {
+        if (!window_ || !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
+            return;
+        Rect r = Fit();
+        int wx = r.x + static_cast<int>((static_cast<long>(S().mouseX) * 2 + 1) * r.w / (2L * width_));
+        int wy = r.y + static_cast<int>((static_cast<long>(S().mouseY) * 2 + 1) * r.h / (2L * height_));
+        SDL_WarpMouseInWindow(window_, wx, wy);
+        // The warp's own motion event would land on the same pixel; drop it
+        // so that a later clamp or move is not undone.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+    }
+
+    uint32_t Millis() override
+    {
+        using namespace std::chrono;
+        return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start_).count());
+    }
+
+    void Delay(uint32_t ms) override
+    {
+        if (!window_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return;
+        }
+        const uint32_t end = Millis() + ms;
+        for (;;) {
+            Drain();
+            if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)
+                Present(false);
+            uint32_t t = Millis();
+            if (t >= end)
+                break;
+            SDL_Delay(std::min<uint32_t>(end - t, 5));
+        }
+    }
+
+    void ToneStart(int hz) override
+    {
+        if (hz <= 0) {
+            ToneStop();
+            return;
+        }
+        if (!audioTried_) {
+            audioTried_ = true;
+            OpenAudio();
+        }
+        toneHz_.store(hz);
+        if (audio_)
+            SDL_PauseAudioDevice(audio_, 0);
+    }
+
+    void ToneStop() override { toneHz_.store(0); }
+
+private:
+    SDL_Window *window_ = nullptr;
+    SDL_Renderer *renderer_ = nullptr;
+    SDL_Texture *texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> shadow_;
+    uint32_t shownPalette_ = ~0u;
+    uint32_t lastPresent_ = 0;
+    bool exposed_ = true;
+    int emptyPolls_ = 0;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    SDL_AudioDeviceID audio_ = 0;
+    bool audioTried_ = false;
+    std::atomic<int> toneHz_{0};
+    int audioRate_ = 44100;
+    double phase_ = 0;
+
+    Rect Fit()
+    {
+        int w, h;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return FitRect(w, h, width_, height_);
+    }
+
+    // Handles the queued events; true if there were any.
+    bool Drain()
+    {
+        bool any = false;
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            Handle(ev);
+            any = true;
+        }
+        return any;
+    }
+
+    void MapMouse(int wx, int wy)
+    {
+        // Mouse events come in window points; the renderer may have more
+        // pixels than points (high-density displays).
+        int ww, wh, ow, oh;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (ww > 0 && wh > 0) {
+            wx = static_cast<int>(static_cast<long>(wx) * ow / ww);
+            wy = static_cast<int>(static_cast<long>(wy) * oh / wh);
+        }
+        WindowToPixel(Fit(), width_, height_, wx, wy, &S().mouseX, &S().mouseY);
+        ClampMouse();
+    }
+
+    void Handle(const SDL_Event &ev)
+    {
+        switch (ev.type) {
+        case SDL_KEYDOWN: {
+            BiosKey k;
+            if (TranslateKey(ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod, &k))
+                S().keys.push_back(k);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            MapMouse(ev.motion.x, ev.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int bit = ev.button.button == SDL_BUTTON_LEFT    ? MOUSE_LEFT
+                      : ev.button.button == SDL_BUTTON_RIGHT ? MOUSE_RIGHT
+                      : ev.button.button == SDL_BUTTON_MIDDLE ? MOUSE_MIDDLE
+                                                              : 0;
+            if (ev.type == SDL_MOUSEBUTTONDOWN)
+                S().buttons |= bit;
+            else
+                S().buttons &= ~bit;
+            MapMouse(ev.button.x, ev.button.y);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                exposed_ = true;
+            break;
+        case SDL_QUIT:
+            // Closing the window is Esc: every dialog and the editor leave on it.
+            S().keys.push_back({0x011B, 0});
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void AudioCallback(void *self, Uint8 *stream, int len)
+    {
+        static_cast<Sdl *>(self)->Fill(reinterpret_cast<int16_t *>(stream), len / 2);
+    }
+
+    void Fill(int16_t *out, int n)
+    {
+        const int hz = toneHz_.load();
+        for (int i = 0; i < n; i++) {
+            if (hz <= 0) {
+                out[i] = 0;
+                continue;
+            }
+            out[i] = phase_ < 0.5 ? 6000 : -6000;
+            phase_ += static_cast<double>(hz) / audioRate_;
+            if (phase_ >= 1.0)
+                phase_ -= 1.0;
+        }
+    }
+
+    void OpenAudio()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return;  // no sound here: the tone stays silent
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = AudioCallback;
+        want.userdata = this;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_)
+            audioRate_ = have.freq;
+    }
+};
+
+} // namespace
+
+Backend *MakeSdlBackend()
+{
+    // Never destroyed: the audio thread may still call into it at exit.
+    static Sdl *sdl = new Sdl;
+    return sdl;
+}
+
+} // namespace plat::detail
