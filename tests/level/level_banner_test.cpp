@@ -1,0 +1,89 @@
+// The "Reading data for level ..." banner that ReadLevelData shows on the
+// screen, when there is one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gfx/gfx.h"
+#include "level_test_util.h"
+#include "level_wads.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "ui/menus.h"
+#include "wad/wads.h"
+
+using namespace leveltest;
+
+namespace {
+
+class LevelBannerTest : public LevelStoreTest {
+protected:
+    void SetUp() override
+    {
+        LevelStoreTest::SetUp();
+        plat::headless::Select();
+        LevelLumps l;
+        l.vertexes = {{0, 0}, {64, 0}};
+        l.linedefs = {{0, 1, 0, 0, 0, -1, -1}};
+        WadBuilder wad("IWAD");
+        AddLevel(wad, "E1M1", l);
+        path = wad.Write(tmpdir + "/TEST.WAD");
+        testing::internal::CaptureStdout();
+        OpenMainWad(path.data());
+        InitGfx();
+        testing::internal::GetCapturedStdout();
+        // Something for ClearScreen to clear.
+        std::memset(plat::ScreenPixels(), 77, std::size_t(plat::ScreenWidth()) * plat::ScreenHeight());
+    }
+    void TearDown() override
+    {
+        TermGfx();
+        plat::headless::Reset();
+        ForgetLevelData();
+        CloseWadFiles();
+        Level = nullptr;
+        LevelStoreTest::TearDown();
+    }
+    static int Pixel(int x, int y) { return plat::ScreenPixels()[std::size_t(y) * plat::ScreenWidth() + x]; }
+    // Black text pixels in the banner's text row.
+    static int TextPixels(int x0, int y0, int len)
+    {
+        int n = 0;
+        for (int y = y0 + 17; y < y0 + 25; y++)
+            for (int x = x0 + 20; x < x0 + 20 + 8 * len; x++)
+                n += Pixel(x, y) == TranslateToDoomColor(BLACK);
+        return n;
+    }
+    std::string path;
+};
+
+TEST_F(LevelBannerTest, ReadingALevelShowsTheCentredBanner)
+{
+    ReadLevelData(1, 1);
+
+    const int len = int(std::strlen("Reading data for level E1M1..."));
+    const int x0 = (ScrMaxX - 40 - 8 * len) / 2, y0 = (ScrMaxY - 40) / 2;
+    const int fill = TranslateToDoomColor(LIGHTGRAY);
+    EXPECT_EQ(Pixel(x0 + 8, y0 + 8), fill);
+    EXPECT_EQ(Pixel(x0 + 8 * len + 32, y0 + 32), fill);
+    EXPECT_GT(TextPixels(x0, y0, len), 100);
+    // The rest of the screen was cleared.
+    EXPECT_NE(Pixel(ScrMaxX - 2, ScrMaxY - 2), 77);
+    EXPECT_NE(Pixel(x0 - 2, y0 + 20), fill);
+    EXPECT_NE(Pixel(x0 + 8 * len + 42, y0 + 20), fill);
+    EXPECT_NE(Pixel(x0 + 20, y0 + 42), fill);
+}
+
+TEST_F(LevelBannerTest, BannerAtAGivenPositionStandsThere)
+{
+    DisplayMessage(10, 20, "Saving data to \"%s\"...", "E1M1.WAD");
+    const int len = int(std::strlen("Saving data to \"E1M1.WAD\"..."));
+    const int fill = TranslateToDoomColor(LIGHTGRAY);
+    EXPECT_EQ(Pixel(14, 24), fill);
+    EXPECT_EQ(Pixel(10 + 8 * len + 36, 56), fill);
+    EXPECT_NE(Pixel(10 + 8 * len + 44, 40), fill);
+    EXPECT_NE(Pixel(6, 40), fill);
+    EXPECT_GT(TextPixels(10, 20, len), 100);
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+// Loading levels from small WADs: vertex renumbering, map bounds, record
+// contents, and the damaged levels that must end with a clear message.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "level/memory.h"
+#include "level/swapmem.h"
+#include "level_test_util.h"
+#include "level_wads.h"
+#include "wad/wads.h"
+
+using namespace leveltest;
+
+namespace {
+
+class LevelReadTest : public LevelStoreTest {
+protected:
+    void TearDown() override
+    {
+        ForgetLevelData();
+        CloseWadFiles();
+        Level = nullptr;
+        LevelStoreTest::TearDown();
+    }
+    void Open(const WadBuilder &wad)
+    {
+        path = wad.Write(tmpdir + "/TEST.WAD");
+        OpenMainWad(path.data());
+    }
+    std::string path;
+};
+
+// A closed loop of LineDefs through the given vertex numbers.
+std::vector<LineDef> Loop(const std::vector<int16_t> &v)
+{
+    std::vector<LineDef> lds;
+    for (std::size_t i = 0; i < v.size(); i++)
+        lds.push_back({v[i], v[(i + 1) % v.size()], 1, 0, 0, 0, -1});
+    return lds;
+}
+
+TEST_F(LevelReadTest, VerticesThatNoLineDefUsesAtTheEndAreDropped)
+{
+    LevelLumps lumps;
+    for (int i = 0; i < 500; i++)
+        lumps.vertexes.push_back({int16_t(i), int16_t(i * 2)});
+    for (int i = 0; i < 400; i += 2)
+        lumps.linedefs.push_back({int16_t(i), int16_t(i + 1), 1, 0, 0, 0, -1});
+    lumps.sidedefs = {MakeSideDef(0)};
+    lumps.sectors = {MakeSector(0)};
+    WadBuilder wad("IWAD");
+    AddLevel(wad, "E1M1", lumps);
+    Open(wad);
+
+    ReadLevelData(1, 1);
+
+    ASSERT_EQ(NumVertexes, 400);
+    ASSERT_EQ(NumLineDefs, 200);
+    for (int i = 0; i < 400; i++)
+        ASSERT_EQ(std::memcmp(&Vertexes[i], &lumps.vertexes[i], sizeof(Vertex)), 0) << i;
+    ObjectsNeeded(KIND_LINEDEF, 0);
+    for (int i = 0; i < 200; i++) {
+        ASSERT_EQ(LineDefs[i].start, 2 * i);
+        ASSERT_EQ(LineDefs[i].end, 2 * i + 1);
+    }
+    EXPECT_EQ(MapMinX, 0);
+    EXPECT_EQ(MapMaxX, 399);
+    EXPECT_EQ(MapMaxY, 798);
+    ASSERT_NE(Level, nullptr);
+    EXPECT_EQ(std::strncmp(Level->dir.name, "E1M1", 8), 0);
+}
+
+TEST_F(LevelReadTest, UnusedVerticesBetweenUsedOnesAreClosedUpAndBoundsTakeOnlyUsedOnes)
+{
+    LevelLumps lumps;
+    lumps.vertexes = {{-512, 0},    {30000, 30000}, {1024, 768}, {-30000, -30000},
+                      {0, 300},     {5, 5},         {5, 6}};
+    lumps.linedefs = Loop({4, 0, 2});
+    lumps.linedefs.push_back({6, 6, 0, 0, 0, 0, -1});
+    lumps.sidedefs = {MakeSideDef(0)};
+    lumps.sectors = {MakeSector(0)};
+    WadBuilder wad("IWAD");
+    AddLevel(wad, "E2M7", lumps);
+    Open(wad);
+
+    ReadLevelData(2, 7);
+
+    ASSERT_EQ(NumVertexes, 4);
+    const Vertex want[] = {{-512, 0}, {1024, 768}, {0, 300}, {5, 6}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(Vertexes[i].x, want[i].x) << i;
+        EXPECT_EQ(Vertexes[i].y, want[i].y) << i;
+    }
+    ObjectsNeeded(KIND_LINEDEF, 0);
+    const int16_t ends[4][2] = {{2, 0}, {0, 1}, {1, 2}, {3, 3}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(LineDefs[i].start, ends[i][0]) << i;
+        EXPECT_EQ(LineDefs[i].end, ends[i][1]) << i;
+    }
+    EXPECT_EQ(MapMinX, -512);
+    EXPECT_EQ(MapMaxX, 1024);
+    EXPECT_EQ(MapMinY, 0);
+    EXPECT_EQ(MapMaxY, 768);
+}
+
+TEST_F(LevelReadTest, LevelWithoutLineDefsHasNoVerticesAndKeepsTheBounds)
+{
+    LevelLumps lumps;
+    lumps.vertexes = {{1, 2}, {3, 4}, {5, 6}};
+    lumps.things = {{10, 20, 90, 1, 7}};
+    WadBuilder wad("IWAD");
+    AddLevel(wad, "E1M1", lumps);
+    Open(wad);
+    MapMinX = 11;
+    MapMinY = 22;
+    MapMaxX = 33;
+    MapMaxY = 44;
+
+    ReadLevelData(1, 1);
+
+    EXPECT_EQ(NumVertexes, 0);
+    EXPECT_EQ(Vertexes, nullptr);
+    EXPECT_EQ(NumLineDefs, 0);
+    EXPECT_EQ(NumThings, 1);
+    EXPECT_EQ(MapMinX, 11);
+    EXPECT_EQ(MapMinY, 22);
+    EXPECT_EQ(MapMaxX, 33);
+    EXPECT_EQ(MapMaxY, 44);
+}
+
+TEST_F(LevelReadTest, RecordsComeInFileOrderAndPartialRecordsAreIgnored)
+{
+    LevelLumps lumps;
+    lumps.things = {{1, 2, 3, 4, 5}, {-6, -7, 270, 2001, 0x1F}};
+    lumps.vertexes = {{0, 0}, {64, 0}, {64, 64}};
+    lumps.linedefs = {{0, 1, 1, 0, 0, 0, -1}, {1, 2, 4, 11, 5, 1, 2}, {2, 0, 0, 0, 0, -1, -1}};
+    lumps.sidedefs = {MakeSideDef(1), MakeSideDef(0), MakeSideDef(1)};
+    std::memcpy(lumps.sidedefs[1].tex3, "BIGDOOR1", 8);
+    lumps.sectors = {MakeSector(0), MakeSector(-24)};
+    WadBuilder wad("IWAD");
+    wad.Marker("E1M1")
+        .Add("THINGS", Bytes(lumps.things) + "xyz")
+        .Add("LINEDEFS", Bytes(lumps.linedefs) + std::string(13, 'L'))
+        .Add("SIDEDEFS", Bytes(lumps.sidedefs) + "S")
+        .Add("VERTEXES", Bytes(lumps.vertexes) + "VVV")
+        .Marker("SEGS")
+        .Marker("SSECTORS")
+        .Marker("NODES")
+        .Add("SECTORS", Bytes(lumps.sectors) + std::string(25, 's'))
+        .Marker("REJECT")
+        .Marker("BLOCKMAP");
+    Open(wad);
+
+    ReadLevelData(1, 1);
+
+    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    ASSERT_EQ(NumThings, 2);
+    ASSERT_EQ(NumLineDefs, 3);
+    ASSERT_EQ(NumSideDefs, 3);
+    ASSERT_EQ(NumVertexes, 3);
+    ASSERT_EQ(NumSectors, 2);
+    EXPECT_EQ(std::memcmp(Things, lumps.things.data(), 2 * sizeof(Thing)), 0);
+    EXPECT_EQ(std::memcmp(LineDefs, lumps.linedefs.data(), 3 * sizeof(LineDef)), 0);
+    EXPECT_EQ(std::memcmp(SideDefs, lumps.sidedefs.data(), 3 * sizeof(SideDef)), 0);
+    EXPECT_EQ(std::memcmp(Sectors, lumps.sectors.data(), 2 * sizeof(Sector)), 0);
+    EXPECT_EQ(LineDefs[2].sidedef1, NO_OBJECT);
+    EXPECT_EQ(LineDefs[0].sidedef2, NO_OBJECT);
+}
+
+// The lumps are taken after the level's own marker, a later level's lumps
+// never stand in for missing ones.
+TEST_F(LevelReadTest, EachLevelReadsItsOwnLumps)
+{
+    LevelLumps a, b;
+    a.vertexes = {{0, 0}, {8, 8}};
+    a.linedefs = {{0, 1, 0, 0, 0, -1, -1}};
+    a.things = {{1, 1, 0, 1, 7}};
+    b.vertexes = {{100, 100}, {200, 200}, {300, 300}};
+    b.linedefs = Loop({0, 1, 2});
+    b.sidedefs = {MakeSideDef(0)};
+    b.sectors = {MakeSector(0)};
+    WadBuilder wad("IWAD");
+    AddLevel(wad, "E1M1", a);
+    AddLevel(wad, "E1M2", b);
+    Open(wad);
+
+    ReadLevelData(1, 2);
+    EXPECT_EQ(NumThings, 0);
+    EXPECT_EQ(NumLineDefs, 3);
+    EXPECT_EQ(MapMinX, 100);
+    ReadLevelData(1, 1);
+    EXPECT_EQ(NumThings, 1);
+    EXPECT_EQ(NumLineDefs, 1);
+    EXPECT_EQ(NumSectors, 0);
+    EXPECT_EQ(MapMaxX, 8);
+}
+
+struct DamageCase {
+    const char *name;
+    void (*build)(WadBuilder &);
+    const char *message;
+};
+
+LevelLumps GoodLevel()
+{
+    LevelLumps l;
+    l.vertexes = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+    l.linedefs = Loop({0, 1, 2, 3});
+    l.sidedefs = {MakeSideDef(0), MakeSideDef(0)};
+    l.sectors = {MakeSector(0)};
+    return l;
+}
+
+TEST_F(LevelReadTest, DamagedLevelsEndWithAMessageNamingTheFault)
+{
+    const DamageCase cases[] = {
+        {"no such level", [](WadBuilder &w) { AddLevel(w, "E1M2", GoodLevel()); },
+         "level data not found"},
+        {"lump missing after the marker",
+         [](WadBuilder &w) {
+             LevelLumps l = GoodLevel();
+             w.Marker("E1M1").Marker("THINGS").Add("LINEDEFS", Bytes(l.linedefs)).Add("SIDEDEFS", Bytes(l.sidedefs));
+             w.Add("VERTEXES", Bytes(l.vertexes)).Marker("SEGS").Marker("SSECTORS").Marker("NODES").Marker("REJECT");
+             w.Marker("BLOCKMAP");
+             AddLevel(w, "E1M2", l);
+         },
+         "level E1M1 is damaged: its SECTORS lump is not among the 10 entries after its marker"},
+        {"marker at the end of the directory",
+         [](WadBuilder &w) { AddLevel(w, "E1M2", GoodLevel()).Marker("E1M1"); },
+         "level E1M1 is damaged: its THINGS lump is not among the 10 entries"},
+        {"LineDef names a Vertex beyond VERTEXES",
+         [](WadBuilder &w) {
+             LevelLumps l = GoodLevel();
+             l.linedefs[1].end = 7;
+             AddLevel(w, "E1M1", l);
+         },
+         "LineDef #1 of level E1M1 names Vertex #7, but the level has only 4"},
+        {"LineDef names a negative Vertex",
+         [](WadBuilder &w) {
+             LevelLumps l = GoodLevel();
+             l.linedefs[3].start = -3;
+             AddLevel(w, "E1M1", l);
+         },
+         "LineDef #3 of level E1M1 names Vertex #-3, but the level has only 4"},
+        {"LineDefs but no VERTEXES records",
+         [](WadBuilder &w) {
+             LevelLumps l = GoodLevel();
+             l.vertexes.clear();
+             AddLevel(w, "E1M1", l);
+         },
+         "LineDef #0 of level E1M1 names Vertex #0, but the level has only 0"},
+        {"LineDef names a missing SideDef",
+         [](WadBuilder &w) {
+             LevelLumps l = GoodLevel();
+             l.linedefs[2].sidedef2 = 5;
+             AddLevel(w, "E1M1", l);
+         },
+         "LineDef #2 of level E1M1 names SideDef #5, but the level has only 2"},
+        {"LineDef names SideDef -2",
+         [](WadBuilder &w) {
+             LevelLumps l = GoodLevel();
+             l.linedefs[0].sidedef1 = -2;
+             AddLevel(w, "E1M1", l);
+         },
+         "LineDef #0 of level E1M1 names SideDef #-2, but the level has only 2"},
+        {"SideDef names a missing Sector",
+         [](WadBuilder &w) {
+             LevelLumps l = GoodLevel();
+             l.sidedefs[1].sector = 1;
+             AddLevel(w, "E1M1", l);
+         },
+         "SideDef #1 of level E1M1 names Sector #1, but the level has only 1"},
+        {"more LineDefs than can be numbered",
+         [](WadBuilder &w) {
+             LevelLumps l = GoodLevel();
+             l.linedefs.assign(32768, l.linedefs[0]);
+             AddLevel(w, "E1M1", l);
+         },
+         "level E1M1 has 32768 LineDefs, but at most 32767 can be edited"},
+    };
+    for (const DamageCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WadBuilder wad("IWAD");
+        c.build(wad);
+        Open(wad);
+        EXPECT_FATAL(ReadLevelData(1, 1), c.message);
+        CloseWadFiles();
+    }
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The allocator: rounding, the single retry through the swap store, and the
+// fatal messages with the rounded size.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "level/memory.h"
+#include "level/swapmem.h"
+#include "level_test_util.h"
+
+using namespace leveltest;
+
+namespace {
+
+class MemoryTest : public LevelStoreTest {};
+
+struct RoundCase {
+    std::size_t request;
+    std::size_t taken;
+};
+
+TEST_F(MemoryTest, RequestsFrom1024BytesAreRoundedToWholePages)
+{
+    const RoundCase cases[] = {{0, 0},       {1, 1},       {1000, 1000},       {1023, 1023},
+                               {1024, 4096}, {4096, 4096}, {4097, 8192},       {5000, 8192},
+                               {70000, 73728}, {61441, 65536}, {1u << 20, 1u << 20}};
+    for (const RoundCase &c : cases) {
+        SCOPED_TRACE(c.request);
+        EXPECT_EQ(RoundedMemorySize(c.request), c.taken);
+        std::size_t before = MemoryInUse();
+        void *near = GetMemory(c.request);
+        EXPECT_EQ(MemoryInUse() - before, c.taken);
+        void *far = GetFarMemory(c.request);
+        EXPECT_EQ(MemoryInUse() - before, 2 * c.taken);
+        ASSERT_NE(near, nullptr);
+        ASSERT_NE(far, nullptr);
+        // The whole rounded block is usable.
+        std::memset(near, 0x5A, c.taken);
+        std::memset(far, 0xA5, c.taken);
+        FreeMemory(near);
+        FreeFarMemory(far);
+        EXPECT_EQ(MemoryInUse(), before);
+    }
+}
+
+TEST_F(MemoryTest, ResizeKeepsTheContentsAndTakesTheRoundedSize)
+{
+    std::size_t before = MemoryInUse();
+    auto *p = static_cast<unsigned char *>(GetMemory(1000));
+    for (int i = 0; i < 1000; i++)
+        p[i] = static_cast<unsigned char>(i * 7);
+    p = static_cast<unsigned char *>(ResizeMemory(p, 5000));
+    EXPECT_EQ(MemoryInUse() - before, 8192u);
+    for (int i = 0; i < 1000; i++)
+        ASSERT_EQ(p[i], static_cast<unsigned char>(i * 7)) << i;
+    p = static_cast<unsigned char *>(ResizeMemory(p, 10));
+    EXPECT_EQ(MemoryInUse() - before, 10u);
+    for (int i = 0; i < 10; i++)
+        ASSERT_EQ(p[i], static_cast<unsigned char>(i * 7)) << i;
+    FreeMemory(p);
+
+    // A null block is allocated afresh.
+    void *q = ResizeFarMemory(nullptr, 70000);
+    EXPECT_EQ(MemoryInUse() - before, 73728u);
+    FreeFarMemory(q);
+    EXPECT_EQ(MemoryInUse(), before);
+}
+
+struct FatalCase {
+    const char *name;
+    void (*call)();
+    const char *message;
+};
+
+TEST_F(MemoryTest, ExhaustionWithNothingToSwapIsFatalWithTheRoundedSize)
+{
+    const FatalCase cases[] = {
+        {"near", [] { GetMemory(5000); }, "out of memory \\(cannot allocate 8192 bytes\\)"},
+        {"near small", [] { GetMemory(600); }, "out of memory \\(cannot allocate 600 bytes\\)"},
+        {"far", [] { GetFarMemory(70000); }, "out of memory \\(cannot allocate 73728 far bytes\\)"},
+        {"near resize",
+         [] {
+             void *p = GetMemory(100);
+             SetMemoryBudget(MemoryInUse() + 1000);
+             ResizeMemory(p, 5000);
+         },
+         "out of memory \\(cannot reallocate 8192 bytes\\)"},
+        {"far resize",
+         [] {
+             void *p = GetFarMemory(100);
+             SetMemoryBudget(MemoryInUse() + 1000);
+             ResizeFarMemory(p, 4097);
+         },
+         "out of memory \\(cannot reallocate 8192 far bytes\\)"},
+    };
+    for (const FatalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FATAL(
+            {
+                SetMemoryBudget(MemoryInUse() + 500);
+                c.call();
+            },
+            c.message);
+    }
+}
+
+TEST_F(MemoryTest, BlockFreedByTheOtherFamilyIsABug)
+{
+    EXPECT_FATAL(FreeMemory(GetFarMemory(16)), "BUG: FreeMemory called with a block of the other");
+    EXPECT_FATAL(FreeFarMemory(GetMemory(16)), "BUG: FreeFarMemory called with a block of the other");
+}
+
+// A failed allocation swaps the level arrays out, reloads the needed ones and
+// succeeds on the retry.
+TEST_F(MemoryTest, FailedAllocationSwapsUnneededArraysOutAndRetries)
+{
+    MakeLevelArrays(2000, 3000, 3000, 3000, 500);  // 20000 + 42000 + 90000 + 12000 + 13000 bytes
+    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    SetMemoryBudget(MemoryInUse() + 10000);
+
+    void *block = GetFarMemory(40000);
+
+    EXPECT_EQ(Things, nullptr);
+    EXPECT_EQ(SideDefs, nullptr);
+    EXPECT_EQ(Sectors, nullptr);
+    EXPECT_TRUE(LineDefsIntact());
+    EXPECT_TRUE(VertexesIntact());
+    EXPECT_EQ(SwapFiles().size(), 3u);
+    FreeFarMemory(block);
+
+    SetMemoryBudget(0);
+    ObjectsNeeded(KIND_THING, KIND_SIDEDEF, KIND_SECTOR, 0);
+    EXPECT_TRUE(ThingsIntact());
+    EXPECT_TRUE(SideDefsIntact());
+    EXPECT_TRUE(SectorsIntact());
+    EXPECT_TRUE(SwapFiles().empty());
+}
+
+// Resizing a needed level array under memory pressure: the swap store must
+// not release the block that the retry resizes.
+TEST_F(MemoryTest, ResizingANeededLevelArrayUnderPressureKeepsItsRecords)
+{
+    MakeLevelArrays(3000, 1000, 2000, 1000, 1000);
+    ObjectsNeeded(KIND_THING, 0);
+    SetMemoryBudget(MemoryInUse() + 1000);
+
+    Things = static_cast<TPtr>(ResizeFarMemory(Things, (NumThings + 2000) * sizeof(Thing)));
+
+    EXPECT_TRUE(ThingsIntact());
+    EXPECT_EQ(LineDefs, nullptr);
+    EXPECT_EQ(SideDefs, nullptr);
+    EXPECT_EQ(SwapFiles().size(), 4u);
+    SetMemoryBudget(0);
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    EXPECT_TRUE(LineDefsIntact());
+    EXPECT_TRUE(SideDefsIntact());
+    EXPECT_TRUE(VertexesIntact());
+    EXPECT_TRUE(SectorsIntact());
+}
+
+// When the needed arrays alone do not leave room, the retry fails too.
+TEST_F(MemoryTest, NeededArraysThatDoNotFitEndInOutOfMemory)
+{
+    EXPECT_FATAL(
+        {
+            MakeLevelArrays(2000, 3000, 3000, 3000, 500);
+            ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+            SetMemoryBudget(MemoryInUse() + 10000);
+            GetFarMemory(40000);
+        },
+        "out of memory \\(cannot allocate 40960 far bytes\\)");
+    // The fatal error released the level: no swap file outlives the program.
+    EXPECT_TRUE(SwapFiles().empty());
+}
+
+// Out of memory in the middle of reloading an array: its file is removed too.
+TEST_F(MemoryTest, ReloadThatRunsOutOfMemoryLeavesNoSwapFile)
+{
+    EXPECT_FATAL(
+        {
+            MakeLevelArrays(2000, 3000, 3000, 3000, 500);
+            ObjectsNeeded(0);
+            FreeSomeMemory();
+            SetMemoryBudget(MemoryInUse() + 10000);
+            ObjectsNeeded(KIND_SIDEDEF, 0);
+        },
+        "out of memory \\(cannot allocate 90112 far bytes\\)");
+    EXPECT_TRUE(SwapFiles().empty());
+}
+
+} // namespace
