@@ -100,14 +100,10 @@ struct LumpData {
 constexpr long kWindowSize = 61440;
 constexpr long kColumnBytes = 512;
 constexpr long kWindowColumnLimit = kWindowSize - kColumnBytes;
-// The furthest a column walk can read: a post that starts within the first
-// 512 bytes has a 3-byte head and up to 255 pixels.
-constexpr long kColumnReach = kColumnBytes + 3 + 255;
 
-// Walks the posts of one column and puts its pixels.  data holds `avail`
-// bytes of the column (all of them up to kColumnReach, or up to the lump's
-// end when that comes first); lumpleft is the number of lump bytes from the
-// column's start.
+// Walks the posts of one column and puts its pixels.  data holds the
+// column's first `avail` bytes: 512, or fewer when the lump ends sooner
+// (lumpleft is the number of lump bytes from the column's start).
 void DrawColumn(const uint8_t *data, long avail, long lumpleft, int x, int ytop, int x0, int y0, int x1,
                 int y1)
 {
@@ -119,11 +115,14 @@ void DrawColumn(const uint8_t *data, long avail, long lumpleft, int x, int ytop,
         const int rowstart = data[pos];
         if (rowstart == 255)
             return;
-        if (pos + 1 >= avail)
+        const int n = pos + 1 < avail ? data[pos + 1] : 0;
+        if (pos + 1 >= avail || pos + 3 + n > avail) {
+            // The post runs past the bytes at hand: past the lump's end it
+            // is damage, past byte 512 the walk cannot meet an end mark.
+            if (lumpleft > avail)
+                break;
             return;
-        const int n = data[pos + 1];
-        if (pos + 3 + n > avail)
-            return;  // the post runs past the lump's end
+        }
         if (xin) {
             const uint8_t *pix = data + pos + 3;
             for (int j = 0; j < n; j++) {
@@ -134,10 +133,8 @@ void DrawColumn(const uint8_t *data, long avail, long lumpleft, int x, int ytop,
         }
         pos += n + 4;
     }
-    // No end mark among the column's first 512 bytes.  A column that the
-    // lump's end cuts short is only damaged; a complete one is a real fault.
-    if (lumpleft >= kColumnBytes)
-        ProgError("BUG: bRowStart != 255.");
+    // The column's first 512 bytes are all in the lump and hold no end mark.
+    ProgError("BUG: bRowStart != 255.");
 }
 
 // The TEXTURE1/TEXTURE2 entry of a wall texture.
@@ -255,7 +252,7 @@ void DisplayPic(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char *picn
     const long first = offsets[0];
     uint8_t *window = static_cast<uint8_t *>(GetFarMemory(kWindowSize));
     const long winlen = first >= 0 ? ReadLumpBytes(lump, first, window, kWindowSize) : 0;
-    uint8_t *colbuf = static_cast<uint8_t *>(GetFarMemory(kColumnReach));
+    uint8_t *colbuf = static_cast<uint8_t *>(GetFarMemory(kColumnBytes));
 
     const int xbase = ax0 + xofs;
     const int ytop = ay0 + yofs;
@@ -264,14 +261,14 @@ void DisplayPic(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char *picn
         if (off < 0 || off >= lump.size)
             continue;  // the column's data is not in the lump
         const long lumpleft = lump.size - off;
-        const long need = std::min(kColumnReach, lumpleft);
         const uint8_t *data;
         long avail;
-        if (winlen > 0 && off >= first && off < first + kWindowColumnLimit && off - first + need <= winlen) {
+        if (winlen > 0 && off >= first && off < first + kWindowColumnLimit) {
+            // The window holds 512 bytes from here, or the rest of the lump.
             data = window + (off - first);
-            avail = need;
+            avail = std::min(kColumnBytes, winlen - (off - first));
         } else {
-            avail = ReadLumpBytes(lump, off, colbuf, need);
+            avail = ReadLumpBytes(lump, off, colbuf, kColumnBytes);
             data = colbuf;
         }
         DrawColumn(data, avail, lumpleft, xbase + c, ytop, ax0, ay0, ax1, ay1);
