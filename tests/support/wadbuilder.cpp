@@ -120,7 +120,8 @@ Bytes WadBuilder::Build() const
     for (std::size_t i = 0; i < lumps_.size(); i++) {
         const Lump &l = lumps_[i];
         const std::size_t at = OffsetOf(i);
-        std::memcpy(out.data() + at, l.data.data(), l.data.size());
+        if (!l.data.empty())  // an empty vector's data() may be null
+            std::memcpy(out.data() + at, l.data.data(), l.data.size());
         const std::size_t d = dirpos + 16 * i;
         Put32(out, d, l.has_start ? l.start : static_cast<int32_t>(at));
         Put32(out, d + 4, l.has_size ? l.size : static_cast<int32_t>(l.data.size()));
