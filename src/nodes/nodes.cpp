@@ -106,6 +106,9 @@ inline bool IntersectCoords(int32_t x1, int32_t y1, int32_t ex1, int32_t ey1,
 struct SegArrays {
     std::vector<int32_t> sx, sy, ex, ey;  // start and end coordinates
     std::vector<int32_t> posx, posy;      // -1 where end - start > 0 (32-bit)
+    // For the quick split test: the seg's vector, and 144 times its squared
+    // length (infinite when the vector does not fit 16 bits: never quick).
+    std::vector<double> edx, edy, len144;
     std::vector<SEPtr> seg;
     int32_t n = 0;
 
@@ -116,6 +119,8 @@ struct SegArrays {
             n++;
         const size_t cap = static_cast<size_t>(n) + 8;
         for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy})
+            v->resize(cap);
+        for (auto *v : {&edx, &edy, &len144})
             v->resize(cap);
         seg.resize(cap);
         int32_t i = 0;
@@ -128,6 +133,11 @@ struct SegArrays {
             ey[i] = b.y;
             posx[i] = (b.x - a.x > 0) ? -1 : 0;
             posy[i] = (b.y - a.y > 0) ? -1 : 0;
+            const int32_t vx = b.x - a.x, vy = b.y - a.y;
+            edx[i] = vx;
+            edy[i] = vy;
+            len144[i] = (vx == Wrap16(vx) && vy == Wrap16(vy)) ? 144.0 * (double(vx) * vx + double(vy) * vy)
+                                                               : HUGE_VAL;
             seg[i] = s;
         }
     }
@@ -190,6 +200,46 @@ inline void CountOne(const SegArrays &A, int32_t j, int32_t x, int32_t y, int32_
         (*left)++;
 }
 
+using v4i = int32_t __attribute__((vector_size(16)));
+using v4d = double __attribute__((vector_size(32)));
+
+inline __attribute__((always_inline)) v4d LoadD4(const double *p)
+{
+    v4d v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline __attribute__((always_inline)) bool AnyLane(v8i v)
+{
+    const v4i lo = __builtin_shufflevector(v, v, 0, 1, 2, 3), hi = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    const v4i o = lo | hi;
+    return (o[0] | o[1] | o[2] | o[3]) != 0;
+}
+
+inline __attribute__((always_inline)) v4d HalfToDouble(v8i v, int half)
+{
+    const v4i h = half ? __builtin_shufflevector(v, v, 4, 5, 6, 7) : __builtin_shufflevector(v, v, 0, 1, 2, 3);
+    return __builtin_convertvector(h, v4d);
+}
+
+// Lanes of four crossing segs whose intersection with the candidate's line
+// lies surely more than 7 units (in x or y, after truncation) from every
+// end of both segs: each end is at least 12 units from the other seg's line.
+// Such a seg is split for sure, without computing the point.  The test is
+// exact in doubles up to rounding far below its margin.
+inline __attribute__((always_inline)) v4i SurelySplitHalf(const SegArrays &A, int32_t j, v4d a, v4d b, v4d c,
+                                                           v4d d, v4d rx, v4d ry, double cdx, double cdy,
+                                                           double clen144)
+{
+    const v4d sd = a - b, ed = c - d;  // start and end distances times the line's length
+    const v4d edx = LoadD4(&A.edx[j]), edy = LoadD4(&A.edy[j]), len = LoadD4(&A.len144[j]);
+    const v4d c0 = rx * edy - ry * edx;               // candidate's start against the seg's line
+    const v4d c1 = c0 - (cdx * edy - cdy * edx);      // candidate's end
+    const auto far = (sd * sd > clen144) & (ed * ed > clen144) & (c0 * c0 > len) & (c1 * c1 > len);
+    return __builtin_convertvector(far, v4i);
+}
+
 // The cost of candidate i, or NOT_CHOSEN when it cannot divide the list or
 // its cost passes `bound`.
 inline __attribute__((always_inline)) int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i,
@@ -199,6 +249,9 @@ inline __attribute__((always_inline)) int32_t EvaluateCandidateBody(const SegArr
     const int32_t dx = Wrap16(A.ex[i] - x), dy = Wrap16(A.ey[i] - y);
     int32_t splits = (dx == 0 || dy == 0) ? 0 : 1;
     int32_t right = 0, left = 0;
+    // The quick split test needs the candidate's true vector in 16 bits.
+    const bool quick = dx == A.ex[i] - x && dy == A.ey[i] - y;
+    const double cdx = dx, cdy = dy, clen144 = 144.0 * (cdx * cdx + cdy * cdy);
 
     const v8i vx = x - v8i{}, vy = y - v8i{}, vdx = dx - v8i{}, vdy = dy - v8i{};
     const v8i cx = (dx > 0 ? -1 : 0) - v8i{}, cy = (dy > 0 ? -1 : 0) - v8i{};
@@ -206,11 +259,12 @@ inline __attribute__((always_inline)) int32_t EvaluateCandidateBody(const SegArr
     int32_t j = 0;
     while (j + 8 <= n) {
         // Up to four groups of eight between two checks of the bound.
-        v8i accR = {}, accL = {};
+        v8i accR = {}, accL = {}, accS = {};
         const int32_t stop = (n - j >= 32) ? j + 32 : j + ((n - j) / 8) * 8;
         for (; j < stop; j += 8) {
-            const v8i a = (Load8(&A.sx[j]) - vx) * vdy;
-            const v8i b = (Load8(&A.sy[j]) - vy) * vdx;
+            const v8i rx = Load8(&A.sx[j]) - vx, ry = Load8(&A.sy[j]) - vy;
+            const v8i a = rx * vdy;
+            const v8i b = ry * vdx;
             const v8i c = (Load8(&A.ex[j]) - vx) * vdy;
             const v8i d = (Load8(&A.ey[j]) - vy) * vdx;
             const v8i sR = a > b, sL = a < b, eR = c > d, eL = c < d;
@@ -219,17 +273,31 @@ inline __attribute__((always_inline)) int32_t EvaluateCandidateBody(const SegArr
             const v8i isR = sR | (~(sR | sL) & (eR | (~(eR | eL) & same)));
             accR += isR & ~cross;
             accL += ~isR & ~cross;
-            bool any = false;
-            for (int k = 0; k < 8; k++)
-                any |= cross[k] != 0;
-            if (any) {
+            if (!AnyLane(cross))
+                continue;
+            v8i sure = {};
+            if (quick) {
+                const v4i lo = SurelySplitHalf(A, j, HalfToDouble(a, 0), HalfToDouble(b, 0), HalfToDouble(c, 0),
+                                               HalfToDouble(d, 0), HalfToDouble(rx, 0), HalfToDouble(ry, 0), cdx,
+                                               cdy, clen144);
+                const v4i hi = SurelySplitHalf(A, j + 4, HalfToDouble(a, 1), HalfToDouble(b, 1),
+                                               HalfToDouble(c, 1), HalfToDouble(d, 1), HalfToDouble(rx, 1),
+                                               HalfToDouble(ry, 1), cdx, cdy, clen144);
+                sure = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7) & cross;
+                accR += sure;
+                accL += sure;
+                accS += sure;
+            }
+            const v8i unsure = cross & ~sure;
+            if (AnyLane(unsure)) {
                 for (int k = 0; k < 8; k++)
-                    if (cross[k])
+                    if (unsure[k])
                         CountOne(A, j + k, x, y, dx, dy, i, &right, &left, &splits);
             }
         }
         right -= Sum8(accR);
         left -= Sum8(accL);
+        splits -= Sum8(accS);
         if ((right > left ? right : left) + factor * splits > bound)
             return NOT_CHOSEN;
     }

@@ -1,0 +1,116 @@
+// The node builder and the BLOCKMAP on real levels of freedoom1.wad, read
+// straight from the file into the level arrays.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "level/levels_save.h"
+#include "level/memory.h"
+#include "nodes/nodes.h"
+
+namespace {
+
+int32_t Get32(const std::vector<uint8_t> &b, size_t o)
+{
+    return static_cast<int32_t>(b[o] | b[o + 1] << 8 | b[o + 2] << 16 | static_cast<uint32_t>(b[o + 3]) << 24);
+}
+
+template <typename T>
+T *Load(const std::vector<uint8_t> &file, size_t dirent, int16_t *count)
+{
+    const int32_t start = Get32(file, dirent), size = Get32(file, dirent + 4);
+    *count = static_cast<int16_t>(size / static_cast<int32_t>(sizeof(T)));
+    T *p = static_cast<T *>(GetFarMemory(size > 0 ? static_cast<size_t>(size) : 1));
+    std::memcpy(p, &file[static_cast<size_t>(start)], static_cast<size_t>(*count) * sizeof(T));
+    return p;
+}
+
+void Unload()
+{
+    ForgetNodeBuild();
+    FreeFarMemory(Things);
+    FreeFarMemory(LineDefs);
+    FreeFarMemory(SideDefs);
+    FreeFarMemory(Vertexes);
+    FreeFarMemory(Sectors);
+    Things = nullptr;
+    LineDefs = nullptr;
+    SideDefs = nullptr;
+    Vertexes = nullptr;
+    Sectors = nullptr;
+    NumThings = NumLineDefs = NumSideDefs = NumVertexes = NumSectors = 0;
+}
+
+// Puts level `name` of freedoom1.wad into the level arrays.
+bool LoadLevel(const char *name)
+{
+    static std::vector<uint8_t> file;
+    if (file.empty()) {
+        std::ifstream in(ZOVEK_FREEDOOM_WAD, std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (file.size() < 12)
+            return false;
+    }
+    const int32_t count = Get32(file, 4), dir = Get32(file, 8);
+    for (int32_t i = 0; i + 10 < count; i++) {
+        const size_t e = static_cast<size_t>(dir) + 16 * static_cast<size_t>(i);
+        if (std::strncmp(reinterpret_cast<const char *>(&file[e + 8]), name, 8) != 0)
+            continue;
+        Things = Load<Thing>(file, e + 16, &NumThings);
+        LineDefs = Load<LineDef>(file, e + 32, &NumLineDefs);
+        SideDefs = Load<SideDef>(file, e + 48, &NumSideDefs);
+        Vertexes = Load<Vertex>(file, e + 64, &NumVertexes);
+        Sectors = Load<Sector>(file, e + 128, &NumSectors);
+        ComputeMapBounds();
+        return true;
+    }
+    return false;
+}
+
+void BM_BuildNodes(benchmark::State &state, const char *level)
+{
+    NodeBuilderThreads = static_cast<int>(state.range(0));
+    if (!LoadLevel(level)) {
+        state.SkipWithError("freedoom1.wad not readable");
+        return;
+    }
+    const int16_t vertexes = NumVertexes;
+    for (auto _ : state) {
+        BuildNodes();
+        state.counters["segs"] = NumSegs;
+        state.counters["ssectors"] = NumSSectors;
+        ForgetNodeBuild();
+        NumVertexes = vertexes;  // drop the split points again
+    }
+    Unload();
+    NodeBuilderThreads = 2;
+}
+
+void BM_BlockMap(benchmark::State &state, const char *level)
+{
+    if (!LoadLevel(level)) {
+        state.SkipWithError("freedoom1.wad not readable");
+        return;
+    }
+    for (auto _ : state) {
+        BlockMap bm;
+        ComputeBlockMap(&bm);
+        std::vector<uint16_t> words;
+        Bool shared;
+        uint16_t limit;
+        LayOutBlockMap(bm, &words, &shared, &limit);
+        benchmark::DoNotOptimize(words.data());
+    }
+    Unload();
+}
+
+BENCHMARK_CAPTURE(BM_BuildNodes, E1M1, "E1M1")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildNodes, E1M5, "E1M5")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BlockMap, E1M5, "E1M5")->Unit(benchmark::kMillisecond);
+
+} // namespace

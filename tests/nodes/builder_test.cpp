@@ -1,0 +1,256 @@
+// The node builder on small hand-made levels, and against the plain
+// reference builder on real levels.
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "editor/objects.h"
+#include "node_levels.h"
+#include "nodes/nodes.h"
+#include "support/paths.h"
+
+using namespace nodetest;
+
+namespace {
+
+class BuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override { SplitFactor = 8; }
+    void TearDown() override
+    {
+        ClearLevel();
+        NodeBuilderThreads = 2;
+        SplitFactor = 8;
+    }
+};
+
+struct SegRec {
+    int16_t start, end, angle, linedef, flip, dist;
+};
+
+std::vector<SegRec> SegsOf(const BuiltLumps &b)
+{
+    std::vector<SegRec> v;
+    for (size_t o = 0; o + 12 <= b.segs.size(); o += 12)
+        v.push_back({Get16(b.segs, o), Get16(b.segs, o + 2), Get16(b.segs, o + 4), Get16(b.segs, o + 6),
+                     Get16(b.segs, o + 8), Get16(b.segs, o + 10)});
+    return v;
+}
+
+// Node record word k of node n.
+int16_t NodeWord(const BuiltLumps &b, int n, int k)
+{
+    return Get16(b.nodes, static_cast<size_t>(n) * 28 + 2 * static_cast<size_t>(k));
+}
+
+TEST_F(BuilderTest, SquareRoomIsOneSubsectorWithoutNode)
+{
+    MakeLevel({{0, 0}, {0, 128}, {128, 128}, {128, 0}}, {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}},
+              1);
+    BuiltLumps b = BuildWithBuilder();
+    EXPECT_EQ(b.divided, 0);
+    EXPECT_TRUE(b.nodes.empty());
+    ASSERT_EQ(b.ssectors.size(), 4u);
+    EXPECT_EQ(Get16(b.ssectors, 0), 4);  // four segs from seg 0
+    EXPECT_EQ(Get16(b.ssectors, 2), 0);
+    std::vector<SegRec> segs = SegsOf(b);
+    ASSERT_EQ(segs.size(), 4u);
+    // (0,0)->(0,128) runs north; (128,0)->(0,0) runs west.
+    EXPECT_EQ(static_cast<uint16_t>(segs[0].angle), 16384);
+    EXPECT_EQ(static_cast<uint16_t>(segs[3].angle), 32768);
+}
+
+// One two-sided LineDef: its second side lies on the line of the first but
+// points the other way, so it goes to the left side.
+TEST_F(BuilderTest, CollinearSegsSortBySense)
+{
+    MakeLevel({{0, 0}, {0, 128}}, {{0, 1, 0, 1}}, 2);
+    BuiltLumps b = BuildWithBuilder();
+    EXPECT_EQ(b.divided, 1);
+    ASSERT_EQ(b.nodes.size(), 28u);
+    std::vector<SegRec> segs = SegsOf(b);
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_EQ(segs[0].flip, 0);  // the right subsector comes first
+    EXPECT_EQ(segs[1].flip, 1);
+    EXPECT_EQ(static_cast<uint16_t>(NodeWord(b, 0, 12)), 0x8000u);  // right child: subsector 0
+    EXPECT_EQ(static_cast<uint16_t>(NodeWord(b, 0, 13)), 0x8001u);
+}
+
+// Two lines that cross, each splitting the other: equal cost, so the
+// earlier candidate is the root's line.  The split point (101, -3) becomes
+// the Vertex (96, -8), and the new seg's dist is measured to (101, -3).
+// The right half then has the same line as its best partition again (the
+// rounded Vertex lies left of it): the build goes on instead of stopping.
+TEST_F(BuilderTest, CrossingLinesSplitRoundAndRepeatThePick)
+{
+    MakeLevel({{101, -100}, {101, 100}, {0, -3}, {200, -3}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
+    BuiltLumps b = BuildWithBuilder();
+    ASSERT_EQ(b.status, NODES_OK);
+    EXPECT_EQ(b.divided, 1);
+    ASSERT_EQ(b.vertexes.size(), 5u * 4);
+    EXPECT_EQ(Get16(b.vertexes, 16), 96);
+    EXPECT_EQ(Get16(b.vertexes, 18), -8);
+
+    // Root (written last) is the vertical line; its right child is a node on
+    // the same line again.
+    ASSERT_EQ(b.nodes.size(), 2u * 28);
+    for (int n : {0, 1}) {
+        EXPECT_EQ(NodeWord(b, n, 0), 101);
+        EXPECT_EQ(NodeWord(b, n, 1), -100);
+        EXPECT_EQ(NodeWord(b, n, 2), 0);
+        EXPECT_EQ(NodeWord(b, n, 3), 200);
+    }
+    EXPECT_EQ(NodeWord(b, 1, 12), 0);  // right child: node 0
+    EXPECT_EQ(static_cast<uint16_t>(NodeWord(b, 1, 13)), 0x8002u);
+    EXPECT_EQ(static_cast<uint16_t>(NodeWord(b, 0, 12)), 0x8000u);
+    EXPECT_EQ(static_cast<uint16_t>(NodeWord(b, 0, 13)), 0x8001u);
+
+    std::vector<SegRec> segs = SegsOf(b);
+    ASSERT_EQ(segs.size(), 3u);
+    EXPECT_EQ(segs[0].linedef, 0);
+    // The far piece of the horizontal line, from the new Vertex.
+    EXPECT_EQ(segs[1].linedef, 1);
+    EXPECT_EQ(segs[1].start, 4);
+    EXPECT_EQ(segs[1].end, 3);
+    EXPECT_EQ(segs[1].dist, 101);
+    // The near piece ends at the new Vertex.
+    EXPECT_EQ(segs[2].start, 2);
+    EXPECT_EQ(segs[2].end, 4);
+    EXPECT_EQ(segs[2].dist, 0);
+    // Right box of the root: the vertical line and the far piece.
+    EXPECT_EQ(NodeWord(b, 1, 4), 100);   // top
+    EXPECT_EQ(NodeWord(b, 1, 5), -100);  // bottom
+    EXPECT_EQ(NodeWord(b, 1, 6), 96);    // left
+    EXPECT_EQ(NodeWord(b, 1, 7), 200);   // right
+}
+
+// Ties keep the earlier candidate: the same two lines in the other order
+// give the horizontal line as the root's partition.
+TEST_F(BuilderTest, TiesKeepTheEarlierCandidate)
+{
+    MakeLevel({{0, -3}, {200, -3}, {101, -100}, {101, 100}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
+    BuiltLumps b = BuildWithBuilder();
+    ASSERT_FALSE(b.nodes.empty());
+    const size_t root = b.nodes.size() / 28 - 1;
+    EXPECT_EQ(NodeWord(b, static_cast<int>(root), 0), 0);
+    EXPECT_EQ(NodeWord(b, static_cast<int>(root), 1), -3);
+    EXPECT_EQ(NodeWord(b, static_cast<int>(root), 2), 200);
+    EXPECT_EQ(NodeWord(b, static_cast<int>(root), 3), 0);
+}
+
+// A diagonal candidate starts with one split's penalty.  In a room with a
+// dividing line, the diagonal and the horizontal divider cut the room's
+// segs alike; with the diagonal first in order, the horizontal one still
+// wins with SplitFactor 8, and the diagonal wins with SplitFactor 0.
+TEST_F(BuilderTest, DiagonalCandidatePaysOneSplit)
+{
+    std::vector<Vertex> v = {{8, 8}, {120, 120}, {0, 64}, {128, 64}, {0, 0}, {0, 128}, {128, 128}, {128, 0}};
+    std::vector<Line> lines = {{0, 1, 0, 0}, {2, 3, 0, 0}, {4, 5, 0, -1}, {5, 6, 0, -1},
+                               {6, 7, 0, -1}, {7, 4, 0, -1}};
+    for (int factor : {8, 0}) {
+        SplitFactor = static_cast<int16_t>(factor);
+        MakeLevel(v, lines, 1);
+        BuiltLumps b = BuildWithBuilder();
+        ASSERT_FALSE(b.nodes.empty());
+        const int root = static_cast<int>(b.nodes.size() / 28 - 1);
+        const bool diagonal = NodeWord(b, root, 2) != 0 && NodeWord(b, root, 3) != 0;
+        EXPECT_EQ(diagonal, factor == 0) << "SplitFactor " << factor;
+    }
+}
+
+TEST(ComputeIntersectionTest, PointsAndNearEnds)
+{
+    struct Case {
+        Vertex a, b, c, d;
+        bool splits;
+        int16_t x, y;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 100}, {-50, 50}, {50, 50}, true, 0, 50},
+        {{0, 0}, {0, 100}, {-50, 7}, {50, 7}, false, 0, 7},   // 7 units from (0, 0)
+        {{0, 0}, {0, 100}, {-50, 8}, {50, 8}, true, 0, 8},
+        {{0, 0}, {0, 100}, {-7, 40}, {50, 40}, false, 0, 40}, // 7 units from the other seg's start
+        {{0, 0}, {300, 100}, {0, 101}, {101, 0}, true, 75, 25},       // 75.75, 25.25
+        {{0, 0}, {-300, -100}, {0, -101}, {-101, 0}, true, -75, -25}, // toward zero
+    };
+    for (const Case &k : cases) {
+        MakeLevel({k.a, k.b, k.c, k.d}, {}, 0);
+        Seg s1{}, s2{};
+        s1.start = 0;
+        s1.end = 1;
+        s2.start = 2;
+        s2.end = 3;
+        int16_t x = -1, y = -1;
+        EXPECT_EQ(ComputeIntersection(&x, &y, &s1, &s2) != 0, k.splits) << k.c.x << "," << k.c.y;
+        EXPECT_EQ(x, k.x);
+        EXPECT_EQ(y, k.y);
+        ClearLevel();
+    }
+    // Parallel lines never intersect.
+    MakeLevel({{0, 0}, {0, 100}, {10, 0}, {10, 100}}, {}, 0);
+    Seg s1{}, s2{};
+    s1.end = 1;
+    s2.start = 2;
+    s2.end = 3;
+    int16_t x, y;
+    EXPECT_EQ(ComputeIntersection(&x, &y, &s1, &s2), 0);
+    ClearLevel();
+}
+
+TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
+{
+    MakeLevel({}, {}, 0);
+    InsertObject(KIND_VERTEX, -1, 13, -3);
+    InsertObject(KIND_VERTEX, -2, 101, -8);
+    ASSERT_EQ(NumVertexes, 2);
+    EXPECT_EQ(Vertexes[0].x, 8);
+    EXPECT_EQ(Vertexes[0].y, -8);
+    EXPECT_EQ(Vertexes[1].x, 96);
+    EXPECT_EQ(Vertexes[1].y, -8);
+    EXPECT_EQ(MadeMapChanges, 1);
+    ClearLevel();
+}
+
+// The builder against the plain reference on real levels: identical lumps,
+// with one thread and with two.
+class ReferenceTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void TearDown() override
+    {
+        ClearLevel();
+        NodeBuilderThreads = 2;
+    }
+};
+
+TEST_P(ReferenceTest, SameLumpsAsTheReference)
+{
+    if (testpaths::FreedoomWad().empty())
+        GTEST_SKIP() << "freedoom1.wad not installed";
+    SplitFactor = 8;
+    for (const RawLevel &level : ReadWadLevels(testpaths::FreedoomWad())) {
+        if (level.name != GetParam())
+            continue;
+        LoadRawLevel(level);
+        BuiltLumps ref = BuildWithReference();
+        ASSERT_EQ(ref.status, NODES_OK);
+        for (int threads : {1, 2}) {
+            ClearLevel();
+            LoadRawLevel(level);
+            NodeBuilderThreads = threads;
+            BuiltLumps b = BuildWithBuilder();
+            ASSERT_EQ(b.status, NODES_OK);
+            EXPECT_EQ(b.divided, ref.divided);
+            EXPECT_TRUE(b.vertexes == ref.vertexes) << level.name << " VERTEXES, threads " << threads;
+            EXPECT_TRUE(b.segs == ref.segs) << level.name << " SEGS, threads " << threads;
+            EXPECT_TRUE(b.ssectors == ref.ssectors) << level.name << " SSECTORS, threads " << threads;
+            EXPECT_TRUE(b.nodes == ref.nodes) << level.name << " NODES, threads " << threads;
+        }
+        return;
+    }
+    FAIL() << GetParam() << " not found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Freedoom, ReferenceTest, ::testing::Values("E1M1", "E1M3", "E1M5", "E2M2", "E3M7"));
+
+} // namespace

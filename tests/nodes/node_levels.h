@@ -1,0 +1,53 @@
+// Levels for the node builder tests: small ones made by hand, and the levels
+// of freedoom1.wad read straight from the file (without the level loader),
+// all put into the level arrays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/levels.h"
+#include "nodes/nodes.h"
+
+namespace nodetest {
+
+struct Line {
+    int16_t start, end;
+    int16_t right, left;  // Sector of each side, -1 for no side
+};
+
+// Puts Vertices, LineDefs (with one SideDef per side) and `sectors` Sectors
+// into the level arrays, replacing whatever was there.
+void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors);
+
+// The raw lumps of one level of a WAD file.
+struct RawLevel {
+    std::string name;
+    std::vector<uint8_t> lumps[10];  // THINGS .. BLOCKMAP
+};
+std::vector<RawLevel> ReadWadLevels(const std::string &path);
+// Loads the level's THINGS, LINEDEFS, SIDEDEFS, VERTEXES and SECTORS into the
+// arrays (all Vertices kept).
+void LoadRawLevel(const RawLevel &level);
+// Releases the level arrays and the builder's output.
+void ClearLevel();
+
+// The lumps a build gives, as the save writes them.
+struct BuiltLumps {
+    std::vector<uint8_t> vertexes, segs, ssectors, nodes;
+    Bool divided = 0;
+    NodeBuildStatus status = NODES_OK;
+};
+// Builds the nodes of the level in memory with the builder under test.  The
+// level keeps its split Vertices until the caller clears it.
+BuiltLumps BuildWithBuilder();
+
+// A plain reference builder, written straight from the definition (linked
+// lists, one candidate after another with the early stop), for comparison.
+BuiltLumps BuildWithReference();
+
+std::vector<uint8_t> ReadFileBytes(const std::string &path);
+int16_t Get16(const std::vector<uint8_t> &b, size_t offset);
+
+} // namespace nodetest
