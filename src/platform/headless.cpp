@@ -108,6 +108,10 @@ public:
     {
         if (what != detail::Poll::Shift)
             now++;
+        // A key's modifiers stay in the shift word until the program polls
+        // the keyboard or the mouse again.
+        if (what != detail::Poll::Shift)
+            S().lastKeyShift = 0;
         Advance();
         if (what == detail::Poll::Mouse)
             mouseSeen = true;
@@ -193,7 +197,6 @@ private:
 
     void Apply(const Event &e)
     {
-        S().lastKeyShift = 0;
         switch (e.type) {
         case Ev::Key: {
             BiosKey k;
@@ -245,8 +248,10 @@ private:
 
 Headless &H()
 {
-    static Headless *h = [] {
-        auto *b = new Headless;
+    static Headless *h = new Headless;
+    static bool started = false;
+    if (!started) {
+        started = true;
         if (const char *path = std::getenv("ZOVEK_SCRIPT"); path && *path) {
             std::string err;
             if (!headless::LoadScript(path, &err)) {
@@ -255,8 +260,7 @@ Headless &H()
                 std::exit(headless::SCRIPT_ERROR_EXIT);
             }
         }
-        return b;
-    }();
+    }
     return *h;
 }
 

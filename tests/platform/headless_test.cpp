@@ -1,0 +1,236 @@
+// The headless backend: event scripts, virtual time, screenshots, the end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/paths.h"
+#include "support/png_read.h"
+
+namespace {
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::headless::Select();
+        ASSERT_TRUE(plat::ScreenOpen(320, 200));
+    }
+    void TearDown() override
+    {
+        plat::ScreenClose();
+        plat::headless::SetScriptEndHandler(nullptr);
+    }
+    static void Feed(const std::string &text)
+    {
+        std::string err;
+        ASSERT_TRUE(plat::headless::Feed(text, &err)) << err;
+    }
+};
+
+struct ScriptEnded : std::runtime_error {
+    ScriptEnded() : std::runtime_error("script ended") {}
+};
+[[noreturn]] void ThrowAtEnd() { throw ScriptEnded(); }
+
+TEST_F(Headless, KeysArriveInOrderWithTheirShiftWords)
+{
+    Feed("# a comment\n\nkey ctrl+a\nkey f2\ntype Hi!\nkey shift+tab\n");
+    EXPECT_EQ(plat::ReadKey(), 0x1E01);
+    EXPECT_EQ(plat::ShiftState(), plat::SHIFT_CTRL);
+    EXPECT_EQ(plat::ReadKey(), 0x3C00);
+    EXPECT_EQ(plat::ShiftState(), 0);
+    EXPECT_EQ(plat::ReadKey(), 0x2348);  // 'H' with Shift
+    EXPECT_EQ(plat::ShiftState(), plat::SHIFT_LEFT);
+    EXPECT_EQ(plat::ReadKey(), 0x1769);
+    EXPECT_EQ(plat::ReadKey(), 0x0221);
+    EXPECT_TRUE(plat::KeyWaiting());
+    EXPECT_EQ(plat::ReadKey(), 0x0F00);
+    EXPECT_TRUE(plat::headless::ScriptDone());
+}
+
+TEST_F(Headless, EachEventWaitsUntilTheProgramTookTheLastOne)
+{
+    Feed("click left 10 20\nkey enter\nmove 30 40\n");
+    int x, y, b;
+    // The press is seen by a mouse read before the release comes.
+    plat::MouseGet(&x, &y, &b);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_EQ(b, plat::MOUSE_LEFT);
+    EXPECT_FALSE(plat::KeyWaiting());  // the release comes now, not the key
+    plat::MouseGet(&x, &y, &b);
+    EXPECT_EQ(b, 0);
+    EXPECT_TRUE(plat::KeyWaiting());
+    plat::MouseGet(&x, &y, &b);
+    EXPECT_EQ(x, 10);  // the move waits for the key to be read
+    EXPECT_EQ(plat::ReadKey(), 0x1C0D);
+    plat::MouseGet(&x, &y, &b);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+}
+
+TEST_F(Headless, TimeIsVirtual)
+{
+    const uint32_t t0 = plat::Millis();
+    plat::Delay(60000);
+    EXPECT_EQ(plat::Millis(), t0 + 60000);
+    // A wait holds the next event back for its time, counted by polls.
+    Feed("wait 500\nkey x\n");
+    int polls = 0;
+    while (!plat::KeyWaiting())
+        polls++;
+    EXPECT_GE(plat::Millis(), t0 + 60000 + 500);
+    EXPECT_GE(polls, 450);
+    // A program blocked on the keyboard skips the wait.
+    Feed("wait 100000\nkey y\n");
+    plat::ReadKey();
+    const uint32_t before = plat::Millis();
+    EXPECT_EQ(plat::ReadKey(), 0x1579);
+    EXPECT_GE(plat::Millis(), before + 100000);
+}
+
+TEST_F(Headless, HeldModifiersAndLocks)
+{
+    Feed("hold shift+ctrl\nkey capslock\nkey a\nhold none\n");
+    EXPECT_EQ(plat::ShiftState(), plat::SHIFT_LEFT | plat::SHIFT_CTRL);
+    EXPECT_EQ(plat::ShiftState(), plat::SHIFT_LEFT | plat::SHIFT_CTRL | plat::SHIFT_CAPS);
+    EXPECT_EQ(plat::ReadKey(), 0x1E01);  // Ctrl wins over Shift and Caps Lock
+    // The key's own shift word stays until the next keyboard or mouse poll.
+    EXPECT_EQ(plat::ShiftState(), plat::SHIFT_LEFT | plat::SHIFT_CTRL | plat::SHIFT_CAPS);
+    EXPECT_FALSE(plat::KeyWaiting());
+    EXPECT_EQ(plat::ShiftState(), plat::SHIFT_CAPS);
+    Feed("key capslock\nkey a\n");
+    EXPECT_EQ(plat::ReadKey(), 0x1E61);
+}
+
+TEST_F(Headless, ScreenshotWritesThePaletteAppliedFramebuffer)
+{
+    const std::string dir = testpaths::MakeTempDir();
+    uint8_t pal[768] = {};
+    pal[3 * 1 + 0] = 63;  // entry 1: red
+    pal[3 * 2 + 2] = 32;  // entry 2: dark blue
+    plat::ScreenSetPalette(pal);
+    plat::ScreenPixels()[0] = 1;
+    plat::ScreenPixels()[319 + 199 * 320] = 2;
+    Feed("screenshot " + dir + "/shot one.png\nkey q\n");
+    EXPECT_EQ(plat::ReadKey(), 0x1071);
+    testpng::Image img;
+    ASSERT_TRUE(testpng::Read(dir + "/shot one.png", &img));
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 200);
+    EXPECT_EQ(img.At(0, 0)[0], 255);
+    EXPECT_EQ(img.At(0, 0)[1], 0);
+    EXPECT_EQ(img.At(319, 199)[2], 130);  // 32 << 2 | 32 >> 4
+    EXPECT_EQ(img.At(5, 5)[0], 0);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST_F(Headless, BadScriptLinesAreRefused)
+{
+    const char *bad[] = {"key", "key hyper+q", "key ctrl+1", "move 10", "click 10 20", "press up",
+                         "wait soon", "hold meta", "jump 3", "type", "screenshot", "mouse maybe"};
+    for (const char *line : bad) {
+        std::string err;
+        EXPECT_FALSE(plat::headless::Feed(std::string("key a\n") + line + "\n", &err)) << line;
+        EXPECT_EQ(err.rfind("line 2: ", 0), 0u) << err;
+    }
+    EXPECT_TRUE(plat::headless::ScriptDone());  // nothing of a bad script is taken
+}
+
+TEST_F(Headless, TheEndOfTheScriptEndsTheWait)
+{
+    plat::headless::SetScriptEndHandler(ThrowAtEnd);
+    Feed("key a\n");
+    EXPECT_EQ(plat::ReadKey(), 0x1E61);
+    EXPECT_THROW(plat::ReadKey(), ScriptEnded);
+    // A polling loop ends too, after a while of virtual time.
+    Feed("key b\n");
+    EXPECT_EQ(plat::ReadKey(), 0x3062);
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 1000000; i++)
+                plat::KeyWaiting();
+        },
+        ScriptEnded);
+}
+
+TEST(HeadlessProcess, ScriptFromTheEnvironmentAndExitCodes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string dir = testpaths::MakeTempDir();
+    const std::string script = dir + "/events";
+    std::ofstream(script) << "key f1\n";
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            setenv("ZOVEK_BACKEND", "headless", 1);
+            setenv("ZOVEK_SCRIPT", script.c_str(), 1);
+            if (plat::ReadKey() != 0x3B00)
+                std::exit(1);
+            plat::ReadKey();
+        },
+        ::testing::ExitedWithCode(plat::headless::SCRIPT_END_EXIT),
+        "headless: event script ended while waiting for input");
+    std::ofstream(script) << "key f1\nfrobnicate\n";
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            setenv("ZOVEK_BACKEND", "headless", 1);
+            setenv("ZOVEK_SCRIPT", script.c_str(), 1);
+            plat::KeyWaiting();
+        },
+        ::testing::ExitedWithCode(plat::headless::SCRIPT_ERROR_EXIT), "line 2: unknown event");
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(WindowFit, ScaleAspectAndMouseMapping)
+{
+    using plat::detail::FitRect;
+    struct Case {
+        int ww, wh, fw, fh;
+        plat::detail::Rect r;
+    } cases[] = {
+        {1280, 960, 640, 480, {0, 0, 1280, 960}},   // exact 2x
+        {1400, 1000, 640, 480, {60, 20, 1280, 960}}, // 2x, centred
+        {1920, 1080, 640, 480, {320, 60, 1280, 960}},
+        {600, 480, 640, 480, {0, 15, 600, 450}},     // smaller: aspect kept
+        {1024, 768, 1024, 768, {0, 0, 1024, 768}},
+    };
+    for (const Case &c : cases) {
+        plat::detail::Rect r = FitRect(c.ww, c.wh, c.fw, c.fh);
+        EXPECT_EQ(r.x, c.r.x);
+        EXPECT_EQ(r.y, c.r.y);
+        EXPECT_EQ(r.w, c.r.w);
+        EXPECT_EQ(r.h, c.r.h);
+    }
+    plat::detail::Rect r{60, 20, 1280, 960};
+    int px, py;
+    plat::detail::WindowToPixel(r, 640, 480, 60, 20, &px, &py);
+    EXPECT_EQ(px, 0);
+    EXPECT_EQ(py, 0);
+    plat::detail::WindowToPixel(r, 640, 480, 61, 21, &px, &py);
+    EXPECT_EQ(px, 0);
+    plat::detail::WindowToPixel(r, 640, 480, 62, 22, &px, &py);
+    EXPECT_EQ(px, 1);
+    EXPECT_EQ(py, 1);
+    plat::detail::WindowToPixel(r, 640, 480, 1339, 979, &px, &py);
+    EXPECT_EQ(px, 639);
+    EXPECT_EQ(py, 479);
+    plat::detail::WindowToPixel(r, 640, 480, 5, 2000, &px, &py);  // in the border: clamped
+    EXPECT_EQ(px, 0);
+    EXPECT_EQ(py, 479);
+
+    EXPECT_EQ(plat::detail::ChooseScale(640, 480, 2560, 1440), 2);
+    EXPECT_EQ(plat::detail::ChooseScale(640, 480, 1280, 1024), 1);
+    EXPECT_EQ(plat::detail::ChooseScale(320, 200, 3840, 2160), 9);
+    EXPECT_EQ(plat::detail::ChooseScale(1024, 768, 800, 600), 1);
+}
+
+} // namespace
