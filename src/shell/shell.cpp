@@ -78,14 +78,18 @@ int LeadingNumber(const char *token)
     return value;
 }
 
-// Opens a listing file.  Files in use as WADs are refused (the listing
-// would destroy them); failing to create the file is fatal.
+// Listings never go over a file in use as a WAD (it would be destroyed).
+bool RefuseOpenWad(const char *outname)
+{
+    if (!IsWadFileOpen(outname))
+        return false;
+    plat::ConsolePrintf("[File \"%s\" is opened and cannot be overwritten.]\n\r", outname);
+    return true;
+}
+
+// Opens a listing file; failing to create it is fatal.
 std::FILE *OpenListingFile(const char *outname)
 {
-    if (IsWadFileOpen(outname)) {
-        plat::ConsolePrintf("[File \"%s\" is opened and cannot be overwritten.]\n\r", outname);
-        return nullptr;
-    }
     std::FILE *file = OpenFileAnyCase(outname, "w");
     if (!file)
         ProgError("error opening output file \"%s\"", outname);
@@ -175,11 +179,12 @@ void ListOne(const std::vector<char *> &args)
         ListFileDirectory(stdout, wad);
         return;
     }
+    if (RefuseOpenWad(args[2]))
+        return;
     plat::ConsolePrintf("Outputting directory of \"%s\" to \"%s\".\n\r", wad->filename, args[2]);
-    if (std::FILE *file = OpenListingFile(args[2])) {
-        ListFileDirectory(file, wad);
-        CloseListingFile(file);
-    }
+    std::FILE *file = OpenListingFile(args[2]);
+    ListFileDirectory(file, wad);
+    CloseListingFile(file);
 }
 
 void ListMaster(const std::vector<char *> &args)
@@ -188,11 +193,12 @@ void ListMaster(const std::vector<char *> &args)
         ListMasterDirectory(stdout);
         return;
     }
+    if (RefuseOpenWad(args[1]))
+        return;
     plat::ConsolePrintf("Outputting master directory to \"%s\".\n\r", args[1]);
-    if (std::FILE *file = OpenListingFile(args[1])) {
-        ListMasterDirectory(file);
-        CloseListingFile(file);
-    }
+    std::FILE *file = OpenListingFile(args[1]);
+    ListMasterDirectory(file);
+    CloseListingFile(file);
 }
 
 void ReadPatch(const std::vector<char *> &args)
@@ -215,11 +221,12 @@ void Dump(const std::vector<char *> &args)
         DumpDirectoryEntry(stdout, args[1]);
         return;
     }
+    if (RefuseOpenWad(args[2]))
+        return;
     plat::ConsolePrintf("Outputting directory entry data to \"%s\".\n\r", args[2]);
-    if (std::FILE *file = OpenListingFile(args[2])) {
-        DumpDirectoryEntry(file, args[1]);
-        CloseListingFile(file);
-    }
+    std::FILE *file = OpenListingFile(args[2]);
+    DumpDirectoryEntry(file, args[1]);
+    CloseListingFile(file);
 }
 
 void Save(const std::vector<char *> &args)

@@ -271,10 +271,14 @@ void CopyBytes(std::FILE *dest, std::FILE *source, long size)
     char *buf = static_cast<char *>(GetFarMemory(kCopyUnit));
     while (size > 0) {
         const long piece = size > kCopyUnit ? kCopyUnit : size;
-        if (std::fread(buf, 1, piece, source) != static_cast<std::size_t>(piece))
+        if (std::fread(buf, 1, piece, source) != static_cast<std::size_t>(piece)) {
+            FreeFarMemory(buf);
             ProgError("error reading from file");
-        if (std::fwrite(buf, 1, piece, dest) != static_cast<std::size_t>(piece))
+        }
+        if (std::fwrite(buf, 1, piece, dest) != static_cast<std::size_t>(piece)) {
+            FreeFarMemory(buf);
             ProgError("error writing to file");
+        }
         size -= piece;
     }
     FreeFarMemory(buf);

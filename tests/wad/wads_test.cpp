@@ -48,8 +48,6 @@ TEST_P(BadMainWad, IsFatalWithAClearMessage)
     EXPECT_EQ(MasterDir, nullptr);
 }
 
-Bytes Small() { return WadBuilder("IWAD").Add("A", "aaaa").Add("B", "bbbbbbbb").Build(); }
-
 INSTANTIATE_TEST_SUITE_P(
     Hostile, BadMainWad,
     ::testing::Values(
