@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "editor/objects.h"
+#include "gfx/gfx.h"
 #include "level/memory.h"
 #include "level/swapmem.h"
 #include "wad/wads.h"
@@ -42,16 +43,6 @@ int32_t StartVertexes = 0;
 SEPtr PreviousPick = nullptr;
 // Every seg allocated by this build, so that a failed build releases all.
 std::vector<SEPtr> AllSegs;
-
-uint16_t ComputeAngle(int32_t dx, int32_t dy)
-{
-    return static_cast<uint16_t>(static_cast<int32_t>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 10430.37835 + 0.5));
-}
-
-uint16_t ComputeDist(int32_t dx, int32_t dy)
-{
-    return static_cast<uint16_t>(static_cast<int32_t>(std::hypot(static_cast<double>(dx), static_cast<double>(dy)) + 0.5));
-}
 
 inline int16_t Wrap16(int32_t v)
 {

@@ -1,0 +1,294 @@
+// zovek-nodes: the batch node builder.  Rebuilds SEGS, SSECTORS, NODES,
+// REJECT and BLOCKMAP of the ExMy levels of a WAD through the editor's own
+// save code, and writes a WAD with every entry of the input, the rebuilt
+// levels' lumps replaced.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "level/levels.h"
+#include "level/levels_save.h"
+#include "nodes/nodes.h"
+#include "platform/platform.h"
+#include "shell/zovek.h"
+#include "wad/wads.h"
+
+namespace {
+
+const char HelpText[] =
+    "Usage: zovek-nodes [options] IN.WAD [LEVEL...]\n"
+    "\n"
+    "Rebuilds SEGS, SSECTORS, NODES, REJECT (all zeros) and BLOCKMAP of the\n"
+    "levels of IN.WAD and writes a WAD that holds every entry of IN.WAD, the\n"
+    "rebuilt levels' lumps replaced.  LEVEL names such as E1M5 choose levels;\n"
+    "by default every ExMy level of IN.WAD is rebuilt.\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output OUT.WAD   the file to write (required; may be IN.WAD itself)\n"
+    "  -i, --iwad MAIN.WAD    the main WAD under IN.WAD when IN.WAD is a patch\n"
+    "  -s, --split-factor N   cost of one split seg (default 8)\n"
+    "  -t, --threads N        threads that search partition lines, 1 or 2\n"
+    "  -q, --quiet            print only the lines of the levels and errors\n"
+    "  -h, --help             show this text\n"
+    "\n"
+    "Exit status: 0 when the file was written; 2 for a usage error; 5 when\n"
+    "nothing was written (a level passes the game's limits, or a fatal error).\n";
+
+std::string TempName;  // removed at exit unless the output was completed
+
+void RemoveTemp()
+{
+    if (!TempName.empty())
+        unlink(TempName.c_str());
+}
+
+[[noreturn]] void UsageError(const char *fmt, const char *arg)
+{
+    plat::ConsolePrintf("zovek-nodes: ");
+    plat::ConsolePrintf(fmt, arg);
+    plat::ConsolePrintf("\nTry 'zovek-nodes --help'.\n");
+    std::exit(2);
+}
+
+bool LevelName(const char *name, int *episode, int *mission)
+{
+    if (std::strlen(name) != 4 || std::toupper(static_cast<unsigned char>(name[0])) != 'E' ||
+        std::toupper(static_cast<unsigned char>(name[2])) != 'M' || !std::isdigit(static_cast<unsigned char>(name[1])) ||
+        !std::isdigit(static_cast<unsigned char>(name[3])))
+        return false;
+    *episode = name[1] - '0';
+    *mission = name[3] - '0';
+    return true;
+}
+
+bool IsLevelLump(const char *name)
+{
+    static const char *const names[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                        "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
+    for (const char *n : names)
+        if (std::strncmp(name, n, 8) == 0)
+            return true;
+    return false;
+}
+
+// A name that OpenPatchWad takes as it is: ".WAD" in capitals (files are
+// found whatever the case of their name).
+char *PatchName(const std::string &path)
+{
+    std::string name = path;
+    if (name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".wad") == 0)
+        name.replace(name.size() - 4, 4, ".WAD");
+    else
+        UsageError("a patch WAD needs the extension .WAD: %s", path.c_str());
+    char *buf = static_cast<char *>(std::malloc(name.size() + 5));
+    std::memcpy(buf, name.c_str(), name.size() + 1);
+    return buf;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::string input, output, iwad;
+    std::vector<std::string> wanted;
+    bool quiet = false;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        auto value = [&](const char *what) -> std::string {
+            if (i + 1 >= argc)
+                UsageError("%s needs a value", what);
+            return argv[++i];
+        };
+        if (a == "-h" || a == "--help") {
+            plat::ConsolePrintf("%s", HelpText);
+            return 0;
+        } else if (a == "-o" || a == "--output") {
+            output = value(a.c_str());
+        } else if (a == "-i" || a == "--iwad") {
+            iwad = value(a.c_str());
+        } else if (a == "-s" || a == "--split-factor") {
+            const std::string v = value(a.c_str());
+            char *end = nullptr;
+            const long f = std::strtol(v.c_str(), &end, 10);
+            if (*end || f < 0 || f > 1000)
+                UsageError("bad split factor: %s", v.c_str());
+            SplitFactor = static_cast<int16_t>(f);
+        } else if (a == "-t" || a == "--threads") {
+            const std::string v = value(a.c_str());
+            if (v != "1" && v != "2")
+                UsageError("threads must be 1 or 2: %s", v.c_str());
+            NodeBuilderThreads = v[0] - '0';
+        } else if (a == "-q" || a == "--quiet") {
+            quiet = true;
+        } else if (!a.empty() && a[0] == '-') {
+            UsageError("unknown option %s", a.c_str());
+        } else if (input.empty()) {
+            input = a;
+        } else {
+            int e, m;
+            if (!LevelName(a.c_str(), &e, &m))
+                UsageError("not a level name: %s", a.c_str());
+            std::string up = a;
+            for (char &c : up)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            wanted.push_back(up);
+        }
+    }
+    if (input.empty())
+        UsageError("%s", "no input WAD given");
+    if (output.empty())
+        UsageError("%s", "no output file given (-o OUT.WAD)");
+
+    // The input: a main WAD by itself, or a patch over one.
+    char type[4] = {};
+    {
+        std::FILE *f = OpenFileAnyCase(input.c_str(), "rb");
+        if (!f || std::fread(type, 1, 4, f) != 4) {
+            if (f)
+                std::fclose(f);
+            plat::ConsolePrintf("zovek-nodes: cannot read \"%s\"\n", input.c_str());
+            return 5;
+        }
+        std::fclose(f);
+    }
+    char *inname = nullptr;
+    if (std::memcmp(type, "IWAD", 4) == 0) {
+        inname = strdup(input.c_str());
+        MainWad = inname;
+        OpenMainWad(inname);
+    } else if (std::memcmp(type, "PWAD", 4) == 0) {
+        if (iwad.empty())
+            UsageError("%s is a patch: name its main WAD with --iwad", input.c_str());
+        MainWad = strdup(iwad.c_str());
+        OpenMainWad(MainWad);
+        inname = PatchName(input);
+        OpenPatchWad(inname);
+    } else {
+        plat::ConsolePrintf("zovek-nodes: \"%s\" is not a WAD file\n", input.c_str());
+        return 5;
+    }
+    WadPtr in = FindOpenWad(inname);
+    if (!in)
+        ProgError("cannot open \"%s\"", input.c_str());
+
+    for (const std::string &w : wanted) {
+        bool found = false;
+        for (int32_t i = 0; i < in->dirsize && !found; i++)
+            found = std::strncmp(in->directory[i].name, w.c_str(), 8) == 0;
+        if (!found)
+            UsageError("no level %s in the input", w.c_str());
+    }
+
+    TempName = output + ".XXXXXX";
+    const int fd = mkstemp(TempName.data());
+    std::FILE *out = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
+    if (!out) {
+        TempName.clear();
+        ProgError("Unable to open file \"%s\"", output.c_str());
+    }
+    std::atexit(RemoveTemp);
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+
+    uint8_t header[12] = {};
+    std::memcpy(header, type, 4);
+    WriteBytes(out, header, sizeof header);
+    int32_t pos = 12;
+    std::vector<Directory> dir;
+    int failed = 0, rebuilt = 0;
+    const auto all = std::chrono::steady_clock::now();
+
+    for (int32_t i = 0; i < in->dirsize; i++) {
+        Directory entry = in->directory[i];
+        char name[9] = {};
+        std::memcpy(name, entry.name, 8);
+        int e, m;
+        bool chosen = LevelName(name, &e, &m);
+        if (chosen && !wanted.empty()) {
+            chosen = false;
+            for (const std::string &w : wanted)
+                chosen |= w == name;
+        }
+        if (chosen) {
+            const auto t0 = std::chrono::steady_clock::now();
+            ReadLevelData(static_cast<int16_t>(e), static_cast<int16_t>(m));
+            const int16_t linedefs = NumLineDefs;
+            MadeMapChanges = 1;
+            Directory marker = entry;
+            marker.start = pos;
+            marker.size = 0;
+            dir.push_back(marker);
+            Directory lumps[10];
+            SaveReport report;
+            WriteLevelLumps(out, &pos, 1, lumps, &report);
+            dir.insert(dir.end(), lumps, lumps + 10);
+            ForgetLevelData();
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+            if (report.limits) {
+                plat::ConsolePrintf("%s: error: %s\n", name, report.message);
+                failed++;
+            } else {
+                plat::ConsolePrintf("%s: %d linedefs, %d segs, %d subsectors, %d nodes, %lld ms%s\n", name, linedefs,
+                                    report.numSegs, report.numSSectors, report.numNodes, static_cast<long long>(ms),
+                                    report.blockmapShared ? " (BLOCKMAP lists shared)" : "");
+                rebuilt++;
+            }
+            // The input's own lumps of this level are replaced.
+            while (i + 1 < in->dirsize && IsLevelLump(in->directory[i + 1].name))
+                i++;
+            continue;
+        }
+        if (entry.start < 0 || entry.size < 0 || static_cast<int64_t>(entry.start) + entry.size > in->filesize)
+            ProgError("entry %s of \"%s\" lies outside the file", name, input.c_str());
+        if (entry.size > 0) {
+            BasicWadSeek(in, entry.start);
+            CopyBytes(out, in->fileinfo, entry.size);
+        }
+        entry.start = pos;
+        pos += entry.size;
+        dir.push_back(entry);
+    }
+
+    if (failed) {
+        plat::ConsolePrintf("zovek-nodes: nothing written: %d level%s pass%s the game's limits\n", failed,
+                            failed == 1 ? "" : "s", failed == 1 ? "es" : "");
+        std::fclose(out);
+        CloseWadFiles();
+        return 5;
+    }
+    std::vector<uint8_t> entries(dir.size() * 16);
+    for (size_t k = 0; k < dir.size(); k++) {
+        PutLE32(&entries[16 * k], dir[k].start);
+        PutLE32(&entries[16 * k + 4], dir[k].size);
+        std::memcpy(&entries[16 * k + 8], dir[k].name, 8);
+    }
+    if (!entries.empty())
+        WriteBytes(out, entries.data(), static_cast<long>(entries.size()));
+    PutLE32(header + 4, static_cast<int32_t>(dir.size()));
+    PutLE32(header + 8, pos);
+    if (std::fseek(out, 0, SEEK_SET) != 0)
+        ProgError("error writing to file");
+    WriteBytes(out, header, sizeof header);
+    if (std::fflush(out) != 0 || std::fclose(out) != 0)
+        ProgError("error writing to file");
+    CloseWadFiles();
+    if (std::rename(TempName.c_str(), output.c_str()) != 0)
+        ProgError("Unable to open file \"%s\"", output.c_str());
+    TempName.clear();
+    if (!quiet) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - all).count();
+        plat::ConsolePrintf("%d level%s rebuilt, \"%s\" written, %lld ms\n", rebuilt, rebuilt == 1 ? "" : "s",
+                            output.c_str(), static_cast<long long>(ms));
+    }
+    return 0;
+}
