@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "editor/edit.h"
+#include "gfx/gfx.h"
 #include "platform/platform.h"
 #include "shell/zovek.h"
+#include "textures/textures.h"
 #include "wad/wads.h"
 
 namespace {
@@ -353,7 +355,9 @@ void MainLoop()
         } else if (Is(com, "DUMP", "D")) {
             Dump(args);
         } else if (Is(com, "VIEW", "V")) {
-            Say("[The sprite viewer is not available in this build.]\n\r");
+            InitGfx();
+            ChooseSprite(-1, -1, "Sprite viewer", args.size() > 1 ? args[1] : nullptr);
+            TermGfx();
         } else if (Is(com, "SAVE", "S")) {
             Save(args);
         } else if (Is(com, "INSERT", "I")) {
