@@ -10,7 +10,7 @@ PACKAGES="
   console-setup-linux
   freedoom python3 python3-omg python3-pil
   chocolate-doom zdbsp
-  xvfb xauth imagemagick x11-utils
+  xvfb xauth imagemagick x11-utils xdotool
   hyperfine
 "
 
