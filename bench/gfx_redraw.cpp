@@ -55,7 +55,7 @@ std::vector<MapLine> LargestLevel(const char *path, std::string *name)
             best = i, bestSize = U32(entry(i) + 4);
     if (!bestSize)
         return lines;
-    *name = std::string(reinterpret_cast<const char *>(entry(best - 2) + 8), 5);
+    *name = std::string(reinterpret_cast<const char *>(entry(best - 2) + 8), strnlen(reinterpret_cast<const char *>(entry(best - 2) + 8), 8));
     const uint8_t *ld = &wad[U32(entry(best))];
     const uint32_t vtxEntry = best + 2;  // LINEDEFS, SIDEDEFS, VERTEXES
     const uint8_t *vx = &wad[U32(entry(vtxEntry))];
