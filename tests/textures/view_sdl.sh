@@ -1,0 +1,67 @@
+#!/bin/sh
+# Runs the shell's VIEW command in a real SDL window and drives it with X
+# events.  Meant to run inside an X server (xvfb-run -a sh view_sdl.sh ...).
+#
+# Usage: view_sdl.sh ZOVEK WADFILE OUTDIR
+#
+# Writes OUTDIR/list.png (the window when the viewer has opened),
+# OUTDIR/typed.png (after typing "trooa1"), OUTDIR/console.txt (what the
+# shell printed) and OUTDIR/windows.txt (the program's windows once Esc was
+# pressed).  Exits non-zero when a step fails.
+set -u
+zovek="$1" wad="$2" out="$3"
+
+fifo="$out/stdin"
+mkfifo "$fifo"
+
+ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" <"$fifo" >"$out/console.txt" 2>&1 &
+pid=$!
+exec 3>"$fifo"
+
+fail() {
+    echo "view_sdl: $*" >&2
+    kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Waits up to 20 s for a visible window of the program; prints its id.
+find_window() {
+    i=0
+    while [ $i -lt 200 ]; do
+        w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+        if [ -n "$w" ]; then
+            echo "$w"
+            return 0
+        fi
+        sleep 0.1
+        i=$((i + 1))
+    done
+    return 1
+}
+
+printf 'VIEW\n' >&3
+win=$(find_window) || fail "no window appeared"
+# The pointer goes to the window's corner (the program draws its own pointer
+# where X has it), which also gives the window the keyboard.
+xdotool mousemove --window "$win" 2 2
+xdotool windowfocus --sync "$win" 2>/dev/null
+sleep 1.5
+import -window "$win" "PNG24:$out/list.png" || fail "screenshot failed"
+
+xdotool type --delay 60 trooa1
+sleep 1.5
+import -window "$win" "PNG24:$out/typed.png" || fail "screenshot failed"
+
+xdotool key Escape
+sleep 1.5
+xdotool search --onlyvisible --pid "$pid" >"$out/windows.txt" 2>/dev/null
+
+printf 'Q\n' >&3
+exec 3>&-
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+    [ $i -lt 100 ] || fail "the shell did not quit"
+    sleep 0.1
+    i=$((i + 1))
+done
+wait "$pid"
