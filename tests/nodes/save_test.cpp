@@ -1,0 +1,343 @@
+// The saved level PWAD: layout, REJECT, BLOCKMAP (against the plain
+// all-blocks definition), copies of unchanged lumps, and the game's limits.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "editor/objects.h"
+#include "level/levels_save.h"
+#include "node_levels.h"
+#include "nodes/nodes.h"
+#include "support/paths.h"
+#include "support/wadbuilder.h"
+#include "wad/wads.h"
+
+using namespace nodetest;
+
+namespace {
+
+// The BLOCKMAP lists by definition: every block against every LineDef.
+std::vector<std::vector<int16_t>> PlainBlockLists(const BlockMap &bm)
+{
+    std::vector<std::vector<int16_t>> lists;
+    for (int32_t r = 0; r < bm.rows; r++)
+        for (int32_t c = 0; c < bm.columns; c++) {
+            std::vector<int16_t> list;
+            const int32_t x0 = bm.xorigin + 128 * c, y0 = bm.yorigin + 128 * r;
+            for (int16_t n = 0; n < NumLineDefs; n++)
+                if (IsLineDefInside(n, x0, y0, x0 + 127, y0 + 127))
+                    list.push_back(n);
+            lists.push_back(list);
+        }
+    return lists;
+}
+
+// The list of block b as the laid-out lump gives it (0, LineDefs, -1).
+std::vector<int16_t> ListInLump(const std::vector<uint16_t> &words, size_t b)
+{
+    std::vector<int16_t> list;
+    size_t at = words.at(4 + b);
+    EXPECT_EQ(words.at(at), 0);
+    for (at++; words.at(at) != 0xFFFF; at++)
+        list.push_back(static_cast<int16_t>(words[at]));
+    return list;
+}
+
+// A fake master directory node that names the level.
+MasterDirectory FakeMarker(const char *name)
+{
+    MasterDirectory m{};
+    std::strncpy(m.dir.name, name, 8);
+    return m;
+}
+
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = testpaths::MakeTempDir();
+        SplitFactor = 8;
+    }
+    void TearDown() override
+    {
+        ClearLevel();
+        Level = nullptr;
+        MadeMapChanges = MadeChanges = 0;
+        std::string cmd = "rm -rf '" + dir + "'";
+        (void)std::system(cmd.c_str());
+    }
+    std::string dir;
+};
+
+TEST(IsLineDefInsideTest, Cases)
+{
+    // Box (0, 0)-(127, 127).
+    struct Case {
+        Vertex a, b;
+        bool inside;
+    } const cases[] = {
+        {{10, 10}, {500, 500}, true},     // start inside
+        {{-50, 60}, {200, 60}, true},     // through, both ends outside
+        {{-50, 200}, {200, -50}, true},   // diagonal through the box
+        {{-50, 300}, {300, 200}, false},  // passes above
+        {{127, 127}, {300, 300}, true},   // touches the corner
+        {{128, -10}, {128, 300}, false},  // just right of the box
+        {{-10, 127}, {300, 127}, true},   // along the top edge
+    };
+    for (const Case &k : cases) {
+        MakeLevel({k.a, k.b}, {{0, 1, 0, -1}}, 1);
+        EXPECT_EQ(IsLineDefInside(0, 0, 0, 127, 127) != 0, k.inside) << k.a.x << "," << k.a.y;
+        ClearLevel();
+    }
+}
+
+TEST(BlockMapTest, OriginAndSizeFromTheBounds)
+{
+    MakeLevel({{-1000, -300}, {1000, 700}}, {{0, 1, 0, -1}}, 1);
+    BlockMap bm;
+    ComputeBlockMap(&bm);
+    EXPECT_EQ(bm.xorigin, -1064);
+    EXPECT_EQ(bm.columns, 17);
+    EXPECT_EQ(bm.yorigin, (-300 / 8 - 8) * 8);
+    EXPECT_EQ(bm.rows, 700 / 128 - bm.yorigin / 128 + 2);
+    std::vector<uint16_t> words;
+    Bool shared = 1;
+    uint16_t limit = 1;
+    ASSERT_TRUE(LayOutBlockMap(bm, &words, &shared, &limit));
+    EXPECT_EQ(shared, 0);
+    EXPECT_EQ(static_cast<int16_t>(words[0]), -1064);
+    EXPECT_EQ(words[2], 17);
+    EXPECT_EQ(words[4], 4 + 17 * words[3]);  // block 0's list follows the table
+    // The last block of the bottom row lies below the line: the list 0, -1.
+    EXPECT_TRUE(bm.lists[16].empty());
+    EXPECT_EQ(words[words[4 + 16]], 0);
+    EXPECT_EQ(words[words[4 + 16] + 1], 0xFFFF);
+    ClearLevel();
+}
+
+TEST(BlockMapTest, SameListsAsTheDefinitionOnRealAndRandomLevels)
+{
+    std::vector<RawLevel> levels;
+    if (!testpaths::FreedoomWad().empty())
+        for (RawLevel &l : ReadWadLevels(testpaths::FreedoomWad()))
+            if (l.name == "E1M1" || l.name == "E1M5" || l.name == "E3M9")
+                levels.push_back(std::move(l));
+    for (const RawLevel &level : levels) {
+        LoadRawLevel(level);
+        BlockMap bm;
+        ComputeBlockMap(&bm);
+        EXPECT_TRUE(bm.lists == PlainBlockLists(bm)) << level.name;
+        ClearLevel();
+    }
+    // Random lines of every slope, through negative and positive space.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(-2000, 2000);
+    std::vector<Vertex> v;
+    std::vector<Line> lines;
+    for (int i = 0; i < 300; i++) {
+        v.push_back({static_cast<int16_t>(coord(rng)), static_cast<int16_t>(coord(rng))});
+        v.push_back({static_cast<int16_t>(coord(rng) / 8), static_cast<int16_t>(coord(rng))});
+        lines.push_back({static_cast<int16_t>(2 * i), static_cast<int16_t>(2 * i + 1), 0, -1});
+    }
+    MakeLevel(v, lines, 1);
+    BlockMap bm;
+    ComputeBlockMap(&bm);
+    EXPECT_TRUE(bm.lists == PlainBlockLists(bm));
+    ClearLevel();
+}
+
+TEST(BlockMapTest, SharesIdenticalListsOnlyWhenOffsetsWouldNotFit)
+{
+    // 20000 units square: 24964 blocks, mostly empty; each its own list
+    // would end past word 32767.
+    MakeLevel({{-10000, -10000}, {10000, 10000}, {0, 100}, {100, 0}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
+    BlockMap bm;
+    ComputeBlockMap(&bm);
+    std::vector<uint16_t> words;
+    Bool shared = 0;
+    uint16_t limit = 0;
+    ASSERT_TRUE(LayOutBlockMap(bm, &words, &shared, &limit));
+    EXPECT_EQ(shared, 1);
+    for (size_t b = 0; b < bm.lists.size(); b++) {
+        ASSERT_LE(words[4 + b], 32767u);
+        ASSERT_EQ(ListInLump(words, b), bm.lists[b]) << "block " << b;
+    }
+    ClearLevel();
+
+    // 60000 units: the offset table alone passes word 32767.
+    MakeLevel({{-30000, -30000}, {30000, 30000}}, {{0, 1, 0, -1}}, 1);
+    ComputeBlockMap(&bm);
+    EXPECT_FALSE(LayOutBlockMap(bm, &words, &shared, &limit));
+    EXPECT_EQ(limit, LIMIT_BLOCKMAP);
+    EXPECT_TRUE(words.empty());
+    ClearLevel();
+}
+
+TEST(RejectTest, Sizes)
+{
+    EXPECT_EQ(RejectSize(3), 2);
+    EXPECT_EQ(RejectSize(1037), 134422);  // freedoom1's E1M5: 1037 * 1037 / 8 rounded up
+    EXPECT_EQ(RejectSize(0), 0);
+    EXPECT_EQ(RejectSize(32767), 134209537);
+}
+
+// Two rooms side by side, joined by a two-sided LineDef, and a third Sector
+// that no LineDef faces.
+void MakeTwoRooms()
+{
+    MakeLevel({{0, 0}, {0, 128}, {128, 128}, {128, 0}, {256, 128}, {256, 0}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, 1}, {3, 0, 0, -1}, {2, 4, 1, -1}, {4, 5, 1, -1}, {5, 3, 1, -1}},
+              3);
+}
+
+TEST_F(SaveTest, PwadLayout)
+{
+    MakeTwoRooms();
+    MasterDirectory marker = FakeMarker("E1M3");
+    Level = &marker;
+    MadeMapChanges = 1;
+    const std::string out = dir + "/E1M3.WAD";
+    SaveReport report;
+    WriteLevelFile(out.c_str(), 1, &report);
+    EXPECT_EQ(report.limits, 0);
+    EXPECT_EQ(report.rebuilt, 1);
+
+    const std::vector<uint8_t> file = ReadFileBytes(out);
+    ASSERT_GE(file.size(), 12u + 11 * 16);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "PWAD");
+    auto get32 = [&](size_t o) { return static_cast<int32_t>(file[o] | file[o + 1] << 8 | file[o + 2] << 16 | file[o + 3] << 24); };
+    EXPECT_EQ(get32(4), 11);
+    const int32_t diroff = get32(8);
+    EXPECT_EQ(static_cast<size_t>(diroff) + 11 * 16, file.size());
+
+    const char *names[11] = {"E1M3", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                             "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+    int32_t expect = 12;
+    std::vector<int32_t> sizes;
+    for (int k = 0; k < 11; k++) {
+        const size_t e = static_cast<size_t>(diroff) + 16 * static_cast<size_t>(k);
+        char name[9] = {};
+        std::memcpy(name, &file[e + 8], 8);
+        EXPECT_STREQ(name, names[k]);
+        EXPECT_EQ(get32(e), expect) << names[k];
+        sizes.push_back(get32(e + 4));
+        expect += get32(e + 4);
+    }
+    EXPECT_EQ(expect, diroff);
+    EXPECT_EQ(sizes[0], 0);
+    EXPECT_EQ(sizes[1], 0);             // no Things
+    EXPECT_EQ(sizes[2], 7 * 14);
+    EXPECT_EQ(sizes[3], 8 * 30);
+    EXPECT_EQ(sizes[4], report.numVertexes * 4);
+    EXPECT_EQ(sizes[5], report.numSegs * 12);
+    EXPECT_EQ(sizes[6], report.numSSectors * 4);
+    EXPECT_EQ(sizes[7], report.numNodes * 28);
+    EXPECT_GT(report.numNodes, 0);
+    EXPECT_EQ(sizes[8], 3 * 26);
+    ASSERT_EQ(sizes[9], 2);             // 3 Sectors: (9 + 7) / 8
+    const size_t reject = static_cast<size_t>(diroff) - sizes[10] - 2;
+    EXPECT_EQ(file[reject], 0);
+    EXPECT_EQ(file[reject + 1], 0);
+    // BLOCKMAP header from the bounds (0, 0)-(256, 128).
+    const size_t bm = static_cast<size_t>(diroff) - sizes[10];
+    EXPECT_EQ(Get16(file, bm), -64);
+    EXPECT_EQ(Get16(file, bm + 2), -64);
+    EXPECT_EQ(Get16(file, bm + 4), 256 / 128 - (-64) / 128 + 2);
+    EXPECT_EQ(Get16(file, bm + 6), 128 / 128 - (-64) / 128 + 2);
+    // The level in memory is as before: no split Vertices, flags untouched.
+    EXPECT_EQ(NumVertexes, 6);
+    EXPECT_EQ(NumSegs, 0);
+    EXPECT_EQ(Nodes, nullptr);
+    // An independent reader agrees.
+    const std::string cmd = "/usr/bin/python3 " + testpaths::SourceDir() + "/tests/nodes/check_bsp.py " + out + " > /dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST_F(SaveTest, SplitVerticesAreWrittenThenDropped)
+{
+    MakeLevel({{101, -100}, {101, 100}, {0, -3}, {200, -3}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
+    MasterDirectory marker = FakeMarker("E2M1");
+    Level = &marker;
+    MadeMapChanges = 1;
+    const std::string out = dir + "/OUT.WAD";
+    SaveReport report;
+    WriteLevelFile(out.c_str(), 1, &report);
+    EXPECT_EQ(report.numVertexes, 5);
+    EXPECT_EQ(NumVertexes, 4);
+    wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
+    ASSERT_TRUE(w.ok);
+    ASSERT_EQ(w.entries.size(), 11u);
+    EXPECT_EQ(w.entries[4].size, 5 * 4);
+    EXPECT_EQ(Get16(w.entries[4].data, 16), 96);
+    EXPECT_EQ(Get16(w.entries[4].data, 18), -8);
+}
+
+// Split points that would pass 32767 Vertices: the save still writes the
+// level, with empty SEGS, SSECTORS and NODES, and says why.
+TEST_F(SaveTest, VertexLimitLeavesTheLevelIntact)
+{
+    std::vector<Vertex> v(32767, Vertex{0, 0});
+    v[0] = {101, -100};
+    v[1] = {101, 100};
+    v[2] = {0, -3};
+    v[3] = {200, -3};
+    MakeLevel(v, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
+    MasterDirectory marker = FakeMarker("E1M1");
+    Level = &marker;
+    MadeMapChanges = 1;
+    const std::string out = dir + "/OUT.WAD";
+    SaveReport report;
+    WriteLevelFile(out.c_str(), 1, &report);
+    EXPECT_EQ(report.limits, LIMIT_VERTEXES);
+    EXPECT_EQ(report.rebuilt, 0);
+    EXPECT_NE(std::strstr(report.message, "32767 Vertices"), nullptr);
+    EXPECT_EQ(NumVertexes, 32767);
+    wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
+    ASSERT_EQ(w.entries.size(), 11u);
+    EXPECT_EQ(w.entries[2].size, 2 * 14);
+    EXPECT_EQ(w.entries[4].size, 32767 * 4);
+    EXPECT_EQ(w.entries[5].size, 0);
+    EXPECT_EQ(w.entries[6].size, 0);
+    EXPECT_EQ(w.entries[7].size, 0);
+    EXPECT_GT(w.entries[10].size, 8);
+}
+
+// Without a rebuild the BSP lumps, REJECT and BLOCKMAP are byte copies of
+// the level's current ones; VERTEXES too unless the geometry changed.
+TEST_F(SaveTest, UnchangedLumpsAreCopies)
+{
+    if (testpaths::FreedoomWad().empty())
+        GTEST_SKIP() << "freedoom1.wad not installed";
+    static char wadname[512];
+    std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
+    OpenMainWad(wadname);
+    ReadLevelData(1, 2);
+    RawLevel original;
+    for (RawLevel &l : ReadWadLevels(wadname))
+        if (l.name == "E1M2")
+            original = std::move(l);
+    for (Bool mapchanges : {0, 1}) {
+        MadeMapChanges = mapchanges;
+        const std::string out = dir + "/COPY.WAD";
+        SaveReport report;
+        WriteLevelFile(out.c_str(), 0, &report);
+        wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
+        ASSERT_EQ(w.entries.size(), 11u);
+        EXPECT_EQ(w.entries[0].name, "E1M2");
+        for (int k : {4, 5, 6, 7, 9, 10}) {
+            if (k == 4 && mapchanges) {
+                EXPECT_EQ(w.entries[4].size, NumVertexes * 4);
+                continue;
+            }
+            EXPECT_TRUE(w.entries[static_cast<size_t>(k)].data == original.lumps[k - 1])
+                << w.entries[static_cast<size_t>(k)].name << " MadeMapChanges " << mapchanges;
+        }
+    }
+    ForgetLevelData();
+    CloseWadFiles();
+    MasterDir = nullptr;
+}
+
+} // namespace
