@@ -1,5 +1,6 @@
-// The headless backend: no window, no sound, virtual time; input comes from
-// an event script (the file named by ZOVEK_SCRIPT, or text fed by a test).
+// The headless backend: no window, no sound (tones are only counted), virtual
+// time; input comes from an event script (the file named by ZOVEK_SCRIPT, or
+// text fed by a test).
 //
 // Script format: one event per line; blank lines and lines starting with '#'
 // are ignored; words are separated by spaces.
@@ -85,6 +86,7 @@ public:
     uint32_t now = 0;
     uint16_t heldMods = 0, lockMods = 0;
     void (*endHandler)() = nullptr;
+    int tones = 0, lastTone = 0;
 
     void Reset()
     {
@@ -94,6 +96,7 @@ public:
         stuckPolls = idlePolls = 0;
         now = 0;
         heldMods = lockMods = 0;
+        tones = lastTone = 0;
         S().keys.clear();
         S().lastKeyShift = 0;
         S().mouseX = S().mouseY = S().buttons = 0;
@@ -145,7 +148,11 @@ public:
     void MouseWarped() override {}
     uint32_t Millis() override { return now; }
     void Delay(uint32_t ms) override { now += ms; }
-    void ToneStart(int) override {}
+    void ToneStart(int hz) override
+    {
+        tones++;
+        lastTone = hz;
+    }
     void ToneStop() override {}
 
     void End()
@@ -466,6 +473,9 @@ bool LoadScript(const char *path, std::string *err)
 }
 
 bool ScriptDone() { return H().script.empty(); }
+
+int TonesStarted() { return H().tones; }
+int LastToneHz() { return H().lastTone; }
 
 void PushKey(uint16_t code, uint16_t shift) { S().keys.push_back({code, shift}); }
 

@@ -27,6 +27,11 @@ bool Feed(const std::string &text, std::string *err);
 // True when every script event has been handed to the program.
 bool ScriptDone();
 
+// Tones started since Reset (a Beep or a PlaySound starts one) and the
+// frequency of the last one.
+int TonesStarted();
+int LastToneHz();
+
 // Direct control, bypassing the script.
 void PushKey(uint16_t code, uint16_t shift = 0);
 void SetMouse(int x, int y, int buttons);

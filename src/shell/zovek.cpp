@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "editor/objects.h"
+#include "gfx/gfx.h"
 #include "level/levels.h"
 #include "level/memory.h"
 #include "level/swapmem.h"
@@ -404,6 +405,10 @@ void ProgError(const char *errstr, ...)
     inside = true;
     Beep();
     Beep();
+    if (GfxMode) {
+        plat::Delay(1000);
+        TermGfx();
+    }
     plat::ConsolePrintf("\n\rProgram Error: *** ");
     va_list args;
     va_start(args, errstr);
@@ -426,8 +431,9 @@ namespace {
 // Sounds a tone of hz for ms milliseconds, then silences it.
 void SoundTone(int hz, int ms)
 {
-    (void) hz;
-    (void) ms;
+    plat::ToneStart(hz);
+    plat::Delay(static_cast<uint32_t>(ms > 0 ? ms : 0));
+    plat::ToneStop();
 }
 } // namespace
 
