@@ -34,6 +34,8 @@ struct BadWad {
     const char *message;  // after the file name
 };
 
+void PrintTo(const BadWad &c, std::ostream *os) { *os << c.what; }
+
 class BadMainWad : public WadFixture, public ::testing::WithParamInterface<BadWad> {};
 
 TEST_P(BadMainWad, IsFatalWithAClearMessage)
