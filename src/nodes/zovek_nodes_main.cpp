@@ -78,6 +78,16 @@ bool IsLevelLump(const char *name)
     return false;
 }
 
+// A copy of a file name that lives as long as the program (the WAD records
+// keep the pointer), with room for the ".WAD" that OpenPatchWad may append.
+char *KeptName(const std::string &name)
+{
+    static std::vector<std::vector<char>> names;
+    names.emplace_back(name.begin(), name.end());
+    names.back().resize(name.size() + 5, '\0');
+    return names.back().data();
+}
+
 // A name that OpenPatchWad takes as it is: ".WAD" in capitals (files are
 // found whatever the case of their name).
 char *PatchName(const std::string &path)
@@ -87,9 +97,7 @@ char *PatchName(const std::string &path)
         name.replace(name.size() - 4, 4, ".WAD");
     else
         UsageError("a patch WAD needs the extension .WAD: %s", path.c_str());
-    char *buf = static_cast<char *>(std::malloc(name.size() + 5));
-    std::memcpy(buf, name.c_str(), name.size() + 1);
-    return buf;
+    return KeptName(name);
 }
 
 } // namespace
@@ -160,13 +168,13 @@ int main(int argc, char *argv[])
     }
     char *inname = nullptr;
     if (std::memcmp(type, "IWAD", 4) == 0) {
-        inname = strdup(input.c_str());
+        inname = KeptName(input);
         MainWad = inname;
         OpenMainWad(inname);
     } else if (std::memcmp(type, "PWAD", 4) == 0) {
         if (iwad.empty())
             UsageError("%s is a patch: name its main WAD with --iwad", input.c_str());
-        MainWad = strdup(iwad.c_str());
+        MainWad = KeptName(iwad);
         OpenMainWad(MainWad);
         inname = PatchName(input);
         OpenPatchWad(inname);
