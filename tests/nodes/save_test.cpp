@@ -341,3 +341,38 @@ TEST_F(SaveTest, UnchangedLumpsAreCopies)
 }
 
 } // namespace
+
+namespace {
+
+// The editor's save without a screen, in Expert mode: rebuilt without a
+// question, the flags cleared, and the master directory's level now taken
+// from the saved file.
+TEST_F(SaveTest, SaveLevelDataOpensTheFileAsPatch)
+{
+    if (testpaths::FreedoomWad().empty())
+        GTEST_SKIP() << "freedoom1.wad not installed";
+    static char wadname[512];
+    std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
+    OpenMainWad(wadname);
+    ReadLevelData(1, 3);
+    const Bool expert = Expert;
+    Expert = 1;
+    MadeChanges = MadeMapChanges = 1;
+    const std::string out = dir + "/E1M3.WAD";
+    SaveLevelData(out.c_str());
+    Expert = expert;
+    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(MadeMapChanges, 0);
+    MDirPtr m = FindMasterDir(MasterDir, "E1M3");
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->wadfile, nullptr);
+    EXPECT_NE(std::string(m->wadfile->filename).find(dir), std::string::npos);
+    int lumps = 0;
+    for (MDirPtr n = m->next; n && lumps < 10; n = n->next, lumps++)
+        EXPECT_EQ(n->wadfile, m->wadfile) << n->dir.name;
+    EXPECT_EQ(lumps, 10);
+    ForgetLevelData();
+    CloseWadFiles();
+}
+
+} // namespace

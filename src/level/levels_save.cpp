@@ -1,0 +1,162 @@
+// The editor's save: the rebuild question, the progress panel with its
+// meter, the notice about limits of the game, and opening the saved file as
+// a patch.  The file itself is written by WriteLevelFile.
+
+#include <string>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "gfx/mouse.h"
+#include "level/levels_save.h"
+#include "level/swapmem.h"
+#include "nodes/nodes.h"
+#include "platform/platform.h"
+#include "ui/menus.h"
+
+namespace {
+
+uint32_t LastPresent = 0;
+
+// Shows the framebuffer now and then while the save runs (it does not look
+// for input, which is when the screen is normally brought up to date).
+void PresentSometimes(bool force)
+{
+    const uint32_t now = plat::Millis();
+    if (force || now - LastPresent >= 50) {
+        plat::ScreenPresent();
+        LastPresent = now;
+    }
+}
+
+void DrawMeter(double fraction, bool frame)
+{
+    if (UseMouse)
+        HideMousePointer();
+    if (frame)
+        DrawScreenBoxHollow(nbx0 + 5, nby1 - 25, nbx1 - 5, nby1 - 10);
+    DrawScreenMeter(nbx0 + 5, nby1 - 25, nbx1 - 5, nby1 - 10, static_cast<float>(fraction));
+    if (UseMouse)
+        ShowMousePointer();
+    PresentSometimes(frame);
+}
+
+void PanelPhase(const char *title, int color)
+{
+    if (UseMouse)
+        HideMousePointer();
+    SetColor(color);
+    DrawScreenText(-1, -1, "%s", title);
+    if (UseMouse)
+        ShowMousePointer();
+    PresentSometimes(true);
+}
+
+void PanelMeter(double fraction)
+{
+    DrawMeter(fraction, fraction <= 0.0);
+}
+
+void BuilderMeter(int, double fraction)
+{
+    DrawMeter(fraction, false);
+}
+
+void OpenProgressPanel()
+{
+    const int x0 = ScrMaxX / 16, x1 = ScrMaxX - x0, y0 = ScrMaxY / 4, y1 = ScrMaxY - y0;
+    if (UseMouse)
+        HideMousePointer();
+    DrawScreenBox3D(x0, y0, x1, y1);
+    BoxScreenText(x0 + 10, y0 + 10, x1 - 10, y0 + 22, BLUE, WHITE, "ZOVEK node builder");
+    BoxScreenText(x0 + 10, y0 + 23, x1 - 10, y0 + 35, BLUE, WHITE, "Version " ZOVEK_VERSION);
+    SetColor(WHITE);
+    CenterScreenText(x0 + 5, x1 - 5, y0 + 40, "Builds the SEGS, SSECTORS and NODES of the level");
+    CenterScreenText(x0 + 5, x1 - 5, y0 + 50, "by binary space partitioning, then its REJECT");
+    CenterScreenText(x0 + 5, x1 - 5, y0 + 60, "and BLOCKMAP.  Large levels take a few seconds.");
+    CenterScreenText(x0 + 5, x1 - 5, y0 + 70, "The split factor is %d.", SplitFactor);
+    SetColor(YELLOW);
+    CenterScreenText(x0 + 5, x1 - 5, y0 + 85, "Please wait...");
+    DrawScreenBoxHollow(x0 + 5, y1 - 25, x1 - 5, y1 - 10);
+    DrawScreenMeter(x0 + 5, y1 - 25, x1 - 5, y1 - 10, 0.0f);
+    SetColor(BLUE);
+    DrawScreenText(x0 + 10, y0 + 120, "Maping out SSEGS......");
+    if (UseMouse)
+        ShowMousePointer();
+    nbx0 = static_cast<int16_t>(x0);
+    nby0 = static_cast<int16_t>(y0);
+    nbx1 = static_cast<int16_t>(x1);
+    nby1 = static_cast<int16_t>(y1);
+    PresentSometimes(true);
+}
+
+// The limits as short words for the notice box.
+std::string ShortLimits(uint16_t limits)
+{
+    static const struct {
+        uint16_t bit;
+        const char *words;
+    } names[] = {
+        {LIMIT_SEGS, "over 32768 segs"},
+        {LIMIT_SSECTORS, "over 32768 subsectors"},
+        {LIMIT_NODES, "over 32768 nodes"},
+        {LIMIT_BLOCKMAP, "BLOCKMAP too large"},
+        {LIMIT_BLOCKMAP_AREA, "map too wide for a BLOCKMAP"},
+        {LIMIT_VERTEXES, "split points pass 32767 Vertices"},
+        {LIMIT_BUILDER, "no partition possible"},
+    };
+    std::string text;
+    for (const auto &n : names)
+        if (limits & n.bit)
+            text += (text.empty() ? "" : ", ") + std::string(n.words);
+    return text;
+}
+
+// The saved file's name as the WAD list keeps it (for the program's life),
+// with room for the ".WAD" that OpenPatchWad may append.
+char *KeptName(const char *name)
+{
+    static std::vector<std::vector<char>> names;
+    const std::string s = name;
+    names.emplace_back(s.begin(), s.end());
+    names.back().resize(s.size() + 5, '\0');
+    return names.back().data();
+}
+
+} // namespace
+
+void SaveLevelData(const char *outfile)
+{
+    DisplayMessage(-1, -1, "Saving data to \"%s\"...", outfile);
+    LogMessage(": Saving data to \"%s\"...\n", outfile);
+    const bool screen = plat::ScreenIsOpen();
+
+    Bool rebuild = 0;
+    if (MadeMapChanges)
+        rebuild = Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
+                                    "WARNING: You won't be able to use your level if you don't do this...");
+    if (rebuild && screen) {
+        OpenProgressPanel();
+        SaveProgressHooks.phase = PanelPhase;
+        SaveProgressHooks.meter = PanelMeter;
+        NodeProgressHook = BuilderMeter;
+    }
+    SaveReport report;
+    WriteLevelFile(outfile, rebuild, &report);
+    SaveProgressHooks = SaveProgress();
+    NodeProgressHook = nullptr;
+
+    MadeChanges = 0;
+    if (rebuild && report.limits == 0)
+        MadeMapChanges = 0;
+    ObjectsNeeded(0);
+    if (report.limits) {
+        LogMessage("\nError: %s\n\n", report.message);
+        Beep();
+        if (screen)
+            Notify(-1, -1, "Saved, but the game cannot use this level:", ShortLimits(report.limits).c_str());
+        else
+            plat::ConsolePrintf("Warning: %s\n", report.message);
+    }
+    OpenPatchWad(KeptName(outfile));
+    CloseUnusedWadFiles();
+}
