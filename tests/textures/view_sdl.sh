@@ -14,6 +14,12 @@ zovek="$1" wad="$2" out="$3"
 fifo="$out/stdin"
 mkfifo "$fifo"
 
+# In a sanitizer build, leak checking stays on for the program's own memory;
+# the D-Bus connection that SDL's start-up opens is never released (its
+# blocks that the first one holds show with a cut stack ending in the
+# sanitizer runtime).
+printf 'leak:libdbus-1.so\nleak:libubsan.so\n' >"$out/lsan.supp"
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$out/lsan.supp" \
 ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" <"$fifo" >"$out/console.txt" 2>&1 &
 pid=$!
 exec 3>"$fifo"
@@ -39,28 +45,45 @@ find_window() {
     return 1
 }
 
+# Screenshot of the window once it has stopped changing (two equal shots
+# half a second apart, at most 15 s).
+shot() {
+    prev="" i=0
+    while [ $i -lt 30 ]; do
+        sleep 0.5
+        import -window "$win" "PNG24:$1" || return 1
+        sum=$(md5sum <"$1")
+        [ "$sum" = "$prev" ] && return 0
+        prev="$sum"
+        i=$((i + 1))
+    done
+    return 0
+}
+
 printf 'VIEW\n' >&3
 win=$(find_window) || fail "no window appeared"
 # The pointer goes to the window's corner (the program draws its own pointer
 # where X has it), which also gives the window the keyboard.
 xdotool mousemove --window "$win" 2 2
 xdotool windowfocus --sync "$win" 2>/dev/null
-sleep 1.5
-import -window "$win" "PNG24:$out/list.png" || fail "screenshot failed"
+shot "$out/list.png" || fail "screenshot failed"
 
 xdotool type --delay 60 trooa1
-sleep 1.5
-import -window "$win" "PNG24:$out/typed.png" || fail "screenshot failed"
+shot "$out/typed.png" || fail "screenshot failed"
 
 xdotool key Escape
-sleep 1.5
+i=0
+while xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && [ $i -lt 150 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
 xdotool search --onlyvisible --pid "$pid" >"$out/windows.txt" 2>/dev/null
 
 printf 'Q\n' >&3
 exec 3>&-
 i=0
 while kill -0 "$pid" 2>/dev/null; do
-    [ $i -lt 100 ] || fail "the shell did not quit"
+    [ $i -lt 300 ] || fail "the shell did not quit"
     sleep 0.1
     i=$((i + 1))
 done
