@@ -3,7 +3,9 @@
 //
 // The backend is chosen at run time with the environment variable
 // ZOVEK_BACKEND ("sdl", the default, or "headless").  The headless backend
-// reads its input from the event script named by ZOVEK_SCRIPT.
+// reads its input from the event script named by ZOVEK_SCRIPT (format: top
+// of platform/headless.cpp); tests drive it in-process through
+// platform/headless.h.
 #pragma once
 
 #include <cstddef>

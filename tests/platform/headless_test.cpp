@@ -234,3 +234,24 @@ TEST(WindowFit, ScaleAspectAndMouseMapping)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SdlBackend, ToneStartsAndStopsWithoutAWindow)
+{
+    // With SDL_AUDIODRIVER=dummy (or no sound device at all) the tone is
+    // silent; it must neither fail nor block.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    plat::detail::SetBackend(plat::detail::MakeSdlBackend());
+    plat::ToneStart(440);
+    plat::Delay(20);
+    plat::ToneStart(0);
+    plat::ToneStart(880);
+    plat::ToneStop();
+    const uint32_t t = plat::Millis();
+    plat::Delay(5);
+    EXPECT_GE(plat::Millis(), t + 5);
+    plat::headless::Select();
+}
+
+} // namespace
