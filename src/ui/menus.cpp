@@ -85,7 +85,13 @@ int16_t DisplayMenuArray(int16_t x0, int16_t y0, const char *menutitle, int16_t 
     for (int i = 0; i < numitems; i++)
         drawItem(i, BLACK);
 
-    int line = 0, oldline = -1, oldbuttons = 0;
+    // The cursor starts on the first item, shown before any input is taken,
+    // so that a key typed ahead that matches nothing leaves it there.
+    int line = 0, oldline = 0, oldbuttons = 0;
+    if (numitems > 0)
+        drawItem(0, WHITE);
+    else
+        oldline = -1;
     bool ok = false;
     while (!ok) {
         if (UseMouse) {
