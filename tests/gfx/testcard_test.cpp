@@ -264,7 +264,18 @@ TEST_F(TestCard, SdlWindowUnderXvfb)
     std::string why;
     std::vector<uint8_t> mine(plat::ScreenPixels(), plat::ScreenPixels() + 640 * 480);
     std::memcpy(plat::ScreenPixels(), fb.data(), fb.size());
-    EXPECT_TRUE(SameAsFramebuffer(img, (1600 - 1280) / 2, (1200 - 960) / 2, 2, &why)) << why;
+    // (Where a window manager or SDL puts it elsewhere, the first lit pixel
+    // of the screen is the card's top-left corner.)
+    int x0 = (1600 - 1280) / 2, y0 = (1200 - 960) / 2;
+    if (!SameAsFramebuffer(img, x0, y0, 2, &why)) {
+        for (int i = 0; i < 1600 * 1200; i++)
+            if (img.rgb[i * 3] | img.rgb[i * 3 + 1] | img.rgb[i * 3 + 2]) {
+                x0 = i % 1600, y0 = i / 1600;
+                break;
+            }
+        ASSERT_TRUE(x0 + 1280 <= 1600 && y0 + 960 <= 1200) << "window at " << x0 << "," << y0;
+    }
+    EXPECT_TRUE(SameAsFramebuffer(img, x0, y0, 2, &why)) << why;
     // Apart from the pointer (the child had no Shift held), the same picture.
     int differ = 0;
     for (std::size_t i = 0; i < mine.size(); i++)
