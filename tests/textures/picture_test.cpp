@@ -3,6 +3,8 @@
 // window, and damaged pictures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "texture_fixture.h"
 #include "textures/textures.h"
 
@@ -168,7 +170,13 @@ struct Damage {
     const char *what;
     void (*damage)(Bytes &lump);
     int drawn_rows_col1;  // rows of column 1 (from row 1) still drawn
+    bool col0 = true;     // column 0 still drawn
 };
+
+void PrintTo(const Damage &d, std::ostream *os)
+{
+    *os << d.what;
+}
 
 // Column 0: at 16, one post at row 1 of 3 pixels (21, 22, 23), then 255.
 // Column 1: at 24, one post at row 1 of 3 pixels (31, 32, 33), then 255.
@@ -195,6 +203,8 @@ const Damage kDamage[] = {
     {"end mark cut off", [](Bytes &b) { b.resize(31); }, 3},
     {"post header cut off", [](Bytes &b) { b.resize(25); }, 0},
     {"column table runs past the lump", [](Bytes &b) { PutLE16(b, 0, 100); }, 3},
+    // No window: the other columns are read one by one.
+    {"first column offset past the lump", [](Bytes &b) { PutLE32(b, 8, 1 << 30); }, 3, false},
 };
 
 class DamagedPicture : public PictureTest, public ::testing::WithParamInterface<Damage> {};
@@ -212,7 +222,7 @@ TEST_P(DamagedPicture, DrawsOnlyWhatTheLumpHolds)
     Fill(BG);
     DisplayPic(10, 10, 100, 100, "PIC");
     Grid g(3, 8, CLEAR);
-    for (int j = 0; j < 3; j++)
+    for (int j = 0; j < 3 && GetParam().col0; j++)
         g.at(0, 1 + j) = 21 + j;
     for (int j = 0; j < GetParam().drawn_rows_col1; j++)
         g.at(1, 1 + j) = 31 + j;
