@@ -8,6 +8,7 @@
 
 #include "nodes/nodes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -88,82 +89,193 @@ inline bool IntersectCoords(int32_t x1, int32_t y1, int32_t ex1, int32_t ey1,
 }
 
 // ------------------------------------------------------------------------
-// Candidate evaluation.  The segs of the list are copied into flat arrays;
-// a candidate's counts are summed eight segs at a time.  Counting order does
-// not change the counts, and the cost only grows while segs are counted, so
-// a candidate may be abandoned as soon as its cost passes the bound: it
-// could not have become the best one any more.
+// Candidate evaluation.  The counts of a candidate do not depend on the
+// order in which segs are counted, and its cost only grows while they are
+// counted; so a candidate may be abandoned as soon as its cost passes the
+// bound (it could not have become the best one any more), and segs may be
+// counted in groups.  Large lists are put into a tree of boxes: all segs of
+// a box that lies wholly on one side of the candidate's line count for that
+// side at once (the side test is linear, so the box's corners decide);
+// the others are counted eight at a time in the leaves.
 
-struct SegArrays {
+using v8i = int32_t __attribute__((vector_size(32)));
+using v4i = int32_t __attribute__((vector_size(16)));
+using v4d = double __attribute__((vector_size(32)));
+// The helpers below are always inlined, so no vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#define ZV_INLINE inline __attribute__((always_inline))
+
+// The segs' coordinates in one order, padded by eight for whole groups.
+struct SegData {
     std::vector<int32_t> sx, sy, ex, ey;  // start and end coordinates
     std::vector<int32_t> posx, posy;      // -1 where end - start > 0 (32-bit)
     // For the quick split test: the seg's vector, and 144 times its squared
     // length (infinite when the vector does not fit 16 bits: never quick).
     std::vector<double> edx, edy, len144;
+
+    void Resize(size_t cap)
+    {
+        for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy})
+            v->assign(cap, 0);
+        for (auto *v : {&edx, &edy, &len144})
+            v->assign(cap, 0.0);
+    }
+    void Set(size_t k, const Vertex &a, const Vertex &b)
+    {
+        sx[k] = a.x;
+        sy[k] = a.y;
+        ex[k] = b.x;
+        ey[k] = b.y;
+        posx[k] = (b.x - a.x > 0) ? -1 : 0;
+        posy[k] = (b.y - a.y > 0) ? -1 : 0;
+        const int32_t vx = b.x - a.x, vy = b.y - a.y;
+        edx[k] = vx;
+        edy[k] = vy;
+        len144[k] = (vx == Wrap16(vx) && vy == Wrap16(vy)) ? 144.0 * (double(vx) * vx + double(vy) * vy) : HUGE_VAL;
+    }
+};
+
+// A box of the tree: the segs [lo, hi) of the tree order; a leaf holds at
+// most eight.
+struct BoxNode {
+    int32_t minx, miny, maxx, maxy;
+    int32_t lo, hi;
+    int32_t left, right;  // child boxes, -1 for a leaf
+};
+
+constexpr int32_t TREE_MIN_SEGS = 64;
+
+struct SegArrays {
+    SegData list;  // in list order: the candidates, and the flat count
+    SegData tree;  // in tree order
+    std::vector<BoxNode> boxes;
+    std::vector<int32_t> perm;
     std::vector<SEPtr> seg;
     int32_t n = 0;
 
-    void Fill(SEPtr list)
+    void Fill(SEPtr head)
     {
         n = 0;
-        for (SEPtr s = list; s; s = s->next)
+        for (SEPtr s = head; s; s = s->next)
             n++;
         const size_t cap = static_cast<size_t>(n) + 8;
-        for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy})
-            v->resize(cap);
-        for (auto *v : {&edx, &edy, &len144})
-            v->resize(cap);
+        list.Resize(cap);
         seg.resize(cap);
         int32_t i = 0;
-        for (SEPtr s = list; s; s = s->next, i++) {
-            const Vertex &a = Vertexes[s->start];
-            const Vertex &b = Vertexes[s->end];
-            sx[i] = a.x;
-            sy[i] = a.y;
-            ex[i] = b.x;
-            ey[i] = b.y;
-            posx[i] = (b.x - a.x > 0) ? -1 : 0;
-            posy[i] = (b.y - a.y > 0) ? -1 : 0;
-            const int32_t vx = b.x - a.x, vy = b.y - a.y;
-            edx[i] = vx;
-            edy[i] = vy;
-            len144[i] = (vx == Wrap16(vx) && vy == Wrap16(vy)) ? 144.0 * (double(vx) * vx + double(vy) * vy)
-                                                               : HUGE_VAL;
-            seg[i] = s;
+        for (SEPtr s = head; s; s = s->next, i++) {
+            list.Set(static_cast<size_t>(i), Vertexes[s->start], Vertexes[s->end]);
+            seg[static_cast<size_t>(i)] = s;
         }
+        boxes.clear();
+        if (n < TREE_MIN_SEGS)
+            return;
+        perm.resize(static_cast<size_t>(n));
+        for (int32_t k = 0; k < n; k++)
+            perm[static_cast<size_t>(k)] = k;
+        Build(0, n);
+        tree.Resize(cap);
+        for (int32_t k = 0; k < n; k++) {
+            const size_t from = static_cast<size_t>(perm[static_cast<size_t>(k)]);
+            const size_t to = static_cast<size_t>(k);
+            tree.sx[to] = list.sx[from];
+            tree.sy[to] = list.sy[from];
+            tree.ex[to] = list.ex[from];
+            tree.ey[to] = list.ey[from];
+            tree.posx[to] = list.posx[from];
+            tree.posy[to] = list.posy[from];
+            tree.edx[to] = list.edx[from];
+            tree.edy[to] = list.edy[from];
+            tree.len144[to] = list.len144[from];
+        }
+    }
+
+private:
+    // Builds the box of perm[lo, hi), splitting at a multiple of eight along
+    // the wider side; returns its index.
+    int32_t Build(int32_t lo, int32_t hi)
+    {
+        BoxNode b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1};
+        for (int32_t k = lo; k < hi; k++) {
+            const size_t s = static_cast<size_t>(perm[static_cast<size_t>(k)]);
+            b.minx = std::min({b.minx, list.sx[s], list.ex[s]});
+            b.maxx = std::max({b.maxx, list.sx[s], list.ex[s]});
+            b.miny = std::min({b.miny, list.sy[s], list.ey[s]});
+            b.maxy = std::max({b.maxy, list.sy[s], list.ey[s]});
+        }
+        const int32_t index = static_cast<int32_t>(boxes.size());
+        boxes.push_back(b);
+        if (hi - lo <= 8)
+            return index;
+        const int32_t mid = lo + ((hi - lo) / 2 + 7) / 8 * 8;
+        const bool alongx = b.maxx - b.minx >= b.maxy - b.miny;
+        std::nth_element(perm.begin() + lo, perm.begin() + mid, perm.begin() + hi, [this, alongx](int32_t p, int32_t q) {
+            const size_t u = static_cast<size_t>(p), v = static_cast<size_t>(q);
+            return alongx ? list.sx[u] + list.ex[u] < list.sx[v] + list.ex[v]
+                          : list.sy[u] + list.ey[u] < list.sy[v] + list.ey[v];
+        });
+        const int32_t left = Build(lo, mid);
+        const int32_t right = Build(mid, hi);
+        boxes[static_cast<size_t>(index)].left = left;
+        boxes[static_cast<size_t>(index)].right = right;
+        return index;
     }
 };
 
 constexpr int32_t NOT_CHOSEN = INT32_MAX;
 
-using v8i = int32_t __attribute__((vector_size(32)));
-// The helpers below are always inlined, so no vector crosses a call.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// The candidate's line and what the counting needs of it.
+struct Candidate {
+    int32_t x, y, ex, ey;  // its start and end
+    int32_t dx, dy;        // its vector in 16 bits
+    bool quick;            // the quick split test applies
+    double cdx, cdy, clen144;
+};
 
-inline __attribute__((always_inline)) v8i Load8(const int32_t *p)
+ZV_INLINE v8i Load8(const int32_t *p)
 {
     v8i v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline __attribute__((always_inline)) int32_t Sum8(v8i v)
+ZV_INLINE v4d LoadD4(const double *p)
+{
+    v4d v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+ZV_INLINE int32_t Sum8(v8i v)
 {
     return v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6] + v[7];
 }
 
-// Counts one seg j against the candidate line (x, y, dx, dy) the plain way.
-inline void CountOne(const SegArrays &A, int32_t j, int32_t x, int32_t y, int32_t dx, int32_t dy,
-                     int32_t i, int32_t *right, int32_t *left, int32_t *splits)
+ZV_INLINE bool AnyLane(v8i v)
 {
-    const int64_t a = static_cast<int64_t>(A.sx[j] - x) * dy;
-    const int64_t b = static_cast<int64_t>(A.sy[j] - y) * dx;
-    const int64_t c = static_cast<int64_t>(A.ex[j] - x) * dy;
-    const int64_t d = static_cast<int64_t>(A.ey[j] - y) * dx;
+    const v4i lo = __builtin_shufflevector(v, v, 0, 1, 2, 3), hi = __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    const v4i o = lo | hi;
+    return (o[0] | o[1] | o[2] | o[3]) != 0;
+}
+
+ZV_INLINE v4d HalfToDouble(v8i v, int half)
+{
+    const v4i h = half ? __builtin_shufflevector(v, v, 4, 5, 6, 7) : __builtin_shufflevector(v, v, 0, 1, 2, 3);
+    return __builtin_convertvector(h, v4d);
+}
+
+// Counts seg j of D against the candidate the plain way.
+ZV_INLINE void CountOne(const SegData &D, int32_t j, const Candidate &C, int32_t *right, int32_t *left,
+                        int32_t *splits)
+{
+    const size_t k = static_cast<size_t>(j);
+    const int64_t a = static_cast<int64_t>(D.sx[k] - C.x) * C.dy;
+    const int64_t b = static_cast<int64_t>(D.sy[k] - C.y) * C.dx;
+    const int64_t c = static_cast<int64_t>(D.ex[k] - C.x) * C.dy;
+    const int64_t d = static_cast<int64_t>(D.ey[k] - C.y) * C.dx;
     if (a != b && c != d && (a > b) != (c > d)) {
         int16_t px, py;
-        if (IntersectCoords(A.sx[i], A.sy[i], A.ex[i], A.ey[i], A.sx[j], A.sy[j], A.ex[j], A.ey[j],
-                            &px, &py)) {
+        if (IntersectCoords(C.x, C.y, C.ex, C.ey, D.sx[k], D.sy[k], D.ex[k], D.ey[k], &px, &py)) {
             (*splits)++;
             (*right)++;
             (*left)++;
@@ -184,34 +296,11 @@ inline void CountOne(const SegArrays &A, int32_t j, int32_t x, int32_t y, int32_
     else if (c < d)
         isright = false;
     else
-        isright = ((A.posx[j] != 0) == (dx > 0)) && ((A.posy[j] != 0) == (dy > 0));
+        isright = ((D.posx[k] != 0) == (C.dx > 0)) && ((D.posy[k] != 0) == (C.dy > 0));
     if (isright)
         (*right)++;
     else
         (*left)++;
-}
-
-using v4i = int32_t __attribute__((vector_size(16)));
-using v4d = double __attribute__((vector_size(32)));
-
-inline __attribute__((always_inline)) v4d LoadD4(const double *p)
-{
-    v4d v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline __attribute__((always_inline)) bool AnyLane(v8i v)
-{
-    const v4i lo = __builtin_shufflevector(v, v, 0, 1, 2, 3), hi = __builtin_shufflevector(v, v, 4, 5, 6, 7);
-    const v4i o = lo | hi;
-    return (o[0] | o[1] | o[2] | o[3]) != 0;
-}
-
-inline __attribute__((always_inline)) v4d HalfToDouble(v8i v, int half)
-{
-    const v4i h = half ? __builtin_shufflevector(v, v, 4, 5, 6, 7) : __builtin_shufflevector(v, v, 0, 1, 2, 3);
-    return __builtin_convertvector(h, v4d);
 }
 
 // Lanes of four crossing segs whose intersection with the candidate's line
@@ -219,89 +308,184 @@ inline __attribute__((always_inline)) v4d HalfToDouble(v8i v, int half)
 // end of both segs: each end is at least 12 units from the other seg's line.
 // Such a seg is split for sure, without computing the point.  The test is
 // exact in doubles up to rounding far below its margin.
-inline __attribute__((always_inline)) v4i SurelySplitHalf(const SegArrays &A, int32_t j, v4d a, v4d b, v4d c,
-                                                           v4d d, v4d rx, v4d ry, double cdx, double cdy,
-                                                           double clen144)
+ZV_INLINE v4i SurelySplitHalf(const SegData &D, int32_t j, v4d a, v4d b, v4d c, v4d d, v4d rx, v4d ry,
+                              const Candidate &C)
 {
+    const size_t k = static_cast<size_t>(j);
     const v4d sd = a - b, ed = c - d;  // start and end distances times the line's length
-    const v4d edx = LoadD4(&A.edx[j]), edy = LoadD4(&A.edy[j]), len = LoadD4(&A.len144[j]);
-    const v4d c0 = rx * edy - ry * edx;               // candidate's start against the seg's line
-    const v4d c1 = c0 - (cdx * edy - cdy * edx);      // candidate's end
-    const auto far = (sd * sd > clen144) & (ed * ed > clen144) & (c0 * c0 > len) & (c1 * c1 > len);
+    const v4d edx = LoadD4(&D.edx[k]), edy = LoadD4(&D.edy[k]), len = LoadD4(&D.len144[k]);
+    const v4d c0 = rx * edy - ry * edx;           // candidate's start against the seg's line
+    const v4d c1 = c0 - (C.cdx * edy - C.cdy * edx);  // candidate's end
+    const auto far = (sd * sd > C.clen144) & (ed * ed > C.clen144) & (c0 * c0 > len) & (c1 * c1 > len);
     return __builtin_convertvector(far, v4i);
+}
+
+// Segs that cross the candidate's line but may lie too near an end to be
+// split: counted for their start's side at first; whether they split is
+// decided only if the candidate is still in the race at the end.
+struct PendingSplits {
+    std::vector<int32_t> segs;
+    size_t count = 0;
+    void Add(int32_t j)
+    {
+        if (count == segs.size())
+            segs.resize(segs.size() * 2 + 64);
+        segs[count++] = j;
+    }
+};
+
+// Counts the eight segs of D from j whose lanes are set in `valid`: the
+// plain right and left ones into accR and accL (as -1 per seg), the sure
+// splits into all three, the unsure crossings for their start's side (and
+// into `pending`).
+ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidate &C, v8i &accR, v8i &accL,
+                          v8i &accS, PendingSplits &pending)
+{
+    const size_t k = static_cast<size_t>(j);
+    const v8i vx = C.x - v8i{}, vy = C.y - v8i{}, vdx = C.dx - v8i{}, vdy = C.dy - v8i{};
+    const v8i cx = (C.dx > 0 ? -1 : 0) - v8i{}, cy = (C.dy > 0 ? -1 : 0) - v8i{};
+    const v8i rx = Load8(&D.sx[k]) - vx, ry = Load8(&D.sy[k]) - vy;
+    const v8i a = rx * vdy;
+    const v8i b = ry * vdx;
+    const v8i c = (Load8(&D.ex[k]) - vx) * vdy;
+    const v8i d = (Load8(&D.ey[k]) - vy) * vdx;
+    const v8i sR = a > b, sL = a < b, eR = c > d, eL = c < d;
+    const v8i cross = ((sR & eL) | (sL & eR)) & valid;
+    const v8i same = ~((Load8(&D.posx[k]) ^ cx) | (Load8(&D.posy[k]) ^ cy));
+    const v8i isR = sR | (~(sR | sL) & (eR | (~(eR | eL) & same)));
+    // Every seg counts for its own side; a sure split counts for both.
+    accR += isR & valid;
+    accL += ~isR & valid;
+    if (!AnyLane(cross))
+        return;
+    v8i sure = {};
+    if (C.quick) {
+        const v4i lo = SurelySplitHalf(D, j, HalfToDouble(a, 0), HalfToDouble(b, 0), HalfToDouble(c, 0),
+                                       HalfToDouble(d, 0), HalfToDouble(rx, 0), HalfToDouble(ry, 0), C);
+        const v4i hi = SurelySplitHalf(D, j + 4, HalfToDouble(a, 1), HalfToDouble(b, 1), HalfToDouble(c, 1),
+                                       HalfToDouble(d, 1), HalfToDouble(rx, 1), HalfToDouble(ry, 1), C);
+        sure = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7) & cross;
+        accR += sure & ~isR;
+        accL += sure & isR;
+        accS += sure;
+    }
+    const v8i unsure = cross & ~sure;
+    if (AnyLane(unsure)) {
+        for (int l = 0; l < 8; l++)
+            if (unsure[l])
+                pending.Add(j + l);
+    }
+}
+
+// Decides the pending crossings: a split counts for the other side too.
+ZV_INLINE void ResolvePending(const SegData &D, const Candidate &C, PendingSplits &pending, int32_t *right,
+                              int32_t *left, int32_t *splits)
+{
+    for (size_t p = 0; p < pending.count; p++) {
+        const size_t k = static_cast<size_t>(pending.segs[p]);
+        int16_t px, py;
+        if (IntersectCoords(C.x, C.y, C.ex, C.ey, D.sx[k], D.sy[k], D.ex[k], D.ey[k], &px, &py)) {
+            (*splits)++;
+            const int64_t a = static_cast<int64_t>(D.sx[k] - C.x) * C.dy;
+            const int64_t b = static_cast<int64_t>(D.sy[k] - C.y) * C.dx;
+            if (a > b)
+                (*left)++;
+            else
+                (*right)++;
+        }
+    }
+    pending.count = 0;
+}
+
+ZV_INLINE int32_t Cost(int32_t right, int32_t left, int32_t splits, int32_t factor)
+{
+    return (right > left ? right : left) + factor * splits;
 }
 
 // The cost of candidate i, or NOT_CHOSEN when it cannot divide the list or
 // its cost passes `bound`.
-inline __attribute__((always_inline)) int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i,
-                                                                    int32_t bound, int32_t factor)
+ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t bound, int32_t factor)
 {
-    const int32_t x = A.sx[i], y = A.sy[i];
-    const int32_t dx = Wrap16(A.ex[i] - x), dy = Wrap16(A.ey[i] - y);
-    int32_t splits = (dx == 0 || dy == 0) ? 0 : 1;
-    int32_t right = 0, left = 0;
+    const size_t ci = static_cast<size_t>(i);
+    Candidate C;
+    C.x = A.list.sx[ci];
+    C.y = A.list.sy[ci];
+    C.ex = A.list.ex[ci];
+    C.ey = A.list.ey[ci];
+    C.dx = Wrap16(C.ex - C.x);
+    C.dy = Wrap16(C.ey - C.y);
     // The quick split test needs the candidate's true vector in 16 bits.
-    const bool quick = dx == A.ex[i] - x && dy == A.ey[i] - y;
-    const double cdx = dx, cdy = dy, clen144 = 144.0 * (cdx * cdx + cdy * cdy);
-
-    const v8i vx = x - v8i{}, vy = y - v8i{}, vdx = dx - v8i{}, vdy = dy - v8i{};
-    const v8i cx = (dx > 0 ? -1 : 0) - v8i{}, cy = (dy > 0 ? -1 : 0) - v8i{};
+    C.quick = C.dx == C.ex - C.x && C.dy == C.ey - C.y;
+    C.cdx = C.dx;
+    C.cdy = C.dy;
+    C.clen144 = 144.0 * (C.cdx * C.cdx + C.cdy * C.cdy);
+    int32_t splits = (C.dx == 0 || C.dy == 0) ? 0 : 1;
+    int32_t right = 0, left = 0;
     const int32_t n = A.n;
-    int32_t j = 0;
-    while (j + 8 <= n) {
-        // Up to four groups of eight between two checks of the bound.
-        v8i accR = {}, accL = {}, accS = {};
-        const int32_t stop = (n - j >= 32) ? j + 32 : j + ((n - j) / 8) * 8;
-        for (; j < stop; j += 8) {
-            const v8i rx = Load8(&A.sx[j]) - vx, ry = Load8(&A.sy[j]) - vy;
-            const v8i a = rx * vdy;
-            const v8i b = ry * vdx;
-            const v8i c = (Load8(&A.ex[j]) - vx) * vdy;
-            const v8i d = (Load8(&A.ey[j]) - vy) * vdx;
-            const v8i sR = a > b, sL = a < b, eR = c > d, eL = c < d;
-            const v8i cross = (sR & eL) | (sL & eR);
-            const v8i same = ~((Load8(&A.posx[j]) ^ cx) | (Load8(&A.posy[j]) ^ cy));
-            const v8i isR = sR | (~(sR | sL) & (eR | (~(eR | eL) & same)));
-            accR += isR & ~cross;
-            accL += ~isR & ~cross;
-            if (!AnyLane(cross))
-                continue;
-            v8i sure = {};
-            if (quick) {
-                const v4i lo = SurelySplitHalf(A, j, HalfToDouble(a, 0), HalfToDouble(b, 0), HalfToDouble(c, 0),
-                                               HalfToDouble(d, 0), HalfToDouble(rx, 0), HalfToDouble(ry, 0), cdx,
-                                               cdy, clen144);
-                const v4i hi = SurelySplitHalf(A, j + 4, HalfToDouble(a, 1), HalfToDouble(b, 1),
-                                               HalfToDouble(c, 1), HalfToDouble(d, 1), HalfToDouble(rx, 1),
-                                               HalfToDouble(ry, 1), cdx, cdy, clen144);
-                sure = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7) & cross;
-                accR += sure;
-                accL += sure;
-                accS += sure;
-            }
-            const v8i unsure = cross & ~sure;
-            if (AnyLane(unsure)) {
-                for (int k = 0; k < 8; k++)
-                    if (unsure[k])
-                        CountOne(A, j + k, x, y, dx, dy, i, &right, &left, &splits);
-            }
+    const v8i all = -1 - v8i{};
+    thread_local PendingSplits pending;
+    pending.count = 0;
+
+    if (A.boxes.empty()) {
+        int32_t j = 0;
+        while (j + 8 <= n) {
+            // Up to four groups of eight between two checks of the bound.
+            v8i accR = {}, accL = {}, accS = {};
+            const int32_t stop = (n - j >= 32) ? j + 32 : j + ((n - j) / 8) * 8;
+            for (; j < stop; j += 8)
+                CountGroup(A.list, j, all, C, accR, accL, accS, pending);
+            right -= Sum8(accR);
+            left -= Sum8(accL);
+            splits -= Sum8(accS);
+            if (Cost(right, left, splits, factor) > bound)
+                return NOT_CHOSEN;
         }
-        right -= Sum8(accR);
-        left -= Sum8(accL);
-        splits -= Sum8(accS);
-        if ((right > left ? right : left) + factor * splits > bound)
-            return NOT_CHOSEN;
+        for (; j < n; j++)
+            CountOne(A.list, j, C, &right, &left, &splits);
+        ResolvePending(A.list, C, pending, &right, &left, &splits);
+    } else {
+        // The side value of a point, (px - x) * dy - (py - y) * dx, is
+        // px * dy - py * dx - k: over a box its least and greatest values
+        // lie at corners.
+        const int64_t k = static_cast<int64_t>(C.x) * C.dy - static_cast<int64_t>(C.y) * C.dx;
+        const v8i iota = {0, 1, 2, 3, 4, 5, 6, 7};
+        int32_t stack[64];
+        int depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const BoxNode &b = A.boxes[static_cast<size_t>(stack[--depth])];
+            const int64_t x0 = static_cast<int64_t>(b.minx) * C.dy, x1 = static_cast<int64_t>(b.maxx) * C.dy;
+            const int64_t y0 = static_cast<int64_t>(b.miny) * C.dx, y1 = static_cast<int64_t>(b.maxy) * C.dx;
+            const int64_t least = std::min(x0, x1) - std::max(y0, y1) - k;
+            const int64_t most = std::max(x0, x1) - std::min(y0, y1) - k;
+            if (least > 0) {
+                right += b.hi - b.lo;
+            } else if (most < 0) {
+                left += b.hi - b.lo;
+            } else if (b.left < 0) {
+                v8i accR = {}, accL = {}, accS = {};
+                CountGroup(A.tree, b.lo, iota < (b.hi - b.lo), C, accR, accL, accS, pending);
+                right -= Sum8(accR);
+                left -= Sum8(accL);
+                splits -= Sum8(accS);
+            } else {
+                stack[depth++] = b.right;
+                stack[depth++] = b.left;
+                continue;
+            }
+            if (Cost(right, left, splits, factor) > bound)
+                return NOT_CHOSEN;
+        }
+        ResolvePending(A.tree, C, pending, &right, &left, &splits);
     }
-    for (; j < n; j++)
-        CountOne(A, j, x, y, dx, dy, i, &right, &left, &splits);
-    const int32_t cost = (right > left ? right : left) + factor * splits;
+    const int32_t cost = Cost(right, left, splits, factor);
     if (right > 0 && left > 0 && cost <= bound)
         return cost;
     return NOT_CHOSEN;
 }
 
-__attribute__((target("avx2"))) int32_t EvaluateCandidateAVX2(const SegArrays &A, int32_t i,
-                                                              int32_t bound, int32_t factor)
+__attribute__((target("avx2"))) int32_t EvaluateCandidateAVX2(const SegArrays &A, int32_t i, int32_t bound,
+                                                              int32_t factor)
 {
     return EvaluateCandidateBody(A, i, bound, factor);
 }
