@@ -87,6 +87,13 @@ int UiTest::Pixel(int x, int y)
     return plat::ScreenPixels()[static_cast<std::size_t>(y) * plat::ScreenWidth() + x];
 }
 
+void UiTest::FinishScript()
+{
+    for (int i = 0; i < 100000 && !plat::headless::ScriptDone(); i++)
+        plat::MouseGet(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(plat::headless::ScriptDone());
+}
+
 std::string UiTest::Move(int x, int y)
 {
     return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\n";

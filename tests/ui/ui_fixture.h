@@ -41,6 +41,9 @@ protected:
     void OpenScreen(int mode);
     // Appends events to the script; the test fails on a bad line.
     void Script(const std::string &text);
+    // Lets the rest of the script happen (a release after the click that
+    // closed a dialog) before the next dialog opens.
+    static void FinishScript();
     // True when a dialog waited for input after the script had run out (it
     // then got Esc).
     static bool ScriptRanOut() { return scriptEnded; }
