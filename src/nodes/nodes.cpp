@@ -35,6 +35,7 @@ int16_t nbx0 = 0, nby0 = 0, nbx1 = 0, nby1 = 0;
 NodeBuildStatus NodeBuildError = NODES_OK;
 void (*NodeProgressHook)(int objtype, double fraction) = nullptr;
 int NodeBuilderThreads = 2;
+int32_t NodeRepeatedPicks = 0;
 
 namespace {
 
@@ -150,7 +151,11 @@ struct SegArrays {
     SegData list;  // in list order: the candidates, and the flat count
     SegData tree;  // in tree order
     std::vector<BoxNode> boxes;
-    std::vector<int32_t> perm;
+    struct Middle {
+        int32_t x2, y2;  // twice the seg's middle
+        int32_t index;   // in list order
+    };
+    std::vector<Middle> perm;
     std::vector<SEPtr> seg;
     int32_t n = 0;
 
@@ -171,12 +176,14 @@ struct SegArrays {
         if (n < TREE_MIN_SEGS)
             return;
         perm.resize(static_cast<size_t>(n));
-        for (int32_t k = 0; k < n; k++)
-            perm[static_cast<size_t>(k)] = k;
+        for (int32_t k = 0; k < n; k++) {
+            const size_t u = static_cast<size_t>(k);
+            perm[u] = Middle{list.sx[u] + list.ex[u], list.sy[u] + list.ey[u], k};
+        }
         Build(0, n);
         tree.Resize(cap);
         for (int32_t k = 0; k < n; k++) {
-            const size_t from = static_cast<size_t>(perm[static_cast<size_t>(k)]);
+            const size_t from = static_cast<size_t>(perm[static_cast<size_t>(k)].index);
             const size_t to = static_cast<size_t>(k);
             tree.sx[to] = list.sx[from];
             tree.sy[to] = list.sy[from];
@@ -195,29 +202,46 @@ private:
     // the wider side; returns its index.
     int32_t Build(int32_t lo, int32_t hi)
     {
-        BoxNode b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1};
-        for (int32_t k = lo; k < hi; k++) {
-            const size_t s = static_cast<size_t>(perm[static_cast<size_t>(k)]);
-            b.minx = std::min({b.minx, list.sx[s], list.ex[s]});
-            b.maxx = std::max({b.maxx, list.sx[s], list.ex[s]});
-            b.miny = std::min({b.miny, list.sy[s], list.ey[s]});
-            b.maxy = std::max({b.maxy, list.sy[s], list.ey[s]});
-        }
         const int32_t index = static_cast<int32_t>(boxes.size());
-        boxes.push_back(b);
-        if (hi - lo <= 8)
+        boxes.push_back(BoxNode{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1});
+        if (hi - lo <= 8) {
+            BoxNode &b = boxes[static_cast<size_t>(index)];
+            for (int32_t k = lo; k < hi; k++) {
+                const size_t s = static_cast<size_t>(perm[static_cast<size_t>(k)].index);
+                b.minx = std::min({b.minx, list.sx[s], list.ex[s]});
+                b.maxx = std::max({b.maxx, list.sx[s], list.ex[s]});
+                b.miny = std::min({b.miny, list.sy[s], list.ey[s]});
+                b.maxy = std::max({b.maxy, list.sy[s], list.ey[s]});
+            }
             return index;
+        }
+        // The wider spread of the segs' middles decides the axis.
+        int32_t x0 = INT32_MAX, x1 = INT32_MIN, y0 = INT32_MAX, y1 = INT32_MIN;
+        for (int32_t k = lo; k < hi; k++) {
+            const Middle &m = perm[static_cast<size_t>(k)];
+            x0 = std::min(x0, m.x2);
+            x1 = std::max(x1, m.x2);
+            y0 = std::min(y0, m.y2);
+            y1 = std::max(y1, m.y2);
+        }
         const int32_t mid = lo + ((hi - lo) / 2 + 7) / 8 * 8;
-        const bool alongx = b.maxx - b.minx >= b.maxy - b.miny;
-        std::nth_element(perm.begin() + lo, perm.begin() + mid, perm.begin() + hi, [this, alongx](int32_t p, int32_t q) {
-            const size_t u = static_cast<size_t>(p), v = static_cast<size_t>(q);
-            return alongx ? list.sx[u] + list.ex[u] < list.sx[v] + list.ex[v]
-                          : list.sy[u] + list.ey[u] < list.sy[v] + list.ey[v];
-        });
+        const bool alongx = x1 - x0 >= y1 - y0;
+        if (alongx)
+            std::nth_element(perm.begin() + lo, perm.begin() + mid, perm.begin() + hi,
+                             [](const Middle &p, const Middle &q) { return p.x2 < q.x2; });
+        else
+            std::nth_element(perm.begin() + lo, perm.begin() + mid, perm.begin() + hi,
+                             [](const Middle &p, const Middle &q) { return p.y2 < q.y2; });
         const int32_t left = Build(lo, mid);
         const int32_t right = Build(mid, hi);
-        boxes[static_cast<size_t>(index)].left = left;
-        boxes[static_cast<size_t>(index)].right = right;
+        BoxNode &b = boxes[static_cast<size_t>(index)];
+        const BoxNode &l = boxes[static_cast<size_t>(left)], &r = boxes[static_cast<size_t>(right)];
+        b.left = left;
+        b.right = right;
+        b.minx = std::min(l.minx, r.minx);
+        b.maxx = std::max(l.maxx, r.maxx);
+        b.miny = std::min(l.miny, r.miny);
+        b.maxy = std::max(l.maxy, r.maxy);
         return index;
     }
 };
@@ -449,11 +473,15 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
         // lie at corners.
         const int64_t k = static_cast<int64_t>(C.x) * C.dy - static_cast<int64_t>(C.y) * C.dx;
         const v8i iota = {0, 1, 2, 3, 4, 5, 6, 7};
-        int32_t stack[64];
-        int depth = 0;
-        stack[depth++] = 0;
-        while (depth > 0) {
-            const BoxNode &b = A.boxes[static_cast<size_t>(stack[--depth])];
+        // Boxes are taken widest first (a queue), so that whole boxes count
+        // early and a hopeless candidate is dropped soon.
+        thread_local std::vector<int32_t> queue;
+        if (queue.size() < A.boxes.size())
+            queue.resize(A.boxes.size());
+        size_t head = 0, tail = 0;
+        queue[tail++] = 0;
+        while (head < tail) {
+            const BoxNode &b = A.boxes[static_cast<size_t>(queue[head++])];
             const int64_t x0 = static_cast<int64_t>(b.minx) * C.dy, x1 = static_cast<int64_t>(b.maxx) * C.dy;
             const int64_t y0 = static_cast<int64_t>(b.miny) * C.dx, y1 = static_cast<int64_t>(b.maxy) * C.dx;
             const int64_t least = std::min(x0, x1) - std::max(y0, y1) - k;
@@ -469,8 +497,8 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
                 left -= Sum8(accL);
                 splits -= Sum8(accS);
             } else {
-                stack[depth++] = b.right;
-                stack[depth++] = b.left;
+                queue[tail++] = b.left;
+                queue[tail++] = b.right;
                 continue;
             }
             if (Cost(right, left, splits, factor) > bound)
@@ -662,6 +690,7 @@ SEPtr BuildInitialSegList()
     }
     StartVertexes = NumVertexes;
     PreviousPick = nullptr;
+    NodeRepeatedPicks = 0;
     NodeBuildError = NODES_OK;
     return list;
 }
@@ -698,6 +727,8 @@ SEPtr FindNodeLine(SEPtr seglist)
     SEPtr pick = best >= 0 ? Arrays.seg[best] : nullptr;
     // After splits the same seg can rightly be the best line of its own
     // sublist again; it still divides that sublist, so the build goes on.
+    if (pick && pick == PreviousPick)
+        NodeRepeatedPicks++;
     PreviousPick = pick;
     return pick;
 }

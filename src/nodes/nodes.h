@@ -92,6 +92,10 @@ Bool BuildNodes();
 // Releases the seg and subsector lists and the tree, and zeroes the counts.
 void ForgetNodeBuild();
 
+// How often this build picked the same seg as the pick before (a split
+// moved one of its sublist's segs across it; the build goes on).
+extern int32_t NodeRepeatedPicks;
+
 // Where the builder's meter goes: the save's progress panel sets this (it
 // draws the meter for KIND_SSECTOR); null draws nothing.
 extern void (*NodeProgressHook)(int objtype, double fraction);

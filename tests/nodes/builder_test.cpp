@@ -88,6 +88,7 @@ TEST_F(BuilderTest, CrossingLinesSplitRoundAndRepeatThePick)
     BuiltLumps b = BuildWithBuilder();
     ASSERT_EQ(b.status, NODES_OK);
     EXPECT_EQ(b.divided, 1);
+    EXPECT_EQ(NodeRepeatedPicks, 1);
     ASSERT_EQ(b.vertexes.size(), 5u * 4);
     EXPECT_EQ(Get16(b.vertexes, 16), 96);
     EXPECT_EQ(Get16(b.vertexes, 18), -8);
