@@ -485,6 +485,7 @@ TEST_F(Dialogs, NotImplementedFitsEveryVideoMode)
     EXPECT_EQ(Text(10, y0 + 20, 37, RED), "Yet!");
     EXPECT_EQ(Text(10, y0 + 35, 37, YELLOW), "Press any key to return to the");
     EXPECT_EQ(Text(10, y0 + 45, 37, YELLOW), "editor...");
+    Shot("320x200_not_implemented");
     EXPECT_FALSE(ScriptRanOut());
 }
 
