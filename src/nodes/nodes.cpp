@@ -36,6 +36,7 @@ NodeBuildStatus NodeBuildError = NODES_OK;
 void (*NodeProgressHook)(int objtype, double fraction) = nullptr;
 int NodeBuilderThreads = 2;
 int32_t NodeRepeatedPicks = 0;
+Bool NodeBuilderPortable = 0;
 
 namespace {
 
@@ -531,13 +532,14 @@ EvalFn PickEvaluator()
     return __builtin_cpu_supports("avx2") ? EvaluateCandidateAVX2 : EvaluateCandidatePlain;
 }
 
-const EvalFn Evaluate = PickEvaluator();
+const EvalFn Vectorised = PickEvaluator();
 
 // Candidates [from, to) in order; the best is the first of least cost below
 // `best`.  The shared bound lets the other thread prune with our finds.
 struct Search {
     const SegArrays *A = nullptr;
     int32_t factor = 0;
+    EvalFn evaluate = nullptr;
     std::atomic<int32_t> next{0};   // next chunk of candidates to take
     std::atomic<int32_t> bound{0};  // least cost found so far (by anyone)
     int32_t chunk = 64;
@@ -555,7 +557,7 @@ void SearchRange(Search &s, int32_t *bestcost, int32_t *best)
             // Candidates of equal cost to the bound are still evaluated: an
             // earlier one of them must win the tie.
             const int32_t bound = s.bound.load(std::memory_order_relaxed);
-            const int32_t cost = Evaluate(A, i, bound, s.factor);
+            const int32_t cost = s.evaluate(A, i, bound, s.factor);
             if (cost == NOT_CHOSEN)
                 continue;
             if (cost < *bestcost || (cost == *bestcost && i < *best)) {
@@ -707,17 +709,19 @@ SEPtr FindNodeLine(SEPtr seglist)
     Arrays.Fill(seglist);
     int32_t bestcost = 32767, best = -1;
     const int32_t factor = SplitFactor;
+    const EvalFn evaluate = NodeBuilderPortable ? EvaluateCandidatePlain : Vectorised;
     if (Arrays.n >= PARALLEL_MIN_SEGS && NodeBuilderThreads > 1) {
         Search s;
         s.A = &Arrays;
         s.factor = factor;
+        s.evaluate = evaluate;
         // The bound starts just below the initial best cost: a candidate
         // must cost less than 32767 to be taken at all.
         s.bound.store(32766);
         TheHelper.Run(s, &bestcost, &best);
     } else {
         for (int32_t i = 0; i < Arrays.n; i++) {
-            const int32_t cost = Evaluate(Arrays, i, bestcost - 1, factor);
+            const int32_t cost = evaluate(Arrays, i, bestcost - 1, factor);
             if (cost != NOT_CHOSEN) {
                 bestcost = cost;
                 best = i;

@@ -103,3 +103,6 @@ extern void (*NodeProgressHook)(int objtype, double fraction);
 // How many worker threads evaluate partition candidates (1 or 2; the pick
 // is the same either way).
 extern int NodeBuilderThreads;
+// 1: count without the processor's wide vector instructions even where it
+// has them (the result is the same; for tests).
+extern Bool NodeBuilderPortable;

@@ -214,7 +214,7 @@ TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
 }
 
 // The builder against the plain reference on real levels: identical lumps,
-// with one thread and with two.
+// with one thread and with two, and without wide vector instructions.
 class ReferenceTest : public ::testing::TestWithParam<std::string> {
 protected:
     void TearDown() override
@@ -235,11 +235,14 @@ TEST_P(ReferenceTest, SameLumpsAsTheReference)
         LoadRawLevel(level);
         BuiltLumps ref = BuildWithReference();
         ASSERT_EQ(ref.status, NODES_OK);
-        for (int threads : {1, 2}) {
+        for (int threads : {1, 2, 0}) {
             ClearLevel();
             LoadRawLevel(level);
-            NodeBuilderThreads = threads;
+            // 0: one thread, portable counting.
+            NodeBuilderThreads = threads ? threads : 1;
+            NodeBuilderPortable = threads == 0;
             BuiltLumps b = BuildWithBuilder();
+            NodeBuilderPortable = 0;
             ASSERT_EQ(b.status, NODES_OK);
             EXPECT_EQ(b.divided, ref.divided);
             EXPECT_TRUE(b.vertexes == ref.vertexes) << level.name << " VERTEXES, threads " << threads;
