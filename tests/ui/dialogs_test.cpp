@@ -312,6 +312,19 @@ TEST_F(NameList, PreviewHookGetsThePaneAndTheTypedName)
     EXPECT_EQ(Pixel(x1 - 1, y0 + 50), Doom(DARKGRAY));
 }
 
+TEST_F(NameList, WorksWithoutAMouse)
+{
+    UseMouse = 0;
+    EXPECT_EQ(Run("", "type star\nkey tab\nkey enter"), "STARG");
+    Script("key down\nkey enter");
+    EXPECT_EQ(DisplayMenu(10, 10, nullptr, "One", "Two", static_cast<const char *>(nullptr)), 2);
+    Script("key down\nkey enter");
+    EXPECT_EQ(GetANewThing(), 1);
+    Script("key right\nkey enter");
+    EXPECT_EQ(GetPalette(10, 10, 0), 1);
+    EXPECT_FALSE(ScriptRanOut());
+}
+
 // ------------------------------------------------------------ file names
 
 TEST_F(Dialogs, FileNamesObeyTheDosRule)
@@ -459,6 +472,7 @@ TEST_F(Dialogs, NotImplementedFitsEveryVideoMode)
     const int before = Beeps();
     NotImplemented();
     EXPECT_EQ(Beeps() - before, 1);
+    EXPECT_EQ(plat::headless::LastToneHz(), 640);
     EXPECT_EQ(Pixel(140, 240), Doom(WHITE));
     EXPECT_EQ(Pixel(139, 240), BACKGROUND);
     EXPECT_EQ(Pixel(500, 240), Doom(DARKGRAY));
