@@ -86,12 +86,26 @@ std::string ResolveAnyCase(const char *filename)
     return out;
 }
 
-void FreeWadRecord(WadPtr wad)
+// Lumps are often small and lie one after the other: a larger read buffer
+// serves many of them per read.
+constexpr std::size_t kReadBuffer = 1 << 16;
+
+void CloseWadFile(WadPtr wad)
 {
     if (wad->fileinfo)
         std::fclose(wad->fileinfo);
+    wad->fileinfo = nullptr;
+    if (wad->iobuffer)
+        FreeFarMemory(wad->iobuffer);
+    wad->iobuffer = nullptr;
     if (wad->directory)
         FreeMemory(wad->directory);
+    wad->directory = nullptr;
+}
+
+void FreeWadRecord(WadPtr wad)
+{
+    CloseWadFile(wad);
     FreeMemory(wad);
 }
 
@@ -132,12 +146,7 @@ WadPtr BasicWadOpen(char *filename)
     }
     if (wad) {
         // Read anew into the same record.
-        if (wad->fileinfo)
-            std::fclose(wad->fileinfo);
-        wad->fileinfo = nullptr;
-        if (wad->directory)
-            FreeMemory(wad->directory);
-        wad->directory = nullptr;
+        CloseWadFile(wad);
         wad->dirsize = 0;
     } else {
         wad = static_cast<WadPtr>(GetMemory(sizeof(WadFileInfo)));
@@ -153,6 +162,8 @@ WadPtr BasicWadOpen(char *filename)
     if (!f)
         ProgError("error opening \"%s\"", filename);
     wad->fileinfo = f;
+    wad->iobuffer = static_cast<char *>(GetFarMemory(kReadBuffer));
+    std::setvbuf(f, wad->iobuffer, _IOFBF, kReadBuffer);
 
     wad->filesize = 0;
     if (fseeko(f, 0, SEEK_END) == 0) {

@@ -29,6 +29,7 @@ struct WadFileInfo {
     int32_t dirstart;
     DirPtr directory;
     int64_t filesize;      // length of the file when it was opened
+    char *iobuffer;        // the read buffer of fileinfo
 };
 
 struct MasterDirectory;

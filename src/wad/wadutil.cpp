@@ -157,6 +157,11 @@ void BuildNewMainWad(char *filename, Bool patchonly)
     std::FILE *file = OpenFileAnyCase(filename, "wb");
     if (!file)
         ProgError("unable to open file \"%s\"", filename);
+    // Thousands of small lumps: a large buffer keeps the writes few.  It is
+    // released after the file is closed (a fatal error leaves both alone).
+    constexpr std::size_t kBufferSize = 1 << 18;
+    char *buffer = static_cast<char *>(GetFarMemory(kBufferSize));
+    std::setvbuf(file, buffer, _IOFBF, kBufferSize);
     WriteBytes(file, patchonly ? "PWAD" : "IWAD", 4);
     WriteLong(file, 12);
     WriteLong(file, 12);
@@ -204,6 +209,7 @@ void BuildNewMainWad(char *filename, Bool patchonly)
     std::printf("                            \r");
     if (std::fclose(file) != 0)
         ProgError("error writing to file");
+    FreeFarMemory(buffer);
 }
 
 void SaveDirectoryEntry(std::FILE *file, const char *entryname)

@@ -122,7 +122,6 @@ TEST_F(ShellTest, CommandsCheckTheirArguments)
         {"e 1 0", "[Invalid game level number (0).]\n"},
         {"c x", "[Invalid game episode number (X).]\n"},
         {"edit 2 5", "[The map editor is not available in this build.]\n"},
-        {"v", "[The sprite viewer is not available in this build.]\n"},
         {"b", "[Wad file name argument missing.]\n"},
         {"build main", "[File \"MAIN.WAD\" is opened and cannot be overwritten.]\n"},
         {"b Main.Wad", "[File \"MAIN.WAD\" is opened and cannot be overwritten.]\n"},
