@@ -17,6 +17,8 @@
 #include <initializer_list>
 #include <mutex>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "editor/objects.h"
@@ -429,7 +431,14 @@ ZV_INLINE int32_t Cost(int32_t right, int32_t left, int32_t splits, int32_t fact
 
 // The cost of candidate i, or NOT_CHOSEN when it cannot divide the list or
 // its cost passes `bound`.
-ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t bound, int32_t factor)
+// Working space of one searching thread.
+struct Scratch {
+    PendingSplits pending;
+    std::vector<int32_t> queue;
+};
+
+ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t bound, int32_t factor,
+                                        Scratch &scratch)
 {
     const size_t ci = static_cast<size_t>(i);
     Candidate C;
@@ -448,7 +457,7 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
     int32_t right = 0, left = 0;
     const int32_t n = A.n;
     const v8i all = -1 - v8i{};
-    thread_local PendingSplits pending;
+    PendingSplits &pending = scratch.pending;
     pending.count = 0;
 
     if (A.boxes.empty()) {
@@ -476,7 +485,7 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
         const v8i iota = {0, 1, 2, 3, 4, 5, 6, 7};
         // Boxes are taken widest first (a queue), so that whole boxes count
         // early and a hopeless candidate is dropped soon.
-        thread_local std::vector<int32_t> queue;
+        std::vector<int32_t> &queue = scratch.queue;
         if (queue.size() < A.boxes.size())
             queue.resize(A.boxes.size());
         size_t head = 0, tail = 0;
@@ -514,17 +523,17 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
 }
 
 __attribute__((target("avx2"))) int32_t EvaluateCandidateAVX2(const SegArrays &A, int32_t i, int32_t bound,
-                                                              int32_t factor)
+                                                              int32_t factor, Scratch &scratch)
 {
-    return EvaluateCandidateBody(A, i, bound, factor);
+    return EvaluateCandidateBody(A, i, bound, factor, scratch);
 }
 
-int32_t EvaluateCandidatePlain(const SegArrays &A, int32_t i, int32_t bound, int32_t factor)
+int32_t EvaluateCandidatePlain(const SegArrays &A, int32_t i, int32_t bound, int32_t factor, Scratch &scratch)
 {
-    return EvaluateCandidateBody(A, i, bound, factor);
+    return EvaluateCandidateBody(A, i, bound, factor, scratch);
 }
 
-using EvalFn = int32_t (*)(const SegArrays &, int32_t, int32_t, int32_t);
+using EvalFn = int32_t (*)(const SegArrays &, int32_t, int32_t, int32_t, Scratch &);
 
 EvalFn PickEvaluator()
 {
@@ -545,7 +554,7 @@ struct Search {
     int32_t chunk = 64;
 };
 
-void SearchRange(Search &s, int32_t *bestcost, int32_t *best)
+void SearchRange(Search &s, int32_t *bestcost, int32_t *best, Scratch &scratch)
 {
     const SegArrays &A = *s.A;
     for (;;) {
@@ -557,7 +566,7 @@ void SearchRange(Search &s, int32_t *bestcost, int32_t *best)
             // Candidates of equal cost to the bound are still evaluated: an
             // earlier one of them must win the tie.
             const int32_t bound = s.bound.load(std::memory_order_relaxed);
-            const int32_t cost = s.evaluate(A, i, bound, s.factor);
+            const int32_t cost = s.evaluate(A, i, bound, s.factor, scratch);
             if (cost == NOT_CHOSEN)
                 continue;
             if (cost < *bestcost || (cost == *bestcost && i < *best)) {
@@ -571,25 +580,14 @@ void SearchRange(Search &s, int32_t *bestcost, int32_t *best)
     }
 }
 
+Scratch MainScratch;
+
 // One helper thread that joins the main thread on large lists.
 class Helper {
 public:
-    ~Helper()
-    {
-        if (thread_.joinable()) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                quit_ = true;
-            }
-            wake_.notify_all();
-            thread_.join();
-        }
-    }
     // Runs SearchRange on this thread and on the helper; merges the results.
     void Run(Search &s, int32_t *bestcost, int32_t *best)
     {
-        if (!thread_.joinable())
-            thread_ = std::thread([this] { Loop(); });
         {
             std::lock_guard<std::mutex> lock(mutex_);
             search_ = &s;
@@ -598,7 +596,7 @@ public:
             busy_ = true;
         }
         wake_.notify_all();
-        SearchRange(s, bestcost, best);
+        SearchRange(s, bestcost, best, MainScratch);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return !busy_; });
         if (hcost_ < *bestcost || (hcost_ == *bestcost && hbest_ < *best)) {
@@ -607,17 +605,20 @@ public:
         }
     }
 
+    void Start()
+    {
+        std::thread([this] { Loop(); }).detach();
+    }
+
 private:
     void Loop()
     {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return busy_ || quit_; });
-            if (quit_)
-                return;
+            wake_.wait(lock, [this] { return busy_; });
             lock.unlock();
             int32_t cost = hcost_, best = hbest_;
-            SearchRange(*search_, &cost, &best);
+            SearchRange(*search_, &cost, &best, scratch_);
             lock.lock();
             hcost_ = cost;
             hbest_ = best;
@@ -626,15 +627,34 @@ private:
         }
     }
 
-    std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     Search *search_ = nullptr;
+    Scratch scratch_;
     int32_t hcost_ = 0, hbest_ = 0;
-    bool busy_ = false, quit_ = false;
+    bool busy_ = false;
 };
 
-Helper TheHelper;
+// The helper lives as long as the process and is never joined: the
+// process ends it.  A forked child has no helper thread, and its copies of
+// the parent's lock and condition may count waiters that do not exist
+// there, so it starts a helper of its own (the old one stays reachable).
+Helper *TheHelper = nullptr;
+pid_t HelperOwner = 0;
+Helper *RetiredHelpers[16];
+int NumRetiredHelpers = 0;
+
+Helper &OwnHelper()
+{
+    if (!TheHelper || HelperOwner != getpid()) {
+        if (TheHelper && NumRetiredHelpers < 16)
+            RetiredHelpers[NumRetiredHelpers++] = TheHelper;
+        TheHelper = new Helper;
+        HelperOwner = getpid();
+        TheHelper->Start();
+    }
+    return *TheHelper;
+}
 SegArrays Arrays;
 
 // Lists below this size are searched on one thread.
@@ -718,10 +738,10 @@ SEPtr FindNodeLine(SEPtr seglist)
         // The bound starts just below the initial best cost: a candidate
         // must cost less than 32767 to be taken at all.
         s.bound.store(32766);
-        TheHelper.Run(s, &bestcost, &best);
+        OwnHelper().Run(s, &bestcost, &best);
     } else {
         for (int32_t i = 0; i < Arrays.n; i++) {
-            const int32_t cost = evaluate(Arrays, i, bestcost - 1, factor);
+            const int32_t cost = evaluate(Arrays, i, bestcost - 1, factor, MainScratch);
             if (cost != NOT_CHOSEN) {
                 bestcost = cost;
                 best = i;

@@ -255,6 +255,30 @@ TEST_P(ReferenceTest, SameLumpsAsTheReference)
     FAIL() << GetParam() << " not found";
 }
 
+// A forked child (a death test, say) builds with two threads although the
+// helper thread that its parent started does not exist in it.
+TEST(ForkTest, BuildsInAForkedChild)
+{
+    if (testpaths::FreedoomWad().empty())
+        GTEST_SKIP() << "freedoom1.wad not installed";
+    RawLevel e1m1;
+    for (RawLevel &l : ReadWadLevels(testpaths::FreedoomWad()))
+        if (l.name == "E1M1")
+            e1m1 = std::move(l);
+    NodeBuilderThreads = 2;
+    LoadRawLevel(e1m1);
+    const BuiltLumps parent = BuildWithBuilder();
+    ClearLevel();
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+    EXPECT_EXIT(
+        {
+            LoadRawLevel(e1m1);
+            const BuiltLumps child = BuildWithBuilder();
+            std::exit(child.nodes == parent.nodes ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Freedoom, ReferenceTest, ::testing::Values("E1M1", "E1M3", "E1M5", "E2M2", "E3M7"));
 
 } // namespace

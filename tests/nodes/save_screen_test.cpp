@@ -1,0 +1,122 @@
+// The editor's save on the (headless) screen: the rebuild question answered
+// yes and no, and the progress panel with its filled meter.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "gfx/gfx.h"
+#include "gfx/mouse.h"
+#include "level/levels_save.h"
+#include "node_levels.h"
+#include "nodes/nodes.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/paths.h"
+#include "support/wadbuilder.h"
+#include "wad/wads.h"
+
+using namespace nodetest;
+
+namespace {
+
+class SaveScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (testpaths::FreedoomWad().empty())
+            GTEST_SKIP() << "freedoom1.wad not installed";
+        dir = testpaths::MakeTempDir();
+        std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
+        OpenMainWad(wadname);
+        plat::headless::Select();
+        VideoMode = 2;
+        InitGfx();  // with the game's palette from the main WAD
+        ReadLevelData(1, 1);
+        MadeChanges = MadeMapChanges = 1;
+        expert = Expert;
+        Expert = 0;
+    }
+    void TearDown() override
+    {
+        if (dir.empty())
+            return;
+        Expert = expert;
+        TermGfx();
+        ForgetLevelData();
+        CloseWadFiles();
+        Level = nullptr;
+        MadeChanges = MadeMapChanges = 0;
+        (void)std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    static int Pixel(int x, int y)
+    {
+        HideMousePointer();
+        return plat::ScreenPixels()[static_cast<size_t>(y) * plat::ScreenWidth() + x];
+    }
+    // Pixels of the logical colour in the rectangle.
+    static int Count(int x0, int y0, int x1, int y1, int color)
+    {
+        int n = 0;
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++)
+                n += Pixel(x, y) == TranslateToDoomColor(color) ? 1 : 0;
+        return n;
+    }
+
+    std::string dir;
+    char wadname[512];
+    Bool expert = 0;
+};
+
+TEST_F(SaveScreenTest, YesRebuildsWithTheProgressPanel)
+{
+    plat::headless::PushKey(0x1579);  // 'y'
+    const std::string out = dir + "/E1M1.WAD";
+    SaveLevelData(out.c_str());
+    EXPECT_TRUE(plat::headless::ScriptDone());
+    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(MadeMapChanges, 0);
+
+    // The panel and its meter, filled by the last phase.
+    const int x0 = ScrMaxX / 16, x1 = ScrMaxX - x0, y0 = ScrMaxY / 4, y1 = ScrMaxY - y0;
+    EXPECT_EQ(nbx0, x0);
+    EXPECT_EQ(nby1, y1);
+    EXPECT_EQ(Pixel((x0 + x1) / 2, y1 - 17), TranslateToDoomColor(LIGHTGREEN));
+    EXPECT_EQ(Pixel(x1 - 7, y1 - 12), TranslateToDoomColor(LIGHTGREEN));
+    // The phase titles: blue, red, white and yellow lines below the credits.
+    EXPECT_GT(Count(x0 + 10, y0 + 120, x1 - 10, y0 + 128, BLUE), 20);
+    EXPECT_GT(Count(x0 + 10, y0 + 129, x1 - 10, y1 - 30, RED), 20);
+    EXPECT_GT(Count(x0 + 10, y0 + 129, x1 - 10, y1 - 30, WHITE), 20);
+    EXPECT_GT(Count(x0 + 10, y0 + 129, x1 - 10, y1 - 30, YELLOW), 20);
+    ASSERT_TRUE(plat::ScreenSavePNG((dir + "/panel.png").c_str()));
+    if (const char *keep = std::getenv("ZOVEK_KEEP_SCREENSHOTS"))
+        (void)std::system(("cp '" + dir + "/panel.png' '" + keep + "'").c_str());
+
+    const std::string cmd =
+        "/usr/bin/python3 " + testpaths::SourceDir() + "/tests/nodes/check_bsp.py '" + out + "' > /dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// Declined: VERTEXES from memory, the BSP data, REJECT and BLOCKMAP copied,
+// and the next save asks again.
+TEST_F(SaveScreenTest, NoKeepsTheOldBspAndAsksAgainNextTime)
+{
+    plat::headless::PushKey(0x316E);  // 'n'
+    const std::string out = dir + "/E1M1.WAD";
+    SaveLevelData(out.c_str());
+    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(MadeMapChanges, 1);
+    wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
+    ASSERT_EQ(w.entries.size(), 11u);
+    RawLevel original;
+    for (RawLevel &l : ReadWadLevels(wadname))
+        if (l.name == "E1M1")
+            original = std::move(l);
+    for (int k : {5, 6, 7, 9, 10})
+        EXPECT_TRUE(w.entries[static_cast<size_t>(k)].data == original.lumps[k - 1]) << w.entries[static_cast<size_t>(k)].name;
+    EXPECT_EQ(w.entries[4].size, NumVertexes * 4);
+}
+
+} // namespace
