@@ -246,6 +246,21 @@ TEST_F(SaveTest, PwadLayout)
     EXPECT_EQ(Get16(file, bm + 2), -64);
     EXPECT_EQ(Get16(file, bm + 4), 256 / 128 - (-64) / 128 + 2);
     EXPECT_EQ(Get16(file, bm + 6), 128 / 128 - (-64) / 128 + 2);
+    // Each block's offset leads to its own list (no sharing needed here),
+    // the lists back to back after the offset table, as defined.
+    BlockMap def;
+    ComputeBlockMap(&def);
+    const std::vector<std::vector<int16_t>> lists = PlainBlockLists(def);
+    size_t at = 4 + lists.size();
+    for (size_t b = 0; b < lists.size(); b++) {
+        ASSERT_EQ(static_cast<size_t>(Get16(file, bm + 8 + 2 * b)), at) << "block " << b;
+        EXPECT_EQ(Get16(file, bm + 2 * at), 0);
+        for (size_t k = 0; k < lists[b].size(); k++)
+            EXPECT_EQ(Get16(file, bm + 2 * (at + 1 + k)), lists[b][k]);
+        EXPECT_EQ(Get16(file, bm + 2 * (at + 1 + lists[b].size())), -1);
+        at += 2 + lists[b].size();
+    }
+    EXPECT_EQ(static_cast<int32_t>(2 * at), sizes[10]);
     // The level in memory is as before: no split Vertices, flags untouched.
     EXPECT_EQ(NumVertexes, 6);
     EXPECT_EQ(NumSegs, 0);
