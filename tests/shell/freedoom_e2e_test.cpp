@@ -183,7 +183,9 @@ TEST_F(FreedoomTest, ListingsPauseOnATerminal)
     EXPECT_EQ(count(page), 20);  // the first pause comes after 20 entries
     term.Type(" ");
     page = term.ReadUntil("[Q to abort, any other key to continue]");
-    EXPECT_EQ(page.rfind("\r                                       \r", 0), 0u);  // the prompt is erased
+    // The prompt is erased before the listing goes on.  (A key typed before
+    // the program turned the terminal's echo off may be echoed first.)
+    EXPECT_LT(page.find("\r                                       \r"), page.find(wad));
     EXPECT_EQ(count(page), 23);
     term.Type("q");
     page = term.ReadUntil("[? for help]> ");
