@@ -4,7 +4,8 @@
 // list is tried as partition line against every other seg, with the cost
 // max(right, left) + SplitFactor * splits, the first candidate of least cost
 // wins.  Speed comes only from how a candidate is evaluated (compact arrays,
-// eight segs at a time, two threads over the candidates); see FindNodeLine.
+// whole boxes of segs on one side counted at once, eight segs at a time,
+// two threads over the candidates); see "Candidate evaluation" below.
 
 #include "nodes/nodes.h"
 
@@ -17,9 +18,9 @@
 #include <initializer_list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
-#include <vector>
 
 #include "editor/objects.h"
 #include "gfx/gfx.h"
@@ -424,9 +425,9 @@ ZV_INLINE void ResolvePending(const SegData &D, const Candidate &C, PendingSplit
     pending.count = 0;
 }
 
-ZV_INLINE int32_t Cost(int32_t right, int32_t left, int32_t splits, int32_t factor)
+ZV_INLINE int64_t Cost(int32_t right, int32_t left, int32_t splits, int32_t factor)
 {
-    return (right > left ? right : left) + factor * splits;
+    return (right > left ? right : left) + static_cast<int64_t>(factor) * splits;
 }
 
 // The cost of candidate i, or NOT_CHOSEN when it cannot divide the list or
@@ -516,8 +517,38 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
         }
         ResolvePending(A.tree, C, pending, &right, &left, &splits);
     }
-    const int32_t cost = Cost(right, left, splits, factor);
+    const int64_t cost = Cost(right, left, splits, factor);
     if (right > 0 && left > 0 && cost <= bound)
+        return static_cast<int32_t>(cost);
+    return NOT_CHOSEN;
+}
+
+// A negative SplitFactor makes the cost fall with every split, so where a
+// candidate is abandoned changes the outcome: then the candidates are
+// examined exactly in order, with the check after each seg.
+int64_t EvaluateInOrder(const SegArrays &A, int32_t i, int64_t best, int32_t factor)
+{
+    const size_t ci = static_cast<size_t>(i);
+    Candidate C;
+    C.x = A.list.sx[ci];
+    C.y = A.list.sy[ci];
+    C.ex = A.list.ex[ci];
+    C.ey = A.list.ey[ci];
+    C.dx = Wrap16(C.ex - C.x);
+    C.dy = Wrap16(C.ey - C.y);
+    int32_t splits = (C.dx == 0 || C.dy == 0) ? 0 : 1;
+    int32_t right = 0, left = 0;
+    for (int32_t j = 0; j < A.n; j++) {
+        if (j == i) {
+            right++;
+            continue;
+        }
+        CountOne(A.list, j, C, &right, &left, &splits);
+        if (Cost(right, left, splits, factor) > best)
+            return NOT_CHOSEN;
+    }
+    const int64_t cost = Cost(right, left, splits, factor);
+    if (right > 0 && left > 0 && cost < best)
         return cost;
     return NOT_CHOSEN;
 }
@@ -730,7 +761,16 @@ SEPtr FindNodeLine(SEPtr seglist)
     int32_t bestcost = 32767, best = -1;
     const int32_t factor = SplitFactor;
     const EvalFn evaluate = NodeBuilderPortable ? EvaluateCandidatePlain : Vectorised;
-    if (Arrays.n >= PARALLEL_MIN_SEGS && NodeBuilderThreads > 1) {
+    if (factor < 0) {
+        int64_t least = bestcost;
+        for (int32_t i = 0; i < Arrays.n; i++) {
+            const int64_t cost = EvaluateInOrder(Arrays, i, least, factor);
+            if (cost != NOT_CHOSEN) {
+                least = cost;
+                best = i;
+            }
+        }
+    } else if (Arrays.n >= PARALLEL_MIN_SEGS && NodeBuilderThreads > 1) {
         Search s;
         s.A = &Arrays;
         s.factor = factor;

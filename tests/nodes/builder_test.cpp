@@ -221,6 +221,7 @@ protected:
     {
         ClearLevel();
         NodeBuilderThreads = 2;
+        SplitFactor = 8;
     }
 };
 
@@ -228,9 +229,13 @@ TEST_P(ReferenceTest, SameLumpsAsTheReference)
 {
     if (testpaths::FreedoomWad().empty())
         GTEST_SKIP() << "freedoom1.wad not installed";
-    SplitFactor = 8;
+    // A level name, optionally with another split factor ("E1M1/-2").
+    const std::string param = GetParam();
+    const size_t slash = param.find('/');
+    const std::string name = param.substr(0, slash);
+    SplitFactor = static_cast<int16_t>(slash == std::string::npos ? 8 : std::stoi(param.substr(slash + 1)));
     for (const RawLevel &level : ReadWadLevels(testpaths::FreedoomWad())) {
-        if (level.name != GetParam())
+        if (level.name != name)
             continue;
         LoadRawLevel(level);
         BuiltLumps ref = BuildWithReference();
@@ -243,6 +248,7 @@ TEST_P(ReferenceTest, SameLumpsAsTheReference)
             NodeBuilderPortable = threads == 0;
             BuiltLumps b = BuildWithBuilder();
             NodeBuilderPortable = 0;
+            SplitFactor = static_cast<int16_t>(slash == std::string::npos ? 8 : std::stoi(param.substr(slash + 1)));
             ASSERT_EQ(b.status, NODES_OK);
             EXPECT_EQ(b.divided, ref.divided);
             EXPECT_TRUE(b.vertexes == ref.vertexes) << level.name << " VERTEXES, threads " << threads;
@@ -279,6 +285,7 @@ TEST(ForkTest, BuildsInAForkedChild)
         ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Freedoom, ReferenceTest, ::testing::Values("E1M1", "E1M3", "E1M5", "E2M2", "E3M7"));
+INSTANTIATE_TEST_SUITE_P(Freedoom, ReferenceTest,
+                         ::testing::Values("E1M1", "E1M3", "E1M5", "E2M2", "E3M7", "E3M2/0", "E3M2/-3", "E2M8/40"));
 
 } // namespace

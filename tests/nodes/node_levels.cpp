@@ -264,7 +264,7 @@ struct Reference {
 
     RSeg *FindNodeLine(RSeg *list)
     {
-        int32_t bestcost = 32767;
+        int64_t bestcost = 32767;
         RSeg *best = nullptr;
         for (RSeg *cand = list; cand; cand = cand->next) {
             const int32_t x = v[cand->start].x, y = v[cand->start].y;
@@ -291,12 +291,12 @@ struct Reference {
                 } else {
                     left++;
                 }
-                if (std::max(right, left) + SplitFactor * splits > bestcost) {
+                if (std::max(right, left) + int64_t{SplitFactor} * splits > bestcost) {
                     stopped = true;
                     break;
                 }
             }
-            const int32_t cost = std::max(right, left) + SplitFactor * splits;
+            const int64_t cost = std::max(right, left) + int64_t{SplitFactor} * splits;
             if (!stopped && right > 0 && left > 0 && cost < bestcost) {
                 bestcost = cost;
                 best = cand;
