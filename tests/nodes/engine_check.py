@@ -40,12 +40,17 @@ def play(iwad, wad, level, workdir):
     env = dict(os.environ, SDL_AUDIODRIVER='dummy', HOME=workdir, XDG_DATA_HOME=workdir)
     cmd = ['xvfb-run', '-a', ENGINE, '-iwad', iwad, '-file', wad, '-timedemo', demo, '-nogui',
            '-nosound', '-nomusic']
-    try:
-        run = subprocess.run(cmd, env=env, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             timeout=180)
-    except subprocess.TimeoutExpired:
-        return False, 'timed out'
-    out = run.stdout.decode('latin-1')
+    # Xvfb servers started at the same moment by other tests can race for a
+    # display number; a run in which the engine never started is repeated.
+    for _attempt in range(3):
+        try:
+            run = subprocess.run(cmd, env=env, cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 timeout=180)
+        except subprocess.TimeoutExpired:
+            return False, 'timed out'
+        out = run.stdout.decode('latin-1')
+        if 'Z_Init' in out:
+            break
     timed = re.search(r'timed (\d+) gametics', out)
     if timed and int(timed.group(1)) == TURN_TICS + WALK_TICS:
         return True, timed.group(0)
