@@ -717,9 +717,10 @@ SEPtr BuildInitialSegList()
     ForgetNodeBuild();
     SEPtr list = nullptr, last = nullptr;
     for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        const Vertex &a = Vertexes[ld.start];
-        const Vertex &b = Vertexes[ld.end];
+        // Copies: an allocation may move the arrays (the swap store).
+        const LineDef ld = LineDefs[n];
+        const Vertex a = Vertexes[ld.start];
+        const Vertex b = Vertexes[ld.end];
         if (ld.sidedef1 >= 0) {
             SEPtr s = NewSeg();
             s->start = ld.start;
@@ -934,7 +935,7 @@ Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
         NPtr node = static_cast<NPtr>(GetMemory(sizeof(Node)));
         std::memset(node, 0, sizeof *node);
         *p.node_r = node;
-        const Vertex &a = Vertexes[pick->start], &b = Vertexes[pick->end];
+        const Vertex a = Vertexes[pick->start], b = Vertexes[pick->end];
         node->x = a.x;
         node->y = a.y;
         node->dx = Wrap16(b.x - a.x);

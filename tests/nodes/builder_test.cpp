@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "editor/objects.h"
+#include "level/memory.h"
+#include "level/swapmem.h"
 #include "node_levels.h"
 #include "nodes/nodes.h"
 #include "support/paths.h"
@@ -259,6 +261,44 @@ TEST_P(ReferenceTest, SameLumpsAsTheReference)
         return;
     }
     FAIL() << GetParam() << " not found";
+}
+
+// Memory so short that the arrays the build does not need go to the swap
+// store while it runs: the same lumps as with memory to spare.
+TEST(SwapTest, BuildWithArraysSwappedOut)
+{
+    if (testpaths::FreedoomWad().empty())
+        GTEST_SKIP() << "freedoom1.wad not installed";
+    RawLevel e1m1;
+    for (RawLevel &l : ReadWadLevels(testpaths::FreedoomWad()))
+        if (l.name == "E1M1")
+            e1m1 = std::move(l);
+    LoadRawLevel(e1m1);
+    const BuiltLumps free = BuildWithBuilder();
+    ClearLevel();
+
+    const std::string tmp = testpaths::MakeTempDir();
+    const char *old = std::getenv("TMPDIR");
+    const std::string oldtmp = old ? old : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    InitSwap();
+    LoadRawLevel(e1m1);
+    const size_t sidedefs = static_cast<size_t>(NumSideDefs) * sizeof(SideDef);
+    SetMemoryBudget(MemoryInUse() + 60000);
+    const BuiltLumps tight = BuildWithBuilder();
+    EXPECT_EQ(SideDefs, nullptr) << "SideDefs were not swapped out (" << sidedefs << " bytes)";
+    SetMemoryBudget(0);
+    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    ClearLevel();
+    if (old)
+        setenv("TMPDIR", oldtmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    (void)std::system(("rm -rf '" + tmp + "'").c_str());
+    EXPECT_TRUE(tight.segs == free.segs);
+    EXPECT_TRUE(tight.ssectors == free.ssectors);
+    EXPECT_TRUE(tight.nodes == free.nodes);
+    EXPECT_TRUE(tight.vertexes == free.vertexes);
 }
 
 // A forked child (a death test, say) builds with two threads although the
