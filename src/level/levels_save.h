@@ -73,7 +73,8 @@ void ComputeMapBounds();
 // position of file, whose data position is *pos; fills dir[0..9] and
 // advances *pos.  With rebuild, SEGS, SSECTORS, NODES, REJECT and BLOCKMAP
 // are built anew; otherwise they are copied from the files that supply
-// Level.  VERTEXES is written from memory when MadeMapChanges is set.  The
+// Level.  VERTEXES is written from memory when MadeMapChanges is set (and
+// always with a rebuild, whose segs number the Vertices as memory does).  The
 // level in memory is left as it was (split Vertices removed again).
 void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report);
 

@@ -248,7 +248,9 @@ void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     out.Write(1, LineDefs, static_cast<int64_t>(NumLineDefs) * sizeof(LineDef));
     ObjectsNeeded(KIND_SIDEDEF, 0);
     out.Write(2, SideDefs, static_cast<int64_t>(NumSideDefs) * sizeof(SideDef));
-    if (MadeMapChanges) {
+    // Rebuilt segs name the Vertices as numbered in memory (the loader
+    // dropped unused ones), so a rebuild always writes them from memory.
+    if (MadeMapChanges || rebuild) {
         ObjectsNeeded(KIND_VERTEX, 0);
         out.Write(3, Vertexes, static_cast<int64_t>(NumVertexes) * sizeof(Vertex));
     } else {
