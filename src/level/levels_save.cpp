@@ -130,6 +130,12 @@ void SaveLevelData(const char *outfile)
     LogMessage(": Saving data to \"%s\"...\n", outfile);
     const bool screen = plat::ScreenIsOpen();
 
+    // Copies of the old VERTEXES and BSP lumps would not fit LineDefs whose
+    // Vertices the loader renumbered: such a level counts as changed.
+    if (!MadeMapChanges && LevelVertexesRenumbered()) {
+        LogMessage(": Vertices were renumbered when the level was read; rebuilding.\n");
+        MadeMapChanges = 1;
+    }
     Bool rebuild = 0;
     if (MadeMapChanges)
         rebuild = Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",

@@ -69,6 +69,11 @@ bool LayOutBlockMap(const BlockMap &bm, std::vector<uint16_t> *words, Bool *shar
 // Recomputes MapMinX..MapMaxY from all Vertices (from -32767/32767).
 void ComputeMapBounds();
 
+// True when the level's Vertices in memory are numbered otherwise than in
+// its VERTEXES lump (the loader dropped an unused Vertex before used ones):
+// then the old VERTEXES and BSP lumps no longer fit the LineDefs.
+Bool LevelVertexesRenumbered();
+
 // Writes the ten lumps of the level (THINGS .. BLOCKMAP) at the current
 // position of file, whose data position is *pos; fills dir[0..9] and
 // advances *pos.  With rebuild, SEGS, SSECTORS, NODES, REJECT and BLOCKMAP

@@ -67,6 +67,29 @@ MDirPtr FindLevelLump(int k)
     return nullptr;
 }
 
+// True when the Vertices in memory are the first records of the level's
+// VERTEXES lump: then the LineDefs' Vertex numbers mean the same in memory
+// and in the file.
+bool VertexesMatchLump()
+{
+    MDirPtr m = FindLevelLump(3);
+    if (!m || m->dir.size < 0 || static_cast<int64_t>(m->dir.start) + m->dir.size > m->wadfile->filesize)
+        return false;
+    const int64_t records = m->dir.size / static_cast<int32_t>(sizeof(Vertex));
+    if (records < NumVertexes)
+        return false;
+    if (NumVertexes == 0)
+        return true;
+    const size_t bytes = static_cast<size_t>(NumVertexes) * sizeof(Vertex);
+    void *buf = GetFarMemory(bytes);
+    BasicWadSeek(m->wadfile, m->dir.start);
+    BasicWadRead(m->wadfile, buf, static_cast<long>(bytes));
+    ObjectsNeeded(KIND_VERTEX, 0);
+    const bool same = std::memcmp(buf, Vertexes, bytes) == 0;
+    FreeFarMemory(buf);
+    return same;
+}
+
 class LumpWriter {
 public:
     LumpWriter(std::FILE *file, int32_t *pos, Directory *dir) : file_(file), pos_(pos), dir_(dir) {}
@@ -231,6 +254,11 @@ void WriteSSectorsLump(LumpWriter &out)
 
 } // namespace
 
+Bool LevelVertexesRenumbered()
+{
+    return Level && !VertexesMatchLump() ? 1 : 0;
+}
+
 void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report)
 {
     LumpWriter out(file, pos, dir);
@@ -250,7 +278,7 @@ void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     out.Write(2, SideDefs, static_cast<int64_t>(NumSideDefs) * sizeof(SideDef));
     // Rebuilt segs name the Vertices as numbered in memory (the loader
     // dropped unused ones), so a rebuild always writes them from memory.
-    if (MadeMapChanges || rebuild) {
+    if (MadeMapChanges || rebuild || LevelVertexesRenumbered()) {
         ObjectsNeeded(KIND_VERTEX, 0);
         out.Write(3, Vertexes, static_cast<int64_t>(NumVertexes) * sizeof(Vertex));
     } else {

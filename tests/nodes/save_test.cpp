@@ -329,6 +329,7 @@ TEST_F(SaveTest, UnchangedLumpsAreCopies)
     std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
     OpenMainWad(wadname);
     ReadLevelData(1, 2);
+    EXPECT_EQ(LevelVertexesRenumbered(), 0);  // its unused Vertices come last
     RawLevel original;
     for (RawLevel &l : ReadWadLevels(wadname))
         if (l.name == "E1M2")
@@ -386,6 +387,71 @@ TEST_F(SaveTest, SaveLevelDataOpensTheFileAsPatch)
     for (MDirPtr n = m->next; n && lumps < 10; n = n->next, lumps++)
         EXPECT_EQ(n->wadfile, m->wadfile) << n->dir.name;
     EXPECT_EQ(lumps, 10);
+    ForgetLevelData();
+    CloseWadFiles();
+}
+
+} // namespace
+
+namespace {
+
+// A level with an unused Vertex before used ones: the loader renumbers the
+// Vertices, so copies of the old VERTEXES and SEGS would not fit the
+// LineDefs any more.  The save rebuilds although no geometry was edited.
+TEST_F(SaveTest, RenumberedVerticesForceARebuild)
+{
+    if (testpaths::FreedoomWad().empty())
+        GTEST_SKIP() << "freedoom1.wad not installed";
+    auto le16 = [](std::vector<int16_t> words) {
+        wadbuilder::Bytes b;
+        for (int16_t w : words) {
+            b.push_back(static_cast<uint8_t>(w & 0xFF));
+            b.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
+        }
+        return b;
+    };
+    wadbuilder::Bytes sidedefs(4 * 30, 0), sector(26, 0);
+    wadbuilder::WadBuilder w("PWAD");
+    w.Marker("E1M1");
+    w.Add("THINGS", wadbuilder::Bytes{});
+    w.Add("LINEDEFS", le16({0, 2, 1, 0, 0, 0, -1, 2, 3, 1, 0, 0, 1, -1, 3, 4, 1, 0, 0, 2, -1, 4, 0, 1, 0, 0, 3, -1}));
+    w.Add("SIDEDEFS", sidedefs);
+    w.Add("VERTEXES", le16({0, 0, 999, 999, 0, 128, 128, 128, 128, 0}));
+    for (const char *n : {"SEGS", "SSECTORS", "NODES"})
+        w.Add(n, wadbuilder::Bytes{});
+    w.Add("SECTORS", sector);
+    w.Add("REJECT", wadbuilder::Bytes{0});
+    w.Add("BLOCKMAP", wadbuilder::Bytes{});
+    static char patch[600], main[512];
+    std::snprintf(patch, sizeof patch, "%s", w.Write(dir + "/PATCH.WAD").c_str());
+    std::snprintf(main, sizeof main, "%s", testpaths::FreedoomWad().c_str());
+    OpenMainWad(main);
+    OpenPatchWad(patch);
+    ReadLevelData(1, 1);
+    ASSERT_EQ(NumVertexes, 4);
+    EXPECT_EQ(LevelVertexesRenumbered(), 1);
+    const Bool expert = Expert;
+    Expert = 1;
+    MadeChanges = 1;
+    MadeMapChanges = 0;
+    const std::string out = dir + "/OUT.WAD";
+    SaveLevelData(out.c_str());
+    Expert = expert;
+    EXPECT_EQ(MadeMapChanges, 0);
+    wadbuilder::ParsedWad saved = wadbuilder::ReadWad(out);
+    ASSERT_EQ(saved.entries.size(), 11u);
+    const wadbuilder::Bytes &ld = saved.entries[2].data, &vx = saved.entries[4].data;
+    ASSERT_EQ(vx.size(), 4u * 4);
+    // Every LineDef still runs along the square's sides.
+    const int16_t corners[4][4] = {{0, 0, 0, 128}, {0, 128, 128, 128}, {128, 128, 128, 0}, {128, 0, 0, 0}};
+    for (size_t n = 0; n < 4; n++) {
+        const size_t s = static_cast<size_t>(Get16(ld, 14 * n)), e = static_cast<size_t>(Get16(ld, 14 * n + 2));
+        EXPECT_EQ(Get16(vx, 4 * s), corners[n][0]);
+        EXPECT_EQ(Get16(vx, 4 * s + 2), corners[n][1]);
+        EXPECT_EQ(Get16(vx, 4 * e), corners[n][2]);
+        EXPECT_EQ(Get16(vx, 4 * e + 2), corners[n][3]);
+    }
+    EXPECT_EQ(saved.entries[5].size, 4 * 12);  // rebuilt: one subsector of four segs
     ForgetLevelData();
     CloseWadFiles();
 }
