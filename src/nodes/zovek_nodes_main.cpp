@@ -32,7 +32,8 @@ const char HelpText[] =
     "\n"
     "Options:\n"
     "  -o, --output OUT.WAD   the file to write (required; may be IN.WAD itself)\n"
-    "  -i, --iwad MAIN.WAD    the main WAD under IN.WAD when IN.WAD is a patch\n"
+    "  -i, -iwad, --iwad MAIN.WAD\n"
+    "                         the main WAD under IN.WAD when IN.WAD is a patch\n"
     "  -s, --split-factor N   cost of one split seg (default 8)\n"
     "  -t, --threads N        threads that search partition lines, 1 or 2\n"
     "  -q, --quiet            print only the lines of the levels and errors\n"
@@ -119,7 +120,7 @@ int main(int argc, char *argv[])
             return 0;
         } else if (a == "-o" || a == "--output") {
             output = value(a.c_str());
-        } else if (a == "-i" || a == "--iwad") {
+        } else if (a == "-i" || a == "-iwad" || a == "--iwad") {
             iwad = value(a.c_str());
         } else if (a == "-s" || a == "--split-factor") {
             const std::string v = value(a.c_str());
