@@ -101,6 +101,32 @@ char *PatchName(const std::string &path)
     return KeptName(name);
 }
 
+// Copies size bytes from position start of the input to the end of out.
+// The kernel copies file to file where it can (no trip through our
+// buffers); otherwise CopyBytes does it.
+void CopyEntry(std::FILE *out, WadPtr in, int32_t start, int32_t size)
+{
+    if (std::fflush(out) == 0) {
+        const int infd = fileno(in->fileinfo), outfd = fileno(out);
+        off64_t from = start, to = lseek(outfd, 0, SEEK_END);
+        size_t left = static_cast<size_t>(size);
+        while (to >= 0 && left > 0) {
+            const ssize_t n = copy_file_range(infd, &from, outfd, &to, left, 0);
+            if (n <= 0)
+                break;
+            left -= static_cast<size_t>(n);
+        }
+        if (to >= 0 && std::fseek(out, 0, SEEK_END) == 0) {
+            if (left == 0)
+                return;
+            start = static_cast<int32_t>(from);
+            size = static_cast<int32_t>(left);
+        }
+    }
+    BasicWadSeek(in, start);
+    CopyBytes(out, in->fileinfo, size);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -258,10 +284,8 @@ int main(int argc, char *argv[])
         }
         if (entry.start < 0 || entry.size < 0 || static_cast<int64_t>(entry.start) + entry.size > in->filesize)
             ProgError("entry %s of \"%s\" lies outside the file", name, input.c_str());
-        if (entry.size > 0) {
-            BasicWadSeek(in, entry.start);
-            CopyBytes(out, in->fileinfo, entry.size);
-        }
+        if (entry.size > 0)
+            CopyEntry(out, in, entry.start, entry.size);
         entry.start = pos;
         pos += entry.size;
         dir.push_back(entry);
