@@ -120,3 +120,38 @@ TEST_F(SaveScreenTest, NoKeepsTheOldBspAndAsksAgainNextTime)
 }
 
 } // namespace
+
+namespace {
+
+// No question when only Things changed, nor in Expert mode: the save runs
+// through without a key (a dialog waiting for one would end the test).
+TEST_F(SaveScreenTest, NoQuestionWithoutGeometryChangesOrInExpertMode)
+{
+    struct Case {
+        Bool mapchanges, expert, rebuilt;
+    } const cases[] = {{0, 0, 0}, {1, 1, 1}};
+    for (const Case &k : cases) {
+        MadeChanges = 1;
+        MadeMapChanges = k.mapchanges;
+        Expert = k.expert;
+        const std::string out = dir + "/E1M1.WAD";
+        SaveLevelData(out.c_str());
+        EXPECT_EQ(MadeChanges, 0);
+        EXPECT_EQ(MadeMapChanges, 0);
+        // After a rebuild the BSP lumps differ from freedoom1.wad's.
+        wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
+        ASSERT_EQ(w.entries.size(), 11u);
+        RawLevel original;
+        for (RawLevel &l : ReadWadLevels(wadname))
+            if (l.name == "E1M1")
+                original = std::move(l);
+        EXPECT_EQ(w.entries[6].data == original.lumps[5], !k.rebuilt) << "SSECTORS, Expert " << k.expert;
+        // Reload E1M1 from freedoom1.wad for the next case.
+        ForgetLevelData();
+        CloseWadFiles();
+        OpenMainWad(wadname);
+        ReadLevelData(1, 1);
+    }
+}
+
+} // namespace
