@@ -372,11 +372,34 @@ void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     ObjectsNeeded(0);
 }
 
+namespace {
+
+// The file being written, removed if the program ends before it is complete
+// (a fatal error while writing).
+char PendingTemp[4096];
+
+void RemovePendingTemp()
+{
+    if (PendingTemp[0])
+        unlink(PendingTemp);
+}
+
+} // namespace
+
 void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
 {
+    static bool registered = false;
+    if (!registered) {
+        std::atexit(RemovePendingTemp);
+        registered = true;
+    }
     // The new file takes the place of outfile only once it is complete.
     std::string temp = std::string(outfile) + ".XXXXXX";
+    if (temp.size() >= sizeof PendingTemp)
+        ProgError("Unable to open file \"%s\"", outfile);
     const int fd = mkstemp(temp.data());
+    if (fd >= 0)
+        std::snprintf(PendingTemp, sizeof PendingTemp, "%s", temp.c_str());
     std::FILE *file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
     if (!file) {
         if (fd >= 0) {
@@ -420,6 +443,8 @@ void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
     }
     if (std::rename(temp.c_str(), outfile) != 0) {
         unlink(temp.c_str());
+        PendingTemp[0] = '\0';
         ProgError("Unable to open file \"%s\"", outfile);
     }
+    PendingTemp[0] = '\0';
 }

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <random>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "editor/objects.h"
 #include "level/levels_save.h"
 #include "node_levels.h"
@@ -454,6 +458,41 @@ TEST_F(SaveTest, RenumberedVerticesForceARebuild)
     EXPECT_EQ(saved.entries[5].size, 4 * 12);  // rebuilt: one subsector of four segs
     ForgetLevelData();
     CloseWadFiles();
+}
+
+} // namespace
+
+namespace {
+
+// A save that fails while writing (here: the file size limit) ends the
+// program with the message, leaves the earlier file as it was and no
+// half-written file behind.
+TEST_F(SaveTest, FailedWriteLeavesTheEarlierFile)
+{
+    MakeTwoRooms();
+    MasterDirectory marker = FakeMarker("E1M1");
+    Level = &marker;
+    MadeMapChanges = 1;
+    const std::string out = dir + "/E1M1.WAD";
+    wadbuilder::WriteFile(out, wadbuilder::ToBytes("the earlier file"));
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 200;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            SaveReport report;
+            WriteLevelFile(out.c_str(), 1, &report);
+        },
+        ::testing::ExitedWithCode(5), "error writing to file");
+    const wadbuilder::Bytes now = wadbuilder::ReadFile(out);
+    EXPECT_EQ(std::string(now.begin(), now.end()), "the earlier file");
+    FILE *ls = popen(("ls '" + dir + "'").c_str(), "r");
+    char buf[256] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, ls);
+    pclose(ls);
+    EXPECT_EQ(std::string(buf, n), "E1M1.WAD\n");
 }
 
 } // namespace
