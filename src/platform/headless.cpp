@@ -29,8 +29,9 @@
 // read, a mouse change once the mouse has been read, held modifiers once the
 // shift state has been read, a wait once its time has passed.  (A program
 // that polls 2000 times without taking an event gets the next one anyway.)
-// So a screenshot shows the screen after the program has dealt with
-// everything before it.
+// A screenshot is
+// taken at a keyboard poll, so it shows the screen after the program has
+// dealt with everything before it and finished drawing.
 //
 // Time: every keyboard or mouse poll advances the clock by 1 ms and Delay by
 // its argument; nothing really waits.
@@ -83,6 +84,7 @@ public:
     uint32_t gateTime = 0;
     int stuckPolls = 0, idlePolls = 0;
     bool mouseSeen = false, shiftSeen = false;
+    bool keyPoll = false;
     uint32_t now = 0;
     uint16_t heldMods = 0, lockMods = 0;
     void (*endHandler)() = nullptr;
@@ -115,6 +117,7 @@ public:
         // the keyboard or the mouse again.
         if (what != detail::Poll::Shift)
             S().lastKeyShift = 0;
+        keyPoll = what == detail::Poll::Key;
         Advance();
         if (what == detail::Poll::Mouse)
             mouseSeen = true;
@@ -135,6 +138,7 @@ public:
                 End();
                 continue;
             }
+            keyPoll = true;
             Advance();
         }
     }
@@ -195,6 +199,10 @@ private:
                     End();
                 return;
             }
+            // Screenshots wait for a keyboard poll, where the program has
+            // finished drawing and looks for its next input.
+            if (script.front().type == Ev::Screenshot && !keyPoll)
+                return;
             idlePolls = 0;
             Event e = std::move(script.front());
             script.pop_front();

@@ -89,8 +89,9 @@ int UiTest::Pixel(int x, int y)
 
 void UiTest::FinishScript()
 {
+    // Keyboard polls: pending screenshots are taken there.
     for (int i = 0; i < 100000 && !plat::headless::ScriptDone(); i++)
-        plat::MouseGet(nullptr, nullptr, nullptr);
+        plat::KeyWaiting();
     EXPECT_TRUE(plat::headless::ScriptDone());
 }
 
