@@ -11,41 +11,11 @@
 #include "gfx/mouse.h"
 #include "platform/platform.h"
 #include "ui/menus.h"
+#include "ui/ui_common.h"
 
 namespace {
 
-constexpr int KEY_ENTER = 0x0D;
-constexpr int KEY_ESC = 0x1B;
-constexpr int KEY_BACKSPACE = 0x08;
-constexpr int KEY_TAB = 0x09;
-constexpr int SCAN_SHIFT_TAB = 0x0F;
-constexpr int SCAN_UP = 0x48;
-constexpr int SCAN_DOWN = 0x50;
-constexpr int SCAN_LEFT = 0x4B;
-constexpr int SCAN_RIGHT = 0x4D;
-constexpr int SCAN_HOME = 0x47;
-constexpr int SCAN_END = 0x4F;
-constexpr int SCAN_PGUP = 0x49;
-constexpr int SCAN_PGDN = 0x51;
-
-constexpr uint16_t CODE_ENTER = 0x1C0D;
-constexpr uint16_t CODE_ESC = 0x011B;
-constexpr uint16_t CODE_UP = 0x4800;
-constexpr uint16_t CODE_DOWN = 0x5000;
-constexpr uint16_t CODE_PGUP = 0x4900;
-constexpr uint16_t CODE_PGDN = 0x5100;
-
-void HidePointer()
-{
-    if (UseMouse)
-        HideMousePointer();
-}
-
-void ShowPointer()
-{
-    if (UseMouse)
-        ShowMousePointer();
-}
+using namespace ui;
 
 int Len(const char *s) { return static_cast<int>(std::strlen(s)); }
 
