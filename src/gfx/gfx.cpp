@@ -31,7 +31,46 @@ int16_t buttonLastY0 = 0, buttonLastX0 = 0, buttonLastX1 = 0; // the button text
 
 constexpr std::size_t TEXT_MAX = 120;
 
+// Palette entries of the sixteen logical colours in the game's palette.
 const int DoomColors[16] = {0, 199, 223, 203, 159, 175, 102, 21, 15, 200, 224, 208, 160, 176, 144, 255};
+
+// The entries in use: DoomColors, or for a main WAD that carries the other
+// game's palette (as freedoom1.wad does) the entries nearest to the standard
+// colours, since DoomColors would show pink boxes and brown "white" text there.
+int ColorMap[16] = {0, 199, 223, 203, 159, 175, 102, 21, 15, 200, 224, 208, 160, 176, 144, 255};
+
+// The sixteen standard PC colours, 8 bits per component.
+const uint8_t StandardColors[16][3] = {
+    {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},   {170, 0, 0},    {170, 0, 170},
+    {170, 85, 0},    {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+};
+
+// The first ten entries of the other game's palette, by which it is known.
+const uint8_t OtherGamePaletteStart[30] = {0,  0,  0,  31, 23, 11, 23, 15, 7,  75, 75, 75, 255, 255, 255,
+                                           27, 27, 27, 19, 19, 19, 11, 11, 11, 7,  7,  7,  47,  55,  31};
+
+void ChooseColorMap(const uint8_t *pal8)
+{
+    if (std::memcmp(pal8, OtherGamePaletteStart, sizeof OtherGamePaletteStart) != 0) {
+        std::memcpy(ColorMap, DoomColors, sizeof ColorMap);
+        return;
+    }
+    for (int c = 0; c < 16; c++) {
+        long best = -1;
+        for (int i = 0; i < 256; i++) {
+            long d = 0;
+            for (int k = 0; k < 3; k++) {
+                const long e = static_cast<long>(pal8[3 * i + k]) - StandardColors[c][k];
+                d += e * e;
+            }
+            if (best < 0 || d < best) {
+                best = d;
+                ColorMap[c] = i;
+            }
+        }
+    }
+}
 
 void Format(char *buf, const char *msg, va_list args) { std::vsnprintf(buf, TEXT_MAX, msg, args); }
 
@@ -162,7 +201,7 @@ void TermGfx()
 
 void ClearScreen() { cleardevice(); }
 
-int TranslateToDoomColor(int color) { return color >= 0 && color < 16 ? DoomColors[color] : color; }
+int TranslateToDoomColor(int color) { return color >= 0 && color < 16 ? ColorMap[color] : color; }
 
 void SetColor(int color) { setcolor(TranslateToDoomColor(color)); }
 
@@ -171,15 +210,18 @@ void SetDoomPalette(int playpalnum)
     if (playpalnum < 0 || playpalnum > 13)
         return;
     MDirPtr dir = FindMasterDir(MasterDir, "PLAYPAL");
-    if (!dir)
-        return;
     // A lump too short for the palette asked for is treated as absent.
-    if (dir->dir.size < 0 || static_cast<long>(dir->dir.size) < 768L * (playpalnum + 1))
+    if (!dir || dir->dir.size < 0 || static_cast<long>(dir->dir.size) < 768L * (playpalnum + 1)) {
+        std::memcpy(ColorMap, DoomColors, sizeof ColorMap);
         return;
+    }
     auto *dpal = static_cast<uint8_t *>(GetFarMemory(768));
     BasicWadSeek(dir->wadfile, dir->dir.start);
-    for (int n = 0; n <= playpalnum; n++)
+    for (int n = 0; n <= playpalnum; n++) {
         BasicWadRead(dir->wadfile, dpal, 768L);
+        if (n == 0)
+            ChooseColorMap(dpal);
+    }
     for (int i = 0; i < 768; i++)
         dpal[i] /= 4;
     plat::ScreenSetPalette(dpal);

@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/paths.h"
+#include "support/wadbuilder.h"
 #include "wad/wads.h"
 
 namespace {
@@ -364,6 +365,47 @@ TEST_F(Palette, LoadsPlaypalWithSixBitComponents)
     SetDoomPalette(-1);
     plat::ScreenGetPalette(shown);
     EXPECT_EQ(0, std::memcmp(before, shown, 768));
+}
+
+// freedoom1.wad carries the other game's palette, where the fixed entries of
+// the logical colours would show pink boxes and brown "white" text: there the
+// nearest entries to the standard colours are used instead.
+TEST_F(Palette, OtherGamesPaletteTakesTheNearestStandardColours)
+{
+    std::vector<uint8_t> pal = FromFile(0);
+    auto rgb = [&](int logical) {
+        const int i = TranslateToDoomColor(logical);
+        return std::vector<int>{pal[3 * i], pal[3 * i + 1], pal[3 * i + 2]};
+    };
+    EXPECT_EQ(TranslateToDoomColor(BLACK), 0);
+    EXPECT_EQ(rgb(WHITE), (std::vector<int>{255, 255, 255}));
+    const std::vector<int> grey = rgb(LIGHTGRAY), dark = rgb(DARKGRAY);
+    EXPECT_TRUE(grey[0] == grey[1] && grey[1] == grey[2] && grey[0] > 140 && grey[0] < 200) << grey[0];
+    EXPECT_TRUE(dark[0] == dark[1] && dark[1] == dark[2] && dark[0] > 60 && dark[0] < 110) << dark[0];
+    const std::vector<int> yellow = rgb(YELLOW), red = rgb(RED), blue = rgb(BLUE);
+    EXPECT_TRUE(yellow[0] > 200 && yellow[1] > 200 && yellow[2] < 150);
+    EXPECT_TRUE(red[0] > 120 && red[1] < 60 && red[2] < 60);
+    EXPECT_TRUE(blue[2] > 120 && blue[0] < 60 && blue[1] < 60);
+    // Raw palette indexes pass unchanged.
+    EXPECT_EQ(TranslateToDoomColor(21), 21);
+}
+
+TEST_F(Gfx, AnyOtherPaletteKeepsTheFixedEntries)
+{
+    // A main WAD whose PLAYPAL is a plain grey ramp.
+    std::string dir = testpaths::MakeTempDir();
+    std::vector<uint8_t> ramp(768 * 14);
+    for (std::size_t i = 0; i < ramp.size(); i++)
+        ramp[i] = static_cast<uint8_t>((i / 3) % 256);
+    wadbuilder::WadBuilder w("IWAD");
+    w.Add("PLAYPAL", ramp);
+    std::string path = w.Write(dir + "/ramp.wad");
+    OpenMainWad(path.data());
+    SetDoomPalette(0);
+    const int expect[16] = {0, 199, 223, 203, 159, 175, 102, 21, 15, 200, 224, 208, 160, 176, 144, 255};
+    for (int c = 0; c < 16; c++)
+        EXPECT_EQ(TranslateToDoomColor(c), expect[c]);
+    CloseWadFiles();
 }
 
 // The video mode prompt and the fatal start-up paths run in a child process
