@@ -1,0 +1,297 @@
+// The output file name of a save, and the backup or numbered revision of an
+// open WAD file that the save is about to replace.
+//
+// Names are upper case in the program (the dialogs upper-case what the user
+// types) while names on disk here are case-sensitive: existing directories
+// and files are matched without regard to case, as the WAD layer opens them.
+#include "editor/edit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "level/levels.h"
+#include "level/memory.h"
+#include "ui/menus.h"
+#include "wad/wads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dialog takes at most 79 characters; ".WAD" may follow them.
+constexpr int kMaxTyped = 79;
+constexpr std::size_t kNameSize = kMaxTyped + 1 + 4;
+
+// Splits path after its last '/': the directory part keeps the '/' (empty
+// for a name in the current directory).
+void SplitPath(const std::string &path, std::string *dir, std::string *file)
+{
+    const std::size_t slash = path.rfind('/');
+    *dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    *file = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The entry of directory dir (a directory part as SplitPath gives it) that
+// is called name: name itself when it exists as written, else the first
+// entry in name order that differs from it only in case, else "".
+std::string EntryAnyCase(const std::string &dir, const std::string &name)
+{
+    struct stat st;
+    if (stat((dir + name).c_str(), &st) == 0)
+        return name;
+    std::error_code ec;
+    std::string found;
+    for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (strcasecmp(entry.c_str(), name.c_str()) == 0 && (found.empty() || entry < found))
+            found = entry;
+    }
+    return found;
+}
+
+// The directory part with every component that does not exist as written
+// replaced by an existing one that differs only in case.  After the first
+// component that matches nothing the rest stays as written.
+std::string ResolveDirectory(const std::string &dir)
+{
+    std::string out = !dir.empty() && dir[0] == '/' ? "/" : "";
+    std::size_t pos = out.size();
+    bool lost = false;
+    while (pos < dir.size()) {
+        std::size_t slash = dir.find('/', pos);
+        if (slash == std::string::npos)
+            slash = dir.size();
+        std::string part = dir.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (!part.empty() && part != "." && part != ".." && !lost) {
+            const std::string real = EntryAnyCase(out, part);
+            if (real.empty())
+                lost = true;
+            else
+                part = real;
+        }
+        out += part + "/";
+    }
+    return out;
+}
+
+// The open WAD record whose file is the file at path (the same file, by
+// whatever name it was opened), or null when path names no file.
+WadPtr OpenRecordOf(const std::string &path)
+{
+    struct stat target;
+    if (stat(path.c_str(), &target) != 0)
+        return nullptr;
+    for (WadPtr w = WadFileList; w; w = w->next) {
+        struct stat st;
+        if (w->fileinfo && fstat(fileno(w->fileinfo), &st) == 0 && st.st_dev == target.st_dev &&
+            st.st_ino == target.st_ino)
+            return w;
+    }
+    return nullptr;
+}
+
+// path with its file name's extension (from its last '.' on) replaced by
+// ext, or ext appended when the file name has none.  A '.' in a directory
+// name is no extension.
+std::string WithExtension(const std::string &path, const std::string &ext)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+// The number of a revision file: stem, then ".R" and one or two decimal
+// digits, all without regard to case.  -1 for any other name.  The digits
+// are read as decimal: the program writes them so, without leading zeros,
+// and a user's "R08" means 8 (a C "%i" would read it as octal and stop at
+// the '8').
+int RevisionNumber(const std::string &name, const std::string &stem)
+{
+    if (name.size() < stem.size() + 3 || name.size() > stem.size() + 4)
+        return -1;
+    if (strncasecmp(name.c_str(), stem.c_str(), stem.size()) != 0)
+        return -1;
+    const char *ext = name.c_str() + stem.size();
+    if (ext[0] != '.' || (ext[1] != 'R' && ext[1] != 'r'))
+        return -1;
+    int number = 0;
+    for (const char *p = ext + 2; *p; p++) {
+        if (*p < '0' || *p > '9')
+            return -1;
+        number = number * 10 + (*p - '0');
+    }
+    return number;
+}
+
+// The number of the revision that the file at path becomes: one more than
+// the newest revision beside it (by modification time), 0 when there is
+// none or when that passes MaxNumberOfRevisions.  Files are examined in name
+// order, so that of revisions with the same time the first by name counts,
+// whatever order the directory lists them in.  Times are compared to the
+// file system's full resolution: saves a moment apart must not tie, or the
+// next revision could replace the newest one.
+int NextRevision(const std::string &path)
+{
+    std::string dir, file;
+    SplitPath(path, &dir, &file);
+    const std::size_t dot = file.rfind('.');
+    const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+
+    int current = -1;
+    fs::file_time_type newest{};
+    for (const std::string &name : names) {
+        const int number = RevisionNumber(name, stem);
+        if (number < 0)
+            continue;
+        std::error_code e1, e2;
+        const fs::path p = fs::path(dir.empty() ? "." : dir) / name;
+        if (!fs::is_regular_file(p, e1))
+            continue;
+        const fs::file_time_type when = fs::last_write_time(p, e2);
+        if (e1 || e2)
+            continue;
+        if (current < 0 || when > newest) {
+            current = number;
+            newest = when;
+        }
+    }
+    const int next = current + 1;
+    return next > MaxNumberOfRevisions ? 0 : next;
+}
+
+// A refusal: the save does not happen, and the user is told why.
+void Refuse(const std::string &line1, const char *line2)
+{
+    Beep();
+    Notify(-1, -1, line1.c_str(), line2);
+}
+
+std::string Quoted(const char *fmt, const std::string &a, const std::string &b = "")
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, fmt, a.c_str(), b.c_str());
+    return text;
+}
+
+} // namespace
+
+char *GetWadFileName(int16_t episode, int16_t mission)
+{
+    char *name = static_cast<char *>(GetMemory(kNameSize));
+    std::memset(name, 0, kNameSize);
+    if (MaxNumberOfRevisions > 99)
+        MaxNumberOfRevisions = 99;
+
+    // The level's own patch, or a new file named after the level.  A name
+    // too long for the dialog is not offered cut short.
+    const char *levelfile = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
+    if (levelfile && std::strcmp(levelfile, MainWad) != 0 && std::strlen(levelfile) <= kMaxTyped)
+        std::snprintf(name, kNameSize, "%s", levelfile);
+    else
+        std::snprintf(name, kNameSize, "E%dM%d.WAD", episode, mission);
+
+    std::string target;  // the file on disk that the name refers to
+    WadPtr open = nullptr;
+    for (;;) {
+        InputFileName(-1, -1, "Name of the new WAD file:", kMaxTyped, name);
+        if (name[0] == '\0') {
+            FreeMemory(name);
+            return nullptr;
+        }
+        const std::string typed = name;
+        if (!std::strstr(name, ".WAD"))
+            std::strcat(name, ".WAD");
+
+        // Existing directories in their own case (the same length).
+        std::string dir, file;
+        SplitPath(name, &dir, &file);
+        const std::string resolved = ResolveDirectory(dir);
+        if (resolved.size() == dir.size())
+            dir = resolved;
+        std::memcpy(name, dir.data(), dir.size());
+        struct stat st;
+        if (!dir.empty() && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+            Refuse(Quoted("There is no directory \"%s\".", dir.substr(0, dir.size() - 1)), nullptr);
+            std::snprintf(name, kNameSize, "%s", typed.c_str());
+            continue;
+        }
+        const std::string real = EntryAnyCase(dir, file);
+        target = dir + (real.empty() ? file : real);
+        open = OpenRecordOf(target);
+
+        // Never over the main WAD, by its own name or by any other.
+        if (std::strcmp(name, MainWad) == 0 || strcasecmp(name, MainWad) == 0 ||
+            (open && std::memcmp(open->type, "IWAD", 4) == 0)) {
+            std::snprintf(name, kNameSize, "%s", typed.c_str());
+            continue;
+        }
+        break;
+    }
+    if (!open)
+        return name;
+
+    // The open file moves aside under its backup or revision name, and the
+    // save reads the level's unchanged lumps from there.
+    std::string backup;
+    if (RevisionTrack)
+        backup = WithExtension(target, ".R" + std::to_string(NextRevision(target)));
+    else
+        backup = WithExtension(target, ".BAK");
+
+    // A file under the backup name that the master directory still takes
+    // entries from (other lumps of a patch saved before) is not replaced.
+    WadPtr held = OpenRecordOf(backup);
+    if (held && held != open) {
+        Refuse(Quoted("\"%s\" still holds entries in use.", backup), "Save under another name to keep it.");
+        FreeMemory(name);
+        return nullptr;
+    }
+
+    // The rename replaces an older backup at once; the delete is only a
+    // second try for a rename that failed otherwise.  On a failure nothing
+    // has moved: the save does not happen and the level stays in memory.
+    if (std::rename(target.c_str(), backup.c_str()) != 0) {
+        if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
+            Refuse(Quoted("could not delete file \"%s\"", backup), "The level was not saved.");
+            FreeMemory(name);
+            return nullptr;
+        }
+        if (std::rename(target.c_str(), backup.c_str()) != 0) {
+            Refuse(Quoted("could not rename \"%s\" to \"%s\"", name, backup), "The level was not saved.");
+            FreeMemory(name);
+            return nullptr;
+        }
+    }
+
+    // The record keeps its master directory nodes and now reads the backup
+    // (the record never frees its name).
+    char *kept = static_cast<char *>(GetMemory(backup.size() + 1));
+    std::memcpy(kept, backup.c_str(), backup.size() + 1);
+    open->filename = kept;
+    if (std::FILE *f = std::fopen(backup.c_str(), "rb")) {
+        std::fclose(open->fileinfo);
+        open->fileinfo = f;
+    } else {
+        // The stream already open reads the same file under its new name.
+        LogMessage(": could not reopen file \"%s\"; reading on through the open stream.\n", backup.c_str());
+    }
+    return name;
+}

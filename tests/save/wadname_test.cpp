@@ -1,0 +1,443 @@
+// The output file name of a save (GetWadFileName) on the headless screen:
+// the default names, ".WAD" completion, refusal of the main WAD, and the
+// backup or numbered revision of an open patch that a save replaces, with
+// full saves over an open patch, one of them failing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "editor/edit.h"
+#include "gfx/gfx.h"
+#include "level/levels.h"
+#include "level/levels_save.h"
+#include "level/memory.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/paths.h"
+#include "support/wadbuilder.h"
+#include "wad/wads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wadbuilder::Bytes;
+
+// The lumps of freedoom1.wad's levels, read once.
+const std::map<std::string, std::vector<Bytes>> &FreedoomLevels()
+{
+    static const std::map<std::string, std::vector<Bytes>> levels = [] {
+        std::map<std::string, std::vector<Bytes>> out;
+        const wadbuilder::ParsedWad w = wadbuilder::ReadWad(testpaths::FreedoomWad());
+        for (std::size_t i = 0; i + 10 < w.entries.size(); i++)
+            if (w.entries[i].name == "E1M1" || w.entries[i].name == "E1M2")
+                for (std::size_t k = 1; k <= 10; k++)
+                    out[w.entries[i].name].push_back(w.entries[i + k].data);
+        return out;
+    }();
+    return levels;
+}
+
+// A patch WAD holding real levels from freedoom1.wad; lumps[k] replaces the
+// k-th lump of every level when given.
+std::string WritePatch(const std::string &path, const std::vector<std::string> &levels,
+                       const std::map<int, Bytes> &lumps = {})
+{
+    wadbuilder::WadBuilder w("PWAD");
+    for (const std::string &level : levels) {
+        w.Marker(level);
+        for (int k = 0; k < 10; k++) {
+            const auto own = lumps.find(k);
+            w.Add(wadbuilder::kLevelLumps[k], own != lumps.end() ? own->second : FreedoomLevels().at(level)[k]);
+        }
+    }
+    return w.Write(path);
+}
+
+std::vector<std::string> DirectoryNames()
+{
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool scriptRanOut = false;
+void OnScriptEnd() { scriptRanOut = true; }
+
+// The main WAD is freedoom1.wad opened as MAIN.WAD in a fresh current
+// directory, so that the dialog can type names of files there.
+class WadNameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (testpaths::FreedoomWad().empty())
+            GTEST_SKIP() << "freedoom1.wad not installed";
+        dir = testpaths::MakeTempDir();
+        olddir = fs::current_path();
+        fs::current_path(dir);
+        fs::create_symlink(testpaths::FreedoomWad(), "MAIN.WAD");
+        savedMainWad = MainWad;
+        savedRevisions = RevisionTrack;
+        savedMax = MaxNumberOfRevisions;
+        savedExpert = Expert;
+        std::snprintf(mainname, sizeof mainname, "MAIN.WAD");
+        MainWad = mainname;
+        RevisionTrack = 0;
+        MaxNumberOfRevisions = 99;
+        OpenMainWad(mainname);
+        plat::headless::Select();
+        plat::headless::SetScriptEndHandler(OnScriptEnd);
+        scriptRanOut = false;
+        VideoMode = 2;
+        InitGfx();
+    }
+    void TearDown() override
+    {
+        if (dir.empty())
+            return;
+        plat::headless::SetScriptEndHandler(nullptr);
+        TermGfx();
+        ForgetLevelData();
+        CloseWadFiles();
+        Level = nullptr;
+        MadeChanges = MadeMapChanges = 0;
+        MainWad = savedMainWad;
+        RevisionTrack = savedRevisions;
+        MaxNumberOfRevisions = savedMax;
+        Expert = savedExpert;
+        fs::current_path(olddir);
+        fs::remove_all(dir);
+    }
+
+    // Runs GetWadFileName with the script typing into its dialogs.
+    static char *AskName(const std::string &script, int16_t episode = 1, int16_t mission = 1)
+    {
+        std::string err;
+        EXPECT_TRUE(plat::headless::Feed(script, &err)) << err;
+        char *name = GetWadFileName(episode, mission);
+        EXPECT_TRUE(plat::headless::ScriptDone()) << script;
+        EXPECT_FALSE(scriptRanOut) << "a dialog waited for more input: " << script;
+        scriptRanOut = false;
+        return name;
+    }
+    // The same, the result as a string ("(null)" for none).
+    static std::string Ask(const std::string &script, int16_t episode = 1, int16_t mission = 1)
+    {
+        char *name = AskName(script, episode, mission);
+        if (!name)
+            return "(null)";
+        std::string result = name;
+        FreeMemory(name);
+        return result;
+    }
+
+    static WadPtr FindRecord(const std::string &filename)
+    {
+        for (WadPtr w = WadFileList; w; w = w->next)
+            if (filename == w->filename)
+                return w;
+        return nullptr;
+    }
+
+    // Opens a patch WAD (the record keeps the name).
+    static WadPtr OpenPatch(const std::string &name)
+    {
+        char *kept = static_cast<char *>(GetMemory(name.size() + 5));
+        std::strcpy(kept, name.c_str());
+        OpenPatchWad(kept);
+        CloseUnusedWadFiles();
+        WadPtr w = FindRecord(name);
+        EXPECT_NE(w, nullptr) << name << " not opened";
+        return w;
+    }
+
+    // The bytes of a lump read through the WAD record that supplies it.
+    static Bytes ReadThrough(MDirPtr m)
+    {
+        Bytes b(static_cast<std::size_t>(m->dir.size));
+        BasicWadSeek(m->wadfile, m->dir.start);
+        BasicWadRead(m->wadfile, b.data(), m->dir.size);
+        return b;
+    }
+
+    std::string dir;
+    fs::path olddir;
+    char mainname[16];
+    char *savedMainWad = nullptr;
+    Bool savedRevisions = 0, savedExpert = 0;
+    int16_t savedMax = 99;
+};
+
+TEST_F(WadNameTest, NamesFromTheDialog)
+{
+    ReadLevelData(1, 1);  // from the main WAD
+    fs::create_symlink(testpaths::FreedoomWad(), "IWAD.WAD");
+    fs::create_directory("maps");
+    wadbuilder::WriteFile("OTHER.WAD", wadbuilder::ToBytes("not open"));
+    const int beeps = plat::headless::TonesStarted();
+    struct Case {
+        const char *script;
+        int16_t episode, mission;
+        const char *expect;
+    } const cases[] = {
+        {"key enter", 1, 1, "E1M1.WAD"},
+        {"key enter", 2, 3, "E2M3.WAD"},
+        {"key esc", 1, 1, "(null)"},
+        {"type TEST\nkey enter", 1, 1, "TEST.WAD"},
+        {"type TEST.LMP\nkey enter", 1, 1, "TEST.LMP.WAD"},
+        {"type OTHER\nkey enter", 1, 1, "OTHER.WAD"},  // on disk, not open: written over directly
+        // The main WAD, as named and completed, and by another name.
+        {"type MAIN.WAD\nkey enter\ntype NEW\nkey enter", 1, 1, "NEW.WAD"},
+        {"type MAIN\nkey enter\nkey esc", 1, 1, "(null)"},
+        {"type IWAD\nkey enter\ntype NEW\nkey enter", 1, 1, "NEW.WAD"},
+        // Directories are found whatever their case; a missing one is
+        // refused (a notice, then the dialog again).
+        {"type MAPS/NEW\nkey enter", 1, 1, "maps/NEW.WAD"},
+        {"type NO/NEW\nkey enter\nkey space\nkey esc", 1, 1, "(null)"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(Ask(k.script, k.episode, k.mission), k.expect) << k.script;
+    EXPECT_EQ(plat::headless::TonesStarted() - beeps, 1);  // the missing directory
+    // Nothing was moved aside, and the main WAD was not touched.
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"IWAD.WAD", "MAIN.WAD", "OTHER.WAD", "maps"}));
+    EXPECT_EQ(std::string(WadFileList->filename), "MAIN.WAD");
+}
+
+TEST_F(WadNameTest, DefaultIsTheLevelsPatchWhichMovesToTheBackup)
+{
+    const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
+    wadbuilder::WriteFile("MYLEVEL.BAK", wadbuilder::ToBytes("an older backup"));
+    WadPtr record = OpenPatch("MYLEVEL.WAD");
+    ReadLevelData(1, 1);
+    ASSERT_EQ(Level->wadfile, record);
+
+    EXPECT_EQ(Ask("key enter"), "MYLEVEL.WAD");
+    EXPECT_FALSE(fs::exists("MYLEVEL.WAD"));
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), earlier);
+    // The same record, now reading the backup: the level's lumps as before.
+    EXPECT_EQ(Level->wadfile, record);
+    EXPECT_STREQ(record->filename, "MYLEVEL.BAK");
+    const wadbuilder::ParsedWad parsed = wadbuilder::ParseWad(earlier);
+    MDirPtr m = Level->next;
+    for (int k = 1; k <= 10; k++, m = m->next)
+        EXPECT_EQ(ReadThrough(m), parsed.entries[static_cast<std::size_t>(k)].data) << parsed.entries[static_cast<std::size_t>(k)].name;
+}
+
+// With revision tracking: which revision the open MYLEVEL.WAD becomes, from
+// the revision files beside it and their times.
+TEST_F(WadNameTest, RevisionNumbers)
+{
+    using namespace std::chrono;
+    // A day long past; files at hours (and fractions of a second) into it.
+    const fs::file_time_type day = time_point_cast<seconds>(fs::file_time_type::clock::now()) - hours(24 * 40);
+    struct File {
+        const char *name;
+        double hour;  // time of writing
+    };
+    struct Case {
+        const char *what;
+        std::vector<File> files;
+        int16_t maxrevisions;
+        const char *expect;
+    } const cases[] = {
+        {"none yet", {{"MYLEVEL.BAK", 9}}, 99, "MYLEVEL.R0"},
+        {"R4 newest", {{"MYLEVEL.R0", 1}, {"MYLEVEL.R1", 2}, {"MYLEVEL.R2", 3}, {"MYLEVEL.R3", 4}, {"MYLEVEL.R4", 5}}, 99,
+         "MYLEVEL.R5"},
+        {"R4 newest, at most 4", {{"MYLEVEL.R0", 1}, {"MYLEVEL.R1", 2}, {"MYLEVEL.R2", 3}, {"MYLEVEL.R3", 4}, {"MYLEVEL.R4", 5}},
+         4, "MYLEVEL.R0"},
+        {"the afternoon's R1 over the morning's R3",
+         {{"MYLEVEL.R0", 7}, {"MYLEVEL.R1", 15}, {"MYLEVEL.R2", 7.5}, {"MYLEVEL.R3", 8}, {"MYLEVEL.R4", 1}}, 99, "MYLEVEL.R2"},
+        {"any case on disk", {{"MYLEVEL.R3", 1}, {"mylevel.r7", 2}}, 99, "MYLEVEL.R8"},
+        {"leading zero read as decimal", {{"MYLEVEL.R5", 1}, {"MYLEVEL.R08", 2}}, 99, "MYLEVEL.R9"},
+        {"newer files that are no revisions",
+         {{"MYLEVEL.R2", 1}, {"MYLEVEL.RAW", 2}, {"MYLEVEL.R123", 3}, {"MYLEVEL.R", 4}, {"OTHER.R50", 5}, {"MYLEVEL.BAK", 6},
+          {"MYLEVELS.R40", 7}},
+         99, "MYLEVEL.R3"},
+        {"above 99 counts as 99", {{"MYLEVEL.R98", 1}, {"MYLEVEL.R99", 2}}, 500, "MYLEVEL.R0"},
+        {"a tie: the first by name", {{"MYLEVEL.R5", 3}, {"MYLEVEL.R2", 3}, {"MYLEVEL.R1", 1}}, 99, "MYLEVEL.R3"},
+        {"a fraction of a second apart", {{"MYLEVEL.R1", 3 + 0.3 / 3600}, {"MYLEVEL.R2", 3 + 0.1 / 3600}}, 99, "MYLEVEL.R2"},
+    };
+    RevisionTrack = 1;
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const fs::path sub = fs::path(dir) / ("case" + std::to_string(n++));
+        fs::create_directory(sub);
+        fs::current_path(sub);
+        for (const File &f : k.files) {
+            wadbuilder::WriteFile(f.name, wadbuilder::ToBytes(std::string("old ") + f.name));
+            fs::last_write_time(f.name, day + duration_cast<fs::file_time_type::duration>(duration<double>(f.hour * 3600)));
+        }
+        fs::create_directory("MYLEVEL.R60");  // a directory is no revision
+        const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
+        WadPtr record = OpenPatch("MYLEVEL.WAD");
+        MaxNumberOfRevisions = k.maxrevisions;
+
+        EXPECT_EQ(Ask("type MYLEVEL\nkey enter"), "MYLEVEL.WAD");
+        EXPECT_EQ(MaxNumberOfRevisions, std::min<int16_t>(k.maxrevisions, 99));
+        EXPECT_STREQ(record->filename, k.expect);
+        EXPECT_EQ(wadbuilder::ReadFile(k.expect), earlier);  // an older one of that name replaced
+        EXPECT_FALSE(fs::exists("MYLEVEL.WAD"));
+        // Every other file is as it was.
+        for (const File &f : k.files) {
+            if (f.name == std::string(k.expect))
+                continue;
+            EXPECT_EQ(wadbuilder::ReadFile(f.name), wadbuilder::ToBytes(std::string("old ") + f.name)) << f.name;
+        }
+    }
+}
+
+// The file cannot be moved aside (a directory holds the backup name): the
+// user is told, nothing moves, and the record reads the file as before.
+TEST_F(WadNameTest, BackupThatCannotBeMadeStopsTheSave)
+{
+    const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
+    fs::create_directory("MYLEVEL.BAK");
+    WadPtr record = OpenPatch("MYLEVEL.WAD");
+    ReadLevelData(1, 1);
+    const int beeps = plat::headless::TonesStarted();
+    EXPECT_EQ(Ask("type MYLEVEL\nkey enter\nkey space"), "(null)");
+    EXPECT_EQ(plat::headless::TonesStarted() - beeps, 1);
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.WAD"), earlier);
+    EXPECT_TRUE(fs::is_directory("MYLEVEL.BAK"));
+    EXPECT_STREQ(record->filename, "MYLEVEL.WAD");
+    EXPECT_EQ(ReadThrough(Level->next), FreedoomLevels().at("E1M1")[0]);
+}
+
+// Saving over the open patch: the earlier file becomes the backup (or the
+// first revision), the copied lumps come from it, and the saved file holds
+// the edited level.
+TEST_F(WadNameTest, SaveOverTheOpenPatch)
+{
+    // A REJECT of the patch's own, unlike the main WAD's, shows where the
+    // copy came from.
+    Bytes reject = FreedoomLevels().at("E1M2")[8];
+    for (std::size_t i = 0; i < reject.size(); i++)
+        reject[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (Bool revisions : {0, 1}) {
+        SCOPED_TRACE(revisions ? "revisions" : "backup");
+        RevisionTrack = revisions;
+        const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M2"}, {{8, reject}}));
+        OpenPatch("MYLEVEL.WAD");
+        ReadLevelData(1, 2);
+        ASSERT_EQ(LevelVertexesRenumbered(), 0);
+        Things[0].xpos = static_cast<int16_t>(Things[0].xpos + 8);
+        MadeChanges = 1;
+        MadeMapChanges = 0;
+
+        char *name = AskName("key enter", 1, 2);
+        ASSERT_NE(name, nullptr);
+        SaveLevelData(name);
+        FreeMemory(name);
+
+        const char *backup = revisions ? "MYLEVEL.R0" : "MYLEVEL.BAK";
+        EXPECT_EQ(wadbuilder::ReadFile(backup), earlier);
+        const wadbuilder::ParsedWad before = wadbuilder::ParseWad(earlier);
+        const wadbuilder::ParsedWad saved = wadbuilder::ReadWad("MYLEVEL.WAD");
+        ASSERT_EQ(saved.entries.size(), 11u);
+        EXPECT_EQ(saved.entries[0].name, "E1M2");
+        for (std::size_t k = 1; k <= 10; k++) {
+            if (k == 1) {  // THINGS: the moved Thing
+                EXPECT_NE(saved.entries[1].data, before.entries[1].data);
+                EXPECT_EQ(saved.entries[1].data.size(), before.entries[1].data.size());
+            } else {
+                EXPECT_EQ(saved.entries[k].data, before.entries[k].data) << saved.entries[k].name;
+            }
+        }
+        // The master directory takes the level from the saved file; the
+        // backup, no longer used, is closed.
+        MDirPtr m = FindMasterDir(MasterDir, "E1M2");
+        ASSERT_NE(m, nullptr);
+        EXPECT_STREQ(m->wadfile->filename, "MYLEVEL.WAD");
+        EXPECT_EQ(FindRecord(backup), nullptr);
+        ForgetLevelData();
+        fs::remove(backup);
+    }
+    // With no changes between them, saves again give R1, R2 ... and keep R0.
+    RevisionTrack = 1;
+    wadbuilder::WriteFile("MYLEVEL.R0", wadbuilder::ToBytes("first"));
+    fs::last_write_time("MYLEVEL.R0", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    for (const char *next : {"MYLEVEL.R1", "MYLEVEL.R2"}) {
+        const Bytes current = wadbuilder::ReadFile("MYLEVEL.WAD");
+        ReadLevelData(1, 2);
+        MadeChanges = 1;
+        char *name = AskName("key enter", 1, 2);
+        ASSERT_NE(name, nullptr);
+        SaveLevelData(name);
+        FreeMemory(name);
+        EXPECT_EQ(wadbuilder::ReadFile(next), current);
+        ForgetLevelData();
+    }
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.R0"), wadbuilder::ToBytes("first"));
+}
+
+// A patch with two levels: after the first save the other level still
+// comes from the backup, which a second save must not replace.
+TEST_F(WadNameTest, BackupStillInUseIsKept)
+{
+    Expert = 1;
+    const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1", "E1M2"}));
+    OpenPatch("MYLEVEL.WAD");
+    ReadLevelData(1, 1);
+    MadeChanges = 1;
+    char *name = AskName("key enter");
+    ASSERT_NE(name, nullptr);
+    SaveLevelData(name);
+    FreeMemory(name);
+    MDirPtr other = FindMasterDir(MasterDir, "E1M2");
+    ASSERT_NE(other, nullptr);
+    EXPECT_STREQ(other->wadfile->filename, "MYLEVEL.BAK");
+
+    const int beeps = plat::headless::TonesStarted();
+    EXPECT_EQ(Ask("key enter\nkey space"), "(null)");
+    EXPECT_EQ(plat::headless::TonesStarted() - beeps, 1);
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), earlier);
+    EXPECT_STREQ(Level->wadfile->filename, "MYLEVEL.WAD");
+    EXPECT_EQ(ReadThrough(other->next), FreedoomLevels().at("E1M2")[0]);
+    // Another name still saves.
+    EXPECT_EQ(Ask("type COPY\nkey enter"), "COPY.WAD");
+}
+
+// A save that fails while writing (the file size limit) after the patch was
+// moved aside: the program ends with the message, the backup holds every
+// byte of the earlier file, and no half-written file is left.
+TEST_F(WadNameTest, FailedSaveLeavesTheEarlierFileRecoverable)
+{
+    const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
+    OpenPatch("MYLEVEL.WAD");
+    ReadLevelData(1, 1);
+    MadeChanges = 1;
+    Expert = 1;
+    std::string err;
+    ASSERT_TRUE(plat::headless::Feed("key enter", &err)) << err;
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            char *name = GetWadFileName(1, 1);
+            if (!name)
+                std::exit(1);
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 4096;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            SaveLevelData(name);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(5), "error writing to file");
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"MAIN.WAD", "MYLEVEL.BAK"}));
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), earlier);
+}
+
+} // namespace
