@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,16 @@ int NextRevision(const std::string &path)
     return next > MaxNumberOfRevisions ? 0 : next;
 }
 
+// A copy of name for a WAD record, which never frees its name: kept for the
+// life of the program.
+char *KeptName(const std::string &name)
+{
+    static std::vector<std::unique_ptr<char[]>> names;
+    names.push_back(std::make_unique<char[]>(name.size() + 1));
+    std::memcpy(names.back().get(), name.c_str(), name.size() + 1);
+    return names.back().get();
+}
+
 // A refusal: the save does not happen, and the user is told why.
 void Refuse(const std::string &line1, const char *line2)
 {
@@ -235,6 +246,11 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         }
         const std::string real = EntryAnyCase(dir, file);
         target = dir + (real.empty() ? file : real);
+        if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            Refuse(Quoted("\"%s\" is a directory.", target), nullptr);
+            std::snprintf(name, kNameSize, "%s", typed.c_str());
+            continue;
+        }
         open = OpenRecordOf(target);
 
         // Never over the main WAD, by its own name or by any other.
@@ -281,11 +297,8 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         }
     }
 
-    // The record keeps its master directory nodes and now reads the backup
-    // (the record never frees its name).
-    char *kept = static_cast<char *>(GetMemory(backup.size() + 1));
-    std::memcpy(kept, backup.c_str(), backup.size() + 1);
-    open->filename = kept;
+    // The record keeps its master directory nodes and now reads the backup.
+    open->filename = KeptName(backup);
     if (std::FILE *f = std::fopen(backup.c_str(), "rb")) {
         std::fclose(open->fileinfo);
         open->fileinfo = f;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,9 +155,10 @@ protected:
     // Opens a patch WAD (the record keeps the name).
     static WadPtr OpenPatch(const std::string &name)
     {
-        char *kept = static_cast<char *>(GetMemory(name.size() + 5));
-        std::strcpy(kept, name.c_str());
-        OpenPatchWad(kept);
+        static std::vector<std::unique_ptr<char[]>> names;  // the records keep them
+        names.push_back(std::make_unique<char[]>(name.size() + 5));
+        std::strcpy(names.back().get(), name.c_str());
+        OpenPatchWad(names.back().get());
         CloseUnusedWadFiles();
         WadPtr w = FindRecord(name);
         EXPECT_NE(w, nullptr) << name << " not opened";
@@ -185,6 +187,7 @@ TEST_F(WadNameTest, NamesFromTheDialog)
     ReadLevelData(1, 1);  // from the main WAD
     fs::create_symlink(testpaths::FreedoomWad(), "IWAD.WAD");
     fs::create_directory("maps");
+    fs::create_directory("maps.wad");
     wadbuilder::WriteFile("OTHER.WAD", wadbuilder::ToBytes("not open"));
     const int beeps = plat::headless::TonesStarted();
     struct Case {
@@ -202,16 +205,17 @@ TEST_F(WadNameTest, NamesFromTheDialog)
         {"type MAIN.WAD\nkey enter\ntype NEW\nkey enter", 1, 1, "NEW.WAD"},
         {"type MAIN\nkey enter\nkey esc", 1, 1, "(null)"},
         {"type IWAD\nkey enter\ntype NEW\nkey enter", 1, 1, "NEW.WAD"},
-        // Directories are found whatever their case; a missing one is
-        // refused (a notice, then the dialog again).
+        // Directories are found whatever their case; a missing one, or a
+        // directory as the file, is refused (a notice, then the dialog again).
         {"type MAPS/NEW\nkey enter", 1, 1, "maps/NEW.WAD"},
         {"type NO/NEW\nkey enter\nkey space\nkey esc", 1, 1, "(null)"},
+        {"type MAPS.WAD\nkey enter\nkey space\nkey esc", 1, 1, "(null)"},
     };
     for (const Case &k : cases)
         EXPECT_EQ(Ask(k.script, k.episode, k.mission), k.expect) << k.script;
-    EXPECT_EQ(plat::headless::TonesStarted() - beeps, 1);  // the missing directory
+    EXPECT_EQ(plat::headless::TonesStarted() - beeps, 2);  // the missing directory, the directory
     // Nothing was moved aside, and the main WAD was not touched.
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"IWAD.WAD", "MAIN.WAD", "OTHER.WAD", "maps"}));
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"IWAD.WAD", "MAIN.WAD", "OTHER.WAD", "maps", "maps.wad"}));
     EXPECT_EQ(std::string(WadFileList->filename), "MAIN.WAD");
 }
 
