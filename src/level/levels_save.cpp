@@ -66,6 +66,8 @@ void OpenProgressPanel()
     const int x0 = ScrMaxX / 16, x1 = ScrMaxX - x0, y0 = ScrMaxY / 4, y1 = ScrMaxY - y0;
     if (UseMouse)
         HideMousePointer();
+    // The rebuild question's box is wider than the panel: clear it away.
+    ClearScreen();
     DrawScreenBox3D(x0, y0, x1, y1);
     BoxScreenText(x0 + 10, y0 + 10, x1 - 10, y0 + 22, BLUE, WHITE, "ZOVEK node builder");
     BoxScreenText(x0 + 10, y0 + 23, x1 - 10, y0 + 35, BLUE, WHITE, "Version " ZOVEK_VERSION);
