@@ -197,7 +197,7 @@ int16_t DisplayMenu(int16_t x0, int16_t y0, const char *menutitle, ...)
     return DisplayMenuArray(x0, y0, menutitle, num, nullptr, menustr, nullptr);
 }
 
-int PullDownMenu(int16_t x0, int16_t y0, ...)
+int PullDownMenu(int x0, int y0, ...)
 {
     const char *menustr[MENU_MAX_ITEMS];
     int retnkeys[MENU_MAX_ITEMS];

@@ -33,7 +33,7 @@ int16_t DisplayMenu(int16_t x0, int16_t y0, const char *menutitle, ...) __attrib
 // (const char *), return value, shortcut character (upper case) and shortcut
 // position (ints, each non-zero; position -1 greys the item), ended by a
 // null text.  Returns the chosen item's return value, 0 when cancelled.
-int PullDownMenu(int16_t x0, int16_t y0, ...);
+int PullDownMenu(int x0, int y0, ...);
 
 // ---------------------------------------------------------------- dialogs
 
