@@ -4,14 +4,13 @@
 set -eu
 
 PACKAGES="
-  build-essential cmake ninja-build pkg-config clang lld libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libpng-dev zlib1g-dev
+  libsdl2-dev libpng-dev
   console-setup-linux
   freedoom python3 python3-omg python3-pil
   chocolate-doom zdbsp
-  xvfb xauth imagemagick x11-utils xdotool
-  hyperfine
+  xvfb xauth imagemagick xdotool
 "
 
 missing=""
