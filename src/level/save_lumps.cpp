@@ -172,7 +172,6 @@ bool RebuildNodes(int16_t oldvertexes, SaveReport *report)
     ObjectsNeeded(KIND_VERTEX, 0);
     int16_t ssector = 0;
     const Bool divided = CreateNodes(&Nodes, &ssector, list);
-    Meter(1.0);
 
     char text[200];
     if (NodeBuildError == NODES_TOO_MANY_VERTEXES) {
@@ -207,8 +206,10 @@ bool RebuildNodes(int16_t oldvertexes, SaveReport *report)
         AppendMessage(report, "SEGS, SSECTORS and NODES were written empty.");
         ForgetNodeBuild();
         ShrinkVertexes(oldvertexes);
+        Meter(1.0);
         return false;
     }
+    // A level that forms one subsector is signalled before the meter fills.
     if (!divided) {
         report->singleSubsector = 1;
         Beep();
@@ -219,6 +220,7 @@ bool RebuildNodes(int16_t oldvertexes, SaveReport *report)
         Beep();
         Beep();
     }
+    Meter(1.0);
     LogMessage(": Nodes created OK.\n");
     LogMessage("\tNumber of Vertices: %d\n", NumVertexes);
     LogMessage("\tNumber of SideDefs: %d\n", NumSideDefs);
