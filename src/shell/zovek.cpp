@@ -364,7 +364,7 @@ int ZovekMain(int argc, char *argv[])
         logfile = std::fopen("ZOVEK.LOG", "w");
         if (!logfile)
             plat::ConsolePrintf("Warning: Could not open log file \"%s\"", "ZOVEK.LOG");
-        LogMessage(": Welcome to ZOVEK!\n");
+        LogMessage(": Welcome to RIX!\n\r");
     }
     if (Quieter == 1)
         Quiet = 1;
