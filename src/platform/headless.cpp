@@ -39,7 +39,8 @@
 // The end: when the script has run out and the program waits for a key, or
 // keeps polling for 5 seconds of virtual time with nothing to read, the
 // program ends with "headless: event script ended while waiting for input"
-// and exit code 3 (a bad script: exit code 2).
+// and exit code 3 (a bad script: exit code 2).  Without ZOVEK_SCRIPT the
+// script counts as run out from the start.
 #include "platform/headless.h"
 
 #include <SDL.h>
@@ -274,6 +275,10 @@ Headless &H()
                 ConsoleFlush();
                 std::exit(headless::SCRIPT_ERROR_EXIT);
             }
+        } else {
+            // No script at all is a script that has already run out; a test
+            // that drives the backend in-process resets this.
+            h->scriptUsed = true;
         }
     }
     return *h;
