@@ -106,8 +106,11 @@ TEST_F(MemoryTest, ExhaustionWithNothingToSwapIsFatalWithTheRoundedSize)
 
 TEST_F(MemoryTest, BlockFreedByTheOtherFamilyIsABug)
 {
-    EXPECT_FATAL(FreeMemory(GetFarMemory(16)), "BUG: FreeMemory called with a block of the other");
-    EXPECT_FATAL(FreeFarMemory(GetMemory(16)), "BUG: FreeFarMemory called with a block of the other");
+    // The block stays reachable from a static, so that the leak checker of
+    // the sanitizer build does not fail the child that ends on the error.
+    static void *block = nullptr;
+    EXPECT_FATAL((block = GetFarMemory(16), FreeMemory(block)), "BUG: FreeMemory called with a block of the other");
+    EXPECT_FATAL((block = GetMemory(16), FreeFarMemory(block)), "BUG: FreeFarMemory called with a block of the other");
 }
 
 // A failed allocation swaps the level arrays out, reloads the needed ones and
