@@ -41,66 +41,6 @@ void SplitPath(const std::string &path, std::string *dir, std::string *file)
     *file = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The entry of directory dir (a directory part as SplitPath gives it) that
-// is called name: name itself when it exists as written, else the first
-// entry in name order that differs from it only in case, else "".
-std::string EntryAnyCase(const std::string &dir, const std::string &name)
-{
-    struct stat st;
-    if (stat((dir + name).c_str(), &st) == 0)
-        return name;
-    std::error_code ec;
-    std::string found;
-    for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (strcasecmp(entry.c_str(), name.c_str()) == 0 && (found.empty() || entry < found))
-            found = entry;
-    }
-    return found;
-}
-
-// The directory part with every component that does not exist as written
-// replaced by an existing one that differs only in case.  After the first
-// component that matches nothing the rest stays as written.
-std::string ResolveDirectory(const std::string &dir)
-{
-    std::string out = !dir.empty() && dir[0] == '/' ? "/" : "";
-    std::size_t pos = out.size();
-    bool lost = false;
-    while (pos < dir.size()) {
-        std::size_t slash = dir.find('/', pos);
-        if (slash == std::string::npos)
-            slash = dir.size();
-        std::string part = dir.substr(pos, slash - pos);
-        pos = slash + 1;
-        if (!part.empty() && part != "." && part != ".." && !lost) {
-            const std::string real = EntryAnyCase(out, part);
-            if (real.empty())
-                lost = true;
-            else
-                part = real;
-        }
-        out += part + "/";
-    }
-    return out;
-}
-
-// The open WAD record whose file is the file at path (the same file, by
-// whatever name it was opened), or null when path names no file.
-WadPtr OpenRecordOf(const std::string &path)
-{
-    struct stat target;
-    if (stat(path.c_str(), &target) != 0)
-        return nullptr;
-    for (WadPtr w = WadFileList; w; w = w->next) {
-        struct stat st;
-        if (w->fileinfo && fstat(fileno(w->fileinfo), &st) == 0 && st.st_dev == target.st_dev &&
-            st.st_ino == target.st_ino)
-            return w;
-    }
-    return nullptr;
-}
-
 // path with its file name's extension (from its last '.' on) replaced by
 // ext, or ext appended when the file name has none.  A '.' in a directory
 // name is no extension.
@@ -231,27 +171,25 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         if (!std::strstr(name, ".WAD"))
             std::strcat(name, ".WAD");
 
-        // Existing directories in their own case (the same length).
+        // The file on disk, existing parts in their own case; the name keeps
+        // the directories in their own case too (the same length).
+        target = ResolveAnyCase(name);
         std::string dir, file;
-        SplitPath(name, &dir, &file);
-        const std::string resolved = ResolveDirectory(dir);
-        if (resolved.size() == dir.size())
-            dir = resolved;
-        std::memcpy(name, dir.data(), dir.size());
+        SplitPath(target, &dir, &file);
+        if (target.size() == std::strlen(name))
+            std::memcpy(name, dir.data(), dir.size());
         struct stat st;
         if (!dir.empty() && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
             Refuse(Quoted("There is no directory \"%s\".", dir.substr(0, dir.size() - 1)), nullptr);
             std::snprintf(name, kNameSize, "%s", typed.c_str());
             continue;
         }
-        const std::string real = EntryAnyCase(dir, file);
-        target = dir + (real.empty() ? file : real);
         if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             Refuse(Quoted("\"%s\" is a directory.", target), nullptr);
             std::snprintf(name, kNameSize, "%s", typed.c_str());
             continue;
         }
-        open = OpenRecordOf(target);
+        open = FindOpenWadFile(target.c_str());
 
         // Never over the main WAD, by its own name or by any other.
         if (std::strcmp(name, MainWad) == 0 || strcasecmp(name, MainWad) == 0 ||
@@ -274,7 +212,7 @@ char *GetWadFileName(int16_t episode, int16_t mission)
 
     // A file under the backup name that the master directory still takes
     // entries from (other lumps of a patch saved before) is not replaced.
-    WadPtr held = OpenRecordOf(backup);
+    WadPtr held = FindOpenWadFile(backup.c_str());
     if (held && held != open) {
         Refuse(Quoted("\"%s\" still holds entries in use.", backup), "Save under another name to keep it.");
         FreeMemory(name);

@@ -43,48 +43,6 @@ bool IsLevelLump(const Directory &d, int index)
     return SameName(d.name, kLevelLumpNames[index]);
 }
 
-// Path as given when it exists, else with each missing component replaced by
-// an existing one that differs only in case.
-std::string ResolveAnyCase(const char *filename)
-{
-    struct stat st;
-    if (filename[0] == '\0' || stat(filename, &st) == 0)
-        return filename;
-    std::string path = filename;
-    std::string out = path[0] == '/' ? "/" : "";
-    std::size_t pos = 0;
-    bool lost = false;  // a component matched nothing: keep the rest as given
-    while (pos < path.size()) {
-        std::size_t slash = path.find('/', pos);
-        if (slash == std::string::npos)
-            slash = path.size();
-        std::string part = path.substr(pos, slash - pos);
-        pos = slash + 1;
-        if (part.empty())
-            continue;
-        std::string dir = out.empty() ? "." : out;
-        std::string candidate = out + part;
-        if (!lost && stat(candidate.c_str(), &st) != 0 && part != "." && part != "..") {
-            bool found = false;
-            if (DIR *d = opendir(dir.c_str())) {
-                while (struct dirent *e = readdir(d)) {
-                    if (strcasecmp(e->d_name, part.c_str()) == 0) {
-                        candidate = out + e->d_name;
-                        found = true;
-                        break;
-                    }
-                }
-                closedir(d);
-            }
-            if (!found)
-                lost = true;
-        }
-        out = candidate;
-        if (slash < path.size())
-            out += "/";
-    }
-    return out;
-}
 
 // Lumps are often small and lie one after the other: a larger read buffer
 // serves many of them per read.
@@ -116,13 +74,52 @@ std::FILE *OpenFileAnyCase(const char *filename, const char *mode)
     return std::fopen(ResolveAnyCase(filename).c_str(), mode);
 }
 
-WadPtr FindOpenWad(const char *filename)
+std::string ResolveAnyCase(const char *filename)
 {
-    for (WadPtr w = WadFileList; w; w = w->next)
-        if (strcasecmp(w->filename, filename) == 0)
-            return w;
+    struct stat st;
+    if (filename[0] == '\0' || stat(filename, &st) == 0)
+        return filename;
+    std::string path = filename;
+    std::string out = path[0] == '/' ? "/" : "";
+    std::size_t pos = 0;
+    bool lost = false;  // a component matched nothing: keep the rest as given
+    while (pos < path.size()) {
+        std::size_t slash = path.find('/', pos);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string part = path.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty())
+            continue;
+        std::string dir = out.empty() ? "." : out;
+        std::string candidate = out + part;
+        if (!lost && stat(candidate.c_str(), &st) != 0 && part != "." && part != "..") {
+            // Of several names that differ only in case, the first in name
+            // order: the same file whatever order the directory lists them in.
+            std::string match;
+            if (DIR *d = opendir(dir.c_str())) {
+                while (struct dirent *e = readdir(d)) {
+                    if (strcasecmp(e->d_name, part.c_str()) == 0 && (match.empty() || e->d_name < match))
+                        match = e->d_name;
+                }
+                closedir(d);
+            }
+            if (match.empty())
+                lost = true;
+            else
+                candidate = out + match;
+        }
+        out = candidate;
+        if (slash < path.size())
+            out += "/";
+    }
+    return out;
+}
+
+WadPtr FindOpenWadFile(const char *path)
+{
     struct stat target;
-    if (stat(ResolveAnyCase(filename).c_str(), &target) != 0)
+    if (stat(path, &target) != 0)
         return nullptr;
     for (WadPtr w = WadFileList; w; w = w->next) {
         struct stat st;
@@ -131,6 +128,14 @@ WadPtr FindOpenWad(const char *filename)
             return w;
     }
     return nullptr;
+}
+
+WadPtr FindOpenWad(const char *filename)
+{
+    for (WadPtr w = WadFileList; w; w = w->next)
+        if (strcasecmp(w->filename, filename) == 0)
+            return w;
+    return FindOpenWadFile(ResolveAnyCase(filename).c_str());
 }
 
 WadPtr BasicWadOpen(char *filename)

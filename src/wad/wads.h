@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "shell/zovek.h"
 
@@ -61,9 +62,16 @@ MDirPtr FindMasterDir(MDirPtr from, const char *name);
 // of the path is matched without regard to case (the shell upper-cases what
 // the user types, file systems here are case-sensitive).
 std::FILE *OpenFileAnyCase(const char *filename, const char *mode);
+// The path as given when it exists, else with each missing part replaced by
+// an existing one that differs only in case (the first in name order); after
+// a part that matches nothing the rest stays as given.
+std::string ResolveAnyCase(const char *filename);
 // The record of WadFileList whose file name equals filename ignoring case,
 // else the record of the same file reached by another name, else null.
 WadPtr FindOpenWad(const char *filename);
+// The record of WadFileList whose open file is the file at path (by any
+// name), or null when path names no open WAD.
+WadPtr FindOpenWadFile(const char *path);
 inline Bool IsWadFileOpen(const char *filename) { return FindOpenWad(filename) != nullptr; }
 
 // Little-endian helpers for file records.
