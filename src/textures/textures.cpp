@@ -23,17 +23,6 @@
 
 namespace {
 
-int16_t GetLE16(const uint8_t *p)
-{
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
-
-int32_t GetLE32(const uint8_t *p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
 // One lump of the master directory: its file and its bytes in that file.
 struct LumpRef {
     WadPtr wad = nullptr;

@@ -75,6 +75,11 @@ WadPtr FindOpenWadFile(const char *path);
 inline Bool IsWadFileOpen(const char *filename) { return FindOpenWad(filename) != nullptr; }
 
 // Little-endian helpers for file records.
+inline int16_t GetLE16(const void *p)
+{
+    const uint8_t *b = static_cast<const uint8_t *>(p);
+    return static_cast<int16_t>(static_cast<uint16_t>(b[0] | b[1] << 8));
+}
 inline int32_t GetLE32(const void *p)
 {
     const uint8_t *b = static_cast<const uint8_t *>(p);
