@@ -1,9 +1,5 @@
 // The file-writing core of a save: the ten lumps of the level, and the PWAD
 // that holds them.  No screen is needed; progress goes to SaveProgressHooks.
-
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -374,45 +370,10 @@ void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     ObjectsNeeded(0);
 }
 
-namespace {
-
-// The file being written, removed if the program ends before it is complete
-// (a fatal error while writing).
-char PendingTemp[4096];
-
-void RemovePendingTemp()
-{
-    if (PendingTemp[0])
-        unlink(PendingTemp);
-}
-
-} // namespace
-
 void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
 {
-    static bool registered = false;
-    if (!registered) {
-        std::atexit(RemovePendingTemp);
-        registered = true;
-    }
     // The new file takes the place of outfile only once it is complete.
-    std::string temp = std::string(outfile) + ".XXXXXX";
-    if (temp.size() >= sizeof PendingTemp)
-        ProgError("Unable to open file \"%s\"", outfile);
-    const int fd = mkstemp(temp.data());
-    if (fd >= 0)
-        std::snprintf(PendingTemp, sizeof PendingTemp, "%s", temp.c_str());
-    std::FILE *file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
-    if (!file) {
-        if (fd >= 0) {
-            close(fd);
-            unlink(temp.c_str());
-        }
-        ProgError("Unable to open file \"%s\"", outfile);
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    std::FILE *file = CreateReplacementFile(outfile);
 
     uint8_t header[12] = {'P', 'W', 'A', 'D'};
     PutLE32(header + 4, 11);
@@ -427,26 +388,11 @@ void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
         std::memcpy(dir[0].name, Level->dir.name, 8);
     WriteLevelLumps(file, &pos, rebuild, dir + 1, report);
 
-    uint8_t entries[11 * 16];
-    for (int k = 0; k < 11; k++) {
-        PutLE32(entries + 16 * k, dir[k].start);
-        PutLE32(entries + 16 * k + 4, dir[k].size);
-        std::memcpy(entries + 16 * k + 8, dir[k].name, 8);
-    }
-    WriteBytes(file, entries, sizeof entries);
+    WriteDirectory(file, dir, 11);
     uint8_t offset[4];
     PutLE32(offset, pos);
     if (std::fseek(file, 8, SEEK_SET) != 0)
         ProgError("error writing to file");
     WriteBytes(file, offset, sizeof offset);
-    if (std::fflush(file) != 0 || fsync(fd) != 0 || std::fclose(file) != 0) {
-        unlink(temp.c_str());
-        ProgError("error writing to file");
-    }
-    if (std::rename(temp.c_str(), outfile) != 0) {
-        unlink(temp.c_str());
-        PendingTemp[0] = '\0';
-        ProgError("Unable to open file \"%s\"", outfile);
-    }
-    PendingTemp[0] = '\0';
+    CommitReplacementFile(file, outfile);
 }

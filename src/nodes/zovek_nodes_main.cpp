@@ -2,8 +2,6 @@
 // REJECT and BLOCKMAP of the ExMy levels of a WAD through the editor's own
 // save code, and writes a WAD with every entry of the input, the rebuilt
 // levels' lumps replaced.
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -41,14 +39,6 @@ const char HelpText[] =
     "\n"
     "Exit status: 0 when the file was written; 2 for a usage error; 5 when\n"
     "nothing was written (a level passes the game's limits, or a fatal error).\n";
-
-std::string TempName;  // removed at exit unless the output was completed
-
-void RemoveTemp()
-{
-    if (!TempName.empty())
-        unlink(TempName.c_str());
-}
 
 [[noreturn]] void UsageError(const char *fmt, const char *arg)
 {
@@ -221,17 +211,9 @@ int main(int argc, char *argv[])
             UsageError("no level %s in the input", w.c_str());
     }
 
-    TempName = output + ".XXXXXX";
-    const int fd = mkstemp(TempName.data());
-    std::FILE *out = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
-    if (!out) {
-        TempName.clear();
-        ProgError("Unable to open file \"%s\"", output.c_str());
-    }
-    std::atexit(RemoveTemp);
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // The output takes the place of a file of that name (the input itself,
+    // perhaps) only once it is complete.
+    std::FILE *out = CreateReplacementFile(output.c_str());
 
     uint8_t header[12] = {};
     std::memcpy(header, type, 4);
@@ -294,29 +276,18 @@ int main(int argc, char *argv[])
     if (failed) {
         plat::ConsolePrintf("zovek-nodes: nothing written: %d level%s pass%s the game's limits\n", failed,
                             failed == 1 ? "" : "s", failed == 1 ? "es" : "");
-        std::fclose(out);
+        DiscardReplacementFile(out);
         CloseWadFiles();
         return 5;
     }
-    std::vector<uint8_t> entries(dir.size() * 16);
-    for (size_t k = 0; k < dir.size(); k++) {
-        PutLE32(&entries[16 * k], dir[k].start);
-        PutLE32(&entries[16 * k + 4], dir[k].size);
-        std::memcpy(&entries[16 * k + 8], dir[k].name, 8);
-    }
-    if (!entries.empty())
-        WriteBytes(out, entries.data(), static_cast<long>(entries.size()));
+    WriteDirectory(out, dir.data(), static_cast<long>(dir.size()));
     PutLE32(header + 4, static_cast<int32_t>(dir.size()));
     PutLE32(header + 8, pos);
     if (std::fseek(out, 0, SEEK_SET) != 0)
         ProgError("error writing to file");
     WriteBytes(out, header, sizeof header);
-    if (std::fflush(out) != 0 || std::fclose(out) != 0)
-        ProgError("error writing to file");
+    CommitReplacementFile(out, output.c_str());
     CloseWadFiles();
-    if (std::rename(TempName.c_str(), output.c_str()) != 0)
-        ProgError("Unable to open file \"%s\"", output.c_str());
-    TempName.clear();
     if (!quiet) {
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - all).count();

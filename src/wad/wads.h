@@ -109,6 +109,19 @@ void WriteBytes(std::FILE *file, const void *addr, long size);
 void CopyBytes(std::FILE *dest, std::FILE *source, long size);
 Bool Exists(const char *filename);
 
+// A new file that takes the place of path only when it is complete: made
+// beside path (mkstemp) with the permissions of a new file, and removed if
+// the program ends first.  One at a time.  Fatal "Unable to open file" when
+// it cannot be made.
+std::FILE *CreateReplacementFile(const char *path);
+// Flushes it to the disk, closes it and renames it over path; fatal on
+// failure, and the earlier file at path stays as it was.
+void CommitReplacementFile(std::FILE *file, const char *path);
+// Closes and removes it; path stays as it was.
+void DiscardReplacementFile(std::FILE *file);
+// Writes count directory records (start, size, 8-byte name).
+void WriteDirectory(std::FILE *file, const Directory *dir, long count);
+
 // Listings to standard output pause after each screenful when standard
 // output is a terminal.  Tests may force the choice: 1 = always page
 // standard output, 0 = never, -1 (default) = decide by the terminal.
