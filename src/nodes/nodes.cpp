@@ -50,6 +50,19 @@ SEPtr PreviousPick = nullptr;
 // Every seg allocated by this build, so that a failed build releases all.
 std::vector<SEPtr> AllSegs;
 
+// The side test's verdict for a seg whose start gives a, b and whose end
+// gives c, d against a line: right when the start lies right, or the start
+// lies on the line and the end right, or both lie on it and the seg points
+// the line's way (sameway).
+inline bool SegGoesRight(int64_t a, int64_t b, int64_t c, int64_t d, bool sameway)
+{
+    if (a != b)
+        return a > b;
+    if (c != d)
+        return c > d;
+    return sameway;
+}
+
 inline int16_t Wrap16(int32_t v)
 {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
@@ -314,18 +327,7 @@ ZV_INLINE void CountOne(const SegData &D, int32_t j, const Candidate &C, int32_t
         }
         return;
     }
-    bool isright;
-    if (a > b)
-        isright = true;
-    else if (a < b)
-        isright = false;
-    else if (c > d)
-        isright = true;
-    else if (c < d)
-        isright = false;
-    else
-        isright = ((D.posx[k] != 0) == (C.dx > 0)) && ((D.posy[k] != 0) == (C.dy > 0));
-    if (isright)
+    if (SegGoesRight(a, b, c, d, ((D.posx[k] != 0) == (C.dx > 0)) && ((D.posy[k] != 0) == (C.dy > 0))))
         (*right)++;
     else
         (*left)++;
@@ -863,17 +865,8 @@ bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *left
         const int32_t b = static_cast<int32_t>(Wrap16(S.y - y)) * dx;
         const int32_t c = static_cast<int32_t>(Wrap16(E.x - x)) * dy;
         const int32_t d = static_cast<int32_t>(Wrap16(E.y - y)) * dx;
-        bool isright;
-        if (a > b)
-            isright = true;
-        else if (a < b)
-            isright = false;
-        else if (c > d)
-            isright = true;
-        else if (c < d)
-            isright = false;
-        else
-            isright = ((Wrap16(E.x - S.x) > 0) == (dx > 0)) && ((Wrap16(E.y - S.y) > 0) == (dy > 0));
+        const bool isright =
+            SegGoesRight(a, b, c, d, ((Wrap16(E.x - S.x) > 0) == (dx > 0)) && ((Wrap16(E.y - S.y) > 0) == (dy > 0)));
         SEPtr *home = isright ? rights : lefts, *homelast = isright ? &rlast : &llast;
         SEPtr *other = isright ? lefts : rights, *otherlast = isright ? &llast : &rlast;
         StoreInSegList(s, home, homelast);
