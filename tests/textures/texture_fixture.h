@@ -14,19 +14,11 @@
 #include "gfx/gfx.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/fatal.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"
 #include "textures/picture_builder.h"
 #include "wad/wads.h"
-
-// ProgError writes to standard output; death tests read standard error.
-#define EXPECT_FATAL(statement, regex)                                                                  \
-    EXPECT_EXIT(                                                                                        \
-        {                                                                                               \
-            dup2(2, 1);                                                                                 \
-            statement;                                                                                  \
-        },                                                                                              \
-        ::testing::ExitedWithCode(5), regex)
 
 class TextureFixture : public ::testing::Test {
 protected:

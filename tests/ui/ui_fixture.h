@@ -11,16 +11,8 @@
 #include "gfx/mouse.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/fatal.h"
 #include "ui/menus.h"
-
-// ProgError writes to standard output; death tests read standard error.
-#define EXPECT_FATAL(statement, regex)                                                                  \
-    EXPECT_EXIT(                                                                                        \
-        {                                                                                               \
-            dup2(2, 1);                                                                                 \
-            statement;                                                                                  \
-        },                                                                                              \
-        ::testing::ExitedWithCode(5), regex)
 
 namespace uitest {
 
