@@ -12,9 +12,6 @@
 
 namespace {
 
-const char *const LumpNames[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                   "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
-
 void Phase(const char *title, int color)
 {
     if (SaveProgressHooks.phase)
@@ -50,14 +47,14 @@ MDirPtr FindLevelLump(int k)
     MDirPtr m = Level->next;
     for (int i = 0; i < k && m; i++)
         m = m->next;
-    if (m && std::strncmp(m->dir.name, LumpNames[k], 8) == 0)
+    if (m && std::strncmp(m->dir.name, LevelLumpNames[k], 8) == 0)
         return m;
     for (m = Level->next; m; m = m->next) {
         char name[9] = {};
         std::memcpy(name, m->dir.name, 8);
         if (IsLevelMarker(name))
             break;
-        if (std::strncmp(name, LumpNames[k], 8) == 0)
+        if (std::strncmp(name, LevelLumpNames[k], 8) == 0)
             return m;
     }
     return nullptr;
@@ -121,7 +118,7 @@ private:
         std::memset(&dir_[k], 0, sizeof dir_[k]);
         dir_[k].start = *pos_;
         dir_[k].size = static_cast<int32_t>(size);
-        std::memcpy(dir_[k].name, LumpNames[k], std::strlen(LumpNames[k]));
+        std::memcpy(dir_[k].name, LevelLumpNames[k], std::strlen(LevelLumpNames[k]));
         *pos_ += static_cast<int32_t>(size);
     }
 

@@ -61,9 +61,7 @@ bool LevelName(const char *name, int *episode, int *mission)
 
 bool IsLevelLump(const char *name)
 {
-    static const char *const names[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                        "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
-    for (const char *n : names)
+    for (const char *n : LevelLumpNames)
         if (std::strncmp(name, n, 8) == 0)
             return true;
     return false;

@@ -15,10 +15,10 @@
 WadPtr WadFileList = nullptr;
 MDirPtr MasterDir = nullptr;
 
-namespace {
+const char *const LevelLumpNames[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                        "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
 
-const char *const kLevelLumpNames[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                         "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+namespace {
 
 // Copies an entry name into a terminated 9-character buffer.
 void EntryName(char out[9], const char name[8])
@@ -40,7 +40,7 @@ Bool SameName(const char *a, const char *b)
 // True when d is the index-th lump of a level.
 bool IsLevelLump(const Directory &d, int index)
 {
-    return SameName(d.name, kLevelLumpNames[index]);
+    return SameName(d.name, LevelLumpNames[index]);
 }
 
 

@@ -41,6 +41,9 @@ struct MasterDirectory {
     Directory dir;
 };
 
+// The ten lumps that follow a level's marker, in their order.
+extern const char *const LevelLumpNames[10];
+
 extern WadPtr WadFileList;
 extern MDirPtr MasterDir;
 
