@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/options.h"
+#include "editor/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/backend.h"
@@ -97,6 +99,7 @@ void Redraw(benchmark::State &state, bool sdl)
     }
     plat::ScreenClose();
     InitGfx();
+    SetMapViewArea();
     HideMousePointer();
 
     int minx = 32767, maxx = -32768, miny = 32767, maxy = -32768;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "level/levels_save.h"
-#include "level/memory.h"
+#include "save/save.h"
+#include "core/memory.h"
 #include "nodes/nodes.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "shell/zovek.h"
+#include "core/core.h"
 #include "wad/wads.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/zovek.h"
+#include "core/core.h"
 
 // Rows of the Thing type picker: 9 group headers and 96 Thing types.
 constexpr int16_t NUM_THING_MENU_ROWS = 105;

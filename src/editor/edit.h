@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/zovek.h"
+#include "core/core.h"
 
 // Edits level E<episode>M<mission> (0 = not given: the editor asks), or a
 // new, empty level when newlevel is 1.
@@ -21,3 +21,19 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel);
 // caller), or null when cancelled or when the file could not be moved aside
 // (the user has been told).
 char *GetWadFileName(int16_t episode, int16_t mission);
+
+// Shows "Reading data for level E<episode>M<mission>..." and reads the level
+// (ReadLevelData): how the editor loads a level on its screen.
+void ReadLevelForEditing(int16_t episode, int16_t mission);
+
+// The editor's save of the level into outfile: asks whether to rebuild the
+// BSP data when the geometry changed (not in Expert mode; a level without
+// BSP data, or whose Vertices the loader renumbered, counts as changed),
+// shows the progress panel, writes the file (WriteLevelFile), tells about
+// limits of the game the level passes, and opens the file as a patch WAD.
+// Returns 0 when the file could not be written: the user has been told, and
+// the level stays in memory with its change flags set.
+Bool SaveLevelData(const char *outfile);
+
+// Corners of the save's progress panel, for the node builder's meter.
+extern int16_t nbx0, nby0, nbx1, nby1;

@@ -20,7 +20,8 @@
 #include <unistd.h>
 
 #include "level/levels.h"
-#include "level/memory.h"
+#include "core/memory.h"
+#include "core/options.h"
 #include "ui/menus.h"
 #include "wad/wads.h"
 

@@ -6,16 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/memory.h"
+#include "core/options.h"
 #include "gfx/mouse.h"
-#include "level/memory.h"
 #include "platform/platform.h"
 #include "wad/wads.h"
 
 int16_t GfxMode = 0;
 int16_t ScrMaxX = 0, ScrMaxY = 0;
-int16_t ScrCenterX = 0, ScrCenterY = 0;
-float Scale = 1.0f;
-int16_t OrigX = 0, OrigY = 0;
 int16_t PointerX = 0, PointerY = 0;
 
 namespace {
@@ -121,6 +119,16 @@ void Face(int xs, int ys, int xe, int ye, int fill, int dark, int light, bool in
     line(xs, ys, xs, ye);
 }
 
+// On a fatal error the message must be readable: graphics end first, a
+// second after the last picture.
+void LeaveGraphicsOnError()
+{
+    if (GfxMode) {
+        plat::Delay(1000);
+        TermGfx();
+    }
+}
+
 void ButtonFace(int ys, int xs, int xe, int height, int pressed)
 {
     Face(xs, ys, xe, ys + height, LIGHTGRAY, pressed == 1 ? WHITE : DARKGRAY, pressed == 1 ? DARKGRAY : WHITE,
@@ -161,6 +169,7 @@ void InitGfx()
 {
     plat::ConsolePrintf("Switching to graphics mode...\n");
     plat::ConsoleFlush();
+    RegisterCleanUp(CLEANUP_SCREEN, LeaveGraphicsOnError);
     if (firsttime) {
         int errorcode = -1;
         if (VideoMode >= 0) {
@@ -184,8 +193,6 @@ void InitGfx()
     firsttime = false;
     ScrMaxX = static_cast<int16_t>(getmaxx());
     ScrMaxY = static_cast<int16_t>(getmaxy());
-    ScrCenterX = static_cast<int16_t>((ScrMaxX - 185) / 2);
-    ScrCenterY = static_cast<int16_t>((ScrMaxY - 18) / 2 + 18);
     OpenMouse();
 }
 
@@ -226,22 +233,6 @@ void SetDoomPalette(int playpalnum)
         dpal[i] /= 4;
     plat::ScreenSetPalette(dpal);
     FreeFarMemory(dpal);
-}
-
-void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend)
-{
-    line(MapToScreenX(mapXstart), MapToScreenY(mapYstart), MapToScreenX(mapXend), MapToScreenY(mapYend));
-}
-
-void DrawMapCircle(int mapXcenter, int mapYcenter, int mapRadius)
-{
-    int radius = Scale >= 1.0f ? mapRadius : static_cast<int>(static_cast<float>(mapRadius) * Scale);
-    pieslice(MapToScreenX(mapXcenter), MapToScreenY(mapYcenter), 0, 360, radius);
-}
-
-void DrawMapVector(int mapXstart, int mapYstart, int mapXend, int mapYend)
-{
-    DrawMapLine(mapXstart, mapYstart, mapXend, mapYend);
 }
 
 void DrawScreenLine(int Xstart, int Ystart, int Xend, int Yend) { line(Xstart, Ystart, Xend, Yend); }
@@ -379,28 +370,4 @@ void DrawButtonText2(int Ystart, int Xstart, int Xend, int Pressed, int Color, c
     buttonLastY0 = static_cast<int16_t>(Ystart);
     buttonLastX0 = static_cast<int16_t>(Xstart);
     buttonLastX1 = static_cast<int16_t>(Xend);
-}
-
-uint16_t ComputeAngle(int dx, int dy)
-{
-    double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 10430.37835 + 0.5;
-    return static_cast<uint16_t>(static_cast<int32_t>(a));
-}
-
-unsigned ComputeDist(int dx, int dy)
-{
-    return static_cast<unsigned>(std::hypot(static_cast<double>(dx), static_cast<double>(dy)) + 0.5);
-}
-
-// The results are cut to 16 bits explicitly (two's complement wrap).
-void RotateAndScaleCoords(int16_t *x, int16_t *y, double angle, double scale)
-{
-    double r = std::hypot(static_cast<double>(*x), static_cast<double>(*y));
-    double a = std::atan2(static_cast<double>(*y), static_cast<double>(*x)) + angle;
-    auto cut = [](double v) {
-        v = std::fmax(std::fmin(v, 2147483647.0), -2147483648.0);
-        return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(v)));
-    };
-    *x = cut(r * scale * std::cos(a) + 0.5);
-    *y = cut(r * scale * std::sin(a) + 0.5);
 }

@@ -1,12 +1,12 @@
-// The graphics layer: video mode, palette, map/screen conversions, the
-// drawing primitives and widgets every screen is made of, and a few geometry
-// helpers.  Map y grows upward, screen y downward.
+// The graphics layer: video mode, palette, the drawing primitives and
+// widgets every screen is made of.  The map view (its scale, origin and the
+// map/screen conversions) is the editor's.
 #pragma once
 
 #include <cstdint>
 
 #include "gfx/bgi.h"
-#include "shell/zovek.h"
+#include "core/core.h"
 
 // Logical colours: the sixteen standard colours, mapped onto the game
 // palette by TranslateToDoomColor.
@@ -31,14 +31,8 @@ constexpr int WHITE = 15;
 extern int16_t GfxMode;
 // Largest pixel coordinates of the screen.
 extern int16_t ScrMaxX, ScrMaxY;
-// Centre of the map area (the screen less the 18-pixel menu bar and the
-// 185-pixel panel column).
-extern int16_t ScrCenterX, ScrCenterY;
-// Screen pixels per map unit.
-extern float Scale;
-// The map point shown at (ScrCenterX, ScrCenterY).
-extern int16_t OrigX, OrigY;
-// The pointer position in screen pixels, kept by the editor.
+// The pointer position in screen pixels, as the menus and the editor last
+// read it.
 extern int16_t PointerX, PointerY;
 
 void InitGfx();
@@ -51,29 +45,6 @@ void SetColor(int color);
 int TranslateToDoomColor(int color);
 void SetDoomPalette(int playpalnum);
 
-// The differences are taken in 16 bits (they wrap), then scaled and
-// truncated toward zero.
-inline int MapToScreenX(int x)
-{
-    return ScrCenterX + static_cast<int>(static_cast<float>(static_cast<int16_t>(x - OrigX)) * Scale);
-}
-inline int MapToScreenY(int y)
-{
-    return ScrCenterY + static_cast<int>(static_cast<float>(static_cast<int16_t>(OrigY - y)) * Scale);
-}
-// The 19 is one more than the map viewport's top (18): both are as meant.
-inline int ScreenToMapX(int x)
-{
-    return OrigX + static_cast<int>(static_cast<float>(x - ScrCenterX) / Scale);
-}
-inline int ScreenToMapY(int y)
-{
-    return OrigY + static_cast<int>(static_cast<float>(ScrCenterY - y + 19) / Scale);
-}
-
-void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend);
-void DrawMapCircle(int mapXcenter, int mapYcenter, int mapRadius);
-void DrawMapVector(int mapXstart, int mapYstart, int mapXend, int mapYend);
 void DrawScreenLine(int Xstart, int Ystart, int Xend, int Yend);
 void DrawScreenBox(int Xstart, int Ystart, int Xend, int Yend);
 void DrawScreenBox3D(int Xstart, int Ystart, int Xend, int Yend);
@@ -91,11 +62,3 @@ void DrawSetButton(int Xend, int Yend, int Pressed);
 void DrawButtonText(int Ystart, int Xstart, int Xend, int Pressed, int Color, const char *Text);
 void DrawButtonText2(int Ystart, int Xstart, int Xend, int Pressed, int Color, const char *Text1,
                      const char *Text2);
-
-// Binary angle: 65536 units per turn, 0 = east, 16384 = north.
-uint16_t ComputeAngle(int dx, int dy);
-// Rounded length (not cut to 16 bits: a vector between two far corners of a
-// map is longer than 65535).
-unsigned ComputeDist(int dx, int dy);
-// Rotates (counter-clockwise, radians) about the map origin and scales.
-void RotateAndScaleCoords(int16_t *x, int16_t *y, double angle, double scale);

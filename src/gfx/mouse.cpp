@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "core/memory.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
-#include "level/memory.h"
 #include "platform/platform.h"
 
 Bool UseMouse = 0;
@@ -18,6 +18,9 @@ namespace {
 
 // The screen under the pointer: an image of (0, 0)-(9, 15).
 uint8_t *buffer = nullptr;
+
+// Where the shades show the shift keys; none while shadeX0 > shadeX1.
+int shadeX0 = 1, shadeY0 = 1, shadeX1 = 0, shadeY1 = 0;
 
 // O outline, A B C the shades, '.' leaves the screen as it is.
 const char *const PointerImage[16] = {
@@ -41,6 +44,19 @@ struct ScreenDrawing {
 };
 
 } // namespace
+
+void SetPointerShadeArea(int x0, int y0, int x1, int y1)
+{
+    shadeX0 = x0;
+    shadeY0 = y0;
+    shadeX1 = x1;
+    shadeY1 = y1;
+}
+
+void ClearPointerShadeArea()
+{
+    SetPointerShadeArea(1, 1, 0, 0);
+}
 
 void CheckMouseDriver() { UseMouse = plat::MousePresent() ? 1 : 0; }
 
@@ -106,7 +122,7 @@ void MouseMoved(int x, int y)
     getimage(SaveX(x), y, SaveX(x) + 9, y + 15, buffer);
 
     int a = 28, b = 255, c = 16;
-    if (InBox(0, 19, ScrMaxX - 186, ScrMaxY - 19)) {
+    if (InBox(shadeX0, shadeY0, shadeX1, shadeY1)) {
         if (s & (plat::SHIFT_RIGHT | plat::SHIFT_LEFT | plat::SHIFT_CAPS))
             a = 154, b = 159, c = 150;
         else if (s & plat::SHIFT_CTRL)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/zovek.h"
+#include "core/core.h"
 
 // A mouse answered the detection call.
 extern Bool UseMouse;
@@ -15,6 +15,12 @@ extern Bool ForceShow;
 // Where and with which shift state the pointer was last painted.
 extern int16_t OldPointerX, OldPointerY;
 extern int16_t OldShifts;
+
+// The screen rectangle, edges included, over which the pointer's shades
+// show the shift keys held (the editor's map area; it sets the rectangle).
+// Outside it, or while none is set, the pointer has its plain shades.
+void SetPointerShadeArea(int x0, int y0, int x1, int y1);
+void ClearPointerShadeArea();
 
 void CheckMouseDriver();
 // Allocates the save buffer of the 10 x 16 pointer rectangle and shows the

@@ -1,7 +1,7 @@
 // The level's global state, and its release.
 #include "level/levels.h"
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "level/swapmem.h"
 
 MDirPtr Level = nullptr;

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "shell/zovek.h"
+#include "core/core.h"
 #include "wad/wads.h"
 
 // Object kinds, also used as edit modes.
@@ -102,8 +102,10 @@ extern int16_t NumFTexture;
 extern char **FTexture;
 
 // Loads level E<episode>M<mission> of the master directory into the arrays,
-// sets Level and the map bounds.  Vertices that no LineDef uses are dropped
-// and the rest renumbered.  A missing or damaged level is a fatal error.
+// sets Level and the map bounds, and clears the change flags.  Vertices that
+// no LineDef uses are dropped and the rest renumbered.  A missing or damaged
+// level is a fatal error.  From the first level on, a fatal error releases
+// the arrays and first writes a level with MadeChanges set to a rescue file.
 void ReadLevelData(int16_t episode, int16_t mission);
 // Empties the five arrays (and removes their swap files); Level is left alone.
 void ForgetLevelData();
@@ -114,3 +116,12 @@ void ReadFTextureNames();
 void ForgetFTextureNames();
 // qsort comparison of two name-list entries (pointers to strings), byte-wise.
 int SortTextures(const void *a, const void *b);
+
+// The rescue on a fatal error: when a level is loaded (Level set) with
+// MadeChanges set, writes THINGS, LINEDEFS, SIDEDEFS, VERTEXES and SECTORS
+// as they are in memory, with empty SEGS, SSECTORS, NODES, REJECT and
+// BLOCKMAP, to a new patch WAD beside the file a save would write (a unique
+// name that never replaces a file), and tells the user its name, or why it
+// could not be written.  It allocates nothing and never ends the program;
+// ReadLevelData registers it as a clean-up.
+void RescueLevelData();

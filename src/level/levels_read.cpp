@@ -12,9 +12,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "level/swapmem.h"
-#include "ui/menus.h"
 
 namespace {
 
@@ -77,11 +76,16 @@ void WidenBounds(const Vertex &v)
 
 void ReadLevelData(int16_t episode, int16_t mission)
 {
-    // A level still held is released first, so that nothing leaks.
+    // A level still held is released first, so that nothing leaks; a fatal
+    // error from here on releases this one and rescues its changes.
+    RegisterCleanUp(CLEANUP_RELEASE, ForgetLevelData);
+    RegisterCleanUp(CLEANUP_RESCUE, RescueLevelData);
+    UseSwapStore();
     ForgetLevelData();
     ObjectsNeeded(0);
+    MadeChanges = 0;
+    MadeMapChanges = 0;
     std::snprintf(LevelName, sizeof LevelName, "E%dM%d", episode, mission);
-    DisplayMessage(-1, -1, "Reading data for level %s...", LevelName);
     Level = FindMasterDir(MasterDir, LevelName);
     if (Level == nullptr)
         ProgError("level data not found");

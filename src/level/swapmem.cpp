@@ -6,9 +6,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
+#include "core/memory.h"
 #include "level/levels.h"
-#include "level/memory.h"
 #include "platform/platform.h"
 
 Bool NeedThings = 0;
@@ -35,7 +36,52 @@ bool IsSwapped(const char *handle)
 // other arrays and reload them in turn, so they nest, at most one per kind.
 constexpr int MAX_PENDING = 5;
 SwapHandle Pending[MAX_PENDING];
+char *PendingFor[MAX_PENDING];  // the handle each reload belongs to
 int NumPending = 0;
+
+// While the allocator retries a resize of a level array, FreeSomeMemory
+// must not swap that array out: that would release the very block that the
+// retry is about to resize.  The array is hidden from the swap store for
+// that time and handed back after.
+int16_t DetachedKind = 0;
+void *DetachedBlock = nullptr;
+
+int16_t DetachLevelArray(void *block)
+{
+    if (block == nullptr)
+        return 0;
+    if (block == Things) { Things = nullptr; return KIND_THING; }
+    if (block == LineDefs) { LineDefs = nullptr; return KIND_LINEDEF; }
+    if (block == SideDefs) { SideDefs = nullptr; return KIND_SIDEDEF; }
+    if (block == Vertexes) { Vertexes = nullptr; return KIND_VERTEX; }
+    if (block == Sectors) { Sectors = nullptr; return KIND_SECTOR; }
+    return 0;
+}
+
+void ReattachLevelArray(int16_t kind, void *block)
+{
+    switch (kind) {
+    case KIND_THING: Things = static_cast<TPtr>(block); break;
+    case KIND_LINEDEF: LineDefs = static_cast<LDPtr>(block); break;
+    case KIND_SIDEDEF: SideDefs = static_cast<SDPtr>(block); break;
+    case KIND_VERTEX: Vertexes = static_cast<VPtr>(block); break;
+    case KIND_SECTOR: Sectors = static_cast<SPtr>(block); break;
+    default: break;
+    }
+}
+
+// The allocator's releaser.  The resized block is handed back before the
+// retry: the caller stores the retry's result in the array pointer, and on a
+// failed retry the block is still the array's (and the rescue finds it).
+void ReleaseForAllocator(void *resizing)
+{
+    DetachedKind = DetachLevelArray(resizing);
+    DetachedBlock = DetachedKind ? resizing : nullptr;
+    FreeSomeMemory();
+    ReattachLevelArray(DetachedKind, DetachedBlock);
+    DetachedKind = 0;
+    DetachedBlock = nullptr;
+}
 
 template <typename T>
 void SwapInArray(Bool need, int16_t count, T *&array, char *handle)
@@ -55,8 +101,14 @@ void SwapOutArray(int16_t count, T *&array, char *handle)
 
 } // namespace
 
+void UseSwapStore()
+{
+    SetMemoryReleaser(ReleaseForAllocator);
+}
+
 void InitSwap()
 {
+    UseSwapStore();
     std::strcpy(ThingsH, "...");
     std::strcpy(LineDefsH, "...");
     std::strcpy(SideDefsH, "...");
@@ -92,6 +144,17 @@ void SwapInObjects()
     SwapInArray(NeedSectors, NumSectors, Sectors, SectorsH);
 }
 
+namespace {
+// On a fatal error no swap file outlives the program (the rescue, which
+// runs before, may still read them).
+void RemoveSwapFiles()
+{
+    for (char *handle : {ThingsH, LineDefsH, SideDefsH, VertexesH, SectorsH})
+        DiscardSwap(handle);
+    DiscardPendingSwapIns();
+}
+} // namespace
+
 void *SwapIn(char *handle, std::size_t size)
 {
     if (!IsSwapped(handle))
@@ -100,6 +163,7 @@ void *SwapIn(char *handle, std::size_t size)
         ProgError("BUG: swap-ins nested too deeply");
     // The handle reads "..." before the allocation, so that a FreeSomeMemory
     // run by it finds nothing to reload for this array.
+    PendingFor[NumPending] = handle;
     char *name = Pending[NumPending++];
     std::strcpy(name, handle);
     std::strcpy(handle, "...");
@@ -123,6 +187,7 @@ void SwapOut(void *ptr, char *handle, std::size_t size)
 {
     // The file is created together with its name, so no other process can
     // slip in a file of the same name.
+    RegisterCleanUp(CLEANUP_RELEASE, RemoveSwapFiles);
     SwapHandle name;
     errno = 0;
     std::FILE *file = plat::CreateTempFile(SWAP_PREFIX, name, sizeof(SwapHandle));
@@ -170,4 +235,36 @@ void DiscardPendingSwapIns()
 {
     while (NumPending > 0)
         std::remove(Pending[--NumPending]);
+}
+
+void LocateLevelArray(int16_t kind, const void **block, const char **file)
+{
+    *block = nullptr;
+    *file = nullptr;
+    const void *array = nullptr;
+    char *handle = nullptr;
+    switch (kind) {
+    case KIND_THING: array = Things; handle = ThingsH; break;
+    case KIND_LINEDEF: array = LineDefs; handle = LineDefsH; break;
+    case KIND_SIDEDEF: array = SideDefs; handle = SideDefsH; break;
+    case KIND_VERTEX: array = Vertexes; handle = VertexesH; break;
+    case KIND_SECTOR: array = Sectors; handle = SectorsH; break;
+    default: return;
+    }
+    if (array == nullptr && DetachedKind == kind)
+        array = DetachedBlock;
+    if (array != nullptr) {
+        *block = array;
+        return;
+    }
+    if (IsSwapped(handle)) {
+        *file = handle;
+        return;
+    }
+    for (int i = NumPending - 1; i >= 0; i--) {
+        if (PendingFor[i] == handle) {
+            *file = Pending[i];
+            return;
+        }
+    }
 }

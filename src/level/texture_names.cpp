@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "platform/platform.h"
 
 namespace {
@@ -89,6 +89,7 @@ int SortTextures(const void *a, const void *b)
 
 void ReadWTextureNames()
 {
+    RegisterCleanUp(CLEANUP_RELEASE, ForgetWTextureNames);
     ForgetWTextureNames();
     plat::ConsolePrintf("Reading wall texture names\n");
     MDirPtr tex1 = FindMasterDir(MasterDir, "TEXTURE1");
@@ -110,6 +111,7 @@ void ForgetWTextureNames()
 
 void ReadFTextureNames()
 {
+    RegisterCleanUp(CLEANUP_RELEASE, ForgetFTextureNames);
     ForgetFTextureNames();
     plat::ConsolePrintf("Reading floor/ceiling texture names\n");
     MDirPtr f1 = FindMasterDir(MasterDir, "F1_START");

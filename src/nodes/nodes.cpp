@@ -22,9 +22,9 @@
 
 #include <unistd.h>
 
-#include "editor/objects.h"
-#include "gfx/gfx.h"
-#include "level/memory.h"
+#include "core/memory.h"
+#include "core/options.h"
+#include "level/geometry.h"
 #include "level/swapmem.h"
 #include "wad/wads.h"
 
@@ -34,8 +34,8 @@ SSPtr SSectors = nullptr, LastSSector = nullptr;
 int32_t NumSSectors = 0;
 NPtr Nodes = nullptr;
 int32_t NumNodes = 0;
-int16_t nbx0 = 0, nby0 = 0, nbx1 = 0, nby1 = 0;
 NodeBuildStatus NodeBuildError = NODES_OK;
+std::vector<Vertex> BuildVertexes;
 void (*NodeProgressHook)(int objtype, double fraction) = nullptr;
 int NodeBuilderThreads = 2;
 int32_t NodeRepeatedPicks = 0;
@@ -186,7 +186,7 @@ struct SegArrays {
         seg.resize(cap);
         int32_t i = 0;
         for (SEPtr s = head; s; s = s->next, i++) {
-            list.Set(static_cast<size_t>(i), Vertexes[s->start], Vertexes[s->end]);
+            list.Set(static_cast<size_t>(i), BuildVertexes[s->start], BuildVertexes[s->end]);
             seg[static_cast<size_t>(i)] = s;
         }
         boxes.clear();
@@ -693,6 +693,16 @@ SegArrays Arrays;
 // Lists below this size are searched on one thread.
 constexpr int32_t PARALLEL_MIN_SEGS = 384;
 
+// A split point: a new Vertex of the build at (x, y) rounded down to
+// multiples of 8 (as the editor's inserted Vertices are), numbered after the
+// others.
+int16_t AddSplitVertex(int16_t x, int16_t y)
+{
+    // Clearing the three low bits rounds down, also for negative values.
+    BuildVertexes.push_back(Vertex{static_cast<int16_t>(x & ~7), static_cast<int16_t>(y & ~7)});
+    return static_cast<int16_t>(BuildVertexes.size() - 1);
+}
+
 SEPtr NewSeg()
 {
     SEPtr s = static_cast<SEPtr>(GetMemory(sizeof(Seg)));
@@ -744,6 +754,7 @@ SEPtr BuildInitialSegList()
             StoreInSegList(s, &list, &last);
         }
     }
+    BuildVertexes.assign(Vertexes, Vertexes + NumVertexes);
     StartVertexes = NumVertexes;
     PreviousPick = nullptr;
     NodeRepeatedPicks = 0;
@@ -753,8 +764,8 @@ SEPtr BuildInitialSegList()
 
 Bool ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2)
 {
-    const Vertex &s1 = Vertexes[seg1->start], &e1 = Vertexes[seg1->end];
-    const Vertex &s2 = Vertexes[seg2->start], &e2 = Vertexes[seg2->end];
+    const Vertex &s1 = BuildVertexes[seg1->start], &e1 = BuildVertexes[seg1->end];
+    const Vertex &s2 = BuildVertexes[seg2->start], &e2 = BuildVertexes[seg2->end];
     return IntersectCoords(s1.x, s1.y, e1.x, e1.y, s2.x, s2.y, e2.x, e2.y, x, y) ? 1 : 0;
 }
 
@@ -805,7 +816,7 @@ void ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *mi
     int16_t x0 = 32767, y0 = 32767, x1 = -32767, y1 = -32767;
     for (SEPtr s = seglist; s; s = s->next) {
         for (int16_t v : {s->start, s->end}) {
-            const Vertex &p = Vertexes[v];
+            const Vertex &p = BuildVertexes[v];
             if (p.x < x0) x0 = p.x;
             if (p.x > x1) x1 = p.x;
             if (p.y < y0) y0 = p.y;
@@ -860,7 +871,7 @@ bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *left
     SEPtr next;
     for (SEPtr s = list; s; s = next) {
         next = s->next;
-        const Vertex S = Vertexes[s->start], E = Vertexes[s->end];
+        const Vertex S = BuildVertexes[s->start], E = BuildVertexes[s->end];
         const int32_t a = static_cast<int32_t>(Wrap16(S.x - x)) * dy;
         const int32_t b = static_cast<int32_t>(Wrap16(S.y - y)) * dx;
         const int32_t c = static_cast<int32_t>(Wrap16(E.x - x)) * dy;
@@ -874,14 +885,13 @@ bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *left
             int16_t px, py;
             if (!ComputeIntersection(&px, &py, pick, s))
                 continue;
-            if (NumVertexes >= 32767) {
+            if (BuildVertexes.size() >= 32767) {
                 // The segs not yet filed are released with the rest of the
                 // failed build.
                 NodeBuildError = NODES_TOO_MANY_VERTEXES;
                 return false;
             }
-            InsertObject(KIND_VERTEX, -2, px, py);
-            const int16_t nv = static_cast<int16_t>(NumVertexes - 1);
+            const int16_t nv = AddSplitVertex(px, py);
             SEPtr t = NewSeg();
             t->start = nv;
             t->end = s->end;
@@ -928,7 +938,7 @@ Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
         NPtr node = static_cast<NPtr>(GetMemory(sizeof(Node)));
         std::memset(node, 0, sizeof *node);
         *p.node_r = node;
-        const Vertex a = Vertexes[pick->start], b = Vertexes[pick->end];
+        const Vertex a = BuildVertexes[pick->start], b = BuildVertexes[pick->end];
         node->x = a.x;
         node->y = a.y;
         node->dx = Wrap16(b.x - a.x);
@@ -1011,7 +1021,7 @@ void ShowProgress(int objtype)
 {
     if (!NodeProgressHook || objtype != KIND_SSECTOR)
         return;
-    const double total = static_cast<double>(NumSideDefs) + NumVertexes - StartVertexes;
+    const double total = static_cast<double>(NumSideDefs) + static_cast<double>(BuildVertexes.size()) - StartVertexes;
     NodeProgressHook(objtype, total > 0 ? NumSegs / total : 1.0);
 }
 
@@ -1042,4 +1052,5 @@ void ForgetNodeBuild()
     Segs = LastSeg = nullptr;
     SSectors = LastSSector = nullptr;
     NumSegs = NumSSectors = NumNodes = 0;
+    BuildVertexes.clear();
 }

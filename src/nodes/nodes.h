@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "level/levels.h"
 
@@ -53,8 +54,11 @@ extern int32_t NumSSectors;
 extern NPtr Nodes;
 extern int32_t NumNodes;
 
-// Corners of the save's progress panel, for the builder's meter.
-extern int16_t nbx0, nby0, nbx1, nby1;
+// The Vertices of a build: a copy of the level's, taken when the build
+// starts, then the split points it adds (numbered on from NumVertexes).  A
+// build never changes the level's own arrays; the save writes these as the
+// rebuilt level's VERTEXES.  Emptied by ForgetNodeBuild.
+extern std::vector<Vertex> BuildVertexes;
 
 // Why a build stopped short (NODES_OK when it did not).
 enum NodeBuildStatus : int16_t {
@@ -71,7 +75,8 @@ constexpr int32_t MAX_GAME_SSECTORS = 32768;
 constexpr int32_t MAX_GAME_NODES = 32768;
 
 // Builds the initial seg list from the LineDefs (one seg per existing side,
-// in LineDef order) and resets the builder's state for a new build.
+// in LineDef order), copies the level's Vertices into BuildVertexes and
+// resets the builder's state for a new build.
 SEPtr BuildInitialSegList();
 
 Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist);
@@ -89,7 +94,8 @@ void ShowProgress(int objtype);
 // level can overflow the caller's.  Returns CreateNodes's result; on a
 // failed build (NodeBuildError set) the partial output is released.
 Bool BuildNodes();
-// Releases the seg and subsector lists and the tree, and zeroes the counts.
+// Releases the seg and subsector lists, the tree and BuildVertexes, and
+// zeroes the counts.
 void ForgetNodeBuild();
 
 // How often this build picked the same seg as the pick before (a split

@@ -28,6 +28,10 @@ Shared &S();
 // Keeps the mouse inside the range the program set.
 void ClampMouse();
 
+// The platform cannot go on: calls the end handler with the exit code.
+// Returns only when none is installed.
+void End(int code);
+
 enum class Poll { Key, Mouse, Shift };
 
 class Backend {

@@ -38,9 +38,10 @@
 //
 // The end: when the script has run out and the program waits for a key, or
 // keeps polling for 5 seconds of virtual time with nothing to read, the
-// program ends with "headless: event script ended while waiting for input"
-// and exit code 3 (a bad script: exit code 2).  Without ZOVEK_SCRIPT the
-// script counts as run out from the start.
+// backend says "headless: event script ended while waiting for input" and
+// hands the end to the program (plat::SetEndHandler), which ends with exit
+// code 3 (a bad script: exit code 2).  Without ZOVEK_SCRIPT the script
+// counts as run out from the start.
 #include "platform/headless.h"
 
 #include <SDL.h>
@@ -89,6 +90,7 @@ public:
     uint32_t now = 0;
     uint16_t heldMods = 0, lockMods = 0;
     void (*endHandler)() = nullptr;
+    bool endReported = false;
     int tones = 0, lastTone = 0;
 
     void Reset()
@@ -100,6 +102,7 @@ public:
         now = 0;
         heldMods = lockMods = 0;
         tones = lastTone = 0;
+        endReported = false;
         S().keys.clear();
         S().lastKeyShift = 0;
         S().mouseX = S().mouseY = S().buttons = 0;
@@ -162,15 +165,16 @@ public:
 
     void End()
     {
-        if (endHandler) {
+        if (!endHandler) {
+            if (!endReported)
+                ConsolePrintf("headless: event script ended while waiting for input\n");
+            endReported = true;
+            detail::End(headless::SCRIPT_END_EXIT);
+        } else {
             endHandler();
-            // A handler that returns gets Esc, which leaves every dialog.
-            S().keys.push_back({0x011B, 0});
-            return;
         }
-        ConsolePrintf("headless: event script ended while waiting for input\n");
-        ConsoleFlush();
-        std::exit(headless::SCRIPT_END_EXIT);
+        // Going on gets Esc, which leaves every dialog.
+        S().keys.push_back({0x011B, 0});
     }
 
 private:
@@ -272,8 +276,8 @@ Headless &H()
             std::string err;
             if (!headless::LoadScript(path, &err)) {
                 ConsolePrintf("headless: %s: %s\n", path, err.c_str());
-                ConsoleFlush();
-                std::exit(headless::SCRIPT_ERROR_EXIT);
+                detail::End(headless::SCRIPT_ERROR_EXIT);
+                h->scriptUsed = true;  // going on: as a script that has run out
             }
         } else {
             // No script at all is a script that has already run out; a test

@@ -38,10 +38,11 @@ void SetMouse(int x, int y, int buttons);
 void SetHeldShift(uint16_t shift);
 void SetMousePresent(bool present);
 
-// Runs when the script has run out while the program waits for input.  The
-// default prints "headless: event script ended while waiting for input" and
-// exits with SCRIPT_END_EXIT; a test may install a handler that throws.
-// Null restores the default.
+// Runs when the script has run out while the program waits for input, in
+// place of the default: printing "headless: event script ended while
+// waiting for input" and handing the end to the program's end handler with
+// SCRIPT_END_EXIT (plat::SetEndHandler).  A test may install a handler that
+// throws; one that returns gets Esc.  Null restores the default.
 void SetScriptEndHandler(void (*handler)());
 
 } // namespace plat::headless

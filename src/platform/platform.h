@@ -83,6 +83,15 @@ void Delay(uint32_t ms);
 void ToneStart(int hz);
 void ToneStop();
 
+// --------------------------------------------------------------- the end
+// When the platform cannot go on (the event script has run out or cannot be
+// read, a key is awaited without a window) it says why on the console and
+// calls the end handler with the exit code (headless::SCRIPT_END_EXIT,
+// headless::SCRIPT_ERROR_EXIT, or 5).  The program's top installs it; it
+// must not return.  Without one the platform goes on as if Esc were typed,
+// which leaves every dialog.
+void SetEndHandler(void (*handler)(int code));
+
 // ------------------------------------------------------------------ files
 // Creates a new, unique temporary file (mkstemp-style) whose base name begins
 // with prefix, in the temporary directory; stores its path in name (which

@@ -185,8 +185,9 @@ public:
         if (!window_) {
             // No window: nothing can type into us.  Ends rather than hangs.
             ConsolePrintf("sdl: a key was awaited without a window\n");
-            ConsoleFlush();
-            std::exit(5);
+            End(5);
+            S().keys.push_back({0x011B, 0});  // going on: Esc
+            return;
         }
         while (S().keys.empty()) {
             if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)

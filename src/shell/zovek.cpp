@@ -1,48 +1,31 @@
 // Start-up, the options table, the configuration file and the command line,
-// the credits box, fatal errors, sounds and the log hook.
+// and the credits box.
 #include "shell/zovek.h"
 
 #include <cctype>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
 
+#include "core/memory.h"
 #include "editor/objects.h"
-#include "gfx/gfx.h"
 #include "level/levels.h"
-#include "level/memory.h"
 #include "level/swapmem.h"
 #include "platform/platform.h"
 #include "wad/wads.h"
 
-Bool Debug = 0;
-Bool Quiet = 0;
-Bool Quieter = 0;
-Bool Expert = 0;
-Bool SwapButtons = 0;
-char *MainWad = const_cast<char *>("HERETIC1.WAD");
-char **PatchWads = nullptr;
-char *CfgFile = const_cast<char *>("ZOVEK.INI");
-int16_t InitialScale = 8;
-int16_t VideoMode = 2;
-Bool AdditiveSelBox = 0;
-int16_t SplitFactor = 8;
-Bool DraftMode = 0;
-Bool RevisionTrack = 0;
-int16_t MaxNumberOfRevisions = 99;
-int16_t InitialGrid = 0;
-int16_t GridColor = 8;
-int16_t PickupWait = 100;
-char *BGIDriver = const_cast<char *>("VESA");
-Bool InfoShown = 1;
-
-void (*ProgErrorExitHook)(int code) = nullptr;
-
 namespace {
 std::FILE *logfile = nullptr;
 char **KeptPatchNames = nullptr;  // names the WAD records refer to
+
+void CloseLogFile()
+{
+    if (logfile) {
+        std::fclose(logfile);
+        logfile = nullptr;
+    }
+}
 } // namespace
 
 OptDesc options[32] = {
@@ -238,7 +221,7 @@ void ParseConfigFileOptions(const char *filename)
     std::fclose(cfg);
 }
 
-void ParseCommandLineOptions(int argc, char *argv[])
+Bool ParseCommandLineOptions(int argc, char *argv[])
 {
     for (int i = 0; i < argc; i++) {
         char *arg = argv[i];
@@ -247,7 +230,7 @@ void ParseCommandLineOptions(int argc, char *argv[])
         if (std::strcmp(arg, "-?") == 0 || strcasecmp(arg, "-h") == 0 || strcasecmp(arg, "-help") == 0) {
             Usage(stdout);
             std::fflush(stdout);
-            std::exit(0);
+            return 0;
         }
         const OptDesc *opt = options;
         while (opt->opt_type != OPT_NONE) {
@@ -308,6 +291,7 @@ void ParseCommandLineOptions(int argc, char *argv[])
             ProgError("unknown option type (BUG!)");
         }
     }
+    return 1;
 }
 
 void Usage(std::FILE *)
@@ -347,6 +331,9 @@ void Credits(std::FILE *)
 
 int ZovekMain(int argc, char *argv[])
 {
+    // Where the platform cannot go on (the event script ran out), the
+    // program ends as on a fatal error: graphics left, work rescued.
+    plat::SetEndHandler(EndProgram);
     plat::ConsoleSetAttr(7);
     Credits(stdout);
     InitSwap();
@@ -358,10 +345,12 @@ int ZovekMain(int argc, char *argv[])
         }
     }
     ParseConfigFileOptions(CfgFile);
-    ParseCommandLineOptions(argc - 1, argv + 1);
+    if (!ParseCommandLineOptions(argc - 1, argv + 1))
+        return 0;
 
     if (Debug == 1) {
         logfile = std::fopen("ZOVEK.LOG", "w");
+        RegisterCleanUp(CLEANUP_RELEASE, CloseLogFile);
         if (!logfile)
             plat::ConsolePrintf("Warning: Could not open log file \"%s\"", "ZOVEK.LOG");
         LogMessage(": Welcome to RIX!\n\r");
@@ -384,72 +373,7 @@ int ZovekMain(int argc, char *argv[])
 
     CloseWadFiles();
     LogMessage(": The end!\n");
-    if (logfile) {
-        std::fclose(logfile);
-        logfile = nullptr;
-    }
+    CloseLogFile();
     std::fflush(stdout);
     return 0;
 }
-
-void ProgError(const char *errstr, ...)
-{
-    static bool inside = false;
-    if (inside) {
-        // A failure while releasing everything: leave at once.
-        std::fflush(stdout);
-        if (ProgErrorExitHook)
-            ProgErrorExitHook(5);
-        std::_Exit(5);
-    }
-    inside = true;
-    Beep();
-    Beep();
-    if (GfxMode) {
-        plat::Delay(1000);
-        TermGfx();
-    }
-    plat::ConsolePrintf("\n\rProgram Error: *** ");
-    va_list args;
-    va_start(args, errstr);
-    std::vprintf(errstr, args);
-    va_end(args);
-    plat::ConsolePrintf(" ***\n\r");
-    std::fflush(stdout);
-
-    ForgetLevelData();
-    ForgetWTextureNames();
-    ForgetFTextureNames();
-    CloseWadFiles();
-    inside = false;
-    if (ProgErrorExitHook)
-        ProgErrorExitHook(5);
-    std::exit(5);
-}
-
-namespace {
-// Sounds a tone of hz for ms milliseconds, then silences it.
-void SoundTone(int hz, int ms)
-{
-    plat::ToneStart(hz);
-    plat::Delay(static_cast<uint32_t>(ms > 0 ? ms : 0));
-    plat::ToneStop();
-}
-} // namespace
-
-void Beep()
-{
-    if (Quieter)
-        return;
-    SoundTone(640, 100);
-}
-
-void PlaySound(int16_t freq, int16_t msec)
-{
-    if (Quiet)
-        return;
-    SoundTone(freq, msec);
-}
-
-// Callers pass whole log lines; the log file stays empty.
-void LogMessage(const char *, ...) {}

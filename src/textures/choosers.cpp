@@ -7,8 +7,8 @@
 
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
-#include "level/memory.h"
-#include "shell/zovek.h"
+#include "core/memory.h"
+#include "core/core.h"
 #include "textures/textures.h"
 #include "ui/menus.h"
 #include "wad/wads.h"

@@ -17,8 +17,8 @@
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
-#include "level/memory.h"
-#include "shell/zovek.h"
+#include "core/memory.h"
+#include "core/core.h"
 #include "wad/wads.h"
 
 namespace {

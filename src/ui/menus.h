@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/zovek.h"
+#include "core/core.h"
 
 // ------------------------------------------------------------------ menus
 

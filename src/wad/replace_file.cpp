@@ -18,17 +18,27 @@ void RemovePendingReplacement()
 {
     if (!PendingReplacement.empty())
         unlink(PendingReplacement.c_str());
+    PendingReplacement.clear();
+}
+
+// Reports a failure: fatal without an error string.
+void Failed(std::string *error, const std::string &message)
+{
+    if (!error)
+        ProgError("%s", message.c_str());
+    *error = message;
+}
+
+std::string Quoted(const char *what, const char *path)
+{
+    return std::string(what) + " \"" + path + "\"";
 }
 
 } // namespace
 
-std::FILE *CreateReplacementFile(const char *path)
+std::FILE *CreateReplacementFile(const char *path, std::string *error)
 {
-    static bool registered = false;
-    if (!registered) {
-        std::atexit(RemovePendingReplacement);
-        registered = true;
-    }
+    RegisterCleanUp(CLEANUP_RELEASE, RemovePendingReplacement);
     std::string temp = std::string(path) + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     std::FILE *file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
@@ -37,7 +47,8 @@ std::FILE *CreateReplacementFile(const char *path)
             close(fd);
             unlink(temp.c_str());
         }
-        ProgError("Unable to open file \"%s\"", path);
+        Failed(error, Quoted("Unable to open file", path));
+        return nullptr;
     }
     PendingReplacement = temp;
     // The permissions a new file gets, not mkstemp's private ones.
@@ -47,35 +58,39 @@ std::FILE *CreateReplacementFile(const char *path)
     return file;
 }
 
-void CommitReplacementFile(std::FILE *file, const char *path)
+Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error)
 {
     const std::string temp = PendingReplacement;
-    if (std::fflush(file) != 0 || fsync(fileno(file)) != 0 || std::fclose(file) != 0) {
-        unlink(temp.c_str());
-        PendingReplacement.clear();
-        ProgError("error writing to file");
+    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if (std::fclose(file) != 0 || !flushed) {
+        RemovePendingReplacement();
+        Failed(error, "error writing to file");
+        return 0;
     }
     PendingReplacement.clear();
     if (std::rename(temp.c_str(), path) != 0) {
         unlink(temp.c_str());
-        ProgError("Unable to open file \"%s\"", path);
+        Failed(error, Quoted("Unable to open file", path));
+        return 0;
     }
+    return 1;
 }
 
 void DiscardReplacementFile(std::FILE *file)
 {
     std::fclose(file);
     RemovePendingReplacement();
-    PendingReplacement.clear();
 }
 
-void WriteDirectory(std::FILE *file, const Directory *dir, long count)
+Bool WriteDirectory(std::FILE *file, const Directory *dir, long count)
 {
     uint8_t record[16];
     for (long k = 0; k < count; k++) {
         PutLE32(record, dir[k].start);
         PutLE32(record + 4, dir[k].size);
         std::memcpy(record + 8, dir[k].name, 8);
-        WriteBytes(file, record, sizeof record);
+        if (std::fwrite(record, 1, sizeof record, file) != sizeof record)
+            return 0;
     }
+    return 1;
 }

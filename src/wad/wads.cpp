@@ -3,14 +3,17 @@
 #include "wad/wads.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "level/memory.h"
+#include "core/memory.h"
 
 WadPtr WadFileList = nullptr;
 MDirPtr MasterDir = nullptr;
@@ -138,34 +141,38 @@ WadPtr FindOpenWad(const char *filename)
     return FindOpenWadFile(ResolveAnyCase(filename).c_str());
 }
 
-WadPtr BasicWadOpen(char *filename)
+namespace {
+
+// Why an open failed, formatted like a ProgError message.
+void Fail(std::string *error, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+void Fail(std::string *error, const char *fmt, ...)
 {
-    WadPtr wad = nullptr;
-    if (WadFileList) {
-        for (WadPtr w = WadFileList->next; w; w = w->next) {
-            if (std::strcmp(w->filename, filename) == 0) {
-                wad = w;
-                break;
-            }
-        }
-    }
-    if (wad) {
-        // Read anew into the same record.
-        CloseWadFile(wad);
-        wad->dirsize = 0;
-    } else {
-        wad = static_cast<WadPtr>(GetMemory(sizeof(WadFileInfo)));
-        std::memset(wad, 0, sizeof(WadFileInfo));
-        wad->filename = filename;
-        WadPtr *link = &WadFileList;
-        while (*link)
-            link = &(*link)->next;
-        *link = wad;
-    }
+    char text[1024];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    *error = text;
+}
+
+// Opens filename and reads its header and directory into a new record that
+// is not yet in WadFileList; null (with *error set) when the file cannot be
+// read or is no WAD file.
+WadPtr ReadWadFile(char *filename, std::string *error)
+{
+    WadPtr wad = static_cast<WadPtr>(GetMemory(sizeof(WadFileInfo)));
+    std::memset(wad, 0, sizeof(WadFileInfo));
+    wad->filename = filename;
+    auto fail = [&]() {
+        FreeWadRecord(wad);
+        return nullptr;
+    };
 
     std::FILE *f = OpenFileAnyCase(filename, "rb");
-    if (!f)
-        ProgError("error opening \"%s\"", filename);
+    if (!f) {
+        Fail(error, "error opening \"%s\"", filename);
+        return fail();
+    }
     wad->fileinfo = f;
     wad->iobuffer = static_cast<char *>(GetFarMemory(kReadBuffer));
     std::setvbuf(f, wad->iobuffer, _IOFBF, kReadBuffer);
@@ -175,33 +182,50 @@ WadPtr BasicWadOpen(char *filename)
         off_t end = ftello(f);
         wad->filesize = end > 0 ? end : 0;
     }
-    if (fseeko(f, 0, SEEK_SET) != 0)
-        ProgError("error seeking in \"%s\"", filename);
+    if (fseeko(f, 0, SEEK_SET) != 0) {
+        Fail(error, "error seeking in \"%s\"", filename);
+        return fail();
+    }
 
     uint8_t header[12];
     const std::size_t got = std::fread(header, 1, sizeof header, f);
-    if (got < 4 || (std::memcmp(header, "IWAD", 4) != 0 && std::memcmp(header, "PWAD", 4) != 0))
-        ProgError("\"%s\" is not a valid WAD file", filename);
+    if (got < 4 || (std::memcmp(header, "IWAD", 4) != 0 && std::memcmp(header, "PWAD", 4) != 0)) {
+        Fail(error, "\"%s\" is not a valid WAD file", filename);
+        return fail();
+    }
     std::memcpy(wad->type, header, 4);
-    if (got < 12)
-        ProgError("\"%s\" has a damaged header (the file ends after %zu bytes)", filename, got);
+    if (got < 12) {
+        Fail(error, "\"%s\" has a damaged header (the file ends after %zu bytes)", filename, got);
+        return fail();
+    }
     const int32_t dirsize = GetLE32(header + 4);
     const int32_t dirstart = GetLE32(header + 8);
-    if (dirsize < 0)
-        ProgError("\"%s\" has a damaged directory (negative entry count %ld)", filename, (long) dirsize);
-    if (dirstart < 0 || dirstart > wad->filesize)
-        ProgError("\"%s\" has a damaged directory (directory offset %ld lies outside the file)", filename,
-                  (long) dirstart);
-    if (16 * static_cast<int64_t>(dirsize) > wad->filesize - dirstart)
-        ProgError("\"%s\" has a damaged directory (%ld entries at offset %ld run past the end of the file)",
-                  filename, (long) dirsize, (long) dirstart);
+    if (dirsize < 0) {
+        Fail(error, "\"%s\" has a damaged directory (negative entry count %ld)", filename, (long) dirsize);
+        return fail();
+    }
+    if (dirstart < 0 || dirstart > wad->filesize) {
+        Fail(error, "\"%s\" has a damaged directory (directory offset %ld lies outside the file)", filename,
+             (long) dirstart);
+        return fail();
+    }
+    if (16 * static_cast<int64_t>(dirsize) > wad->filesize - dirstart) {
+        Fail(error, "\"%s\" has a damaged directory (%ld entries at offset %ld run past the end of the file)",
+             filename, (long) dirsize, (long) dirstart);
+        return fail();
+    }
 
     // The whole directory in one block, decoded in place.
     const std::size_t bytes = 16 * static_cast<std::size_t>(dirsize);
     wad->directory = static_cast<DirPtr>(GetMemory(bytes ? bytes : 16));
-    BasicWadSeek(wad, dirstart);
-    if (std::fread(wad->directory, 1, bytes, f) != bytes)
-        ProgError("error reading the directory of \"%s\"", filename);
+    if (fseeko(f, dirstart, SEEK_SET) != 0) {
+        Fail(error, "error seeking in \"%s\"", filename);
+        return fail();
+    }
+    if (std::fread(wad->directory, 1, bytes, f) != bytes) {
+        Fail(error, "error reading the directory of \"%s\"", filename);
+        return fail();
+    }
     wad->dirsize = dirsize;
     wad->dirstart = dirstart;
 
@@ -225,6 +249,67 @@ WadPtr BasicWadOpen(char *filename)
             d.size = keep;
         }
     }
+    return wad;
+}
+
+// The patch record already open under exactly this name, if any (the main
+// WAD is never read anew).
+WadPtr OpenRecordNamed(const char *filename)
+{
+    if (WadFileList)
+        for (WadPtr w = WadFileList->next; w; w = w->next)
+            if (std::strcmp(w->filename, filename) == 0)
+                return w;
+    return nullptr;
+}
+
+void AppendRecord(WadPtr wad)
+{
+    RegisterCleanUp(CLEANUP_RELEASE, CloseWadFiles);
+    WadPtr *link = &WadFileList;
+    while (*link)
+        link = &(*link)->next;
+    *link = wad;
+}
+
+void UnlinkRecord(WadPtr wad)
+{
+    for (WadPtr *link = &WadFileList; *link; link = &(*link)->next) {
+        if (*link == wad) {
+            *link = wad->next;
+            return;
+        }
+    }
+}
+
+// The file contents of a record (everything but its identity and link).
+void SwapContents(WadPtr a, WadPtr b)
+{
+    std::swap(a->fileinfo, b->fileinfo);
+    std::swap(a->type, b->type);
+    std::swap(a->dirsize, b->dirsize);
+    std::swap(a->dirstart, b->dirstart);
+    std::swap(a->directory, b->directory);
+    std::swap(a->filesize, b->filesize);
+    std::swap(a->iobuffer, b->iobuffer);
+}
+
+} // namespace
+
+WadPtr BasicWadOpen(char *filename)
+{
+    std::string error;
+    WadPtr fresh = ReadWadFile(filename, &error);
+    if (!fresh)
+        ProgError("%s", error.c_str());
+    WadPtr wad = OpenRecordNamed(filename);
+    if (!wad) {
+        AppendRecord(fresh);
+        return fresh;
+    }
+    // Read anew into the same record.
+    SwapContents(wad, fresh);
+    FreeWadRecord(fresh);
     return wad;
 }
 
@@ -272,28 +357,58 @@ void OpenMainWad(char *filename)
     }
 }
 
-void OpenPatchWad(char *filename)
+Bool OpenPatchWad(char *filename, std::string *error)
 {
+    std::string why;
+    Bool ok = 1;
     if (!std::strstr(filename, ".WAD"))
         std::strcat(filename, ".WAD");
     if (!Exists(filename)) {
         std::printf("Warning: patch WAD file \"%s\" doesn't exist.  Ignored.\n", filename);
-        return;
+        return 1;
     }
     std::printf("Loading patch WAD file: %s...\n", filename);
-    WadPtr wad = BasicWadOpen(filename);
-    if (std::memcmp(wad->type, "PWAD", 4) != 0)
-        ProgError("\"%s\" is not a patch WAD file", filename);
+    WadPtr fresh = ReadWadFile(filename, &why);
+    if (fresh && std::memcmp(fresh->type, "PWAD", 4) != 0) {
+        Fail(&why, "\"%s\" is not a patch WAD file", filename);
+        FreeWadRecord(fresh);
+        fresh = nullptr;
+    }
+    if (!fresh) {
+        if (!error)
+            ProgError("%s", why.c_str());
+        *error = why;
+        return 0;
+    }
+    // A file open under this name is read anew into its record; until the
+    // merge has succeeded the record keeps the old file aside.
+    WadPtr wad = OpenRecordNamed(filename);
+    if (wad) {
+        SwapContents(wad, fresh);
+    } else {
+        wad = fresh;
+        fresh = nullptr;
+        AppendRecord(wad);
+    }
 
+    // What the merge changes, so that a patch it cannot understand leaves
+    // the master directory as it was.
+    struct Change {
+        MDirPtr node;
+        WadPtr wadfile;
+        Directory dir;
+    };
+    std::vector<Change> changed;
     MDirPtr last = MasterDir;
     while (last && last->next)
         last = last->next;
+    const MDirPtr oldlast = last;
 
     int levelpending = 0;   // lumps of a replaced level still to come
     int newlevellumps = 0;  // lumps of a newly added level still to come
     MDirPtr mdir = nullptr;
     char name[9];
-    for (int32_t i = 0; i < wad->dirsize; i++) {
+    for (int32_t i = 0; i < wad->dirsize && ok; i++) {
         const Directory &entry = wad->directory[i];
         EntryName(name, entry.name);
         if (newlevellumps > 0) {
@@ -318,8 +433,11 @@ void OpenPatchWad(char *filename)
             }
         } else {
             mdir = mdir->next;
-            if (!mdir || !SameName(mdir->dir.name, entry.name))
-                ProgError("%s\" is not an understandable PWAD file (error with %s)", filename, name);
+            if (!mdir || !SameName(mdir->dir.name, entry.name)) {
+                Fail(&why, "%s\" is not an understandable PWAD file (error with %s)", filename, name);
+                ok = 0;
+                break;
+            }
             levelpending--;
         }
         if (!mdir) {
@@ -330,10 +448,46 @@ void OpenPatchWad(char *filename)
             else
                 MasterDir = mdir;
             last = mdir;
+        } else {
+            changed.push_back({mdir, mdir->wadfile, mdir->dir});
         }
         mdir->wadfile = wad;
         mdir->dir = entry;
     }
+    if (ok) {
+        if (fresh)
+            FreeWadRecord(fresh);  // the old contents of a record read anew
+        return 1;
+    }
+
+    // Undo: the nodes changed get back what they held (in reverse order, so
+    // a node changed twice ends as it was), the nodes added are dropped, and
+    // the record gets its old file back (or goes).
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+        it->node->wadfile = it->wadfile;
+        it->node->dir = it->dir;
+    }
+    MDirPtr added = oldlast ? oldlast->next : MasterDir;
+    if (oldlast)
+        oldlast->next = nullptr;
+    else
+        MasterDir = nullptr;
+    while (added) {
+        MDirPtr next = added->next;
+        FreeMemory(added);
+        added = next;
+    }
+    if (fresh) {
+        SwapContents(wad, fresh);
+        FreeWadRecord(fresh);
+    } else {
+        UnlinkRecord(wad);
+        FreeWadRecord(wad);
+    }
+    if (!error)
+        ProgError("%s", why.c_str());
+    *error = why;
+    return 0;
 }
 
 void CloseUnusedWadFiles()

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/zovek.h"
+#include "core/core.h"
 
 #pragma pack(push, 1)
 // One directory entry, exactly as stored in the file.
@@ -51,7 +51,12 @@ extern MDirPtr MasterDir;
 // filename is kept by the record (never freed).  OpenPatchWad appends ".WAD"
 // to filename when it lacks it, so the caller's buffer needs 5 spare bytes.
 void OpenMainWad(char *filename);
-void OpenPatchWad(char *filename);
+// Opens a patch WAD and merges its directory into the master directory (a
+// file that does not exist is only warned about).  When the file cannot be
+// read or understood, nothing is merged or kept open and the result is 0:
+// with error null that is a fatal error, otherwise *error holds the message
+// and the caller goes on.
+Bool OpenPatchWad(char *filename, std::string *error = nullptr);
 void CloseUnusedWadFiles();
 void CloseWadFiles();
 WadPtr BasicWadOpen(char *filename);
@@ -114,16 +119,19 @@ Bool Exists(const char *filename);
 
 // A new file that takes the place of path only when it is complete: made
 // beside path (mkstemp) with the permissions of a new file, and removed if
-// the program ends first.  One at a time.  Fatal "Unable to open file" when
-// it cannot be made.
-std::FILE *CreateReplacementFile(const char *path);
-// Flushes it to the disk, closes it and renames it over path; fatal on
-// failure, and the earlier file at path stays as it was.
-void CommitReplacementFile(std::FILE *file, const char *path);
+// the program ends first.  One at a time.  When it cannot be made the result
+// is null: with error null that is the fatal error "Unable to open file",
+// otherwise *error holds the message.
+std::FILE *CreateReplacementFile(const char *path, std::string *error = nullptr);
+// Flushes it to the disk, closes it and renames it over path.  On a failure
+// the file is removed and the earlier file at path stays as it was; the
+// result is 0, fatal with error null as above.
+Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error = nullptr);
 // Closes and removes it; path stays as it was.
 void DiscardReplacementFile(std::FILE *file);
-// Writes count directory records (start, size, 8-byte name).
-void WriteDirectory(std::FILE *file, const Directory *dir, long count);
+// Writes count directory records (start, size, 8-byte name); 0 on a short
+// write.
+Bool WriteDirectory(std::FILE *file, const Directory *dir, long count);
 
 // Listings to standard output pause after each screenful when standard
 // output is a terminal.  Tests may force the choice: 1 = always page

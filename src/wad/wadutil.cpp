@@ -3,7 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "platform/platform.h"
 #include "wad/wads.h"
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "shell/zovek.h"
+#include "core/core.h"
+#include "core/options.h"
 #include "wad/wads.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/options.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/headless.h"
@@ -41,8 +42,6 @@ TEST_F(Gfx, InitGfxOpensTheScreenAndTermGfxClosesIt)
     EXPECT_EQ(GfxMode, 2);
     EXPECT_EQ(ScrMaxX, 639);
     EXPECT_EQ(ScrMaxY, 479);
-    EXPECT_EQ(ScrCenterX, (639 - 185) / 2);
-    EXPECT_EQ(ScrCenterY, (479 - 18) / 2 + 18);
     TermGfx();
     EXPECT_FALSE(plat::ScreenIsOpen());
     EXPECT_EQ(GfxMode, 0);
@@ -63,54 +62,6 @@ TEST_F(Gfx, LogicalColoursMapOntoThePalette)
     EXPECT_EQ(TranslateToDoomColor(200), 200);
     SetColor(RED);
     EXPECT_EQ(getcolor(), 159);
-}
-
-TEST_F(Gfx, MapToScreenTruncatesAndWraps)
-{
-    Scale = 0.5f;
-    OrigX = 100;
-    OrigY = 50;
-    ScrCenterX = 227;
-    EXPECT_EQ(MapToScreenX(101), 227);
-    EXPECT_EQ(MapToScreenX(99), 227);
-    EXPECT_EQ(MapToScreenX(104), 229);
-    EXPECT_EQ(MapToScreenY(48), ScrCenterY + 1);  // map y grows upward
-    // The difference wraps in 16 bits: 30000 - (-30000) = 60000 = -5536.
-    Scale = 1.0f;
-    OrigX = -30000;
-    EXPECT_EQ(MapToScreenX(30000), 227 - 5536);
-    // Back from the screen: the 19 against the map viewport's 18.
-    Scale = 2.0f;
-    OrigX = 10;
-    OrigY = 20;
-    EXPECT_EQ(ScreenToMapX(227 + 9), 10 + 4);
-    EXPECT_EQ(ScreenToMapY(ScrCenterY), 20 + 9);
-}
-
-TEST_F(Gfx, MapDiscKeepsItsRadiusWhenZoomedIn)
-{
-    struct Case {
-        float scale;
-        int pixels;
-    } cases[] = {{1.0f, 10}, {2.0f, 10}, {4.0f, 10}, {0.25f, 2}};
-    for (const Case &c : cases) {
-        ClearScreen();
-        Scale = c.scale;
-        OrigX = OrigY = 0;
-        SetColor(YELLOW);
-        setfillstyle(SOLID_FILL, C(YELLOW));
-        DrawMapCircle(0, 0, 10);
-        int left = ScrCenterX, right = ScrCenterX, top = ScrCenterY;
-        while (Px(left - 1, ScrCenterY) != 0)
-            left--;
-        while (Px(right + 1, ScrCenterY) != 0)
-            right++;
-        while (Px(ScrCenterX, top - 1) != 0)
-            top--;
-        EXPECT_EQ(ScrCenterX - left, c.pixels) << c.scale;
-        EXPECT_EQ(right - ScrCenterX, c.pixels) << c.scale;
-        EXPECT_EQ(ScrCenterY - top, c.pixels) << c.scale;
-    }
 }
 
 TEST_F(Gfx, RaisedBoxHasDoubleEdgesFrom21Pixels)
@@ -288,33 +239,6 @@ TEST_F(Gfx, ButtonColumnsFollowTheRememberedPositions)
         for (int y = 291; y < 299; y++)
             yellow |= Px(x, y) == C(YELLOW);
     EXPECT_TRUE(yellow);
-}
-
-TEST(Geometry, AnglesDistancesAndRotation)
-{
-    struct A {
-        int dx, dy;
-        unsigned angle;
-    } angles[] = {{1, 0, 0}, {0, 1, 16384}, {-1, 0, 32768}, {0, -1, 49153}, {-1, -1, 40961}, {1, 1, 8192},
-                  {0, 0, 0}};
-    for (const A &a : angles)
-        EXPECT_EQ(ComputeAngle(a.dx, a.dy), a.angle) << a.dx << "," << a.dy;
-    EXPECT_EQ(ComputeDist(3, 4), 5u);
-    EXPECT_EQ(ComputeDist(1, 1), 1u);
-    EXPECT_EQ(ComputeDist(-6, -8), 10u);
-    EXPECT_EQ(ComputeDist(65535, 65535), 92680u);  // beyond 16 bits
-
-    int16_t x = 100, y = 0;
-    RotateAndScaleCoords(&x, &y, M_PI / 2, 1.0);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 100);
-    x = 10, y = 10;
-    RotateAndScaleCoords(&x, &y, 0.0, 2.0);
-    EXPECT_EQ(x, 20);
-    EXPECT_EQ(y, 20);
-    x = -3, y = 0;  // trunc(-3 + 0.5) = -2: rounding is not symmetric
-    RotateAndScaleCoords(&x, &y, 0.0, 1.0);
-    EXPECT_EQ(x, -2);
 }
 
 class Palette : public Gfx {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/options.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/headless.h"
@@ -25,12 +26,19 @@ protected:
         VideoMode = 2;
         InitGfx();
         HideMousePointer();
+        // The map area, as the editor's map view sets it.
+        SetPointerShadeArea(0, 19, ScrMaxX - 186, ScrMaxY - 19);
         // A background where every pixel differs from its neighbours.
         uint8_t *p = plat::ScreenPixels();
         for (int i = 0; i < 640 * 480; i++)
             p[i] = static_cast<uint8_t>(1 + (i * 7 + i / 640) % 13);
     }
-    void TearDown() override { TermGfx(); }
+    void TearDown() override
+    {
+        plat::headless::SetHeldShift(0);
+        ClearPointerShadeArea();
+        TermGfx();
+    }
 
     static uint8_t Px(int x, int y) { return plat::ScreenPixels()[y * 640 + x]; }
     static std::vector<uint8_t> Screen()
@@ -101,6 +109,19 @@ TEST_F(Mouse, ShadesFollowTheShiftKeysOverTheMapOnly)
         ExpectPointer(200, 10, 28, 255, 16, bg);
         HideMousePointer();
     }
+    EXPECT_EQ(Screen(), bg);
+}
+
+// Outside the editor no shade area is set: the shift keys change nothing.
+TEST_F(Mouse, WithoutAShadeAreaTheShadesStayPlain)
+{
+    const std::vector<uint8_t> bg = Screen();
+    ClearPointerShadeArea();
+    plat::headless::SetHeldShift(plat::SHIFT_LEFT);
+    plat::headless::SetMouse(200, 200, 0);
+    ShowMousePointer();
+    ExpectPointer(200, 200, 28, 255, 16, bg);
+    HideMousePointer();
     EXPECT_EQ(Screen(), bg);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 #include "support/paths.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
-#include "level_wads.h"
+#include "support/level_wads.h"
 #include "wad/wads.h"
 
 using namespace leveltest;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "level/swapmem.h"
 #include "support/paths.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 

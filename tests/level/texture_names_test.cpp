@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "level_test_util.h"
-#include "level_wads.h"
+#include "support/level_wads.h"
 #include "wad/wads.h"
 
 using namespace leveltest;

@@ -5,11 +5,11 @@
 
 #include <tuple>
 
-#include "editor/objects.h"
-#include "level/memory.h"
+#include "core/memory.h"
+#include "core/options.h"
 #include "level/swapmem.h"
-#include "node_levels.h"
 #include "nodes/nodes.h"
+#include "support/node_levels.h"
 #include "support/paths.h"
 
 using namespace nodetest;
@@ -179,6 +179,7 @@ TEST(ComputeIntersectionTest, PointsAndNearEnds)
     };
     for (const Case &k : cases) {
         MakeLevel({k.a, k.b, k.c, k.d}, {}, 0);
+        BuildInitialSegList();  // the build's Vertices: the level's
         Seg s1{}, s2{};
         s1.start = 0;
         s1.end = 1;
@@ -192,26 +193,13 @@ TEST(ComputeIntersectionTest, PointsAndNearEnds)
     }
     // Parallel lines never intersect.
     MakeLevel({{0, 0}, {0, 100}, {10, 0}, {10, 100}}, {}, 0);
+    BuildInitialSegList();
     Seg s1{}, s2{};
     s1.end = 1;
     s2.start = 2;
     s2.end = 3;
     int16_t x, y;
     EXPECT_EQ(ComputeIntersection(&x, &y, &s1, &s2), 0);
-    ClearLevel();
-}
-
-TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
-{
-    MakeLevel({}, {}, 0);
-    InsertObject(KIND_VERTEX, -1, 13, -3);
-    InsertObject(KIND_VERTEX, -2, 101, -8);
-    ASSERT_EQ(NumVertexes, 2);
-    EXPECT_EQ(Vertexes[0].x, 8);
-    EXPECT_EQ(Vertexes[0].y, -8);
-    EXPECT_EQ(Vertexes[1].x, 96);
-    EXPECT_EQ(Vertexes[1].y, -8);
-    EXPECT_EQ(MadeMapChanges, 1);
     ClearLevel();
 }
 

@@ -161,6 +161,23 @@ TEST_F(Headless, TheEndOfTheScriptEndsTheWait)
         ScriptEnded);
 }
 
+// Without any handler the platform does not end the program: it says so
+// once and answers Esc, which leaves every dialog.
+TEST_F(Headless, WithoutAnEndHandlerTheEndAnswersEsc)
+{
+    Feed("key a\n");
+    EXPECT_EQ(plat::ReadKey(), 0x1E61);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(plat::ReadKey(), 0x011B);
+    EXPECT_EQ(plat::ReadKey(), 0x011B);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "headless: event script ended while waiting for input\n");
+}
+
+// The program's top installs the end handler (zovek ends there, after its
+// clean-ups); here it exits with the code the platform hands it.
+[[noreturn]] void ExitAtEnd(int code) { std::exit(code); }
+
 TEST(HeadlessProcess, ScriptFromTheEnvironmentAndExitCodes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -172,6 +189,7 @@ TEST(HeadlessProcess, ScriptFromTheEnvironmentAndExitCodes)
             dup2(STDERR_FILENO, STDOUT_FILENO);
             setenv("ZOVEK_BACKEND", "headless", 1);
             setenv("ZOVEK_SCRIPT", script.c_str(), 1);
+            plat::SetEndHandler(ExitAtEnd);
             if (plat::ReadKey() != 0x3B00)
                 std::exit(1);
             plat::ReadKey();
@@ -184,6 +202,7 @@ TEST(HeadlessProcess, ScriptFromTheEnvironmentAndExitCodes)
             dup2(STDERR_FILENO, STDOUT_FILENO);
             setenv("ZOVEK_BACKEND", "headless", 1);
             setenv("ZOVEK_SCRIPT", script.c_str(), 1);
+            plat::SetEndHandler(ExitAtEnd);
             plat::KeyWaiting();
         },
         ::testing::ExitedWithCode(plat::headless::SCRIPT_ERROR_EXIT), "line 2: unknown event");

@@ -200,4 +200,31 @@ TEST_F(FreedoomTest, ListingsPauseOnATerminal)
     EXPECT_EQ(term.Wait(), 0);
 }
 
+// The sprite viewer driven by a headless event script: a script that leaves
+// it returns to the shell; one that runs out while the viewer waits ends the
+// program with code 3 and says so; a script that cannot be read, with 2.
+TEST_F(FreedoomTest, HeadlessScriptsEndTheProgramAtItsTop)
+{
+    const std::string script = dir + "/events";
+    struct Case {
+        const char *events;
+        int exitcode;
+        const char *said;
+    } cases[] = {
+        {"key esc\n", 0, "Goodbye..."},
+        {"wait 10\n", 3, "headless: event script ended while waiting for input"},
+        {"frobnicate\n", 2, "line 1: unknown event"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.events);
+        wadbuilder::WriteFile(script, wadbuilder::ToBytes(c.events));
+        setenv("ZOVEK_BACKEND", "headless", 1);
+        setenv("ZOVEK_SCRIPT", script.c_str(), 1);
+        auto r = runzovek::Run(dir, {"-w", wad}, "view\nquit\n");
+        unsetenv("ZOVEK_SCRIPT");
+        EXPECT_EQ(r.exitcode, c.exitcode) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    }
+}
+
 } // namespace

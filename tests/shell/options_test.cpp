@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/memory.h"
 #include "editor/objects.h"
-#include "level/memory.h"
 #include "shell/zovek.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"
@@ -92,7 +92,7 @@ protected:
         argv_.clear();
         for (std::string &a : args_)
             argv_.push_back(a.data());
-        return capture::Run([&] { ParseCommandLineOptions(static_cast<int>(argv_.size()), argv_.data()); });
+        return capture::Run([&] { goOn_ = ParseCommandLineOptions(static_cast<int>(argv_.size()), argv_.data()); });
     }
     static std::vector<std::string> Patches()
     {
@@ -104,6 +104,7 @@ protected:
 
     std::string dir;
     std::string cfgname_;
+    Bool goOn_ = -1;  // what ParseCommandLineOptions returned
 
 private:
     struct Saved {
@@ -244,11 +245,19 @@ TEST_F(OptionsTest, BadArgumentsAreFatal)
     }
 }
 
-TEST_F(OptionsTest, HelpOptionsPrintUsageAndExitWithZero)
+// The help options print the usage and stop: the program then ends with
+// exit code 0 (its top does that; see the shell's end-to-end tests).
+TEST_F(OptionsTest, HelpOptionsPrintUsageAndStopTheParsing)
 {
     for (const char *help : {"-?", "-h", "-HELP"}) {
-        EXPECT_EXIT(Args({"-q", help, "-nosuch"}), ::testing::ExitedWithCode(0), "") << help;
+        goOn_ = -1;
+        auto o = Args({"-q", help, "-nosuch"});
+        EXPECT_FALSE(o.fatal()) << help << o.out;  // "-nosuch" was not reached
+        EXPECT_EQ(goOn_, 0) << help;
+        EXPECT_NE(o.out.find("Usage:\n"), std::string::npos) << help << o.out;
     }
+    auto o = Args({"-q"});
+    EXPECT_EQ(goOn_, 1);
 }
 
 TEST_F(OptionsTest, CreditsBoxIsSeventyNineColumnsWide)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "level/memory.h"
+#include "core/memory.h"
 #include "texture_fixture.h"
 #include "textures/textures.h"
 

@@ -65,8 +65,6 @@ void UiTest::OpenScreen(int mode)
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     ScrMaxX = static_cast<int16_t>(getmaxx());
     ScrMaxY = static_cast<int16_t>(getmaxy());
-    ScrCenterX = static_cast<int16_t>((ScrMaxX - 185) / 2);
-    ScrCenterY = static_cast<int16_t>((ScrMaxY - 18) / 2 + 18);
     std::memset(plat::ScreenPixels(), BACKGROUND, static_cast<std::size_t>(plat::ScreenWidth()) * plat::ScreenHeight());
     ResetMouseLimits();
     plat::headless::SetMouse(ScrMaxX, ScrMaxY, 0);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/zovek.h"
+#include "core/core.h"
 
 namespace capture {
 

@@ -288,4 +288,50 @@ TEST_F(MergeTest, MainWadTypeAsPatchIsFatal)
     EXPECT_NE(o.out.find("\"" + Path("I.WAD") + "\" is not a patch WAD file ***"), std::string::npos) << o.out;
 }
 
+// A patch the caller can survive: with an error string, a file that cannot
+// be read or understood is reported, nothing of it is merged or kept open,
+// and the master directory is exactly as before; a patch open under the
+// same name keeps reading the file it had.
+TEST_F(MergeTest, ReportedFailuresLeaveEverythingAsItWas)
+{
+    WadBuilder("PWAD").Add("COLORMAP", "old").Add("OLDLUMP", "o").Write(Path("P.WAD"));
+    ASSERT_FALSE(Patch("P.WAD").fatal());
+    const std::vector<std::string> before = Master();
+    struct Case {
+        const char *what;
+        WadBuilder patch;
+        std::string message;  // around the file name
+    } cases[] = {
+        {"not a WAD", WadBuilder("JUNK").Add("COLORMAP", "x"), "\"@\" is not a valid WAD file"},
+        {"a main WAD", WadBuilder("IWAD").Add("COLORMAP", "x"), "\"@\" is not a patch WAD file"},
+        {"damaged directory", WadBuilder("PWAD").Add("COLORMAP", "x").DirStart(1 << 20),
+         "\"@\" has a damaged directory (directory offset 1048576 lies outside the file)"},
+        // Entries merged before the fault are taken back: COLORMAP, the new
+        // lump, and the level's first lumps.
+        {"level out of order",
+         WadBuilder("PWAD").Add("COLORMAP", "new").Add("NEWLUMP", "n").Marker("E1M1").Add("THINGS", "t").Add("FOO", "f"),
+         "@\" is not an understandable PWAD file (error with FOO)"},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *name : {"Q.WAD", "P.WAD"}) {  // a new patch, and the open one read anew
+            // A new file under the name: the open P.WAD keeps its own.
+            c.patch.Write(Path("NEW.TMP"));
+            std::filesystem::rename(Path("NEW.TMP"), Path(name));
+            std::string error = "untouched";
+            Bool ok = 1;
+            auto o = capture::Run([&] { ok = OpenPatchWad(Name(Path(name)), &error); });
+            EXPECT_FALSE(o.fatal()) << o.out;
+            EXPECT_EQ(ok, 0) << name;
+            std::string want = c.message;
+            want.replace(want.find('@'), 1, Path(name));
+            EXPECT_EQ(error, want) << name;
+            EXPECT_EQ(Master(), before) << name;
+            EXPECT_EQ(OpenFiles(), 2) << name;
+            EXPECT_EQ(EntryData("COLORMAP"), "old") << name;
+            EXPECT_EQ(EntryData("OLDLUMP"), "o") << name;
+        }
+    }
+}
+
 } // namespace

@@ -18,11 +18,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "core/options.h"
 #include "editor/edit.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
-#include "level/levels_save.h"
-#include "level/memory.h"
+#include "save/save.h"
+#include "core/memory.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/paths.h"
@@ -415,8 +416,9 @@ TEST_F(WadNameTest, BackupStillInUseIsKept)
 }
 
 // A save that fails while writing (the file size limit) after the patch was
-// moved aside: the program ends with the message, the backup holds every
-// byte of the earlier file, and no half-written file is left.
+// moved aside: the user is told, the level stays in memory with its changes,
+// the backup holds every byte of the earlier file, and no half-written file
+// is left.
 TEST_F(WadNameTest, FailedSaveLeavesTheEarlierFileRecoverable)
 {
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
@@ -425,7 +427,8 @@ TEST_F(WadNameTest, FailedSaveLeavesTheEarlierFileRecoverable)
     MadeChanges = 1;
     Expert = 1;
     std::string err;
-    ASSERT_TRUE(plat::headless::Feed("key enter", &err)) << err;
+    // The name's Enter, then a key for the notice.
+    ASSERT_TRUE(plat::headless::Feed("key enter\nkey space", &err)) << err;
     EXPECT_EXIT(
         {
             dup2(2, 1);
@@ -436,12 +439,37 @@ TEST_F(WadNameTest, FailedSaveLeavesTheEarlierFileRecoverable)
             rlimit limit;
             limit.rlim_cur = limit.rlim_max = 4096;
             setrlimit(RLIMIT_FSIZE, &limit);
-            SaveLevelData(name);
+            const Bool saved = SaveLevelData(name);
+            std::printf("saved %d, changes %d, script done %d\n", saved, MadeChanges,
+                        plat::headless::ScriptDone() ? 1 : 0);
             std::exit(0);
         },
-        ::testing::ExitedWithCode(5), "error writing to file");
+        ::testing::ExitedWithCode(0), "saved 0, changes 1, script done 1");
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"MAIN.WAD", "MYLEVEL.BAK"}));
     EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), earlier);
+}
+
+// A save to a directory that does not exist: refused with a notice, and the
+// level stays as it was.
+TEST_F(WadNameTest, SaveThatCannotMakeItsFileIsSurvived)
+{
+    WritePatch("MYLEVEL.WAD", {"E1M1"});
+    OpenPatch("MYLEVEL.WAD");
+    ReadLevelData(1, 1);
+    MadeChanges = 1;
+    Expert = 1;
+    std::string err;
+    ASSERT_TRUE(plat::headless::Feed("key space", &err)) << err;
+    const int beeps = plat::headless::TonesStarted();
+    EXPECT_EQ(SaveLevelData("NO/SUCH/DIR/E1M1.WAD"), 0);
+    EXPECT_TRUE(plat::headless::ScriptDone());
+    EXPECT_FALSE(scriptRanOut);
+    EXPECT_GE(plat::headless::TonesStarted() - beeps, 1);
+    EXPECT_EQ(MadeChanges, 1);
+    // The level still comes from the patch.
+    MDirPtr m = FindMasterDir(MasterDir, "E1M1");
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->wadfile->filename, "MYLEVEL.WAD");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// A test card drawn through the graphics layer with freedoom1's palette:
+// A test card of the editor's screen, drawn through the graphics layer and
+// the map view with freedoom1's palette:
 // written as PNG by the headless backend, and shown in a real SDL window
 // under Xvfb, screenshotted with ImageMagick's import.  Both pictures are
 // compared with the framebuffer pixel by pixel.
@@ -14,8 +15,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/options.h"
+#include "editor/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/geometry.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/paths.h"
@@ -182,6 +186,7 @@ TEST_F(TestCard, HeadlessScreenshotShowsTheCard)
     plat::headless::Select();
     VideoMode = 2;
     InitGfx();
+    SetMapViewArea();
     plat::headless::SetHeldShift(plat::SHIFT_LEFT);
     DrawTestCard();
     std::string err;
@@ -211,6 +216,7 @@ TEST_F(TestCard, SdlWindowChild)
         GTEST_SKIP() << "runs only under xvfb-run, from SdlWindowUnderXvfb";
     VideoMode = 2;
     InitGfx();
+    SetMapViewArea();
     DrawTestCard();
     // Let the window map and show the frame, as a user would see it.
     plat::ScreenPresent();
@@ -237,6 +243,7 @@ TEST_F(TestCard, SdlWindowUnderXvfb)
     plat::headless::Select();
     VideoMode = 2;
     InitGfx();
+    SetMapViewArea();
     DrawTestCard();
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

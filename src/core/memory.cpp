@@ -1,18 +1,16 @@
-// The allocation functions: rounding, one retry after swapping the level
-// arrays out, and a fatal error after that.
+// The allocation functions: rounding, one retry after the releaser (the
+// swap store) has freed what it can, and a fatal error after that.
 //
 // Every block carries a small header with its rounded size and its family,
 // so that the bytes in use can be counted against a budget (which tests set
 // to make allocations fail) and so that a block handed to the wrong free
 // function is caught.
-#include "level/memory.h"
+#include "core/memory.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "level/levels.h"
-#include "level/swapmem.h"
-#include "shell/zovek.h"
+#include "core/core.h"
 
 namespace {
 
@@ -72,31 +70,12 @@ void *TryResize(BlockHeader *h, std::size_t size)
     return n + 1;
 }
 
-// While a level array is being resized, FreeSomeMemory must not swap it out:
-// that would release the very block that the retry is about to resize.  The
-// array is hidden from the swap store for that time and handed back after.
-int16_t DetachLevelArray(void *block)
-{
-    if (block == nullptr)
-        return 0;
-    if (block == Things) { Things = nullptr; return KIND_THING; }
-    if (block == LineDefs) { LineDefs = nullptr; return KIND_LINEDEF; }
-    if (block == SideDefs) { SideDefs = nullptr; return KIND_SIDEDEF; }
-    if (block == Vertexes) { Vertexes = nullptr; return KIND_VERTEX; }
-    if (block == Sectors) { Sectors = nullptr; return KIND_SECTOR; }
-    return 0;
-}
+void (*Releaser)(void *resizing) = nullptr;
 
-void ReattachLevelArray(int16_t kind, void *block)
+void Release(void *resizing)
 {
-    switch (kind) {
-    case KIND_THING: Things = static_cast<TPtr>(block); break;
-    case KIND_LINEDEF: LineDefs = static_cast<LDPtr>(block); break;
-    case KIND_SIDEDEF: SideDefs = static_cast<SDPtr>(block); break;
-    case KIND_VERTEX: Vertexes = static_cast<VPtr>(block); break;
-    case KIND_SECTOR: Sectors = static_cast<SPtr>(block); break;
-    default: break;
-    }
+    if (Releaser)
+        Releaser(resizing);
 }
 
 void *Allocate(std::size_t size, Family family, const char *message)
@@ -104,7 +83,7 @@ void *Allocate(std::size_t size, Family family, const char *message)
     std::size_t rounded = RoundedMemorySize(size);
     void *ptr = TryAllocate(rounded, family);
     if (!ptr) {
-        FreeSomeMemory();
+        Release(nullptr);
         ptr = TryAllocate(rounded, family);
         if (!ptr)
             ProgError(message, rounded);
@@ -120,17 +99,15 @@ void *Resize(void *old, std::size_t size, Family family, const char *func, const
     BlockHeader *h = HeaderOf(old, family, func);
     void *ptr = TryResize(h, rounded);
     if (!ptr) {
-        int16_t kind = DetachLevelArray(old);
-        FreeSomeMemory();
+        Release(old);
         ptr = TryResize(h, rounded);
-        ReattachLevelArray(kind, ptr ? ptr : old);
         if (!ptr)
             ProgError(message, rounded);
     }
     return ptr;
 }
 
-void Release(void *ptr, Family family, const char *func)
+void Free(void *ptr, Family family, const char *func)
 {
     if (ptr == nullptr)
         return;
@@ -163,7 +140,7 @@ void *ResizeMemory(void *old, std::size_t size)
 
 void FreeMemory(void *ptr)
 {
-    Release(ptr, NEAR_FAMILY, "FreeMemory");
+    Free(ptr, NEAR_FAMILY, "FreeMemory");
 }
 
 void *GetFarMemory(std::size_t size)
@@ -178,7 +155,12 @@ void *ResizeFarMemory(void *old, std::size_t size)
 
 void FreeFarMemory(void *ptr)
 {
-    Release(ptr, FAR_FAMILY, "FreeFarMemory");
+    Free(ptr, FAR_FAMILY, "FreeFarMemory");
+}
+
+void SetMemoryReleaser(void (*release)(void *resizing))
+{
+    Releaser = release;
 }
 
 void SetMemoryBudget(std::size_t bytes)

@@ -1,5 +1,6 @@
 // The allocation functions.  None of them returns null: when memory runs
-// short the level arrays are swapped out once, then the program ends.
+// short the registered releaser (the swap store) frees what it can once,
+// then the program ends.
 //
 // Requests of 1024 bytes or more are rounded up to the next multiple of 4096
 // bytes; smaller requests are served as they are.  Both families serve any
@@ -18,6 +19,12 @@ void FreeFarMemory(void *ptr);
 
 // The size a request is rounded to.
 std::size_t RoundedMemorySize(std::size_t size);
+
+// What the allocator calls when an allocation fails, before its one retry:
+// the swap store registers FreeSomeMemory here.  `resizing` is the block a
+// failed resize was asked to grow (null for a new block): the releaser must
+// not release it, since the retry resizes it.
+void SetMemoryReleaser(void (*release)(void *resizing));
 
 // Test and diagnostics hooks: a budget of bytes that live blocks may take in
 // all (0 = no limit), and the bytes currently taken (rounded sizes).

@@ -1,4 +1,4 @@
-#include "level_wads.h"
+#include "support/level_wads.h"
 
 #include <cstring>
 

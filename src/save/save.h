@@ -1,7 +1,8 @@
 // Saving the level: the PWAD that holds it, the rebuilt BSP data, REJECT and
-// BLOCKMAP.  The file-writing core works without a screen (the batch node
-// builder and the tests use it); SaveLevelData adds the editor's dialogs
-// and progress panel around it.
+// BLOCKMAP.  This core works without a screen and reports what it did (the
+// batch node builder and the editor's save use it; the editor adds its
+// dialogs and progress panel around it).  A file that cannot be written is
+// reported to the caller, never fatal: the level stays in memory.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct SaveReport {
     int32_t numSegs = 0, numSSectors = 0, numNodes = 0;
     int32_t rejectSize = 0, blockmapSize = 0;
     char message[600] = "";    // plain words for the user when limits != 0
+    char error[600] = "";      // why the file could not be written, if so
 };
 
 // Progress of a save: a phase title in a colour, and the meter (0..1).
@@ -74,21 +76,22 @@ void ComputeMapBounds();
 // then the old VERTEXES and BSP lumps no longer fit the LineDefs.
 Bool LevelVertexesRenumbered();
 
+// True when the level has LineDefs but its SEGS, SSECTORS or BLOCKMAP lump
+// is missing or empty (a rescue file): copies of them would not be playable.
+Bool LevelLacksNodes();
+
 // Writes the ten lumps of the level (THINGS .. BLOCKMAP) at the current
 // position of file, whose data position is *pos; fills dir[0..9] and
 // advances *pos.  With rebuild, SEGS, SSECTORS, NODES, REJECT and BLOCKMAP
 // are built anew; otherwise they are copied from the files that supply
 // Level.  VERTEXES is written from memory when MadeMapChanges is set (and
-// always with a rebuild, whose segs number the Vertices as memory does).  The
-// level in memory is left as it was (split Vertices removed again).
-void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report);
+// always with a rebuild: then the node builder's Vertices, its split points
+// after the level's).  The level in memory is left as it was.  False when
+// writing (or reading a lump to copy) failed: report->error says why.
+Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report);
 
 // Writes the level into the new PWAD outfile: the marker and the ten lumps.
 // The data goes to a temporary file beside outfile that replaces it only
-// when complete.
-void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report);
-
-// The editor's save: asks about the rebuild (not in Expert mode), shows the
-// progress panel, writes the file, tells about limits the level passes,
-// and opens the file as a patch WAD.
-void SaveLevelData(const char *outfile);
+// when complete.  False when the file could not be made or written
+// (report->error says why); outfile is then as it was.
+Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report);

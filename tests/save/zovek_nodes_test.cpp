@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-#include "node_levels.h"
+#include "support/node_levels.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"
 

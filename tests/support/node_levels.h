@@ -39,8 +39,8 @@ struct BuiltLumps {
     Bool divided = 0;
     NodeBuildStatus status = NODES_OK;
 };
-// Builds the nodes of the level in memory with the builder under test.  The
-// level keeps its split Vertices until the caller clears it.
+// Builds the nodes of the level in memory with the builder under test (the
+// level itself stays as it was; its split points are in the lumps).
 BuiltLumps BuildWithBuilder();
 
 // A plain reference builder, written straight from the definition (linked

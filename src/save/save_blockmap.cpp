@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "editor/objects.h"
-#include "level/levels_save.h"
+#include "level/geometry.h"
 #include "level/swapmem.h"
+#include "save/save.h"
 
 SaveProgress SaveProgressHooks;
 

@@ -1,14 +1,18 @@
 // The file-writing core of a save: the ten lumps of the level, and the PWAD
 // that holds them.  No screen is needed; progress goes to SaveProgressHooks.
+// Every write and every read of a lump to copy is checked: a failure ends
+// the save with a report, never the program.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "level/levels_save.h"
-#include "level/memory.h"
+#include "core/memory.h"
 #include "level/swapmem.h"
 #include "nodes/nodes.h"
+#include "save/save.h"
 
 namespace {
 
@@ -89,8 +93,7 @@ public:
 
     void Write(int k, const void *data, int64_t size)
     {
-        if (size > 0)
-            WriteBytes(file_, data, static_cast<long>(size));
+        Put(data, size);
         Enter(k, size);
     }
 
@@ -104,12 +107,42 @@ public:
             Enter(k, 0);
             return false;
         }
-        if (m->dir.size > 0) {
-            BasicWadSeek(m->wadfile, m->dir.start);
-            CopyBytes(file_, m->wadfile->fileinfo, m->dir.size);
+        if (m->dir.size > 0 && !failed_) {
+            std::FILE *in = m->wadfile->fileinfo;
+            char piece[65536];
+            int64_t left = m->dir.size;
+            if (fseeko(in, m->dir.start, SEEK_SET) != 0)
+                Fail("error reading from file");
+            while (left > 0 && !failed_) {
+                const size_t n = left < static_cast<int64_t>(sizeof piece) ? static_cast<size_t>(left) : sizeof piece;
+                if (std::fread(piece, 1, n, in) != n) {
+                    Fail("error reading from file");
+                    break;
+                }
+                Put(piece, static_cast<int64_t>(n));
+                left -= static_cast<int64_t>(n);
+            }
         }
         Enter(k, m->dir.size);
         return true;
+    }
+
+    // Bytes that are no lump's (the header, the directory).
+    void Put(const void *data, int64_t size)
+    {
+        if (failed_ || size <= 0)
+            return;
+        if (std::fwrite(data, 1, static_cast<size_t>(size), file_) != static_cast<size_t>(size))
+            Fail("error writing to file");
+    }
+
+    bool Failed() const { return failed_; }
+    const char *Why() const { return why_; }
+    void Fail(const char *why)
+    {
+        if (!failed_)
+            why_ = why;
+        failed_ = true;
     }
 
 private:
@@ -125,7 +158,29 @@ private:
     std::FILE *file_;
     int32_t *pos_;
     Directory *dir_;
+    bool failed_ = false;
+    const char *why_ = "";
 };
+
+// The NODES lump laid out in memory by SaveNodes, so that it is written and
+// checked like the other lumps.  NumNodes counts the nodes written.
+std::vector<uint8_t> NodesLump()
+{
+    std::vector<uint8_t> bytes;
+    NumNodes = 0;
+    if (!Nodes)
+        return bytes;
+    char *data = nullptr;
+    size_t size = 0;
+    std::FILE *mem = open_memstream(&data, &size);
+    if (!mem)
+        ProgError("out of memory (cannot lay out the NODES lump)");
+    SaveNodes(mem, Nodes);
+    std::fclose(mem);
+    bytes.assign(data, data + size);
+    std::free(data);
+    return bytes;
+}
 
 void AppendMessage(SaveReport *report, const char *text)
 {
@@ -133,25 +188,9 @@ void AppendMessage(SaveReport *report, const char *text)
     std::snprintf(report->message + used, sizeof report->message - used, "%s%s", used ? " " : "", text);
 }
 
-// Puts the Vertex array back to `count` records (drops split points).
-void ShrinkVertexes(int16_t count)
-{
-    ObjectsNeeded(KIND_VERTEX, 0);
-    if (NumVertexes > count) {
-        if (count > 0)
-            Vertexes = static_cast<VPtr>(ResizeFarMemory(Vertexes, static_cast<size_t>(count) * sizeof(Vertex)));
-        else {
-            FreeFarMemory(Vertexes);
-            Vertexes = nullptr;
-        }
-        NumVertexes = count;
-    }
-}
-
 // Builds the node tree.  True when SEGS, SSECTORS and NODES can be written;
-// otherwise the build is released, the split points dropped and the
-// reason recorded in the report.
-bool RebuildNodes(int16_t oldvertexes, SaveReport *report)
+// otherwise the build is released and the reason recorded in the report.
+bool RebuildNodes(SaveReport *report)
 {
     ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     SEPtr list = BuildInitialSegList();
@@ -198,7 +237,6 @@ bool RebuildNodes(int16_t oldvertexes, SaveReport *report)
     if (report->limits) {
         AppendMessage(report, "SEGS, SSECTORS and NODES were written empty.");
         ForgetNodeBuild();
-        ShrinkVertexes(oldvertexes);
         Meter(1.0);
         return false;
     }
@@ -215,7 +253,7 @@ bool RebuildNodes(int16_t oldvertexes, SaveReport *report)
     }
     Meter(1.0);
     LogMessage(": Nodes created OK.\n");
-    LogMessage("\tNumber of Vertices: %d\n", NumVertexes);
+    LogMessage("\tNumber of Vertices: %d\n", static_cast<int>(BuildVertexes.size()));
     LogMessage("\tNumber of SideDefs: %d\n", NumSideDefs);
     LogMessage("\tNumber of Segs:     %d\n", NumSegs);
     LogMessage("\tNumber of SSectors: %d\n", NumSSectors);
@@ -254,10 +292,21 @@ Bool LevelVertexesRenumbered()
     return Level && !VertexesMatchLump() ? 1 : 0;
 }
 
-void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report)
+Bool LevelLacksNodes()
+{
+    if (!Level || NumLineDefs == 0)
+        return 0;
+    for (int k : {4, 5, 9}) {  // SEGS, SSECTORS, BLOCKMAP
+        MDirPtr m = FindLevelLump(k);
+        if (!m || m->dir.size <= 0)
+            return 1;
+    }
+    return 0;
+}
+
+Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report)
 {
     LumpWriter out(file, pos, dir);
-    const int16_t oldvertexes = NumVertexes;
 
     ObjectsNeeded(KIND_THING, 0);
     out.Write(0, Things, static_cast<int64_t>(NumThings) * sizeof(Thing));
@@ -265,15 +314,17 @@ void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     ComputeMapBounds();
     bool nodes = false;
     if (rebuild)
-        nodes = RebuildNodes(oldvertexes, report);
+        nodes = RebuildNodes(report);
 
     ObjectsNeeded(KIND_LINEDEF, 0);
     out.Write(1, LineDefs, static_cast<int64_t>(NumLineDefs) * sizeof(LineDef));
     ObjectsNeeded(KIND_SIDEDEF, 0);
     out.Write(2, SideDefs, static_cast<int64_t>(NumSideDefs) * sizeof(SideDef));
-    // Rebuilt segs name the Vertices as numbered in memory (the loader
-    // dropped unused ones), so a rebuild always writes them from memory.
-    if (MadeMapChanges || rebuild || LevelVertexesRenumbered()) {
+    // Rebuilt segs name the node builder's Vertices: the level's as numbered
+    // in memory (the loader dropped unused ones), then the split points.
+    if (nodes) {
+        out.Write(3, BuildVertexes.data(), static_cast<int64_t>(BuildVertexes.size()) * sizeof(Vertex));
+    } else if (MadeMapChanges || rebuild || LevelVertexesRenumbered()) {
         ObjectsNeeded(KIND_VERTEX, 0);
         out.Write(3, Vertexes, static_cast<int64_t>(NumVertexes) * sizeof(Vertex));
     } else {
@@ -286,14 +337,8 @@ void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
         if (nodes) {
             WriteSegsLump(out);
             WriteSSectorsLump(out);
-            const int32_t start = *pos;
-            NumNodes = 0;
-            if (Nodes)
-                SaveNodes(file, Nodes);
-            out.Write(6, nullptr, 0);
-            dir[6].start = start;
-            dir[6].size = NumNodes * 28;
-            *pos = start + dir[6].size;
+            const std::vector<uint8_t> nodeslump = NodesLump();
+            out.Write(6, nodeslump.data(), static_cast<int64_t>(nodeslump.size()));
             report->numSegs = NumSegs;
             report->numSSectors = NumSSectors;
             report->numNodes = NumNodes;
@@ -363,19 +408,28 @@ void WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     report->blockmapSize = dir[9].size;
 
     NumSegs = NumSSectors = NumNodes = 0;
-    ShrinkVertexes(oldvertexes);
     ObjectsNeeded(0);
+    if (out.Failed()) {
+        std::snprintf(report->error, sizeof report->error, "%s", out.Why());
+        return 0;
+    }
+    return 1;
 }
 
-void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
+Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
 {
     // The new file takes the place of outfile only once it is complete.
-    std::FILE *file = CreateReplacementFile(outfile);
+    std::string error;
+    std::FILE *file = CreateReplacementFile(outfile, &error);
+    if (!file) {
+        std::snprintf(report->error, sizeof report->error, "%s", error.c_str());
+        return 0;
+    }
 
     uint8_t header[12] = {'P', 'W', 'A', 'D'};
     PutLE32(header + 4, 11);
     PutLE32(header + 8, 11);
-    WriteBytes(file, header, sizeof header);
+    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
     int32_t pos = 12;
     Directory dir[11];
     std::memset(dir, 0, sizeof dir);
@@ -383,13 +437,22 @@ void WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
     dir[0].size = 0;
     if (Level)
         std::memcpy(dir[0].name, Level->dir.name, 8);
-    WriteLevelLumps(file, &pos, rebuild, dir + 1, report);
-
-    WriteDirectory(file, dir, 11);
+    if (!WriteLevelLumps(file, &pos, rebuild, dir + 1, report)) {
+        DiscardReplacementFile(file);
+        return 0;
+    }
+    ok = ok && WriteDirectory(file, dir, 11);
     uint8_t offset[4];
     PutLE32(offset, pos);
-    if (std::fseek(file, 8, SEEK_SET) != 0)
-        ProgError("error writing to file");
-    WriteBytes(file, offset, sizeof offset);
-    CommitReplacementFile(file, outfile);
+    ok = ok && std::fseek(file, 8, SEEK_SET) == 0 && std::fwrite(offset, 1, sizeof offset, file) == sizeof offset;
+    if (!ok) {
+        DiscardReplacementFile(file);
+        std::snprintf(report->error, sizeof report->error, "error writing to file");
+        return 0;
+    }
+    if (!CommitReplacementFile(file, outfile, &error)) {
+        std::snprintf(report->error, sizeof report->error, "%s", error.c_str());
+        return 0;
+    }
+    return 1;
 }

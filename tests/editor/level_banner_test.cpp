@@ -1,14 +1,16 @@
-// The "Reading data for level ..." banner that ReadLevelData shows on the
-// screen, when there is one.
+// The banners the editor shows while it works: "Reading data for level ..."
+// while a level is read for editing, and one at a given position.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "editor/edit.h"
 #include "gfx/gfx.h"
-#include "level_test_util.h"
-#include "level_wads.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/level_wads.h"
+#include "support/paths.h"
 #include "ui/menus.h"
 #include "wad/wads.h"
 
@@ -16,11 +18,11 @@ using namespace leveltest;
 
 namespace {
 
-class LevelBannerTest : public LevelStoreTest {
+class LevelBannerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LevelStoreTest::SetUp();
+        tmpdir = testpaths::MakeTempDir();
         plat::headless::Select();
         LevelLumps l;
         l.vertexes = {{0, 0}, {64, 0}};
@@ -42,7 +44,7 @@ protected:
         ForgetLevelData();
         CloseWadFiles();
         Level = nullptr;
-        LevelStoreTest::TearDown();
+        (void)std::system(("rm -rf '" + tmpdir + "'").c_str());
     }
     static int Pixel(int x, int y) { return plat::ScreenPixels()[std::size_t(y) * plat::ScreenWidth() + x]; }
     // Black text pixels in the banner's text row.
@@ -54,12 +56,13 @@ protected:
                 n += Pixel(x, y) == TranslateToDoomColor(BLACK);
         return n;
     }
-    std::string path;
+    std::string tmpdir, path;
 };
 
 TEST_F(LevelBannerTest, ReadingALevelShowsTheCentredBanner)
 {
-    ReadLevelData(1, 1);
+    ReadLevelForEditing(1, 1);
+    EXPECT_EQ(NumLineDefs, 1);
 
     const int len = int(std::strlen("Reading data for level E1M1..."));
     const int x0 = (ScrMaxX - 40 - 8 * len) / 2, y0 = (ScrMaxY - 40) / 2;

@@ -1,4 +1,4 @@
-#include "node_levels.h"
+#include "support/node_levels.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <iterator>
 #include <memory>
 
-#include "level/levels_save.h"
-#include "level/memory.h"
+#include "core/memory.h"
+#include "core/options.h"
 #include "level/swapmem.h"
-#include "shell/zovek.h"
+#include "save/save.h"
 
 namespace nodetest {
 
@@ -167,9 +167,9 @@ BuiltLumps BuildWithBuilder()
     int16_t ssector = 0;
     out.divided = CreateNodes(&Nodes, &ssector, list);
     out.status = NodeBuildError;
-    for (int32_t v = 0; v < NumVertexes; v++) {
-        Put16(out.vertexes, Vertexes[v].x);
-        Put16(out.vertexes, Vertexes[v].y);
+    for (const Vertex &v : BuildVertexes) {
+        Put16(out.vertexes, v.x);
+        Put16(out.vertexes, v.y);
     }
     for (SEPtr s = Segs; s; s = s->next)
         for (int32_t w : {int32_t{s->start}, int32_t{s->end}, int32_t{s->angle}, int32_t{s->linedef},

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/core.h"
+#include "core/options.h"
 #include "level/levels.h"
-#include "level/levels_save.h"
 #include "nodes/nodes.h"
 #include "platform/platform.h"
-#include "shell/zovek.h"
+#include "save/save.h"
 #include "wad/wads.h"
 
 namespace {
@@ -243,7 +244,8 @@ int main(int argc, char *argv[])
             dir.push_back(marker);
             Directory lumps[10];
             SaveReport report;
-            WriteLevelLumps(out, &pos, 1, lumps, &report);
+            if (!WriteLevelLumps(out, &pos, 1, lumps, &report))
+                ProgError("%s", report.error);
             dir.insert(dir.end(), lumps, lumps + 10);
             ForgetLevelData();
             const auto ms =
@@ -278,7 +280,8 @@ int main(int argc, char *argv[])
         CloseWadFiles();
         return 5;
     }
-    WriteDirectory(out, dir.data(), static_cast<long>(dir.size()));
+    if (!WriteDirectory(out, dir.data(), static_cast<long>(dir.size())))
+        ProgError("error writing to file");
     PutLE32(header + 4, static_cast<int32_t>(dir.size()));
     PutLE32(header + 8, pos);
     if (std::fseek(out, 0, SEEK_SET) != 0)

@@ -10,10 +10,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "editor/objects.h"
-#include "level/levels_save.h"
-#include "node_levels.h"
+#include "core/options.h"
+#include "level/geometry.h"
 #include "nodes/nodes.h"
+#include "save/save.h"
+#include "support/node_levels.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"
 #include "wad/wads.h"
@@ -74,28 +75,6 @@ protected:
     }
     std::string dir;
 };
-
-TEST(IsLineDefInsideTest, Cases)
-{
-    // Box (0, 0)-(127, 127).
-    struct Case {
-        Vertex a, b;
-        bool inside;
-    } const cases[] = {
-        {{10, 10}, {500, 500}, true},     // start inside
-        {{-50, 60}, {200, 60}, true},     // through, both ends outside
-        {{-50, 200}, {200, -50}, true},   // diagonal through the box
-        {{-50, 300}, {300, 200}, false},  // passes above
-        {{127, 127}, {300, 300}, true},   // touches the corner
-        {{128, -10}, {128, 300}, false},  // just right of the box
-        {{-10, 127}, {300, 127}, true},   // along the top edge
-    };
-    for (const Case &k : cases) {
-        MakeLevel({k.a, k.b}, {{0, 1, 0, -1}}, 1);
-        EXPECT_EQ(IsLineDefInside(0, 0, 0, 127, 127) != 0, k.inside) << k.a.x << "," << k.a.y;
-        ClearLevel();
-    }
-}
 
 TEST(BlockMapTest, OriginAndSizeFromTheBounds)
 {
@@ -364,109 +343,9 @@ TEST_F(SaveTest, UnchangedLumpsAreCopies)
 
 namespace {
 
-// The editor's save without a screen, in Expert mode: rebuilt without a
-// question, the flags cleared, and the master directory's level now taken
-// from the saved file.
-TEST_F(SaveTest, SaveLevelDataOpensTheFileAsPatch)
-{
-    if (testpaths::FreedoomWad().empty())
-        GTEST_SKIP() << "freedoom1.wad not installed";
-    static char wadname[512];
-    std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
-    OpenMainWad(wadname);
-    ReadLevelData(1, 3);
-    const Bool expert = Expert;
-    Expert = 1;
-    MadeChanges = MadeMapChanges = 1;
-    const std::string out = dir + "/E1M3.WAD";
-    SaveLevelData(out.c_str());
-    Expert = expert;
-    EXPECT_EQ(MadeChanges, 0);
-    EXPECT_EQ(MadeMapChanges, 0);
-    MDirPtr m = FindMasterDir(MasterDir, "E1M3");
-    ASSERT_NE(m, nullptr);
-    ASSERT_NE(m->wadfile, nullptr);
-    EXPECT_NE(std::string(m->wadfile->filename).find(dir), std::string::npos);
-    int lumps = 0;
-    for (MDirPtr n = m->next; n && lumps < 10; n = n->next, lumps++)
-        EXPECT_EQ(n->wadfile, m->wadfile) << n->dir.name;
-    EXPECT_EQ(lumps, 10);
-    ForgetLevelData();
-    CloseWadFiles();
-}
-
-} // namespace
-
-namespace {
-
-// A level with an unused Vertex before used ones: the loader renumbers the
-// Vertices, so copies of the old VERTEXES and SEGS would not fit the
-// LineDefs any more.  The save rebuilds although no geometry was edited.
-TEST_F(SaveTest, RenumberedVerticesForceARebuild)
-{
-    if (testpaths::FreedoomWad().empty())
-        GTEST_SKIP() << "freedoom1.wad not installed";
-    auto le16 = [](std::vector<int16_t> words) {
-        wadbuilder::Bytes b;
-        for (int16_t w : words) {
-            b.push_back(static_cast<uint8_t>(w & 0xFF));
-            b.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
-        }
-        return b;
-    };
-    wadbuilder::Bytes sidedefs(4 * 30, 0), sector(26, 0);
-    wadbuilder::WadBuilder w("PWAD");
-    w.Marker("E1M1");
-    w.Add("THINGS", wadbuilder::Bytes{});
-    w.Add("LINEDEFS", le16({0, 2, 1, 0, 0, 0, -1, 2, 3, 1, 0, 0, 1, -1, 3, 4, 1, 0, 0, 2, -1, 4, 0, 1, 0, 0, 3, -1}));
-    w.Add("SIDEDEFS", sidedefs);
-    w.Add("VERTEXES", le16({0, 0, 999, 999, 0, 128, 128, 128, 128, 0}));
-    for (const char *n : {"SEGS", "SSECTORS", "NODES"})
-        w.Add(n, wadbuilder::Bytes{});
-    w.Add("SECTORS", sector);
-    w.Add("REJECT", wadbuilder::Bytes{0});
-    w.Add("BLOCKMAP", wadbuilder::Bytes{});
-    static char patch[600], main[512];
-    std::snprintf(patch, sizeof patch, "%s", w.Write(dir + "/PATCH.WAD").c_str());
-    std::snprintf(main, sizeof main, "%s", testpaths::FreedoomWad().c_str());
-    OpenMainWad(main);
-    OpenPatchWad(patch);
-    ReadLevelData(1, 1);
-    ASSERT_EQ(NumVertexes, 4);
-    EXPECT_EQ(LevelVertexesRenumbered(), 1);
-    const Bool expert = Expert;
-    Expert = 1;
-    MadeChanges = 1;
-    MadeMapChanges = 0;
-    const std::string out = dir + "/OUT.WAD";
-    SaveLevelData(out.c_str());
-    Expert = expert;
-    EXPECT_EQ(MadeMapChanges, 0);
-    wadbuilder::ParsedWad saved = wadbuilder::ReadWad(out);
-    ASSERT_EQ(saved.entries.size(), 11u);
-    const wadbuilder::Bytes &ld = saved.entries[2].data, &vx = saved.entries[4].data;
-    ASSERT_EQ(vx.size(), 4u * 4);
-    // Every LineDef still runs along the square's sides.
-    const int16_t corners[4][4] = {{0, 0, 0, 128}, {0, 128, 128, 128}, {128, 128, 128, 0}, {128, 0, 0, 0}};
-    for (size_t n = 0; n < 4; n++) {
-        const size_t s = static_cast<size_t>(Get16(ld, 14 * n)), e = static_cast<size_t>(Get16(ld, 14 * n + 2));
-        EXPECT_EQ(Get16(vx, 4 * s), corners[n][0]);
-        EXPECT_EQ(Get16(vx, 4 * s + 2), corners[n][1]);
-        EXPECT_EQ(Get16(vx, 4 * e), corners[n][2]);
-        EXPECT_EQ(Get16(vx, 4 * e + 2), corners[n][3]);
-    }
-    EXPECT_EQ(saved.entries[5].size, 4 * 12);  // rebuilt: one subsector of four segs
-    ForgetLevelData();
-    CloseWadFiles();
-}
-
-} // namespace
-
-namespace {
-
-// A save that fails while writing (here: the file size limit) ends the
-// program with the message, leaves the earlier file as it was and no
-// half-written file behind.
+// A save that fails while writing (here: the file size limit) reports it
+// with the message, leaves the earlier file as it was and no half-written
+// file behind; the program goes on.
 TEST_F(SaveTest, FailedWriteLeavesTheEarlierFile)
 {
     MakeTwoRooms();
@@ -475,17 +354,19 @@ TEST_F(SaveTest, FailedWriteLeavesTheEarlierFile)
     MadeMapChanges = 1;
     const std::string out = dir + "/E1M1.WAD";
     wadbuilder::WriteFile(out, wadbuilder::ToBytes("the earlier file"));
+    // In a child: the file size limit would hold for the rest of the tests.
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             signal(SIGXFSZ, SIG_IGN);
             rlimit limit;
             limit.rlim_cur = limit.rlim_max = 200;
             setrlimit(RLIMIT_FSIZE, &limit);
             SaveReport report;
-            WriteLevelFile(out.c_str(), 1, &report);
+            const Bool written = WriteLevelFile(out.c_str(), 1, &report);
+            std::fprintf(stderr, "%s\n", report.error);
+            std::exit(written ? 1 : 0);
         },
-        ::testing::ExitedWithCode(5), "error writing to file");
+        ::testing::ExitedWithCode(0), "error writing to file");
     const wadbuilder::Bytes now = wadbuilder::ReadFile(out);
     EXPECT_EQ(std::string(now.begin(), now.end()), "the earlier file");
     FILE *ls = popen(("ls '" + dir + "'").c_str(), "r");
@@ -493,6 +374,21 @@ TEST_F(SaveTest, FailedWriteLeavesTheEarlierFile)
     const size_t n = std::fread(buf, 1, sizeof buf - 1, ls);
     pclose(ls);
     EXPECT_EQ(std::string(buf, n), "E1M1.WAD\n");
+}
+
+// A file that cannot be made (its directory does not exist) is reported.
+TEST_F(SaveTest, FileThatCannotBeMadeIsReported)
+{
+    MakeTwoRooms();
+    MasterDirectory marker = FakeMarker("E1M1");
+    Level = &marker;
+    MadeMapChanges = 1;
+    const std::string out = dir + "/NO/SUCH/DIR/E1M1.WAD";
+    SaveReport report;
+    EXPECT_EQ(WriteLevelFile(out.c_str(), 1, &report), 0);
+    EXPECT_EQ(std::string(report.error), "Unable to open file \"" + out + "\"");
+    EXPECT_EQ(NumVertexes, 6);  // the level in memory as it was
+    EXPECT_EQ(NumSegs, 0);
 }
 
 } // namespace

@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/options.h"
+#include "editor/edit.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
-#include "level/levels_save.h"
-#include "node_levels.h"
 #include "nodes/nodes.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "save/save.h"
+#include "support/node_levels.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"
 #include "wad/wads.h"

@@ -1,17 +1,22 @@
 // The editor's save: the rebuild question, the progress panel with its
-// meter, the notice about limits of the game, and opening the saved file as
-// a patch.  The file itself is written by WriteLevelFile.
+// meter, the notices about limits of the game and about a file that could
+// not be written, and opening the saved file as a patch.  The file itself is
+// written by WriteLevelFile.
 
 #include <string>
 #include <vector>
 
+#include "core/options.h"
+#include "editor/edit.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
-#include "level/levels_save.h"
 #include "level/swapmem.h"
 #include "nodes/nodes.h"
 #include "platform/platform.h"
+#include "save/save.h"
 #include "ui/menus.h"
+
+int16_t nbx0 = 0, nby0 = 0, nbx1 = 0, nby1 = 0;
 
 namespace {
 
@@ -126,16 +131,27 @@ char *KeptName(const char *name)
 
 } // namespace
 
-void SaveLevelData(const char *outfile)
+void ReadLevelForEditing(int16_t episode, int16_t mission)
+{
+    DisplayMessage(-1, -1, "Reading data for level E%dM%d...", episode, mission);
+    ReadLevelData(episode, mission);
+}
+
+Bool SaveLevelData(const char *outfile)
 {
     DisplayMessage(-1, -1, "Saving data to \"%s\"...", outfile);
     LogMessage(": Saving data to \"%s\"...\n", outfile);
     const bool screen = plat::ScreenIsOpen();
 
     // Copies of the old VERTEXES and BSP lumps would not fit LineDefs whose
-    // Vertices the loader renumbered: such a level counts as changed.
+    // Vertices the loader renumbered, and a level without BSP data (a rescue
+    // file) would not be playable: such a level counts as changed.
     if (!MadeMapChanges && LevelVertexesRenumbered()) {
         LogMessage(": Vertices were renumbered when the level was read; rebuilding.\n");
+        MadeMapChanges = 1;
+    }
+    if (!MadeMapChanges && LevelLacksNodes()) {
+        LogMessage(": The level has no BSP data; rebuilding.\n");
         MadeMapChanges = 1;
     }
     Bool rebuild = 0;
@@ -149,9 +165,20 @@ void SaveLevelData(const char *outfile)
         NodeProgressHook = BuilderMeter;
     }
     SaveReport report;
-    WriteLevelFile(outfile, rebuild, &report);
+    const Bool written = WriteLevelFile(outfile, rebuild, &report);
     SaveProgressHooks = SaveProgress();
     NodeProgressHook = nullptr;
+    if (!written) {
+        // The level stays in memory, changed, for another try.
+        LogMessage("\nError: %s\n\n", report.error);
+        ObjectsNeeded(0);
+        Beep();
+        if (screen)
+            Notify(-1, -1, report.error, "The level was not saved.");
+        else
+            plat::ConsolePrintf("Error: %s.  The level was not saved.\n", report.error);
+        return 0;
+    }
 
     MadeChanges = 0;
     if (rebuild && report.limits == 0)
@@ -165,6 +192,15 @@ void SaveLevelData(const char *outfile)
         else
             plat::ConsolePrintf("Warning: %s\n", report.message);
     }
-    OpenPatchWad(KeptName(outfile));
+    std::string error;
+    if (!OpenPatchWad(KeptName(outfile), &error)) {
+        Beep();
+        if (screen)
+            Notify(-1, -1, "The level was saved, but the file cannot be read back:", error.c_str());
+        else
+            plat::ConsolePrintf("Warning: the level was saved, but the file cannot be read back: %s\n",
+                                error.c_str());
+    }
     CloseUnusedWadFiles();
+    return 1;
 }

@@ -1,18 +1,19 @@
-// The allocator: rounding, the single retry through the swap store, and the
-// fatal messages with the rounded size.
+// The allocator: rounding, resizing, the fatal messages with the rounded
+// size, and blocks freed by the wrong family.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "level/memory.h"
-#include "level/swapmem.h"
-#include "level_test_util.h"
-
-using namespace leveltest;
+#include "core/memory.h"
+#include "support/fatal.h"
 
 namespace {
 
-class MemoryTest : public LevelStoreTest {};
+class MemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetMemoryBudget(0); }
+    void TearDown() override { SetMemoryBudget(0); }
+};
 
 struct RoundCase {
     std::size_t request;
@@ -111,84 +112,6 @@ TEST_F(MemoryTest, BlockFreedByTheOtherFamilyIsABug)
     static void *block = nullptr;
     EXPECT_FATAL((block = GetFarMemory(16), FreeMemory(block)), "BUG: FreeMemory called with a block of the other");
     EXPECT_FATAL((block = GetMemory(16), FreeFarMemory(block)), "BUG: FreeFarMemory called with a block of the other");
-}
-
-// A failed allocation swaps the level arrays out, reloads the needed ones and
-// succeeds on the retry.
-TEST_F(MemoryTest, FailedAllocationSwapsUnneededArraysOutAndRetries)
-{
-    MakeLevelArrays(2000, 3000, 3000, 3000, 500);  // 20000 + 42000 + 90000 + 12000 + 13000 bytes
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    SetMemoryBudget(MemoryInUse() + 10000);
-
-    void *block = GetFarMemory(40000);
-
-    EXPECT_EQ(Things, nullptr);
-    EXPECT_EQ(SideDefs, nullptr);
-    EXPECT_EQ(Sectors, nullptr);
-    EXPECT_TRUE(LineDefsIntact());
-    EXPECT_TRUE(VertexesIntact());
-    EXPECT_EQ(SwapFiles().size(), 3u);
-    FreeFarMemory(block);
-
-    SetMemoryBudget(0);
-    ObjectsNeeded(KIND_THING, KIND_SIDEDEF, KIND_SECTOR, 0);
-    EXPECT_TRUE(ThingsIntact());
-    EXPECT_TRUE(SideDefsIntact());
-    EXPECT_TRUE(SectorsIntact());
-    EXPECT_TRUE(SwapFiles().empty());
-}
-
-// Resizing a needed level array under memory pressure: the swap store must
-// not release the block that the retry resizes.
-TEST_F(MemoryTest, ResizingANeededLevelArrayUnderPressureKeepsItsRecords)
-{
-    MakeLevelArrays(3000, 1000, 2000, 1000, 1000);
-    ObjectsNeeded(KIND_THING, 0);
-    SetMemoryBudget(MemoryInUse() + 1000);
-
-    Things = static_cast<TPtr>(ResizeFarMemory(Things, (NumThings + 2000) * sizeof(Thing)));
-
-    EXPECT_TRUE(ThingsIntact());
-    EXPECT_EQ(LineDefs, nullptr);
-    EXPECT_EQ(SideDefs, nullptr);
-    EXPECT_EQ(SwapFiles().size(), 4u);
-    SetMemoryBudget(0);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    EXPECT_TRUE(LineDefsIntact());
-    EXPECT_TRUE(SideDefsIntact());
-    EXPECT_TRUE(VertexesIntact());
-    EXPECT_TRUE(SectorsIntact());
-}
-
-// When the needed arrays alone do not leave room, the retry fails too.
-TEST_F(MemoryTest, NeededArraysThatDoNotFitEndInOutOfMemory)
-{
-    EXPECT_FATAL(
-        {
-            MakeLevelArrays(2000, 3000, 3000, 3000, 500);
-            ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-            SetMemoryBudget(MemoryInUse() + 10000);
-            GetFarMemory(40000);
-        },
-        "out of memory \\(cannot allocate 40960 far bytes\\)");
-    // The fatal error released the level: no swap file outlives the program.
-    EXPECT_TRUE(SwapFiles().empty());
-}
-
-// Out of memory in the middle of reloading an array: its file is removed too.
-TEST_F(MemoryTest, ReloadThatRunsOutOfMemoryLeavesNoSwapFile)
-{
-    EXPECT_FATAL(
-        {
-            MakeLevelArrays(2000, 3000, 3000, 3000, 500);
-            ObjectsNeeded(0);
-            FreeSomeMemory();
-            SetMemoryBudget(MemoryInUse() + 10000);
-            ObjectsNeeded(KIND_SIDEDEF, 0);
-        },
-        "out of memory \\(cannot allocate 90112 far bytes\\)");
-    EXPECT_TRUE(SwapFiles().empty());
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+// The map view of the editor: the part of the map shown, its scale, and the
+// conversions between map coordinates and screen pixels.  Map y grows
+// upward, screen y downward.
+#pragma once
+
+#include <cstdint>
+
+// The screen's layout around the map area: the menu bar at the top and the
+// panel column on the right.
+constexpr int MENU_BAR_HEIGHT = 18;
+constexpr int PANEL_WIDTH = 185;
+
+// Centre of the map area (the screen less the menu bar and the panel).
+extern int16_t ScrCenterX, ScrCenterY;
+// Screen pixels per map unit.
+extern float Scale;
+// The map point shown at (ScrCenterX, ScrCenterY).
+extern int16_t OrigX, OrigY;
+
+// Lays the map area out on the screen that InitGfx opened: its centre, and
+// the rectangle over which the pointer shows the shift keys (from the menu
+// bar down to the status line, left of the panel).
+void SetMapViewArea();
+
+// The differences are taken in 16 bits (they wrap), then scaled and
+// truncated toward zero.
+inline int MapToScreenX(int x)
+{
+    return ScrCenterX + static_cast<int>(static_cast<float>(static_cast<int16_t>(x - OrigX)) * Scale);
+}
+inline int MapToScreenY(int y)
+{
+    return ScrCenterY + static_cast<int>(static_cast<float>(static_cast<int16_t>(OrigY - y)) * Scale);
+}
+// The 19 is one more than the map viewport's top (18): both are as meant.
+inline int ScreenToMapX(int x)
+{
+    return OrigX + static_cast<int>(static_cast<float>(x - ScrCenterX) / Scale);
+}
+inline int ScreenToMapY(int y)
+{
+    return OrigY + static_cast<int>(static_cast<float>(ScrCenterY - y + 19) / Scale);
+}
+
+// Drawing in map coordinates, in the current colour.
+void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend);
+void DrawMapCircle(int mapXcenter, int mapYcenter, int mapRadius);
+void DrawMapVector(int mapXstart, int mapYstart, int mapXend, int mapYend);

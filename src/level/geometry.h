@@ -1,0 +1,20 @@
+// Geometry of the map: the binary angle and the length of a vector, rotation
+// and scaling of a point, and which LineDefs touch a box.
+#pragma once
+
+#include <cstdint>
+
+#include "core/core.h"
+
+// Binary angle: 65536 units per turn, 0 = east, 16384 = north.
+uint16_t ComputeAngle(int dx, int dy);
+// Rounded length (not cut to 16 bits: a vector between two far corners of a
+// map is longer than 65535).
+unsigned ComputeDist(int dx, int dy);
+// Rotates (counter-clockwise, radians) about the map origin and scales.
+void RotateAndScaleCoords(int16_t *x, int16_t *y, double angle, double scale);
+
+// True when some part of LineDef ldnum lies in the box (x0, y0)-(x1, y1),
+// edges included; the box must be ordered (x0 <= x1, y0 <= y1).  The box
+// may reach past the 16-bit range (the last BLOCKMAP blocks do).
+Bool IsLineDefInside(int16_t ldnum, int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""Checks scripts/check_layers.py itself: on a small tree it reports an
+include of a folder that is not built on and library code that ends the
+process, and passes what is allowed.
+
+usage: check_layers_test.py SOURCE_DIR
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+LAYERS = "platform: \ncore: platform\nlevel: core platform\neditor: level core\n"
+
+FILES = {
+    'core/fatal.cpp': '#include "platform/p.h"\nvoid End() { std::exit(5); }\n',
+    'core/memory.cpp': '#include "core/core.h"\n// exit(1) in a comment\nconst char *s = "exit(1)";\n',
+    'level/levels.cpp': '#include "core/core.h"\n#include "level/levels.h"\n',
+    'editor/edit.cpp': '#include "level/levels.h"\nvoid F() { std::atexit(G); }\n',
+    'editor/tool_main.cpp': 'int main() { exit(2); }\n',
+    'platform/p.h': '#pragma once\n',
+}
+FAULTS = {
+    'level/swap.cpp': ('#include "level/levels.h"\n#include "editor/edit.h"\n',
+                       'level/swap.cpp:2: includes "editor/..." but level/ does not build on editor/'),
+    'core/log.cpp': ('#include "core/core.h"\nvoid L() { if (bad) std::exit(1); }\n',
+                     'core/log.cpp:2: library code ends the process'),
+    'editor/quit.cpp': ('void Q() { _Exit(3); }\n', 'editor/quit.cpp:1: library code ends the process'),
+}
+
+
+def run(script, layers, src):
+    p = subprocess.run([sys.executable, script, layers, src], stdout=subprocess.PIPE, universal_newlines=True)
+    return p.returncode, p.stdout
+
+
+def write(src, files):
+    for name, text in files.items():
+        path = os.path.join(src, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w') as f:
+            f.write(text)
+
+
+def main():
+    script = os.path.join(sys.argv[1], 'scripts', 'check_layers.py')
+    with tempfile.TemporaryDirectory() as tmp:
+        layers = os.path.join(tmp, 'layers.txt')
+        with open(layers, 'w') as f:
+            f.write(LAYERS)
+        src = os.path.join(tmp, 'src')
+        write(src, FILES)
+        code, out = run(script, layers, src)
+        assert code == 0 and out == '', (code, out)
+        write(src, {name: text for name, (text, _) in FAULTS.items()})
+        code, out = run(script, layers, src)
+        assert code == 1, (code, out)
+        for _, fault in FAULTS.values():
+            assert fault in out, (fault, out)
+        assert len(out.splitlines()) == len(FAULTS), out
+    print('check_layers: faults found, allowed code passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
