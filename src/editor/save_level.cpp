@@ -131,12 +131,6 @@ char *KeptName(const char *name)
 
 } // namespace
 
-void ReadLevelForEditing(int16_t episode, int16_t mission)
-{
-    DisplayMessage(-1, -1, "Reading data for level E%dM%d...", episode, mission);
-    ReadLevelData(episode, mission);
-}
-
 Bool SaveLevelData(const char *outfile)
 {
     DisplayMessage(-1, -1, "Saving data to \"%s\"...", outfile);

@@ -11,8 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/options.h"
@@ -24,9 +25,29 @@
 namespace {
 
 constexpr std::size_t PATH_MAX_LEN = 4096;
-// The part that makes the name unique; mkstemps replaces the X's.
+// The part that makes the name unique: the X's become random capitals and
+// digits (names stay upper case, as the program's names are).
 constexpr char RESCUE_TAIL[] = "-RESCUE-XXXXXX.WAD";
 constexpr int RESCUE_SUFFIX_LEN = 4;  // ".WAD"
+
+// Creates a new file from the template, as mkstemp does: a random name,
+// made and opened in one step (O_EXCL), so that it never replaces a file
+// and no other process can take the name in between.  The file gets the
+// permissions of a new file.  -1 (errno set) when none could be made.
+int CreateUniqueFile(char *path)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    char *x = path + std::strlen(path) - RESCUE_SUFFIX_LEN - 6;
+    std::random_device random;
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        for (int i = 0; i < 6; i++)
+            x[i] = letters[random() % (sizeof letters - 1)];
+        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
 
 struct Writer {
     std::FILE *file;
@@ -131,9 +152,7 @@ void RescueLevelData()
     }
     std::snprintf(path, sizeof path, "%s%s%s", dir.c_str(), stem.c_str(), RESCUE_TAIL);
 
-    // mkstemps makes the name and the file in one step: it never replaces a
-    // file, and no other process can take the name in between.
-    const int fd = mkstemps(path, RESCUE_SUFFIX_LEN);
+    const int fd = CreateUniqueFile(path);
     std::FILE *file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {
         const int err = errno;
@@ -141,18 +160,13 @@ void RescueLevelData()
             close(fd);
             unlink(path);
         }
-        // mkstemps may have left a name it tried in the template.
+        // The message names the template, not the last name tried.
         std::snprintf(path, sizeof path, "%s%s%s", dir.c_str(), stem.c_str(), RESCUE_TAIL);
         plat::ConsolePrintf("\n\rThe unsaved changes to %s could not be rescued: \"%s\" could not be created "
                             "(%s).\n\r", levelname, path, std::strerror(err));
         std::fflush(stdout);
         return;
     }
-    // The permissions of a new file, not mkstemps's private ones.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-
     Writer out{file};
     uint8_t header[12] = {'P', 'W', 'A', 'D'};
     PutLE32(header + 4, 11);

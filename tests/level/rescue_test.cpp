@@ -169,7 +169,7 @@ TEST_F(RescueTest, FatalErrorWritesTheChangedLevelBesideTheOutputFile)
                 GetFarMemory(1 << 22);
             },
             "Program Error: \\*\\*\\* out of memory \\(cannot allocate 4194304 far bytes\\) \\*\\*\\*\n+"
-            "The unsaved changes to E1M1 were written to \"E1M1-RESCUE-[A-Za-z0-9]{6}\\.WAD\"\\.\n"
+            "The unsaved changes to E1M1 were written to \"E1M1-RESCUE-[A-Z0-9]{6}\\.WAD\"\\.\n"
             "Load it with -file and save the level: the save builds its nodes\\.");
         const std::vector<std::string> files = RescueFiles(".", "E1M1");
         ASSERT_EQ(files.size(), before.size() + 1);
@@ -245,7 +245,7 @@ TEST_F(RescueTest, BesideThePatchOrToldWhyNot)
             SetMemoryBudget(MemoryInUse() + 4096);
             GetFarMemory(1 << 22);
         },
-        "The unsaved changes to E1M1 were written to \"maps/MYLEVEL-RESCUE-[A-Za-z0-9]{6}\\.WAD\"");
+        "The unsaved changes to E1M1 were written to \"maps/MYLEVEL-RESCUE-[A-Z0-9]{6}\\.WAD\"");
     EXPECT_EQ(RescueFiles("maps", "MYLEVEL").size(), 1u);
     EXPECT_TRUE(RescueFiles(".", "E1M1").empty());
 

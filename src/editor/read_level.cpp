@@ -1,0 +1,11 @@
+// How the editor reads a level: with its banner on the screen (the level
+// store itself draws nothing).
+#include "editor/edit.h"
+#include "level/levels.h"
+#include "ui/menus.h"
+
+void ReadLevelForEditing(int16_t episode, int16_t mission)
+{
+    DisplayMessage(-1, -1, "Reading data for level E%dM%d...", episode, mission);
+    ReadLevelData(episode, mission);
+}
