@@ -2,7 +2,8 @@
 // input.  One input holds a main WAD and a patch WAD: two bytes (little-
 // endian) give the length of the main WAD, its bytes follow, the rest is the
 // patch.  Fatal errors are expected outcomes; reads past the end of a file,
-// crashes and leaks are findings.
+// crashes and leaks are findings, and so is a reported failure to open the
+// patch that leaves the master directory changed.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,17 @@ void WriteAll(const std::string &path, const uint8_t *data, std::size_t size)
     if (size && std::fwrite(data, 1, size, f) != size)
         std::abort();
     std::fclose(f);
+}
+
+// What the master directory holds, for comparing before and after.
+std::string Snapshot()
+{
+    std::string out;
+    for (MDirPtr m = MasterDir; m; m = m->next) {
+        out.append(m->dir.name, 8);
+        out += std::to_string(m->dir.start) + "," + std::to_string(m->dir.size) + "@" + m->wadfile->filename + ";";
+    }
+    return out;
 }
 
 void RemoveDir()
@@ -86,7 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     try {
         OpenMainWad(mainname);
-        OpenPatchWad(patchname);
+        if (flags & 32) {
+            // Reported failures leave the master directory as it was.
+            const std::string before = Snapshot();
+            std::string error;
+            if (!OpenPatchWad(patchname, &error) && (error.empty() || Snapshot() != before))
+                std::abort();
+        } else {
+            OpenPatchWad(patchname);
+        }
         if (flags & 1)
             OpenPatchWad(patchname);  // the same patch again reuses its record
         CloseUnusedWadFiles();

@@ -36,10 +36,11 @@ inline std::vector<wadbuilder::Bytes> MakeSeeds()
     };
     uint8_t flags = 0;
     for (const auto &p : patches)
-        seeds.push_back(Combine(mainwad, p, flags++ * 7 % 32));
+        seeds.push_back(Combine(mainwad, p, flags++ * 7 % 64));
     seeds.push_back(Combine(WadBuilder("IWAD").Add("A", "a").DirSize(0x7fffffff).Build(), patches[0], 2));
     seeds.push_back(Combine(WadBuilder("IWAD").Add("A", "a").EntrySize(0, -1).Build(), patches[0], 15));
     seeds.push_back(Combine(WadBuilder("XWAD").Build(), patches[0], 0));
+    seeds.push_back(Combine(mainwad, patches[2], 32 | 1));  // a level out of order, reported
     return seeds;
 }
 
