@@ -122,6 +122,7 @@ int SortTextures(const void *a, const void *b);
 // as they are in memory, with empty SEGS, SSECTORS, NODES, REJECT and
 // BLOCKMAP, to a new patch WAD beside the file a save would write (a unique
 // name that never replaces a file), and tells the user its name, or why it
-// could not be written.  It allocates nothing and never ends the program;
-// ReadLevelData registers it as a clean-up.
+// could not be written.  It uses none of the allocation functions (memory
+// may be what ran out) and never ends the program; ReadLevelData registers
+// it as a clean-up.
 void RescueLevelData();
