@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "editor/objects.h"
+#include "editor/selection.h"
 #include "level/levels_save.h"
 #include "level/swapmem.h"
 

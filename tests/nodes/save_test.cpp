@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "editor/objects.h"
+#include "editor/selection.h"
 #include "level/levels_save.h"
 #include "node_levels.h"
 #include "nodes/nodes.h"
