@@ -288,8 +288,9 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
 
     // Walk the boundary of s from vertex1 with s on the right.  At each
     // Vertex the lowest-numbered LineDef that leaves it along s is taken,
-    // each LineDef at most once: the walk ends within NumLineDefs steps and
-    // never goes back and forth over a LineDef that has s on both sides.
+    // each LineDef at most once, so the walk ends within NumLineDefs steps
+    // and never goes back and forth over a LineDef that has s on both sides.
+    // From a dead end the walk steps back and tries the next LineDef.
     ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     struct Step {
         int16_t from, linedef, side, to;  // side 1: walked along sidedef1
@@ -297,30 +298,37 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
     std::vector<Step> steps;
     for (int32_t n = 0; n < NumLineDefs; n++) {
         const LineDef &ld = LineDefs[n];
-        if (SideSector(ld.sidedef1) == s)
+        if (SideSector(ld.sidedef1) == s && IsVertexNum(ld.start) && IsVertexNum(ld.end))
             steps.push_back({ld.start, static_cast<int16_t>(n), 1, ld.end});
-        if (SideSector(ld.sidedef2) == s)
+        if (SideSector(ld.sidedef2) == s && IsVertexNum(ld.start) && IsVertexNum(ld.end))
             steps.push_back({ld.end, static_cast<int16_t>(n), 2, ld.start});
     }
     auto key = [](const Step &a) { return std::make_tuple(a.from, a.linedef, a.side); };
     std::sort(steps.begin(), steps.end(), [&](const Step &a, const Step &b) { return key(a) < key(b); });
     std::vector<char> walked(static_cast<size_t>(NumLineDefs), 0);
     std::vector<Step> path;
-    int16_t cur = vertex1;
+    int16_t cur = vertex1, deadend = -1;
     while (cur != vertex2) {
         auto it = std::lower_bound(steps.begin(), steps.end(), cur,
                                    [](const Step &a, int16_t v) { return a.from < v; });
         while (it != steps.end() && it->from == cur && walked[static_cast<size_t>(it->linedef)])
             ++it;
         if (it == steps.end() || it->from != cur) {
+            if (deadend < 0)
+                deadend = cur;
+            if (!path.empty()) {
+                cur = path.back().from;
+                path.pop_back();
+                continue;
+            }
             std::snprintf(line1, sizeof line1, "Cannot find a closed path from Vertex #%d to Vertex #%d", vertex1,
                           vertex2);
-            if (cur == vertex1)
+            if (deadend == vertex1)
                 std::snprintf(line2, sizeof line2, "There is no SideDef starting from Vertex #%d on Sector #%d",
                               vertex1, s);
             else
                 std::snprintf(line2, sizeof line2, "Check if Sector #%d is closed (cannot go past Vertex #%d)", s,
-                              cur);
+                              deadend);
             OpNotify(line1, line2);
             return 0;
         }
