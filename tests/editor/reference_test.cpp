@@ -9,7 +9,10 @@
 #include <random>
 
 #include "editor/objects.h"
+#include "editor/surgery.h"
 #include "editor_fixture.h"
+#include "level/memory.h"
+#include "level/swapmem.h"
 #include "support/paths.h"
 #include "wad/wads.h"
 
@@ -259,6 +262,60 @@ TEST_F(ReferenceTest, CopyingAtOnceEqualsCopyingOneByOne)
     EXPECT_EQ(Numbers(list), numbers);
     EXPECT_TRUE(TakeSnapshot() == expect);
     ForgetSelection(&list);
+}
+
+} // namespace
+
+namespace {
+
+// Memory so short that the level arrays go to the swap store while the
+// operations run: the same level as with memory to spare.
+TEST_F(ReferenceTest, OperationsWithArraysSwappedOut)
+{
+    ReadLevelData(1, 3);
+    // Many Things, which none of the operations needs: the store has
+    // something to swap out.
+    for (int k = 0; k < 20000; k++)
+        InsertObject(KIND_THING, 0, 0, 0);
+    const Snapshot level = TakeSnapshot();
+    auto edit = [&] {
+        SelPtr sectors = nullptr;
+        for (int16_t s = 0; s < NumSectors; s += 3)
+            SelectObject(&sectors, s);
+        EXPECT_EQ(CopyObjects(KIND_SECTOR, sectors), 1);
+        ForgetSelection(&sectors);
+        SelPtr lines = List(Pick(NumLineDefs, 50));
+        SplitLineDefs(lines);
+        ForgetSelection(&lines);
+        SelPtr vertices = List(Pick(NumVertexes, 200));
+        DeleteObjects(KIND_VERTEX, &vertices);
+        for (int16_t v = 0; v + 40 < NumVertexes; v += 37)
+            SplitSector(v, static_cast<int16_t>(v + 1));
+    };
+    rng.seed(9);
+    edit();
+    const Snapshot roomy = TakeSnapshot();
+    const size_t notes = notices.size();
+
+    const std::string tmp = testpaths::MakeTempDir();
+    const char *old = std::getenv("TMPDIR");
+    const std::string oldtmp = old ? old : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    RestoreSnapshot(level);
+    SetMemoryBudget(MemoryInUse() + 8192);
+    rng.seed(9);
+    edit();
+    EXPECT_EQ(Things, nullptr) << "the Things were not swapped out";
+    SetMemoryBudget(0);
+    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    EXPECT_TRUE(TakeSnapshot() == roomy);
+    EXPECT_EQ(notices.size(), 2 * notes);
+    ClearLevel();
+    if (old)
+        setenv("TMPDIR", oldtmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    (void)std::system(("rm -rf '" + tmp + "'").c_str());
 }
 
 } // namespace
