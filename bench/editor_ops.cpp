@@ -1,6 +1,7 @@
 // The editor's object operations on the largest level of freedoom1.wad
 // (E1M5: 6951 LineDefs): deleting 1000 Vertices with their LineDefs, copying
-// every Sector, picking the Sector under a point, dragging 1000 Vertices,
+// every Sector, picking the Sector under a point and a LineDef at a box,
+// dragging 1000 Vertices,
 // and Sector splits between pairs of boundary Vertices.
 #include <benchmark/benchmark.h>
 
@@ -134,6 +135,17 @@ void BM_GetCurObjectSector(benchmark::State &state)
     state.counters["sector"] = found;
 }
 BENCHMARK(BM_GetCurObjectSector)->Unit(benchmark::kMicrosecond);
+
+// The LineDef picked at a pointer box (a box where none lies: every LineDef is tested).
+void BM_GetCurObjectLineDef(benchmark::State &state)
+{
+    E1M5();
+    Restore();
+    const int32_t x = MapMaxX + 100, y = MapMaxY + 100;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetCurObject(KIND_LINEDEF, x - 4, y - 4, x + 4, y + 4));
+}
+BENCHMARK(BM_GetCurObjectLineDef)->Unit(benchmark::kMicrosecond);
 
 void BM_MoveVertices1000(benchmark::State &state)
 {

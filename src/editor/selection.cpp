@@ -86,6 +86,37 @@ bool LineDefWithin(const Box &box, int32_t n)
     return HasVertices(n) && box.Holds(Vertexes[ld.start]) && box.Holds(Vertexes[ld.end]);
 }
 
+// Some part of LineDef n (whose Vertices may be absent) lies in the ordered box.
+bool LineDefMeetsBox(int32_t n, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    if (!HasVertices(n))
+        return false;
+    const LineDef &ld = LineDefs[n];
+    // Products are taken in 64 bits: coordinates 65535 units apart would
+    // overflow 32.
+    const int64_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
+    const int64_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
+    if (sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1)
+        return true;
+    if (ex >= x0 && ex <= x1 && ey >= y0 && ey <= y1)
+        return true;
+    for (int64_t yb : {y0, y1}) {
+        if ((sy > yb) != (ey > yb)) {
+            const int64_t x = sx + (ex - sx) * (yb - sy) / (ey - sy);
+            if (x >= x0 && x <= x1)
+                return true;
+        }
+    }
+    for (int64_t xb : {x0, x1}) {
+        if ((sx > xb) != (ex > xb)) {
+            const int64_t y = sy + (ey - sy) * (xb - sx) / (ex - sx);
+            if (y >= y0 && y <= y1)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The Sector containing (midx, midy): the nearest LineDef crossed by a ray
 // toward rising x names it with the side that faces the point.  Crossings
 // are computed in 64 bits and nothing bounds the ray, so a Sector is found
@@ -136,7 +167,7 @@ int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_
     case KIND_LINEDEF:
         ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
         for (int32_t n = 0; n < NumLineDefs; n++)
-            if (IsLineDefInside(static_cast<int16_t>(n), box.x0, box.y0, box.x1, box.y1))
+            if (LineDefMeetsBox(n, box.x0, box.y0, box.x1, box.y1))
                 return static_cast<int16_t>(n);
         return -1;
     case KIND_SECTOR:
@@ -150,32 +181,7 @@ int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_
 Bool IsLineDefInside(int16_t ldnum, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    if (!IsLineDefNum(ldnum) || !HasVertices(ldnum))
-        return 0;
-    const LineDef &ld = LineDefs[ldnum];
-    // Products are taken in 64 bits: coordinates 65535 units apart would
-    // overflow 32.
-    const int64_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
-    const int64_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
-    if (sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1)
-        return 1;
-    if (ex >= x0 && ex <= x1 && ey >= y0 && ey <= y1)
-        return 1;
-    for (int64_t yb : {int64_t{y0}, int64_t{y1}}) {
-        if ((sy > yb) != (ey > yb)) {
-            const int64_t x = sx + (ex - sx) * (yb - sy) / (ey - sy);
-            if (x >= x0 && x <= x1)
-                return 1;
-        }
-    }
-    for (int64_t xb : {int64_t{x0}, int64_t{x1}}) {
-        if ((sx > xb) != (ex > xb)) {
-            const int64_t y = sy + (ey - sy) * (xb - sx) / (ex - sx);
-            if (y >= y0 && y <= y1)
-                return 1;
-        }
-    }
-    return 0;
+    return IsLineDefNum(ldnum) && LineDefMeetsBox(ldnum, x0, y0, x1, y1) ? 1 : 0;
 }
 
 SelPtr SelectObjectsInBox(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
