@@ -275,9 +275,9 @@ TEST_F(ReferenceTest, OperationsWithArraysSwappedOut)
     ReadLevelData(1, 3);
     // Many Things, which none of the operations needs: the store has
     // something to swap out.
-    for (int k = 0; k < 20000; k++)
-        InsertObject(KIND_THING, 0, 0, 0);
-    const Snapshot level = TakeSnapshot();
+    Snapshot level = TakeSnapshot();
+    level.things.resize(20000, level.things[0]);
+    RestoreSnapshot(level);
     auto edit = [&] {
         SelPtr sectors = nullptr;
         for (int16_t s = 0; s < NumSectors; s += 3)
