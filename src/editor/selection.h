@@ -24,23 +24,17 @@ Bool IsSelected(SelPtr list, int16_t objnum);
 // Releases every node of *list and sets it to null.
 void ForgetSelection(SelPtr *list);
 
-// The highest valid number of an object kind (0 for Segs and SSectors, -1
-// when none exists or the kind has no objects).
+// The highest valid number of an object kind (0 for Segs and SSectors, -1 for none).
 int16_t GetMaxObjectNum(int16_t objtype);
 
-// The object of the kind at the box (x0, y0)-(x1, y1), corners in any order,
-// edges included, or -1: the lowest-numbered Thing, Vertex or LineDef in the
-// box; for a Sector, the one that contains the box's centre, anywhere on the
-// map.  Coordinates may lie beyond the 16-bit range.
+// The lowest-numbered Thing, Vertex or LineDef in the box (corners in any order),
+// or the Sector holding its centre (anywhere on the map); -1 if none.
 int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-// 1 when some part of LineDef ldnum lies in the box (x0, y0)-(x1, y1),
-// edges included; the box must be ordered (x0 <= x1, y0 <= y1).  The box
-// may reach past the 16-bit range (the last BLOCKMAP blocks do).
+// 1 when some part of LineDef ldnum lies in the ordered box, edges included (the
+// box may reach past the 16-bit range, as the last BLOCKMAP blocks do).
 Bool IsLineDefInside(int16_t ldnum, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-// A new list (owned by the caller) of the objects inside the box, corners in
-// any order: Things and Vertices at a point inside, LineDefs with both ends
-// inside, Sectors all of whose LineDefs lie inside (and those no LineDef
-// borders).  Highest numbers first.
+// A new list (the caller's) of the objects inside the box: LineDefs with both ends
+// in it, Sectors all of whose LineDefs are (and those without any).
 SelPtr SelectObjectsInBox(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
