@@ -1,5 +1,5 @@
 // Deleting and copying many objects at once gives exactly what one object
-// after another gives: a plain reference, written straight from the rules
+// after another gives: a plain reference, written straight from the definitions
 // with vectors, against the operations on levels of freedoom1.wad.
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ void RefDeleteObjects(Snapshot &l, int16_t kind, std::vector<int16_t> list)
 }
 
 // ----------------------------------------------------------------- copying
-// Lists are front first; the rules put new numbers at the front.
+// Lists are front first; new numbers go to the front.
 
 void RefCopyVertices(Snapshot &l, std::vector<int16_t> &list)
 {
