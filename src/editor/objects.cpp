@@ -1,31 +1,571 @@
-// Object operations: appending objects.
+// Inserting, deleting and copying level objects.
+//
+// Deleting renumbers every later object of the kind and every reference to
+// it.  The objects to delete and everything they take with them are marked
+// first, then each array is closed up once with a table of new numbers: the
+// same result as deleting one object after another, in linear time.
 
 #include "editor/objects.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "editor/ask.h"
+#include "level/level_refs.h"
 #include "core/memory.h"
 #include "level/swapmem.h"
 
-void InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
+namespace {
+
+const char *KindPlural(int16_t objtype)
 {
-    (void)copyfrom;
+    switch (objtype) {
+    case KIND_THING: return "Things";
+    case KIND_LINEDEF: return "LineDefs";
+    case KIND_SIDEDEF: return "SideDefs";
+    case KIND_VERTEX: return "Vertices";
+    case KIND_SECTOR: return "Sectors";
+    default: return "objects";
+    }
+}
+
+int32_t CountOf(int16_t objtype)
+{
+    switch (objtype) {
+    case KIND_THING: return NumThings;
+    case KIND_LINEDEF: return NumLineDefs;
+    case KIND_SIDEDEF: return NumSideDefs;
+    case KIND_VERTEX: return NumVertexes;
+    case KIND_SECTOR: return NumSectors;
+    default: return -1;
+    }
+}
+
+// An 8-character name field from a string (NUL-padded, not terminated when
+// all 8 are used).
+void SetName(char *field, const char *name)
+{
+    size_t k = 0;
+    for (; k < 8 && name && name[k]; k++)
+        field[k] = name[k];
+    for (; k < 8; k++)
+        field[k] = 0;
+}
+
+// Appends n records to a level array in one allocation.
+template <typename T>
+void AppendRecords(T *&array, int16_t &count, const T *records, size_t n)
+{
+    if (n == 0)
+        return;
+    const size_t total = static_cast<size_t>(count) + n;
+    array = static_cast<T *>(array ? ResizeFarMemory(array, total * sizeof(T)) : GetFarMemory(total * sizeof(T)));
+    std::memcpy(array + count, records, n * sizeof(T));
+    count = static_cast<int16_t>(total);
+}
+
+template <typename T>
+void AppendRecords(T *&array, int16_t &count, const std::vector<T> &records)
+{
+    AppendRecords(array, count, records.data(), records.size());
+}
+
+// Removes the marked records, keeping the order of the others; an array that
+// becomes empty is released.
+template <typename T>
+void CompactRecords(T *&array, int16_t &count, const std::vector<char> &del)
+{
+    int32_t w = 0;
+    for (int32_t r = 0; r < count; r++)
+        if (!del[static_cast<size_t>(r)])
+            array[w++] = array[r];
+    if (w == count)
+        return;
+    count = static_cast<int16_t>(w);
+    if (w == 0) {
+        FreeFarMemory(array);
+        array = nullptr;
+    } else {
+        array = static_cast<T *>(ResizeFarMemory(array, static_cast<size_t>(w) * sizeof(T)));
+    }
+}
+
+// New numbers after removing the marked objects: -1 for a removed one; a
+// number beyond the array (a damaged reference) drops by the count removed,
+// as one deletion after another would lower it.
+struct Renumbering {
+    std::vector<int16_t> to;
+    int32_t removed = 0;
+    explicit Renumbering(const std::vector<char> &del) : to(del.size())
+    {
+        for (size_t n = 0; n < del.size(); n++) {
+            to[n] = del[n] ? int16_t{-1} : static_cast<int16_t>(static_cast<int32_t>(n) - removed);
+            removed += del[n] ? 1 : 0;
+        }
+    }
+    int16_t operator()(int16_t ref) const
+    {
+        if (ref < 0)
+            return ref;
+        if (static_cast<size_t>(ref) >= to.size())
+            return static_cast<int16_t>(ref - removed);
+        return to[static_cast<size_t>(ref)];
+    }
+};
+
+// The removals with their cascades.  The arrays they touch are declared
+// needed by the caller.
+
+void RemoveSideDefs(const std::vector<char> &del)
+{
+    const Renumbering map(del);
+    if (map.removed == 0)
+        return;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        LineDefs[n].sidedef1 = map(LineDefs[n].sidedef1);
+        LineDefs[n].sidedef2 = map(LineDefs[n].sidedef2);
+    }
+    CompactRecords(SideDefs, NumSideDefs, del);
+    MadeMapChanges = 1;
+}
+
+void RemoveLineDefs(const std::vector<char> &del)
+{
+    // A SideDef goes with its LineDef unless a LineDef that stays uses it too.
+    std::vector<char> sddel(static_cast<size_t>(NumSideDefs), 0);
+    for (int pass = 1; pass >= 0; pass--)
+        for (int32_t n = 0; n < NumLineDefs; n++)
+            if (del[static_cast<size_t>(n)] == pass)
+                for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2})
+                    if (IsSideDefNum(sd))
+                        sddel[static_cast<size_t>(sd)] = static_cast<char>(pass);
+    RemoveSideDefs(sddel);
+    const int16_t before = NumLineDefs;
+    CompactRecords(LineDefs, NumLineDefs, del);
+    if (NumLineDefs != before)
+        MadeMapChanges = 1;
+}
+
+void RemoveVertices(const std::vector<char> &del)
+{
+    std::vector<char> ldel(static_cast<size_t>(NumLineDefs), 0);
+    for (int32_t n = 0; n < NumLineDefs; n++)
+        for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
+            if (IsVertexNum(v) && del[static_cast<size_t>(v)])
+                ldel[static_cast<size_t>(n)] = 1;
+    RemoveLineDefs(ldel);
+    const Renumbering map(del);
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        LineDefs[n].start = map(LineDefs[n].start);
+        LineDefs[n].end = map(LineDefs[n].end);
+    }
+    CompactRecords(Vertexes, NumVertexes, del);
+    MadeMapChanges = 1;
+}
+
+void RemoveSectors(const std::vector<char> &del)
+{
+    std::vector<char> sddel(static_cast<size_t>(NumSideDefs), 0);
+    for (int32_t n = 0; n < NumSideDefs; n++) {
+        const int16_t s = SideDefs[n].sector;
+        if (IsSectorNum(s) && del[static_cast<size_t>(s)])
+            sddel[static_cast<size_t>(n)] = 1;
+    }
+    RemoveSideDefs(sddel);
+    const Renumbering map(del);
+    for (int32_t n = 0; n < NumSideDefs; n++)
+        SideDefs[n].sector = map(SideDefs[n].sector);
+    CompactRecords(Sectors, NumSectors, del);
+    // REJECT is sized by the Sectors: the save must build it anew.
+    MadeMapChanges = 1;
+}
+
+// The numbers of a list, front first.
+std::vector<int16_t> ListNumbers(SelPtr list)
+{
+    std::vector<int16_t> v;
+    for (SelPtr cur = list; cur; cur = cur->next)
+        v.push_back(cur->objnum);
+    return v;
+}
+
+// Copies of the LineDefs `order` (in that order, valid numbers with both
+// Vertices) with their own Vertices: a Vertex shared by several of them is
+// copied once.  The Vertex copies are made in the reverse order of the
+// Vertices' first use.  Returns the new LineDef numbers, position by position.
+std::vector<int16_t> CopyLineDefRecords(const std::vector<int16_t> &order)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    std::vector<int16_t> firstuse;
+    std::vector<char> seen(static_cast<size_t>(NumVertexes), 0);
+    std::vector<LineDef> lines;
+    for (int16_t n : order) {
+        LineDef ld = LineDefs[n];
+        ld.sidedef1 = ld.sidedef2 = -1;
+        lines.push_back(ld);
+        for (int16_t v : {ld.start, ld.end})
+            if (!seen[static_cast<size_t>(v)]) {
+                seen[static_cast<size_t>(v)] = 1;
+                firstuse.push_back(v);
+            }
+    }
+    std::vector<int16_t> vcopy(static_cast<size_t>(NumVertexes), -1);
+    std::vector<Vertex> verts;
+    for (size_t k = firstuse.size(); k-- > 0;) {
+        const Vertex &v = Vertexes[firstuse[k]];
+        vcopy[static_cast<size_t>(firstuse[k])] = static_cast<int16_t>(NumVertexes + static_cast<int32_t>(verts.size()));
+        verts.push_back(Vertex{static_cast<int16_t>(v.x & ~7), static_cast<int16_t>(v.y & ~7)});
+    }
+    for (LineDef &ld : lines) {
+        ld.start = vcopy[static_cast<size_t>(ld.start)];
+        ld.end = vcopy[static_cast<size_t>(ld.end)];
+    }
+    std::vector<int16_t> made;
+    for (size_t k = 0; k < lines.size(); k++)
+        made.push_back(static_cast<int16_t>(NumLineDefs + static_cast<int32_t>(k)));
+    AppendRecords(Vertexes, NumVertexes, verts);
+    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    AppendRecords(LineDefs, NumLineDefs, lines);
+    return made;
+}
+
+// Writes the numbers back into the list, front first.
+void SetListNumbers(SelPtr list, const std::vector<int16_t> &numbers)
+{
+    size_t k = 0;
+    for (SelPtr cur = list; cur && k < numbers.size(); cur = cur->next, k++)
+        cur->objnum = numbers[k];
+}
+
+Bool CopyThingsOrVertices(int16_t objtype, SelPtr obj)
+{
     ObjectsNeeded(objtype, 0);
+    std::vector<int16_t> numbers = ListNumbers(obj);
+    const int32_t count = CountOf(objtype);
+    std::vector<Thing> things;
+    std::vector<Vertex> verts;
+    for (int16_t &n : numbers) {
+        if (n < 0 || n >= count)
+            continue;  // not an object: left as it is
+        if (objtype == KIND_THING) {
+            things.push_back(Things[n]);
+            n = static_cast<int16_t>(count + static_cast<int32_t>(things.size()) - 1);
+        } else {
+            verts.push_back(Vertex{static_cast<int16_t>(Vertexes[n].x & ~7), static_cast<int16_t>(Vertexes[n].y & ~7)});
+            n = static_cast<int16_t>(count + static_cast<int32_t>(verts.size()) - 1);
+        }
+    }
+    const size_t made = things.size() + verts.size();
+    if (made == 0 || !RoomForObjects(objtype, static_cast<int32_t>(made)))
+        return 0;
+    ObjectsNeeded(objtype, 0);
+    if (objtype == KIND_THING) {
+        AppendRecords(Things, NumThings, things);
+    } else {
+        AppendRecords(Vertexes, NumVertexes, verts);
+        MadeMapChanges = 1;
+    }
+    MadeChanges = 1;
+    SetListNumbers(obj, numbers);
+    return 1;
+}
+
+// The distinct Vertices of the LineDefs.
+int32_t VerticesOf(const std::vector<int16_t> &lines)
+{
+    std::vector<char> seen(static_cast<size_t>(NumVertexes), 0);
+    int32_t n = 0;
+    for (int16_t l : lines)
+        for (int16_t v : {LineDefs[l].start, LineDefs[l].end})
+            if (!seen[static_cast<size_t>(v)]) {
+                seen[static_cast<size_t>(v)] = 1;
+                n++;
+            }
+    return n;
+}
+
+Bool CopyLineDefs(SelPtr obj)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    std::vector<int16_t> numbers = ListNumbers(obj);
+    std::vector<int16_t> order;
+    for (int16_t n : numbers)
+        if (IsLineDefNum(n) && HasVertices(n))
+            order.push_back(n);
+    if (order.empty())
+        return 0;
+    if (!RoomForObjects(KIND_LINEDEF, static_cast<int32_t>(order.size())) ||
+        !RoomForObjects(KIND_VERTEX, VerticesOf(order)))
+        return 0;
+    const std::vector<int16_t> made = CopyLineDefRecords(order);
+    // The copied numbers are replaced in list order; others stay as they are.
+    size_t k = 0;
+    for (int16_t &n : numbers)
+        if (k < order.size() && n == order[k])
+            n = made[k++];
+    SetListNumbers(obj, numbers);
+    MadeChanges = MadeMapChanges = 1;
+    return 1;
+}
+
+Bool CopySectors(SelPtr obj)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    std::vector<int16_t> numbers = ListNumbers(obj);
+    // Where each Sector first comes in the list.
+    std::vector<int32_t> pos(static_cast<size_t>(NumSectors), -1);
+    int32_t sectors = 0;
+    for (size_t k = 0; k < numbers.size(); k++) {
+        if (!IsSectorNum(numbers[k]))
+            continue;
+        sectors++;
+        if (pos[static_cast<size_t>(numbers[k])] < 0)
+            pos[static_cast<size_t>(numbers[k])] = static_cast<int32_t>(k);
+    }
+    if (sectors == 0)
+        return 0;
+    // The LineDefs with a side in a listed Sector, gathered Sector by Sector
+    // in list order and each Sector's in rising order, then walked from the
+    // last gathered to the first.
+    std::vector<std::pair<int32_t, int16_t>> gathered;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        if (!HasVertices(n))
+            continue;
+        int32_t first = -1;
+        for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
+            const int16_t s = SideSector(sd);
+            if (s >= 0 && pos[static_cast<size_t>(s)] >= 0 &&
+                (first < 0 || pos[static_cast<size_t>(s)] < first))
+                first = pos[static_cast<size_t>(s)];
+        }
+        if (first >= 0)
+            gathered.emplace_back(first, static_cast<int16_t>(n));
+    }
+    std::sort(gathered.begin(), gathered.end());
+    std::vector<int16_t> order;
+    for (size_t k = gathered.size(); k-- > 0;)
+        order.push_back(gathered[k].second);
+    int32_t sides = 0;
+    for (int16_t n : order)
+        sides += (IsSideDefNum(LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(LineDefs[n].sidedef2) ? 1 : 0);
+    if (!RoomForObjects(KIND_SECTOR, sectors) || !RoomForObjects(KIND_LINEDEF, static_cast<int32_t>(order.size())) ||
+        !RoomForObjects(KIND_VERTEX, VerticesOf(order)) || !RoomForObjects(KIND_SIDEDEF, sides))
+        return 0;
+
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    const int16_t firstsector = NumSectors;
+    // The copy of each listed Sector, made in list order.
+    std::vector<int16_t> secopy(static_cast<size_t>(NumSectors), -1);
+    std::vector<Sector> secs;
+    for (int16_t &s : numbers) {
+        if (!IsSectorNum(s))
+            continue;
+        const auto copy = static_cast<int16_t>(firstsector + static_cast<int32_t>(secs.size()));
+        secs.push_back(Sectors[s]);
+        // A Sector listed twice is copied twice; its sides face the first copy.
+        if (secopy[static_cast<size_t>(s)] < 0)
+            secopy[static_cast<size_t>(s)] = copy;
+        s = copy;
+    }
+    // SideDef copies, side 1 then side 2 of each LineDef in walking order;
+    // a side facing a listed Sector faces its copy.
+    std::vector<SideDef> sds;
+    std::vector<std::pair<int16_t, int16_t>> newsides;
+    for (int16_t n : order) {
+        int16_t made[2] = {-1, -1};
+        const int16_t old[2] = {LineDefs[n].sidedef1, LineDefs[n].sidedef2};
+        for (int side = 0; side < 2; side++) {
+            if (!IsSideDefNum(old[side]))
+                continue;
+            SideDef sd = SideDefs[old[side]];
+            if (IsSectorNum(sd.sector) && secopy[static_cast<size_t>(sd.sector)] >= 0)
+                sd.sector = secopy[static_cast<size_t>(sd.sector)];
+            made[side] = static_cast<int16_t>(NumSideDefs + static_cast<int32_t>(sds.size()));
+            sds.push_back(sd);
+        }
+        newsides.emplace_back(made[0], made[1]);
+    }
+    const std::vector<int16_t> lines = CopyLineDefRecords(order);
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    for (size_t k = 0; k < lines.size(); k++) {
+        LineDefs[lines[k]].sidedef1 = newsides[k].first;
+        LineDefs[lines[k]].sidedef2 = newsides[k].second;
+    }
+    AppendRecords(SideDefs, NumSideDefs, sds);
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    AppendRecords(Sectors, NumSectors, secs);
+    SetListNumbers(obj, numbers);
+    MadeChanges = MadeMapChanges = 1;
+    return 1;
+}
+
+} // namespace
+
+Bool RoomForObjects(int16_t objtype, int32_t more)
+{
+    const int32_t count = CountOf(objtype);
+    if (count < 0 || more <= 0 || count + more <= MAX_OBJECTS_OF_A_KIND)
+        return 1;
+    char line1[80];
+    std::snprintf(line1, sizeof line1, "The level would have more than %d %s", MAX_OBJECTS_OF_A_KIND,
+                  KindPlural(objtype));
+    OpNotify(line1, "Nothing was changed");
+    return 0;
+}
+
+Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
+{
+    if (CountOf(objtype) < 0) {
+        Beep();
+        return 0;
+    }
+    if (!RoomForObjects(objtype, 1))
+        return 0;
+    ObjectsNeeded(objtype, 0);
+    const bool copy = copyfrom >= 0 && copyfrom < CountOf(objtype);
     MadeChanges = 1;
     switch (objtype) {
+    case KIND_THING: {
+        Thing t{};
+        if (copy) {
+            t = Things[copyfrom];
+        } else {
+            t.angle = 0;
+            t.type = 3004;
+            t.when = 7;
+        }
+        t.xpos = xpos;
+        t.ypos = ypos;
+        AppendRecords(Things, NumThings, &t, 1);
+        break;
+    }
+    case KIND_LINEDEF: {
+        LineDef ld{};
+        if (copy) {
+            ld = LineDefs[copyfrom];
+        } else {
+            ld.start = 0;
+            ld.end = static_cast<int16_t>(NumVertexes - 1);
+            ld.flags = 1;
+            ld.type = 0;
+            ld.tag = 0;
+        }
+        ld.sidedef1 = ld.sidedef2 = -1;
+        AppendRecords(LineDefs, NumLineDefs, &ld, 1);
+        break;
+    }
+    case KIND_SIDEDEF: {
+        SideDef sd{};
+        if (copy) {
+            sd = SideDefs[copyfrom];
+        } else {
+            SetName(sd.tex1, "-");
+            SetName(sd.tex2, "-");
+            SetName(sd.tex3, copyfrom == -2 ? "-" : DefaultWallTexture);
+            sd.sector = static_cast<int16_t>(NumSectors - 1);
+        }
+        AppendRecords(SideDefs, NumSideDefs, &sd, 1);
+        break;
+    }
     case KIND_VERTEX: {
-        const size_t count = static_cast<size_t>(NumVertexes) + 1;
-        if (Vertexes)
-            Vertexes = static_cast<VPtr>(ResizeFarMemory(Vertexes, count * sizeof(Vertex)));
-        else
-            Vertexes = static_cast<VPtr>(GetFarMemory(sizeof(Vertex)));
         // Clearing the three low bits rounds down, also for negative values.
-        Vertexes[NumVertexes].x = static_cast<int16_t>(xpos & ~7);
-        Vertexes[NumVertexes].y = static_cast<int16_t>(ypos & ~7);
-        NumVertexes++;
-        MadeMapChanges = 1;
+        const Vertex v{static_cast<int16_t>(xpos & ~7), static_cast<int16_t>(ypos & ~7)};
+        AppendRecords(Vertexes, NumVertexes, &v, 1);
+        break;
+    }
+    case KIND_SECTOR: {
+        Sector s{};
+        if (copy) {
+            s = Sectors[copyfrom];
+        } else {
+            s.floorh = DefaultFloorHeight;
+            s.ceilh = DefaultCeilingHeight;
+            SetName(s.floort, DefaultFloorTexture);
+            SetName(s.ceilt, DefaultCeilingTexture);
+            s.light = 255;
+            s.special = 0;
+            s.tag = 0;
+        }
+        AppendRecords(Sectors, NumSectors, &s, 1);
         break;
     }
     default:
-        Beep();
         break;
+    }
+    // Only Things leave the BSP data, REJECT and BLOCKMAP as they are.
+    if (objtype != KIND_THING)
+        MadeMapChanges = 1;
+    return 1;
+}
+
+int32_t DeleteObject(int16_t objtype, int16_t objnum)
+{
+    if (objnum < 0)
+        return 0;
+    SelPtr list = nullptr;
+    SelectObject(&list, objnum);
+    const int32_t n = DeleteObjects(objtype, &list);
+    ForgetSelection(&list);
+    return n;
+}
+
+int32_t DeleteObjects(int16_t objtype, SelPtr *list)
+{
+    const int32_t count = CountOf(objtype);
+    if (count < 0) {
+        Beep();
+        return 0;
+    }
+    std::vector<char> del(static_cast<size_t>(count), 0);
+    int32_t deleted = 0;
+    for (SelPtr cur = *list; cur; cur = cur->next)
+        if (cur->objnum >= 0 && cur->objnum < count && !del[static_cast<size_t>(cur->objnum)]) {
+            del[static_cast<size_t>(cur->objnum)] = 1;
+            deleted++;
+        }
+    ForgetSelection(list);
+    if (deleted == 0)
+        return 0;
+    MadeChanges = 1;
+    switch (objtype) {
+    case KIND_THING:
+        ObjectsNeeded(KIND_THING, 0);
+        CompactRecords(Things, NumThings, del);
+        break;
+    case KIND_LINEDEF:
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
+        RemoveLineDefs(del);
+        break;
+    case KIND_SIDEDEF:
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
+        RemoveSideDefs(del);
+        break;
+    case KIND_VERTEX:
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+        RemoveVertices(del);
+        break;
+    case KIND_SECTOR:
+        ObjectsNeeded(KIND_SIDEDEF, KIND_LINEDEF, KIND_SECTOR, 0);
+        RemoveSectors(del);
+        break;
+    default:
+        break;
+    }
+    return deleted;
+}
+
+Bool CopyObjects(int16_t objtype, SelPtr obj)
+{
+    if (!obj)
+        return 0;
+    switch (objtype) {
+    case KIND_THING:
+    case KIND_VERTEX: return CopyThingsOrVertices(objtype, obj);
+    case KIND_LINEDEF: return CopyLineDefs(obj);
+    case KIND_SECTOR: return CopySectors(obj);
+    default: return 0;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "editor/selection.h"
 #include "level/levels.h"
 
 extern char *DefaultWallTexture;
@@ -19,8 +20,19 @@ extern int16_t DefaultFloorHeight;
 extern int16_t DefaultCeilingHeight;
 extern int16_t DefaultStairHeight;
 
-// Appends one object of the kind: a copy of object copyfrom (>= 0), or the
-// defaults (-1; -2 for a SideDef with all textures "-").  A Vertex lies at
-// (xpos, ypos) rounded down to multiples of 8.  The new object's number is
-// the kind's count minus 1.
-void InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos);
+// Appends a copy of object copyfrom, or one with the defaults (-1; -2: a SideDef
+// all "-"), at (xpos, ypos) for a Thing or Vertex; 0 when refused (kind full).
+Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos);
+
+// DeleteObjects of a list holding objnum.
+int32_t DeleteObject(int16_t objtype, int16_t objnum);
+// Deletes the listed objects with their dependants (a Vertex's LineDefs, a LineDef's
+// unshared SideDefs, a Sector's SideDefs), renumbering the rest; consumes the
+// list and returns how many were deleted (a kind without objects: 0, a Beep).
+int32_t DeleteObjects(int16_t objtype, SelPtr *list);
+// Copies the listed objects in place (LineDefs with their Vertices, Sectors with
+// their LineDefs and SideDefs) and makes the list name the copies; 0 when refused.
+Bool CopyObjects(int16_t objtype, SelPtr obj);
+
+// 1 when the level can take `more` objects of the kind, else 0 and a notice.
+Bool RoomForObjects(int16_t objtype, int32_t more);

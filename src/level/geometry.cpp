@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "level/level_refs.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 
@@ -31,31 +32,38 @@ void RotateAndScaleCoords(int16_t *x, int16_t *y, double angle, double scale)
     *y = cut(r * scale * std::sin(a) + 0.5);
 }
 
-Bool IsLineDefInside(int16_t ldnum, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+bool LineDefMeetsBox(int32_t n, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    const LineDef &ld = LineDefs[ldnum];
+    if (!HasVertices(n))
+        return false;
+    const LineDef &ld = LineDefs[n];
     // Products are taken in 64 bits: coordinates 65535 units apart would
     // overflow 32.
     const int64_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
     const int64_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
     if (sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1)
-        return 1;
+        return true;
     if (ex >= x0 && ex <= x1 && ey >= y0 && ey <= y1)
-        return 1;
-    for (int64_t yb : {int64_t{y0}, int64_t{y1}}) {
+        return true;
+    for (int64_t yb : {y0, y1}) {
         if ((sy > yb) != (ey > yb)) {
             const int64_t x = sx + (ex - sx) * (yb - sy) / (ey - sy);
             if (x >= x0 && x <= x1)
-                return 1;
+                return true;
         }
     }
-    for (int64_t xb : {int64_t{x0}, int64_t{x1}}) {
+    for (int64_t xb : {x0, x1}) {
         if ((sx > xb) != (ex > xb)) {
             const int64_t y = sy + (ey - sy) * (xb - sx) / (ex - sx);
             if (y >= y0 && y <= y1)
-                return 1;
+                return true;
         }
     }
-    return 0;
+    return false;
+}
+
+Bool IsLineDefInside(int16_t ldnum, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    return IsLineDefNum(ldnum) && LineDefMeetsBox(ldnum, x0, y0, x1, y1) ? 1 : 0;
 }

@@ -1,16 +1,324 @@
-// The object operations: inserting objects.
+// Inserting, deleting and copying objects, checked field by field.
+
 #include <gtest/gtest.h>
 
-#include "editor/objects.h"
-#include "support/node_levels.h"
+#include <cstring>
+#include <string>
 
-using namespace nodetest;
+#include "editor/objects.h"
+#include "editor_fixture.h"
+
+using namespace edittest;
 
 namespace {
 
+class ObjectsTest : public OpTest {};
+
+std::string Name(const char *field)
+{
+    return std::string(field, strnlen(field, 8));
+}
+
+// Two rooms side by side: Sector 0 (0..128) and Sector 1 (128..256), the
+// LineDef between them two-sided (SideDefs 2 and 3); Sector 2 is bordered by
+// nothing.
+void MakeTwoRooms()
+{
+    MakeLevel({{0, 0}, {0, 128}, {128, 128}, {128, 0}, {256, 128}, {256, 0}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, 1}, {3, 0, 0, -1}, {2, 4, 1, -1}, {4, 5, 1, -1}, {5, 3, 1, -1}},
+              3, {{64, 64, 90, 1, 4}});
+}
+
+TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
+{
+    MakeTwoRooms();
+    Things[0] = {5, 6, 90, 2001, 3};
+    LineDefs[2].type = 11;
+    LineDefs[2].tag = 7;
+    Sectors[1].tag = 4;
+    Sectors[1].special = 9;
+
+    EXPECT_EQ(InsertObject(KIND_THING, -1, 13, -3), 1);
+    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(MadeMapChanges, 0);  // Things leave the BSP data alone
+    const Thing t = Things[NumThings - 1];
+    EXPECT_EQ((std::vector<int16_t>{t.xpos, t.ypos, t.angle, t.type, t.when}),
+              (std::vector<int16_t>{13, -3, 0, 3004, 7}));
+    InsertObject(KIND_THING, 0, 100, 200);
+    const Thing c = Things[NumThings - 1];
+    EXPECT_EQ((std::vector<int16_t>{c.xpos, c.ypos, c.angle, c.type, c.when}),
+              (std::vector<int16_t>{100, 200, 90, 2001, 3}));
+
+    InsertObject(KIND_VERTEX, -1, 13, -3);
+    EXPECT_EQ(Vertexes[NumVertexes - 1].x, 8);
+    EXPECT_EQ(Vertexes[NumVertexes - 1].y, -8);
+    EXPECT_EQ(MadeMapChanges, 1);
+
+    InsertObject(KIND_LINEDEF, -1, 0, 0);
+    const LineDef d = LineDefs[NumLineDefs - 1];
+    EXPECT_EQ((std::vector<int16_t>{d.start, d.end, d.flags, d.type, d.tag, d.sidedef1, d.sidedef2}),
+              (std::vector<int16_t>{0, static_cast<int16_t>(NumVertexes - 1), 1, 0, 0, -1, -1}));
+    InsertObject(KIND_LINEDEF, 2, 0, 0);
+    const LineDef e = LineDefs[NumLineDefs - 1];
+    EXPECT_EQ((std::vector<int16_t>{e.start, e.end, e.flags, e.type, e.tag, e.sidedef1, e.sidedef2}),
+              (std::vector<int16_t>{2, 3, 4, 11, 7, -1, -1}));
+
+    InsertObject(KIND_SIDEDEF, -1, 0, 0);
+    EXPECT_EQ(Name(SideDefs[NumSideDefs - 1].tex3), "CSTLRCK");
+    EXPECT_EQ(Name(SideDefs[NumSideDefs - 1].tex1), "-");
+    EXPECT_EQ(Name(SideDefs[NumSideDefs - 1].tex2), "-");
+    EXPECT_EQ(SideDefs[NumSideDefs - 1].sector, NumSectors - 1);
+    InsertObject(KIND_SIDEDEF, -2, 0, 0);
+    EXPECT_EQ(Name(SideDefs[NumSideDefs - 1].tex3), "-");
+    SideDefs[0].yoff = 12;
+    std::memcpy(SideDefs[0].tex1, "ABCDEFGH", 8);
+    InsertObject(KIND_SIDEDEF, 0, 0, 0);
+    EXPECT_EQ(std::memcmp(&SideDefs[NumSideDefs - 1], &SideDefs[0], sizeof(SideDef)), 0);
+
+    InsertObject(KIND_SECTOR, -1, 0, 0);
+    const Sector s = Sectors[NumSectors - 1];
+    EXPECT_EQ((std::vector<int16_t>{s.floorh, s.ceilh, s.light, s.special, s.tag}),
+              (std::vector<int16_t>{0, 200, 255, 0, 0}));
+    EXPECT_EQ(Name(s.floort), "FLAT503");
+    EXPECT_EQ(Name(s.ceilt), "FLAT504");
+    InsertObject(KIND_SECTOR, 1, 0, 0);
+    EXPECT_EQ(std::memcmp(&Sectors[NumSectors - 1], &Sectors[1], sizeof(Sector)), 0);
+
+    const Snapshot before = TakeSnapshot();
+    MadeChanges = MadeMapChanges = 0;
+    for (int16_t kind : {KIND_SEG, KIND_NODE, KIND_BLOCKMAP})
+        EXPECT_EQ(InsertObject(kind, -1, 0, 0), 0);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(MadeChanges, 0);
+}
+
+TEST_F(ObjectsTest, AFullKindRefusesMore)
+{
+    std::vector<Vertex> v(32767, Vertex{0, 0});
+    SetArrays({}, {}, {}, v, {});
+    EXPECT_EQ(InsertObject(KIND_VERTEX, -1, 8, 8), 0);
+    EXPECT_EQ(NumVertexes, 32767);
+    EXPECT_EQ(MadeChanges, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "The level would have more than 32767 Vertices / Nothing was changed");
+    SelPtr list = ListOf({0});
+    EXPECT_EQ(CopyObjects(KIND_VERTEX, list), 0);
+    EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0}));
+    ForgetSelection(&list);
+    EXPECT_EQ(NumVertexes, 32767);
+}
+
+TEST_F(ObjectsTest, DeletingTheOnlyThingReleasesTheArray)
+{
+    MakeLevel({}, {}, 0, {{1, 2, 0, 1, 7}});
+    EXPECT_EQ(DeleteObject(KIND_THING, 0), 1);
+    EXPECT_EQ(NumThings, 0);
+    EXPECT_EQ(Things, nullptr);
+    InsertObject(KIND_THING, -1, 3, 4);
+    ASSERT_EQ(NumThings, 1);
+    EXPECT_EQ(Things[0].xpos, 3);
+}
+
+TEST_F(ObjectsTest, DeletingVerticesTakesTheirLineDefsAndRenumbers)
+{
+    // A row of 9 Vertices joined by one-sided LineDefs n -> n+1 (SideDef n in Sector 0).
+    std::vector<Vertex> v;
+    std::vector<Line> l;
+    for (int16_t n = 0; n < 9; n++) {
+        v.push_back({static_cast<int16_t>(64 * n), 0});
+        if (n < 8)
+            l.push_back({n, static_cast<int16_t>(n + 1), 0, -1});
+    }
+    for (auto order : {std::initializer_list<int16_t>{3, 7}, std::initializer_list<int16_t>{7, 3}}) {
+        MakeLevel(v, l, 1);
+        SelPtr list = ListOf(order);
+        EXPECT_EQ(DeleteObjects(KIND_VERTEX, &list), 2);
+        EXPECT_EQ(list, nullptr);
+        ASSERT_EQ(NumVertexes, 7);
+        // Vertices 0 1 2 4 5 6 8 remain; LineDefs 2, 3, 6 and 7 went with their SideDefs.
+        const int16_t xs[7] = {0, 64, 128, 256, 320, 384, 512};
+        for (int n = 0; n < 7; n++)
+            EXPECT_EQ(Vertexes[n].x, xs[n]);
+        ASSERT_EQ(NumLineDefs, 4);
+        const int16_t ends[4][3] = {{0, 1, 0}, {1, 2, 1}, {3, 4, 2}, {4, 5, 3}};
+        for (int n = 0; n < 4; n++) {
+            EXPECT_EQ(LineDefs[n].start, ends[n][0]);
+            EXPECT_EQ(LineDefs[n].end, ends[n][1]);
+            EXPECT_EQ(LineDefs[n].sidedef1, ends[n][2]);
+        }
+        ASSERT_EQ(NumSideDefs, 4);
+        EXPECT_EQ(SideDefs[2].xoff, 4);  // SideDef 4 (of LineDef 4) is now number 2
+        EXPECT_EQ(BrokenReferences(), "");
+        EXPECT_EQ(MadeChanges, 1);
+        EXPECT_EQ(MadeMapChanges, 1);
+    }
+}
+
+TEST_F(ObjectsTest, DeletingLineDefsTakesTheirSideDefsUnlessShared)
+{
+    // Ten LineDefs along x; LineDef 3 has SideDefs 5 and 9, LineDef 6 shares SideDef 9.
+    std::vector<Vertex> v;
+    std::vector<LineDef> lines;
+    std::vector<SideDef> sides(12);
+    for (int16_t n = 0; n < 11; n++)
+        v.push_back({static_cast<int16_t>(64 * n), 0});
+    for (int16_t n = 0; n < 10; n++)
+        lines.push_back({n, static_cast<int16_t>(n + 1), 1, 0, 0, -1, -1});
+    for (size_t k = 0; k < sides.size(); k++)
+        sides[k].xoff = static_cast<int16_t>(k);
+    lines[3].sidedef1 = 5;
+    lines[3].sidedef2 = 9;
+    lines[6].sidedef1 = 9;
+    lines[7].sidedef1 = 11;
+    SetArrays({}, lines, sides, v, {Sector{}});
+
+    EXPECT_EQ(DeleteObject(KIND_LINEDEF, 3), 1);
+    ASSERT_EQ(NumSideDefs, 11);  // only SideDef 5: 9 is LineDef 6's too
+    EXPECT_EQ(SideDefs[8].xoff, 9);
+    EXPECT_EQ(LineDefs[5].sidedef1, 8);  // LineDef 6 is now 5, SideDef 9 now 8
+    EXPECT_EQ(LineDefs[6].sidedef1, 10);
+
+    // Both users of a shared SideDef in one list: it goes once.
+    SelPtr list = ListOf({5, 0});
+    LineDefs[0].sidedef1 = 8;
+    EXPECT_EQ(DeleteObjects(KIND_LINEDEF, &list), 2);
+    EXPECT_EQ(NumSideDefs, 10);
+    EXPECT_EQ(NumLineDefs, 7);
+    EXPECT_EQ(LineDefs[4].sidedef1, 9);
+
+    // A damaged LineDef: its SideDef numbers beyond the array are absent.
+    LineDefs[1].sidedef1 = 400;
+    LineDefs[1].sidedef2 = -7;
+    EXPECT_EQ(DeleteObject(KIND_LINEDEF, 1), 1);
+    EXPECT_EQ(NumSideDefs, 10);
+}
+
+TEST_F(ObjectsTest, DeletingASectorTakesItsSideDefs)
+{
+    MakeTwoRooms();
+    // Sector 2 gets a SideDef of its own, beyond the others.
+    LineDefs[5].sidedef2 = static_cast<int16_t>(NumSideDefs);
+    InsertObject(KIND_SIDEDEF, 0, 0, 0);
+    SideDefs[NumSideDefs - 1].sector = 2;
+    EXPECT_EQ(DeleteObject(KIND_SECTOR, 0), 1);
+    ASSERT_EQ(NumSectors, 2);
+    EXPECT_EQ(NumLineDefs, 7);  // the LineDefs stay
+    ASSERT_EQ(NumSideDefs, 5);  // SideDefs 0, 1, 2 and 4 of Sector 0 went
+    for (int n : {0, 1, 3})
+        EXPECT_EQ(LineDefs[n].sidedef1, -1) << n;
+    EXPECT_EQ(LineDefs[2].sidedef2, 0);  // SideDef 3 (Sector 1) is now 0
+    EXPECT_EQ(SideDefs[0].sector, 0);    // Sector 1 is now 0
+    EXPECT_EQ(LineDefs[5].sidedef2, 4);
+    EXPECT_EQ(SideDefs[4].sector, 1);    // and Sector 2 is 1
+    EXPECT_EQ(MadeMapChanges, 1);        // REJECT depends on the Sectors
+}
+
+TEST_F(ObjectsTest, KindsWithoutObjectsAreNotDeleted)
+{
+    MakeTwoRooms();
+    const Snapshot before = TakeSnapshot();
+    SelPtr list = ListOf({0, 1});
+    for (int16_t kind : {KIND_SEG, KIND_SSECTOR, KIND_NODE, KIND_REJECT, KIND_BLOCKMAP, int16_t{0}, int16_t{99}})
+        EXPECT_EQ(DeleteObjects(kind, &list), 0) << kind;
+    EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0, 1}));
+    ForgetSelection(&list);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(MadeChanges, 0);
+}
+
+TEST_F(ObjectsTest, CopiedLineDefsShareCopiedVertices)
+{
+    MakeLevel({{0, 0}, {13, 100}, {200, 5}}, {{0, 1, 0, -1}, {1, 2, 0, -1}}, 1);
+    SelPtr list = ListOf({0, 1});
+    EXPECT_EQ(CopyObjects(KIND_LINEDEF, list), 1);
+    EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 3}));
+    ASSERT_EQ(NumVertexes, 6);  // the shared Vertex copied once
+    // Copies are made from the last Vertex first used: 2, 1, 0; rounded down to 8.
+    EXPECT_EQ((std::vector<int16_t>{Vertexes[3].x, Vertexes[3].y, Vertexes[4].x, Vertexes[4].y, Vertexes[5].x,
+                                    Vertexes[5].y}),
+              (std::vector<int16_t>{200, 0, 8, 96, 0, 0}));
+    EXPECT_EQ((std::vector<int16_t>{LineDefs[2].start, LineDefs[2].end, LineDefs[3].start, LineDefs[3].end}),
+              (std::vector<int16_t>{5, 4, 4, 3}));
+    EXPECT_EQ(LineDefs[2].sidedef1, -1);
+    EXPECT_EQ(NumSideDefs, 2);
+    ForgetSelection(&list);
+}
+
+TEST_F(ObjectsTest, CopiedSectorsKeepTheirNeighbours)
+{
+    // Both rooms: the copies are two rooms joined by a two-sided LineDef.
+    MakeTwoRooms();
+    SelPtr both = ListOf({0, 1});
+    EXPECT_EQ(CopyObjects(KIND_SECTOR, both), 1);
+    EXPECT_EQ(Numbers(both), (std::vector<int16_t>{3, 4}));
+    ForgetSelection(&both);
+    EXPECT_EQ(NumSectors, 5);
+    EXPECT_EQ(NumLineDefs, 14);
+    EXPECT_EQ(NumVertexes, 12);
+    EXPECT_EQ(NumSideDefs, 16);
+    EXPECT_EQ(Sectors[3].floorh, 0);
+    EXPECT_EQ(Sectors[4].floorh, 8);
+    int shared = 0;
+    for (int n = 7; n < 14; n++) {
+        const LineDef &ld = LineDefs[n];
+        EXPECT_GE(ld.start, 6);
+        EXPECT_GE(ld.end, 6);
+        if (ld.sidedef2 >= 0) {
+            shared++;
+            EXPECT_EQ(SideDefs[ld.sidedef1].sector, 3);
+            EXPECT_EQ(SideDefs[ld.sidedef2].sector, 4);
+        }
+    }
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(BrokenReferences(), "");
+
+    // One room: its copy's shared LineDef still faces the room that was not copied.
+    MakeTwoRooms();
+    SelPtr one = ListOf({0});
+    CopyObjects(KIND_SECTOR, one);
+    EXPECT_EQ(Numbers(one), (std::vector<int16_t>{3}));
+    ForgetSelection(&one);
+    ASSERT_EQ(NumLineDefs, 11);
+    int twosided = 0;
+    for (int n = 7; n < 11; n++)
+        if (LineDefs[n].sidedef2 >= 0) {
+            twosided++;
+            EXPECT_EQ(SideDefs[LineDefs[n].sidedef1].sector, 3);
+            EXPECT_EQ(SideDefs[LineDefs[n].sidedef2].sector, 1);
+        }
+    EXPECT_EQ(twosided, 1);
+    EXPECT_EQ(MadeMapChanges, 1);
+}
+
+TEST_F(ObjectsTest, CopiedThingsAndVertices)
+{
+    MakeLevel({{13, -3}, {64, 64}}, {}, 0, {{1, 2, 45, 3001, 7}});
+    SelPtr things = ListOf({0});
+    CopyObjects(KIND_THING, things);
+    EXPECT_EQ(Numbers(things), (std::vector<int16_t>{1}));
+    EXPECT_EQ(std::memcmp(&Things[1], &Things[0], sizeof(Thing)), 0);
+    EXPECT_EQ(MadeMapChanges, 0);
+    SelPtr verts = ListOf({1, 0});
+    CopyObjects(KIND_VERTEX, verts);
+    EXPECT_EQ(Numbers(verts), (std::vector<int16_t>{2, 3}));
+    EXPECT_EQ(Vertexes[3].x, 8);
+    EXPECT_EQ(Vertexes[3].y, -8);
+    EXPECT_EQ(MadeMapChanges, 1);
+    ForgetSelection(&things);
+    ForgetSelection(&verts);
+    EXPECT_EQ(CopyObjects(KIND_VERTEX, nullptr), 0);
+}
+
+} // namespace
+
+#include "support/node_levels.h"
+
+namespace {
+
+// Vertices built on the node builder's fixture level.
 TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
 {
-    MakeLevel({}, {}, 0);
+    nodetest::MakeLevel({}, {}, 0);
     InsertObject(KIND_VERTEX, -1, 13, -3);
     InsertObject(KIND_VERTEX, -2, 101, -8);
     ASSERT_EQ(NumVertexes, 2);
@@ -19,7 +327,7 @@ TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
     EXPECT_EQ(Vertexes[1].x, 96);
     EXPECT_EQ(Vertexes[1].y, -8);
     EXPECT_EQ(MadeMapChanges, 1);
-    ClearLevel();
+    nodetest::ClearLevel();
     MadeChanges = MadeMapChanges = 0;
 }
 

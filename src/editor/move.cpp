@@ -1,0 +1,309 @@
+// Moving, rotating and scaling objects.  Positions are computed in 64 bits
+// and a result outside -32768..32767 refuses the whole operation, so a
+// selection never wraps to the other side of the map.
+
+#include "editor/move.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "editor/ask.h"
+#include "level/level_refs.h"
+#include "level/swapmem.h"
+
+namespace {
+
+// The drag reference point: where the previous move of the drag ended.
+int32_t RefX = 0, RefY = 0;
+
+bool InRange(int64_t v)
+{
+    return v >= -32768 && v <= 32767;
+}
+
+void RefuseOutOfRange(const char *what)
+{
+    OpNotify(what, "The result would leave the map's range (-32768 to 32767)");
+}
+
+// The numbers of a list that name objects of a kind with `count` objects,
+// each once.
+std::vector<int16_t> ValidNumbers(SelPtr list, int32_t count)
+{
+    std::vector<int16_t> v;
+    std::vector<char> seen(static_cast<size_t>(std::max(count, 0)), 0);
+    for (SelPtr cur = list; cur; cur = cur->next)
+        if (cur->objnum >= 0 && cur->objnum < count && !seen[static_cast<size_t>(cur->objnum)]) {
+            seen[static_cast<size_t>(cur->objnum)] = 1;
+            v.push_back(cur->objnum);
+        }
+    return v;
+}
+
+// The distinct Vertices of the listed LineDefs or Sectors (a Sector's are
+// those of every LineDef with a side in it).
+std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+    std::vector<char> lines(static_cast<size_t>(NumLineDefs), 0);
+    if (objtype == KIND_LINEDEF) {
+        for (int16_t n : ValidNumbers(obj, NumLineDefs))
+            lines[static_cast<size_t>(n)] = 1;
+    } else {
+        std::vector<char> sectors(static_cast<size_t>(NumSectors), 0);
+        for (int16_t s : ValidNumbers(obj, NumSectors))
+            sectors[static_cast<size_t>(s)] = 1;
+        for (int32_t n = 0; n < NumLineDefs; n++)
+            for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(sd);
+                if (s >= 0 && sectors[static_cast<size_t>(s)])
+                    lines[static_cast<size_t>(n)] = 1;
+            }
+    }
+    std::vector<int16_t> verts;
+    std::vector<char> seen(static_cast<size_t>(NumVertexes), 0);
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        if (!lines[static_cast<size_t>(n)])
+            continue;
+        for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
+            if (IsVertexNum(v) && !seen[static_cast<size_t>(v)]) {
+                seen[static_cast<size_t>(v)] = 1;
+                verts.push_back(v);
+            }
+    }
+    return verts;
+}
+
+// Moves Things or Vertices by (dx, dy); false (nothing moved) when one would
+// leave the range.
+bool MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, int32_t dy)
+{
+    ObjectsNeeded(objtype, 0);
+    for (int16_t n : objs) {
+        const int64_t x = objtype == KIND_THING ? Things[n].xpos : Vertexes[n].x;
+        const int64_t y = objtype == KIND_THING ? Things[n].ypos : Vertexes[n].y;
+        if (!InRange(x + dx) || !InRange(y + dy)) {
+            RefuseOutOfRange(objtype == KIND_THING ? "Cannot move the Things there" : "Cannot move the Vertices there");
+            return false;
+        }
+    }
+    for (int16_t n : objs) {
+        if (objtype == KIND_THING) {
+            Things[n].xpos = static_cast<int16_t>(Things[n].xpos + dx);
+            Things[n].ypos = static_cast<int16_t>(Things[n].ypos + dy);
+        } else {
+            Vertexes[n].x = static_cast<int16_t>(Vertexes[n].x + dx);
+            Vertexes[n].y = static_cast<int16_t>(Vertexes[n].y + dy);
+        }
+    }
+    MadeChanges = 1;
+    if (objtype == KIND_VERTEX)
+        MadeMapChanges = 1;
+    return true;
+}
+
+// The vector (dx, dy) turned counter-clockwise by angle and scaled, each
+// coordinate rounded as trunc(v + 0.5); false when it is out of all reason.
+bool RotateAndScaleVector(int64_t dx, int64_t dy, double angle, double scale, int64_t *rx, int64_t *ry)
+{
+    const double r = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+    const double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) + angle;
+    const double x = r * scale * std::cos(a) + 0.5, y = r * scale * std::sin(a) + 0.5;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9)
+        return false;
+    *rx = static_cast<int64_t>(x);
+    *ry = static_cast<int64_t>(y);
+    return true;
+}
+
+bool RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angle, double scale)
+{
+    if (objs.empty())
+        return false;
+    ObjectsNeeded(objtype, 0);
+    auto X = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Things[n].xpos : Vertexes[n].x; };
+    auto Y = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Things[n].ypos : Vertexes[n].y; };
+    int64_t sx = 0, sy = 0;
+    const auto count = static_cast<int64_t>(objs.size());
+    for (int16_t n : objs) {
+        sx += X(n);
+        sy += Y(n);
+    }
+    const int64_t cx = (sx + count / 2) / count, cy = (sy + count / 2) / count;
+    std::vector<std::pair<int16_t, int16_t>> to;
+    for (int16_t n : objs) {
+        int64_t dx, dy;
+        if (!RotateAndScaleVector(X(n) - cx, Y(n) - cy, angle, scale, &dx, &dy) || !InRange(cx + dx) ||
+            !InRange(cy + dy)) {
+            RefuseOutOfRange(objtype == KIND_THING ? "Cannot rotate or scale the Things"
+                                                   : "Cannot rotate or scale the Vertices");
+            return false;
+        }
+        int64_t x = cx + dx, y = cy + dy;
+        if (objtype == KIND_VERTEX) {
+            // The nearest multiple of 8 (halfway up), one step inward at +32767.
+            x = (x + 4) & ~int64_t{7};
+            y = (y + 4) & ~int64_t{7};
+            x = std::min<int64_t>(x, 32760);
+            y = std::min<int64_t>(y, 32760);
+        }
+        to.emplace_back(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+    for (size_t k = 0; k < objs.size(); k++) {
+        if (objtype == KIND_THING) {
+            Things[objs[k]].xpos = to[k].first;
+            Things[objs[k]].ypos = to[k].second;
+        } else {
+            Vertexes[objs[k]].x = to[k].first;
+            Vertexes[objs[k]].y = to[k].second;
+        }
+    }
+    MadeChanges = 1;
+    if (objtype == KIND_VERTEX)
+        MadeMapChanges = 1;
+    return true;
+}
+
+int32_t MapCentre(int16_t lo, int16_t hi)
+{
+    return (int32_t{lo} + int32_t{hi}) / 2;
+}
+
+void LineDefMidpoint(int32_t n, int16_t *xpos, int16_t *ypos)
+{
+    const Vertex &s = Vertexes[LineDefs[n].start], &e = Vertexes[LineDefs[n].end];
+    *xpos = static_cast<int16_t>((int32_t{s.x} + e.x) / 2);
+    *ypos = static_cast<int16_t>((int32_t{s.y} + e.y) / 2);
+}
+
+} // namespace
+
+int32_t SnapToGrid(int32_t v, int16_t grid)
+{
+    v = std::clamp<int32_t>(v, -32768, 32767);
+    if (grid <= 0)
+        return v;
+    const int64_t g = grid;
+    const int64_t t = v + g / 2;
+    int64_t s = (t >= 0 ? t / g : -((-t + g - 1) / g)) * g;  // floor to a multiple of g
+    while (s > 32767)
+        s -= g;
+    while (s < -32768)
+        s += g;
+    return static_cast<int32_t>(s);
+}
+
+int MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid)
+{
+    newx = SnapToGrid(newx, grid);
+    newy = SnapToGrid(newy, grid);
+    if (!obj) {
+        RefX = newx;
+        RefY = newy;
+        return 1;
+    }
+    const int32_t dx = newx - RefX, dy = newy - RefY;
+    if (dx == 0 && dy == 0)
+        return 0;
+    switch (objtype) {
+    case KIND_THING:
+    case KIND_VERTEX: {
+        ObjectsNeeded(objtype, 0);
+        if (!MovePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? NumThings : NumVertexes), dx, dy))
+            return 0;
+        break;
+    }
+    case KIND_LINEDEF:
+    case KIND_SECTOR:
+        if (!MovePoints(KIND_VERTEX, VerticesOf(objtype, obj), dx, dy))
+            return 0;
+        break;
+    default:
+        return 1;
+    }
+    RefX = newx;
+    RefY = newy;
+    return 1;
+}
+
+Bool RotateAndScaleObjects(int16_t objtype, SelPtr obj, double angle, double scale)
+{
+    if (!obj)
+        return 0;
+    switch (objtype) {
+    case KIND_THING:
+    case KIND_VERTEX:
+        ObjectsNeeded(objtype, 0);
+        return RotatePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? NumThings : NumVertexes), angle, scale)
+                   ? 1
+                   : 0;
+    case KIND_LINEDEF:
+    case KIND_SECTOR:
+        return RotatePoints(KIND_VERTEX, VerticesOf(objtype, obj), angle, scale) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+Bool GetObjectCoords(int16_t objtype, int16_t objnum, int16_t *xpos, int16_t *ypos)
+{
+    switch (objtype) {
+    case KIND_THING:
+        ObjectsNeeded(KIND_THING, 0);
+        if (objnum < 0 || objnum >= NumThings)
+            return 0;
+        *xpos = Things[objnum].xpos;
+        *ypos = Things[objnum].ypos;
+        return 1;
+    case KIND_VERTEX:
+        ObjectsNeeded(KIND_VERTEX, 0);
+        if (!IsVertexNum(objnum))
+            return 0;
+        *xpos = Vertexes[objnum].x;
+        *ypos = Vertexes[objnum].y;
+        return 1;
+    case KIND_LINEDEF:
+        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+        if (!IsLineDefNum(objnum) || !HasVertices(objnum))
+            return 0;
+        LineDefMidpoint(objnum, xpos, ypos);
+        return 1;
+    case KIND_SIDEDEF:
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+        if (!IsSideDefNum(objnum))
+            return 0;
+        for (int32_t n = 0; n < NumLineDefs; n++)
+            if ((LineDefs[n].sidedef1 == objnum || LineDefs[n].sidedef2 == objnum) && HasVertices(n)) {
+                LineDefMidpoint(n, xpos, ypos);
+                return 1;
+            }
+        *xpos = static_cast<int16_t>(MapCentre(MapMinX, MapMaxX));
+        *ypos = static_cast<int16_t>(MapCentre(MapMinY, MapMaxY));
+        return 1;
+    case KIND_SECTOR: {
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+        if (!IsSectorNum(objnum))
+            return 0;
+        int64_t sx = 0, sy = 0, count = 0;
+        for (int32_t n = 0; n < NumLineDefs; n++) {
+            const LineDef &ld = LineDefs[n];
+            if (!HasVertices(n) || (SideSector(ld.sidedef1) != objnum && SideSector(ld.sidedef2) != objnum))
+                continue;
+            sx += int32_t{Vertexes[ld.start].x} + Vertexes[ld.end].x;
+            sy += int32_t{Vertexes[ld.start].y} + Vertexes[ld.end].y;
+            count += 2;
+        }
+        if (count == 0) {
+            *xpos = static_cast<int16_t>(MapCentre(MapMinX, MapMaxX));
+            *ypos = static_cast<int16_t>(MapCentre(MapMinY, MapMaxY));
+        } else {
+            *xpos = static_cast<int16_t>((sx + count / 2) / count);
+            *ypos = static_cast<int16_t>((sy + count / 2) / count);
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,200 @@
+// Selection lists, and picking objects at a point or inside a box.
+
+#include "editor/selection.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <vector>
+
+#include "level/level_refs.h"
+#include "core/memory.h"
+#include "level/swapmem.h"
+
+void SelectObject(SelPtr *list, int16_t objnum)
+{
+    if (objnum < 0)
+        ProgError("BUG: SelectObject called with %d", objnum);
+    SelPtr cur = static_cast<SelPtr>(GetMemory(sizeof(SelectionList)));
+    cur->next = *list;
+    cur->objnum = objnum;
+    *list = cur;
+}
+
+void UnSelectObject(SelPtr *list, int16_t objnum)
+{
+    if (objnum < 0)
+        ProgError("BUG: UnSelectObject called with %d", objnum);
+    for (SelPtr *link = list; *link; link = &(*link)->next) {
+        if ((*link)->objnum == objnum) {
+            SelPtr cur = *link;
+            *link = cur->next;
+            FreeMemory(cur);
+            return;
+        }
+    }
+}
+
+Bool IsSelected(SelPtr list, int16_t objnum)
+{
+    for (SelPtr cur = list; cur; cur = cur->next)
+        if (cur->objnum == objnum)
+            return 1;
+    return 0;
+}
+
+void ForgetSelection(SelPtr *list)
+{
+    SelPtr cur = *list;
+    while (cur) {
+        SelPtr next = cur->next;
+        FreeMemory(cur);
+        cur = next;
+    }
+    *list = nullptr;
+}
+
+int16_t GetMaxObjectNum(int16_t objtype)
+{
+    switch (objtype) {
+    case KIND_THING: return static_cast<int16_t>(NumThings - 1);
+    case KIND_LINEDEF: return static_cast<int16_t>(NumLineDefs - 1);
+    case KIND_SIDEDEF: return static_cast<int16_t>(NumSideDefs - 1);
+    case KIND_VERTEX: return static_cast<int16_t>(NumVertexes - 1);
+    case KIND_SEG:
+    case KIND_SSECTOR: return 0;
+    case KIND_SECTOR: return static_cast<int16_t>(NumSectors - 1);
+    default: return -1;
+    }
+}
+
+namespace {
+
+struct Box {
+    int32_t x0, y0, x1, y1;
+    Box(int32_t ax, int32_t ay, int32_t bx, int32_t by)
+        : x0(std::min(ax, bx)), y0(std::min(ay, by)), x1(std::max(ax, bx)), y1(std::max(ay, by)) {}
+    bool Holds(int32_t x, int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    bool Holds(const Vertex &v) const { return Holds(v.x, v.y); }
+};
+
+// Both ends of LineDef n inside the box.
+bool LineDefWithin(const Box &box, int32_t n)
+{
+    const LineDef &ld = LineDefs[n];
+    return HasVertices(n) && box.Holds(Vertexes[ld.start]) && box.Holds(Vertexes[ld.end]);
+}
+
+// The Sector containing (midx, midy): the nearest LineDef crossed by a ray
+// toward rising x names it with the side that faces the point.  Crossings
+// are computed in 64 bits and nothing bounds the ray, so a Sector is found
+// wherever it lies.
+int16_t SectorAt(int32_t midx, int32_t midy)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    int32_t best = -1;
+    int64_t bestx = std::numeric_limits<int64_t>::max();
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        if (!HasVertices(n))
+            continue;
+        const LineDef &ld = LineDefs[n];
+        const int64_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
+        const int64_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
+        if ((sy > midy) == (ey > midy))
+            continue;
+        const int64_t x = sx + (ex - sx) * (midy - sy) / (ey - sy);
+        if (x >= midx && x < bestx) {
+            best = n;
+            bestx = x;
+        }
+    }
+    if (best < 0)
+        return -1;
+    const LineDef &ld = LineDefs[best];
+    return SideSector(Vertexes[ld.start].y > Vertexes[ld.end].y ? ld.sidedef1 : ld.sidedef2);
+}
+
+} // namespace
+
+int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    const Box box(x0, y0, x1, y1);
+    switch (objtype) {
+    case KIND_THING:
+        ObjectsNeeded(KIND_THING, 0);
+        for (int32_t n = 0; n < NumThings; n++)
+            if (box.Holds(Things[n].xpos, Things[n].ypos))
+                return static_cast<int16_t>(n);
+        return -1;
+    case KIND_VERTEX:
+        ObjectsNeeded(KIND_VERTEX, 0);
+        for (int32_t n = 0; n < NumVertexes; n++)
+            if (box.Holds(Vertexes[n]))
+                return static_cast<int16_t>(n);
+        return -1;
+    case KIND_LINEDEF:
+        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+        for (int32_t n = 0; n < NumLineDefs; n++)
+            if (LineDefMeetsBox(n, box.x0, box.y0, box.x1, box.y1))
+                return static_cast<int16_t>(n);
+        return -1;
+    case KIND_SECTOR:
+        // The centre is halved in 32 bits: the box may reach past +-32767.
+        return SectorAt((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+    default:
+        return -1;
+    }
+}
+
+SelPtr SelectObjectsInBox(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    const Box box(x0, y0, x1, y1);
+    SelPtr list = nullptr;
+    switch (objtype) {
+    case KIND_THING:
+        ObjectsNeeded(KIND_THING, 0);
+        for (int32_t n = 0; n < NumThings; n++)
+            if (box.Holds(Things[n].xpos, Things[n].ypos))
+                SelectObject(&list, static_cast<int16_t>(n));
+        break;
+    case KIND_VERTEX:
+        ObjectsNeeded(KIND_VERTEX, 0);
+        for (int32_t n = 0; n < NumVertexes; n++)
+            if (box.Holds(Vertexes[n]))
+                SelectObject(&list, static_cast<int16_t>(n));
+        break;
+    case KIND_LINEDEF: {
+        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+        std::vector<int16_t> found;
+        for (int32_t n = 0; n < NumLineDefs; n++)
+            if (LineDefWithin(box, n))
+                found.push_back(static_cast<int16_t>(n));
+        for (int16_t n : found)
+            SelectObject(&list, n);
+        break;
+    }
+    case KIND_SECTOR: {
+        // Every Sector, less those bordered by a LineDef that is not wholly
+        // inside the box.
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+        std::vector<char> keep(static_cast<size_t>(NumSectors), 1);
+        for (int32_t n = 0; n < NumLineDefs; n++) {
+            if (LineDefWithin(box, n))
+                continue;
+            for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(sd);
+                if (s >= 0)
+                    keep[static_cast<size_t>(s)] = 0;
+            }
+        }
+        for (size_t s = 0; s < keep.size(); s++)
+            if (keep[s])
+                SelectObject(&list, static_cast<int16_t>(s));
+        break;
+    }
+    default:
+        break;
+    }
+    return list;
+}

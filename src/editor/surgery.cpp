@@ -1,0 +1,478 @@
+// Vertex, LineDef and Sector surgery.
+
+#include "editor/surgery.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "editor/ask.h"
+#include "level/level_refs.h"
+#include "editor/objects.h"
+#include "core/memory.h"
+#include "level/swapmem.h"
+
+namespace {
+
+// Message lines are formatted into buffers of this size.
+constexpr size_t MSG = 80;
+
+bool SamePoint(int16_t a, int16_t b)
+{
+    return a == b || (IsVertexNum(a) && IsVertexNum(b) && Vertexes[a].x == Vertexes[b].x &&
+                      Vertexes[a].y == Vertexes[b].y);
+}
+
+// Shrinks a level array back to `count` records (objects appended since).
+template <typename T>
+void TruncateRecords(T *&array, int16_t &count, int16_t keep)
+{
+    if (count == keep)
+        return;
+    count = keep;
+    if (keep == 0) {
+        FreeFarMemory(array);
+        array = nullptr;
+    } else {
+        array = static_cast<T *>(ResizeFarMemory(array, static_cast<size_t>(keep) * sizeof(T)));
+    }
+}
+
+} // namespace
+
+int16_t FindFreeTag()
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SECTOR, 0);
+    std::vector<char> used(32768, 0);
+    for (int32_t n = 0; n < NumLineDefs; n++)
+        if (LineDefs[n].tag > 0)
+            used[static_cast<size_t>(LineDefs[n].tag)] = 1;
+    for (int32_t n = 0; n < NumSectors; n++)
+        if (Sectors[n].tag > 0)
+            used[static_cast<size_t>(Sectors[n].tag)] = 1;
+    for (int32_t tag = 1; tag < 32768; tag++)
+        if (!used[static_cast<size_t>(tag)])
+            return static_cast<int16_t>(tag);
+    return -1;
+}
+
+void FlipLineDefs(SelPtr obj, Bool swapvertices)
+{
+    ObjectsNeeded(KIND_LINEDEF, 0);
+    bool changed = false;
+    for (SelPtr cur = obj; cur; cur = cur->next) {
+        if (!IsLineDefNum(cur->objnum))
+            continue;
+        LineDef &ld = LineDefs[cur->objnum];
+        if (swapvertices)
+            std::swap(ld.start, ld.end);
+        std::swap(ld.sidedef1, ld.sidedef2);
+        // The game needs the first side: a lone SideDef stays (or becomes) the first.
+        if (!IsSideDefNum(ld.sidedef1) && IsSideDefNum(ld.sidedef2))
+            std::swap(ld.sidedef1, ld.sidedef2);
+        changed = true;
+    }
+    if (changed)
+        MadeChanges = MadeMapChanges = 1;
+}
+
+int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
+{
+    int32_t joined = 0;
+    char line1[MSG];
+    for (SelPtr cur = obj; cur; cur = cur->next) {
+        const int16_t v = cur->objnum;
+        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+        if (!IsVertexNum(v))
+            continue;
+        int32_t lstart = -1, lend = -1;
+        for (int32_t n = 0; n < NumLineDefs; n++) {
+            if (LineDefs[n].start == v)
+                lstart = lstart == -1 ? n : -2;
+            if (LineDefs[n].end == v)
+                lend = lend == -1 ? n : -2;
+        }
+        std::snprintf(line1, sizeof line1, "Cannot delete Vertex #%d and join the LineDefs", v);
+        if (lstart < 0 || lend < 0) {
+            OpNotify(line1, "The Vertex must be the start of one LineDef and the end of another one");
+            continue;
+        }
+        if (SamePoint(LineDefs[lend].start, LineDefs[lstart].end)) {
+            OpNotify(line1, "The joined LineDef would have no length");
+            continue;
+        }
+        LineDefs[lend].end = LineDefs[lstart].end;
+        DeleteObject(KIND_LINEDEF, static_cast<int16_t>(lstart));
+        DeleteObject(KIND_VERTEX, v);
+        for (SelPtr later = cur->next; later; later = later->next)
+            if (later->objnum > v)
+                later->objnum--;
+        MadeChanges = MadeMapChanges = 1;
+        joined++;
+    }
+    return joined;
+}
+
+Bool MergeVertices(SelPtr *list)
+{
+    if (!*list)
+        return 0;
+    const int16_t k = (*list)->objnum;
+    while (IsSelected(*list, k))
+        UnSelectObject(list, k);
+    if (!*list) {
+        OpNotify("You must select at least two vertices", nullptr);
+        return 0;
+    }
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+    if (!IsVertexNum(k)) {
+        ForgetSelection(list);
+        return 0;
+    }
+    std::vector<char> merged(static_cast<size_t>(NumVertexes), 0);
+    for (SelPtr cur = *list; cur; cur = cur->next)
+        if (IsVertexNum(cur->objnum))
+            merged[static_cast<size_t>(cur->objnum)] = 1;
+    auto in = [&](int16_t v) { return IsVertexNum(v) && merged[static_cast<size_t>(v)]; };
+    // The LineDefs that move an end to k, all checked before any changes.
+    std::vector<std::pair<int32_t, bool>> moves;  // LineDef, true for its start
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        const LineDef &ld = LineDefs[n];
+        bool start;
+        if (in(ld.start) && !in(ld.end) && ld.end != k)
+            start = true;
+        else if (in(ld.end) && !in(ld.start) && ld.start != k)
+            start = false;
+        else
+            continue;
+        if (SamePoint(k, start ? ld.end : ld.start)) {
+            char line1[MSG], line2[MSG];
+            std::snprintf(line1, sizeof line1, "Cannot merge the Vertices into Vertex #%d", k);
+            std::snprintf(line2, sizeof line2, "LineDef #%d would join two Vertices at one point", static_cast<int>(n));
+            OpNotify(line1, line2);
+            ForgetSelection(list);
+            return 0;
+        }
+        moves.emplace_back(n, start);
+    }
+    for (auto [n, start] : moves)
+        (start ? LineDefs[n].start : LineDefs[n].end) = k;
+    // The other Vertices go, with the LineDefs that still use them.
+    DeleteObjects(KIND_VERTEX, list);
+    MadeChanges = MadeMapChanges = 1;
+    return 1;
+}
+
+Bool CheckMergedVertices(SelPtr *list)
+{
+    Bool result = 0, confirmed = 0;
+    SelPtr next;
+    for (SelPtr cur = *list; cur; cur = next) {
+        next = cur->next;
+        ObjectsNeeded(KIND_VERTEX, 0);
+        const int16_t r = cur->objnum;
+        if (!IsVertexNum(r))
+            continue;
+        int32_t v = 0;
+        for (; v < NumVertexes; v++)
+            if (v != r && Vertexes[v].x == Vertexes[r].x && Vertexes[v].y == Vertexes[r].y)
+                break;
+        if (v == NumVertexes)
+            continue;
+        result = 1;
+        if (!confirmed && !OpConfirm("Some Vertices occupy the same position", "Do you want to merge them into one?"))
+            return 1;
+        confirmed = 1;
+        SelPtr pair = nullptr;
+        SelectObject(&pair, r);
+        SelectObject(&pair, static_cast<int16_t>(v));
+        if (!MergeVertices(&pair))
+            return result;
+        // r is gone: its node leaves the list, higher numbers drop by one.
+        for (SelPtr *link = list; *link; link = &(*link)->next)
+            if (*link == cur) {
+                *link = cur->next;
+                FreeMemory(cur);
+                break;
+            }
+        for (SelPtr n = *list; n; n = n->next)
+            if (n->objnum > r)
+                n->objnum--;
+        if (v > r)
+            v--;
+        if (!IsSelected(*list, static_cast<int16_t>(v)))
+            SelectObject(list, static_cast<int16_t>(v));
+    }
+    return result;
+}
+
+int32_t SplitLineDefs(SelPtr obj)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+    struct Split {
+        int16_t linedef;
+        int16_t x, y;
+    };
+    std::vector<Split> splits;
+    std::vector<char> seen(static_cast<size_t>(NumLineDefs), 0);
+    int32_t sides = 0;
+    for (SelPtr cur = obj; cur; cur = cur->next) {
+        const int16_t n = cur->objnum;
+        if (!IsLineDefNum(n) || seen[static_cast<size_t>(n)] || !HasVertices(n))
+            continue;
+        seen[static_cast<size_t>(n)] = 1;
+        const Vertex &s = Vertexes[LineDefs[n].start], &e = Vertexes[LineDefs[n].end];
+        const auto x = static_cast<int16_t>(((int32_t{s.x} + e.x) / 2) & ~7);
+        const auto y = static_cast<int16_t>(((int32_t{s.y} + e.y) / 2) & ~7);
+        if ((x == s.x && y == s.y) || (x == e.x && y == e.y)) {
+            char line1[MSG];
+            std::snprintf(line1, sizeof line1, "Cannot split LineDef #%d", n);
+            OpNotify(line1, "It is too short: one half would have no length");
+            return 0;
+        }
+        splits.push_back({n, x, y});
+        sides += (IsSideDefNum(LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(LineDefs[n].sidedef2) ? 1 : 0);
+    }
+    const auto count = static_cast<int32_t>(splits.size());
+    if (count == 0 || !RoomForObjects(KIND_VERTEX, count) || !RoomForObjects(KIND_LINEDEF, count) ||
+        !RoomForObjects(KIND_SIDEDEF, sides))
+        return 0;
+    for (const Split &sp : splits) {
+        InsertObject(KIND_VERTEX, -1, sp.x, sp.y);
+        InsertObject(KIND_LINEDEF, sp.linedef, 0, 0);
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+        const auto m = static_cast<int16_t>(NumVertexes - 1);
+        const auto copy = static_cast<int16_t>(NumLineDefs - 1);
+        LineDefs[sp.linedef].end = m;
+        LineDefs[copy].start = m;
+        const int16_t sd1 = LineDefs[sp.linedef].sidedef1, sd2 = LineDefs[sp.linedef].sidedef2;
+        if (IsSideDefNum(sd1)) {
+            InsertObject(KIND_SIDEDEF, sd1, 0, 0);
+            ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+            LineDefs[copy].sidedef1 = static_cast<int16_t>(NumSideDefs - 1);
+        }
+        if (IsSideDefNum(sd2)) {
+            InsertObject(KIND_SIDEDEF, sd2, 0, 0);
+            ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+            LineDefs[copy].sidedef2 = static_cast<int16_t>(NumSideDefs - 1);
+        }
+    }
+    MadeChanges = MadeMapChanges = 1;
+    return count;
+}
+
+Bool SplitSector(int16_t vertex1, int16_t vertex2)
+{
+    char line1[MSG], line2[MSG];
+    ObjectsNeeded(KIND_VERTEX, 0);
+    std::snprintf(line1, sizeof line1, "Cannot split a Sector between Vertex #%d and Vertex #%d", vertex1, vertex2);
+    if (!IsVertexNum(vertex1) || !IsVertexNum(vertex2)) {
+        OpNotify(line1, "There is no such Vertex");
+        return 0;
+    }
+    if (SamePoint(vertex1, vertex2)) {
+        OpNotify(line1, "The new LineDef would have no length");
+        return 0;
+    }
+    const int16_t s = GetCurObject(KIND_SECTOR, Vertexes[vertex1].x, Vertexes[vertex1].y, Vertexes[vertex2].x,
+                                   Vertexes[vertex2].y);
+    if (s < 0) {
+        std::snprintf(line1, sizeof line1, "There is no Sector between Vertex #%d and Vertex #%d", vertex1, vertex2);
+        OpNotify(line1, nullptr);
+        return 0;
+    }
+
+    // Walk the boundary of s from vertex1 with s on the right.  At each
+    // Vertex the lowest-numbered LineDef that leaves it along s is taken,
+    // each LineDef at most once, so the walk ends within NumLineDefs steps
+    // and never goes back and forth over a LineDef that has s on both sides.
+    // From a dead end the walk steps back and tries the next LineDef.
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    struct Step {
+        int16_t from, linedef, side, to;  // side 1: walked along sidedef1
+    };
+    std::vector<Step> steps;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        const LineDef &ld = LineDefs[n];
+        if (SideSector(ld.sidedef1) == s && IsVertexNum(ld.start) && IsVertexNum(ld.end))
+            steps.push_back({ld.start, static_cast<int16_t>(n), 1, ld.end});
+        if (SideSector(ld.sidedef2) == s && IsVertexNum(ld.start) && IsVertexNum(ld.end))
+            steps.push_back({ld.end, static_cast<int16_t>(n), 2, ld.start});
+    }
+    auto key = [](const Step &a) { return std::make_tuple(a.from, a.linedef, a.side); };
+    std::sort(steps.begin(), steps.end(), [&](const Step &a, const Step &b) { return key(a) < key(b); });
+    std::vector<char> walked(static_cast<size_t>(NumLineDefs), 0);
+    std::vector<Step> path;
+    int16_t cur = vertex1, deadend = -1;
+    while (cur != vertex2) {
+        auto it = std::lower_bound(steps.begin(), steps.end(), cur,
+                                   [](const Step &a, int16_t v) { return a.from < v; });
+        while (it != steps.end() && it->from == cur && walked[static_cast<size_t>(it->linedef)])
+            ++it;
+        if (it == steps.end() || it->from != cur) {
+            if (deadend < 0)
+                deadend = cur;
+            if (!path.empty()) {
+                cur = path.back().from;
+                path.pop_back();
+                continue;
+            }
+            std::snprintf(line1, sizeof line1, "Cannot find a closed path from Vertex #%d to Vertex #%d", vertex1,
+                          vertex2);
+            if (deadend == vertex1)
+                std::snprintf(line2, sizeof line2, "There is no SideDef starting from Vertex #%d on Sector #%d",
+                              vertex1, s);
+            else
+                std::snprintf(line2, sizeof line2, "Check if Sector #%d is closed (cannot go past Vertex #%d)", s,
+                              deadend);
+            OpNotify(line1, line2);
+            return 0;
+        }
+        walked[static_cast<size_t>(it->linedef)] = 1;
+        path.push_back(*it);
+        cur = it->to;
+        if (cur == vertex1) {
+            std::snprintf(line1, sizeof line1, "Vertex #%d is not on the same Sector (#%d) as Vertex #%d", vertex2, s,
+                          vertex1);
+            OpNotify(line1, nullptr);
+            return 0;
+        }
+    }
+    if (!RoomForObjects(KIND_SECTOR, 1) || !RoomForObjects(KIND_LINEDEF, 1) || !RoomForObjects(KIND_SIDEDEF, 2))
+        return 0;
+
+    InsertObject(KIND_SECTOR, s, 0, 0);
+    InsertObject(KIND_LINEDEF, -1, 0, 0);
+    InsertObject(KIND_SIDEDEF, -1, 0, 0);
+    InsertObject(KIND_SIDEDEF, -1, 0, 0);
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    const auto t = static_cast<int16_t>(NumSectors - 1);
+    const auto nl = static_cast<int16_t>(NumLineDefs - 1);
+    const auto sd1 = static_cast<int16_t>(NumSideDefs - 2), sd2 = static_cast<int16_t>(NumSideDefs - 1);
+    LineDef &ld = LineDefs[nl];
+    ld.start = vertex1;
+    ld.end = vertex2;
+    ld.flags = 4;
+    ld.type = 0;
+    ld.tag = 0;
+    ld.sidedef1 = sd1;
+    ld.sidedef2 = sd2;
+    for (int16_t sd : {sd1, sd2})
+        std::memcpy(SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
+    SideDefs[sd1].sector = s;
+    SideDefs[sd2].sector = t;
+    // The walked side of each path LineDef now faces t.
+    for (const Step &st : path)
+        SideDefs[st.side == 1 ? LineDefs[st.linedef].sidedef1 : LineDefs[st.linedef].sidedef2].sector = t;
+    // LineDefs inside the part that became t (pillars and the like).
+    for (int32_t i = 0; i < NumLineDefs; i++) {
+        const auto n = static_cast<int16_t>(i);
+        if (SideSector(LineDefs[i].sidedef1) == s && GetOppositeSector(n, 1) == t)
+            SideDefs[LineDefs[i].sidedef1].sector = t;
+        if (SideSector(LineDefs[i].sidedef2) == s && GetOppositeSector(n, 0) == t)
+            SideDefs[LineDefs[i].sidedef2].sector = t;
+    }
+    MadeChanges = MadeMapChanges = 1;
+    return 1;
+}
+
+int16_t GetOppositeSector(int16_t ld1, Bool firstside)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    if (!IsLineDefNum(ld1) || !HasVertices(ld1))
+        return -1;
+    const Vertex &p0 = Vertexes[LineDefs[ld1].start], &p1 = Vertexes[LineDefs[ld1].end];
+    const int64_t dx = int64_t{p1.x} - p0.x, dy = int64_t{p1.y} - p0.y;
+    const int64_t mx = (int64_t{p0.x} + p1.x) / 2, my = (int64_t{p0.y} + p1.y) / 2;
+    const int64_t a = firstside ? -dx : dx, b = firstside ? dy : -dy;
+    const bool vertical = std::llabs(a) > std::llabs(b);
+    const bool forward = vertical ? a > 0 : b > 0;  // toward +y or +x
+    int32_t best = -1;
+    int64_t bestc = 0, bestmid = 0;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        if (n == ld1 || !HasVertices(n))
+            continue;
+        const Vertex &s = Vertexes[LineDefs[n].start], &e = Vertexes[LineDefs[n].end];
+        const int64_t xs = s.x, ys = s.y, xe = e.x, ye = e.y;
+        int64_t c, mid;
+        if (vertical) {
+            if ((xs > mx) == (xe > mx))
+                continue;
+            c = ys + (ye - ys) * (mx - xs) / (xe - xs);
+            if (forward ? c <= my : c >= my)
+                continue;
+            mid = ys + (ye - ys) / 2;
+        } else {
+            if ((ys > my) == (ye > my))
+                continue;
+            c = xs + (xe - xs) * (my - ys) / (ye - ys);
+            if (forward ? c <= mx : c >= mx)
+                continue;
+            mid = xs + (xe - xs) / 2;
+        }
+        const bool better = best < 0 || (forward ? (c < bestc || (c == bestc && mid < bestmid))
+                                                 : (c > bestc || (c == bestc && mid > bestmid)));
+        if (better) {
+            best = n;
+            bestc = c;
+            bestmid = mid;
+        }
+    }
+    if (best < 0)
+        return -1;
+    const LineDef &w = LineDefs[best];
+    const Vertex &s = Vertexes[w.start], &e = Vertexes[w.end];
+    int16_t sd;
+    if (vertical)
+        sd = ((s.x < e.x && forward) || (s.x >= e.x && !forward)) ? w.sidedef1 : w.sidedef2;
+    else
+        sd = ((s.y < e.y && forward) || (s.y >= e.y && !forward)) ? w.sidedef2 : w.sidedef1;
+    return SideSector(sd);
+}
+
+Bool SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
+    char line1[MSG];
+    std::snprintf(line1, sizeof line1, "LineDefs #%d and #%d are not adjacent to the same Sector", linedef1, linedef2);
+    if (!IsLineDefNum(linedef1) || !IsLineDefNum(linedef2) || linedef1 == linedef2) {
+        OpNotify(line1, linedef1 == linedef2 ? "Select two different LineDefs" : nullptr);
+        return 0;
+    }
+    const int16_t s1 = SideSector(LineDefs[linedef1].sidedef1), s2 = SideSector(LineDefs[linedef1].sidedef2);
+    const int16_t s3 = SideSector(LineDefs[linedef2].sidedef1), s4 = SideSector(LineDefs[linedef2].sidedef2);
+    if (!((s1 >= 0 && (s1 == s3 || s1 == s4)) || (s2 >= 0 && (s2 == s3 || s2 == s4)))) {
+        OpNotify(line1, nullptr);
+        return 0;
+    }
+    // The split only appends objects and moves the two LineDefs' ends, so a
+    // refused Sector split is undone exactly by cutting the arrays back.
+    const int16_t vertexes = NumVertexes, linedefs = NumLineDefs, sidedefs = NumSideDefs;
+    const LineDef old1 = LineDefs[linedef1], old2 = LineDefs[linedef2];
+    const Bool changes = MadeChanges, mapchanges = MadeMapChanges;
+    SelPtr list = nullptr;
+    SelectObject(&list, linedef1);
+    SelectObject(&list, linedef2);
+    const int32_t split = SplitLineDefs(list);
+    ForgetSelection(&list);
+    if (split == 2 && SplitSector(static_cast<int16_t>(NumVertexes - 1), static_cast<int16_t>(NumVertexes - 2)))
+        return 1;
+    if (split > 0) {
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+        TruncateRecords(SideDefs, NumSideDefs, sidedefs);
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+        TruncateRecords(LineDefs, NumLineDefs, linedefs);
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+        TruncateRecords(Vertexes, NumVertexes, vertexes);
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+        LineDefs[linedef1] = old1;
+        LineDefs[linedef2] = old2;
+        MadeChanges = changes;
+        MadeMapChanges = mapchanges;
+    }
+    return 0;
+}

@@ -1,0 +1,72 @@
+// Helpers of the object operation tests: small levels made by hand, snapshots
+// of the five arrays, a check of their cross references, and the answers the
+// operations get instead of dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "editor/selection.h"
+#include "level/levels.h"
+
+namespace edittest {
+
+struct Line {
+    int16_t start, end;
+    int16_t right, left;  // Sector of each side, -1 for none
+};
+
+// Puts the Vertices, LineDefs (one new SideDef per side, SideDef k with
+// xoff k) and `sectors` Sectors (Sector k with floor height 8k and tag 0)
+// into the level arrays, replacing what was there.  LineDefs with two sides
+// get flags 4, others 1.
+void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors,
+               const std::vector<Thing> &things = {});
+void SetArrays(const std::vector<Thing> &things, const std::vector<LineDef> &linedefs,
+               const std::vector<SideDef> &sidedefs, const std::vector<Vertex> &vertexes,
+               const std::vector<Sector> &sectors);
+void ClearLevel();
+
+// The five arrays, copied.
+struct Snapshot {
+    std::vector<Thing> things;
+    std::vector<LineDef> linedefs;
+    std::vector<SideDef> sidedefs;
+    std::vector<Vertex> vertexes;
+    std::vector<Sector> sectors;
+    bool operator==(const Snapshot &o) const;
+};
+Snapshot TakeSnapshot();
+void RestoreSnapshot(const Snapshot &s);
+
+// What is wrong with the level's cross references ("" when nothing): Vertex,
+// SideDef and Sector numbers out of range, LineDefs of no length, LineDefs
+// with a second side but no first.
+std::string BrokenReferences();
+
+// A list whose front holds the first number given.
+SelPtr ListOf(std::initializer_list<int16_t> numbers);
+// The numbers of a list, front first.
+std::vector<int16_t> Numbers(SelPtr list);
+
+// Fixture: a quiet Beep, the answers below in place of dialogs, Expert off,
+// change flags cleared; the level and the answers are released afterwards.
+class OpTest : public ::testing::Test {
+public:
+    // Notices shown ("line1 / line2") and questions asked, in order.
+    static std::vector<std::string> notices, questions;
+    // The answer to every question.
+    static Bool answer;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    Bool quieter_ = 0, expert_ = 0;
+};
+
+} // namespace edittest

@@ -1,0 +1,455 @@
+// Flipping, joining, merging and splitting, and their refusals.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/options.h"
+#include "editor/objects.h"
+#include "editor/surgery.h"
+#include "editor_fixture.h"
+
+using namespace edittest;
+
+namespace {
+
+class SurgeryTest : public OpTest {};
+
+std::vector<int16_t> Ends(int16_t linedef)
+{
+    return {LineDefs[linedef].start, LineDefs[linedef].end};
+}
+
+int16_t SectorOfSide(int16_t sidedef)
+{
+    return sidedef < 0 ? int16_t{-1} : SideDefs[sidedef].sector;
+}
+
+std::string Tex(const char *field)
+{
+    return std::string(field, strnlen(field, 8));
+}
+
+TEST_F(SurgeryTest, FreeTags)
+{
+    MakeLevel({{0, 0}, {64, 0}}, {{0, 1, 0, -1}, {1, 0, 0, -1}}, 2);
+    EXPECT_EQ(FindFreeTag(), 1);
+    LineDefs[0].tag = 1;
+    LineDefs[1].tag = 2;
+    Sectors[1].tag = 3;
+    Sectors[0].tag = -5;
+    EXPECT_EQ(FindFreeTag(), 4);
+}
+
+TEST_F(SurgeryTest, FlippingTwiceRestoresAndOneSidedLineDefsKeepTheirSide)
+{
+    MakeLevel({{0, 0}, {64, 0}, {64, 64}}, {{0, 1, 0, 1}, {1, 2, 0, -1}, {2, 0, -1, -1}}, 2);
+    LineDefs[2].sidedef2 = 0;  // damaged: a second side without a first
+    const Snapshot before = TakeSnapshot();
+    for (Bool swap : {0, 1}) {
+        SelPtr list = ListOf({0, 1});
+        FlipLineDefs(list, swap);
+        EXPECT_EQ(Ends(0), swap ? (std::vector<int16_t>{1, 0}) : (std::vector<int16_t>{0, 1}));
+        EXPECT_EQ(LineDefs[0].sidedef1, 1);
+        EXPECT_EQ(LineDefs[0].sidedef2, 0);
+        EXPECT_EQ(LineDefs[1].sidedef1, 2);  // one-sided: its SideDef stays first
+        EXPECT_EQ(LineDefs[1].sidedef2, -1);
+        EXPECT_EQ(Ends(1), swap ? (std::vector<int16_t>{2, 1}) : (std::vector<int16_t>{1, 2}));
+        FlipLineDefs(list, swap);
+        EXPECT_TRUE(TakeSnapshot() == before);
+        ForgetSelection(&list);
+    }
+    EXPECT_EQ(MadeMapChanges, 1);
+    SelPtr damaged = ListOf({2});
+    FlipLineDefs(damaged, 0);
+    EXPECT_EQ(LineDefs[2].sidedef1, 0);
+    EXPECT_EQ(LineDefs[2].sidedef2, -1);
+    ForgetSelection(&damaged);
+}
+
+// A path of LineDefs 0->1->2->3->4 along x (SideDef n on LineDef n), and
+// LineDef 4: 5 -> 2 making Vertex 2 the end of two LineDefs.
+void MakeChain()
+{
+    MakeLevel({{0, 0}, {64, 0}, {128, 0}, {192, 0}, {256, 0}, {128, 64}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1}, {5, 2, 0, -1}}, 1);
+}
+
+TEST_F(SurgeryTest, DeletingVerticesJoinsTheirLineDefs)
+{
+    MakeChain();
+    SelPtr list = ListOf({2, 1, 3});  // 2 fails; 1 and 3 are joined
+    EXPECT_EQ(DeleteVerticesJoinLineDefs(list), 2);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Cannot delete Vertex #2 and join the LineDefs / "
+                          "The Vertex must be the start of one LineDef and the end of another one");
+    // Vertex 1 went (the list's 3 became 2, and then went too).
+    EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 1, 2}));
+    ForgetSelection(&list);
+    ASSERT_EQ(NumVertexes, 4);
+    ASSERT_EQ(NumLineDefs, 3);
+    EXPECT_EQ(Ends(0), (std::vector<int16_t>{0, 1}));  // runs to (128, 0) now
+    EXPECT_EQ(Vertexes[1].x, 128);
+    EXPECT_EQ(Ends(1), (std::vector<int16_t>{1, 2}));  // runs to (256, 0)
+    EXPECT_EQ(Vertexes[2].x, 256);
+    EXPECT_EQ(LineDefs[1].sidedef1, 1);                // the joined LineDef keeps its SideDef
+    EXPECT_EQ(SideDefs[1].xoff, 2);
+    EXPECT_EQ(NumSideDefs, 3);
+    EXPECT_EQ(BrokenReferences(), "");
+    EXPECT_EQ(MadeMapChanges, 1);
+}
+
+TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
+{
+    // 0 -> 1 -> 0, and 2 -> 3 -> 4 where Vertex 4 lies on Vertex 2.
+    MakeLevel({{0, 0}, {64, 0}, {0, 64}, {64, 64}, {0, 64}}, {{0, 1, 0, -1}, {1, 0, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1}},
+              1);
+    const Snapshot before = TakeSnapshot();
+    SelPtr list = ListOf({1, 3});
+    EXPECT_EQ(DeleteVerticesJoinLineDefs(list), 0);
+    ForgetSelection(&list);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1], "Cannot delete Vertex #3 and join the LineDefs / The joined LineDef would have no length");
+    EXPECT_EQ(MadeChanges, 0);
+}
+
+// Vertices 0..12 along x; LineDefs 9->12, 12->4, 9->0, 1->12, 5->6.
+void MakeMergeLevel()
+{
+    std::vector<Vertex> v;
+    for (int16_t n = 0; n < 13; n++)
+        v.push_back({static_cast<int16_t>(64 * n), static_cast<int16_t>(n % 2 * 64)});
+    MakeLevel(v, {{9, 12, 0, -1}, {12, 4, 0, -1}, {9, 0, 0, -1}, {1, 12, 0, -1}, {5, 6, 0, -1}}, 1);
+}
+
+TEST_F(SurgeryTest, MergingVertices)
+{
+    const struct {
+        std::initializer_list<int16_t> list;  // front first: the one that stays
+        std::vector<std::vector<int16_t>> ends;  // of the remaining LineDefs
+        int16_t keptx;                           // x of the Vertex that stayed
+        int16_t kept;                            // its number afterwards
+    } cases[] = {
+        {{4, 9, 12}, {{4, 0}, {1, 4}, {5, 6}}, 256, 4},
+        {{12, 4, 9}, {{10, 0}, {1, 10}, {4, 5}}, 768, 10},  // 12 drops below the deleted 4 and 9
+    };
+    for (const auto &k : cases) {
+        MakeMergeLevel();
+        SelPtr list = ListOf(k.list);
+        EXPECT_EQ(MergeVertices(&list), 1);
+        EXPECT_EQ(list, nullptr);
+        ASSERT_EQ(NumVertexes, 11);
+        ASSERT_EQ(NumLineDefs, 3);  // 9->12 and 12->4 went
+        for (int16_t n = 0; n < 3; n++)
+            EXPECT_EQ(Ends(n), k.ends[static_cast<size_t>(n)]) << "LineDef " << n;
+        EXPECT_EQ(Vertexes[k.kept].x, k.keptx);
+        EXPECT_EQ(NumSideDefs, 3);
+        EXPECT_EQ(BrokenReferences(), "");
+    }
+}
+
+TEST_F(SurgeryTest, MergingRefusals)
+{
+    MakeMergeLevel();
+    SelPtr one = ListOf({4});
+    EXPECT_EQ(MergeVertices(&one), 0);
+    EXPECT_EQ(one, nullptr);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "You must select at least two vertices / ");
+    // Vertex 0 lies where Vertex 4 is: merging 9 into 4 would make LineDef 2 (9 -> 0) of no length.
+    Vertexes[0] = Vertexes[4];
+    const Snapshot before = TakeSnapshot();
+    SelPtr list = ListOf({4, 9});
+    EXPECT_EQ(MergeVertices(&list), 0);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(notices.back(), "Cannot merge the Vertices into Vertex #4 / LineDef #2 would join two Vertices at one point");
+}
+
+TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
+{
+    // Vertex 0 was dragged onto Vertex 3; LineDefs 0 -> 1 and 1 -> 2, 2 -> 3.
+    auto make = [] {
+        MakeLevel({{100, 100}, {0, 0}, {64, 0}, {100, 100}, {300, 300}},
+                  {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}}, 1);
+    };
+    make();
+    answer = 0;
+    const Snapshot before = TakeSnapshot();
+    SelPtr list = ListOf({0, 4});
+    EXPECT_EQ(CheckMergedVertices(&list), 1);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(questions, (std::vector<std::string>{"Some Vertices occupy the same position / Do you want to merge them into one?"}));
+
+    answer = 1;
+    EXPECT_EQ(CheckMergedVertices(&list), 1);
+    // 0 merged into 3, which is now 2; the list's 4 is now 3.
+    EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 3}));
+    ASSERT_EQ(NumVertexes, 4);
+    EXPECT_EQ(Vertexes[2].x, 100);
+    EXPECT_EQ(Ends(0), (std::vector<int16_t>{2, 0}));
+    EXPECT_EQ(BrokenReferences(), "");
+    ForgetSelection(&list);
+
+    // Nothing on top of anything: no question, result 0; Expert asks nothing.
+    questions.clear();
+    SelPtr alone = ListOf({3});
+    EXPECT_EQ(CheckMergedVertices(&alone), 0);
+    make();
+    Expert = 1;
+    SelPtr dragged = ListOf({0});
+    EXPECT_EQ(CheckMergedVertices(&dragged), 1);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(NumVertexes, 4);
+    ForgetSelection(&alone);
+    ForgetSelection(&dragged);
+}
+
+TEST_F(SurgeryTest, SplittingLineDefs)
+{
+    MakeLevel({{0, 0}, {100, 0}, {0, 8}, {8, 8}}, {{0, 1, 0, 1}, {2, 3, 0, -1}}, 2);
+    LineDefs[0].type = 46;
+    LineDefs[0].tag = 5;
+    std::memcpy(SideDefs[1].tex1, "UPPER", 5);
+    SelPtr list = ListOf({0});
+    EXPECT_EQ(SplitLineDefs(list), 1);
+    ForgetSelection(&list);
+    ASSERT_EQ(NumVertexes, 5);
+    EXPECT_EQ(Vertexes[4].x, 48);  // midpoint 50, rounded down to 8
+    EXPECT_EQ(Vertexes[4].y, 0);
+    ASSERT_EQ(NumLineDefs, 3);
+    EXPECT_EQ(Ends(0), (std::vector<int16_t>{0, 4}));
+    EXPECT_EQ(Ends(2), (std::vector<int16_t>{4, 1}));
+    EXPECT_EQ((std::vector<int16_t>{LineDefs[2].flags, LineDefs[2].type, LineDefs[2].tag}),
+              (std::vector<int16_t>{4, 46, 5}));
+    ASSERT_EQ(NumSideDefs, 5);
+    EXPECT_EQ(LineDefs[2].sidedef1, 3);
+    EXPECT_EQ(LineDefs[2].sidedef2, 4);
+    EXPECT_EQ(SideDefs[3].sector, 0);
+    EXPECT_EQ(SideDefs[4].sector, 1);
+    EXPECT_EQ(Tex(SideDefs[4].tex1), "UPPER");
+    EXPECT_EQ(MadeMapChanges, 1);
+
+    // LineDef 1 is too short: its midpoint rounds onto its start.  Nothing is split.
+    const Snapshot before = TakeSnapshot();
+    SelPtr both = ListOf({0, 1});
+    EXPECT_EQ(SplitLineDefs(both), 0);
+    ForgetSelection(&both);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(notices, (std::vector<std::string>{"Cannot split LineDef #1 / It is too short: one half would have no length"}));
+}
+
+// A square Sector 0 (0,0)-(256,256), drawn clockwise, Vertices 0..3 from
+// the origin, with two pillars (one-sided rings facing out into Sector 0):
+// one near (192, 192), one near (48, 48).
+void MakeSquareWithPillars()
+{
+    MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0},
+               {176, 176}, {208, 176}, {208, 208}, {176, 208},
+               {32, 32}, {64, 32}, {64, 64}, {32, 64}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1},
+               {4, 5, 0, -1}, {5, 6, 0, -1}, {6, 7, 0, -1}, {7, 4, 0, -1},
+               {8, 9, 0, -1}, {9, 10, 0, -1}, {10, 11, 0, -1}, {11, 8, 0, -1}},
+              1);
+    Sectors[0].tag = 6;
+    Sectors[0].light = 200;
+}
+
+TEST_F(SurgeryTest, SplittingASquareSector)
+{
+    MakeSquareWithPillars();
+    EXPECT_EQ(SplitSector(1, 3), 1);
+    ASSERT_EQ(NumSectors, 2);
+    EXPECT_EQ(std::memcmp(&Sectors[1], &Sectors[0], sizeof(Sector)), 0);
+    ASSERT_EQ(NumLineDefs, 13);
+    const LineDef &ld = LineDefs[12];
+    EXPECT_EQ((std::vector<int16_t>{ld.start, ld.end, ld.flags, ld.type, ld.tag}), (std::vector<int16_t>{1, 3, 4, 0, 0}));
+    EXPECT_EQ(SectorOfSide(ld.sidedef1), 0);
+    EXPECT_EQ(SectorOfSide(ld.sidedef2), 1);
+    for (int16_t sd : {ld.sidedef1, ld.sidedef2})
+        for (const char *tex : {SideDefs[sd].tex1, SideDefs[sd].tex2, SideDefs[sd].tex3})
+            EXPECT_EQ(Tex(tex), "-");
+    // The walk from Vertex 1 went over the top and right sides: they and the
+    // pillar in that part face the new Sector 1; the rest stay with 0.
+    const int16_t expect[12] = {0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0};
+    for (int16_t n = 0; n < 12; n++)
+        EXPECT_EQ(SectorOfSide(LineDefs[n].sidedef1), expect[n]) << "LineDef " << n;
+    EXPECT_EQ(GetCurObject(KIND_SECTOR, 220, 100, 220, 100), 1);
+    EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 20, 100, 20), 0);
+    EXPECT_EQ(BrokenReferences(), "");
+    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(SurgeryTest, SectorSplitRefusals)
+{
+    MakeSquareWithPillars();
+    InsertObject(KIND_VERTEX, -1, 128, 128);  // 12: alone in the room
+    InsertObject(KIND_VERTEX, -1, 0, 256);    // 13: on top of Vertex 1
+    InsertObject(KIND_VERTEX, -1, 400, 0);    // 14, 15: outside the room
+    InsertObject(KIND_VERTEX, -1, 400, 64);
+    MadeChanges = MadeMapChanges = 0;
+    const struct {
+        int16_t v1, v2;
+        const char *notice;
+    } cases[] = {
+        {0, 4, "Vertex #4 is not on the same Sector (#0) as Vertex #0 / "},  // a pillar is not on the outer ring
+        {12, 3, "Cannot find a closed path from Vertex #12 to Vertex #3 / "
+                "There is no SideDef starting from Vertex #12 on Sector #0"},
+        {1, 1, "Cannot split a Sector between Vertex #1 and Vertex #1 / The new LineDef would have no length"},
+        {1, 13, "Cannot split a Sector between Vertex #1 and Vertex #13 / The new LineDef would have no length"},
+        {1, 99, "Cannot split a Sector between Vertex #1 and Vertex #99 / There is no such Vertex"},
+        {14, 15, "There is no Sector between Vertex #14 and Vertex #15 / "},
+    };
+    const Snapshot before = TakeSnapshot();
+    for (const auto &k : cases) {
+        notices.clear();
+        EXPECT_EQ(SplitSector(k.v1, k.v2), 0) << k.v1 << "-" << k.v2;
+        EXPECT_EQ(notices, (std::vector<std::string>{k.notice}));
+    }
+    // An open Sector: the top wall has no side on it.
+    LineDefs[1].sidedef1 = -1;
+    notices.clear();
+    EXPECT_EQ(SplitSector(0, 2), 0);
+    EXPECT_EQ(notices, (std::vector<std::string>{"Cannot find a closed path from Vertex #0 to Vertex #2 / "
+                                                 "Check if Sector #0 is closed (cannot go past Vertex #1)"}));
+    LineDefs[1].sidedef1 = 1;
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(MadeChanges, 0);
+}
+
+TEST_F(SurgeryTest, BoundaryWalksEnd)
+{
+    // A dangling two-sided LineDef 0 with Sector 0 on both sides, from the
+    // corner (0, 256) into the room: a walk that follows the lowest number
+    // would go back and forth over it for ever.
+    MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}, {64, 192}},
+              {{1, 4, 0, 0}, {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
+    EXPECT_EQ(SplitSector(0, 2), 1);
+    EXPECT_EQ(NumSectors, 2);
+    EXPECT_EQ(SectorOfSide(LineDefs[1].sidedef1), 1);
+    EXPECT_EQ(SectorOfSide(LineDefs[2].sidedef1), 1);
+    EXPECT_EQ(SectorOfSide(LineDefs[3].sidedef1), 0);
+    EXPECT_EQ(BrokenReferences(), "");
+
+    // Two squares of one Sector touching at a corner (128, 128); at that
+    // corner the lowest-numbered LineDef leads around the second square and
+    // back, again and again for a walk without memory.
+    MakeLevel({{128, 128}, {128, 256}, {256, 256}, {256, 128}, {0, 0}, {0, 128}, {128, 0}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1},
+               {4, 5, 0, -1}, {5, 0, 0, -1}, {0, 6, 0, -1}, {6, 4, 0, -1}},
+              1);
+    EXPECT_EQ(SplitSector(5, 6), 1);
+    // The square beyond the corner lies on the new Sector's side.
+    for (int16_t n : {0, 1, 2, 3, 5, 6})
+        EXPECT_EQ(SectorOfSide(LineDefs[n].sidedef1), 1) << n;
+    for (int16_t n : {4, 7})
+        EXPECT_EQ(SectorOfSide(LineDefs[n].sidedef1), 0) << n;
+    EXPECT_EQ(BrokenReferences(), "");
+}
+
+TEST_F(SurgeryTest, TheWalkedSideIsTheOneReassigned)
+{
+    // Two rooms of Sector 0 side by side, LineDef 0 between them a leftover
+    // with Sector 0 on both sides.  Split the left room from (0, 256) to
+    // (256, 0): the walk goes right along the top and down LineDef 0 by its
+    // second side, the one that faces the left room.
+    MakeLevel({{0, 0}, {0, 256}, {256, 256}, {512, 256}, {512, 0}, {256, 0}},
+              {{5, 2, 0, 0}, {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1}, {4, 5, 0, -1}, {5, 0, 0, -1}},
+              1);
+    EXPECT_EQ(SplitSector(1, 5), 1);
+    EXPECT_EQ(SectorOfSide(LineDefs[0].sidedef2), 1);
+    EXPECT_EQ(SectorOfSide(LineDefs[0].sidedef1), 0);  // the right room stays whole
+    for (int16_t n : {3, 4, 5})
+        EXPECT_EQ(SectorOfSide(LineDefs[n].sidedef1), 0) << n;
+    EXPECT_EQ(SectorOfSide(LineDefs[2].sidedef1), 1);
+    EXPECT_EQ(GetCurObject(KIND_SECTOR, 400, 128, 400, 128), 0);
+}
+
+TEST_F(SurgeryTest, SplittingLineDefsAndTheirSector)
+{
+    MakeSquareWithPillars();
+    EXPECT_EQ(SplitLineDefsAndSector(0, 2), 1);  // left and right walls
+    ASSERT_EQ(NumVertexes, 14);
+    EXPECT_EQ(Vertexes[12].y, 128);  // on LineDef 2
+    EXPECT_EQ(Vertexes[13].y, 128);  // on LineDef 0
+    EXPECT_EQ(Vertexes[13].x, 0);
+    ASSERT_EQ(NumSectors, 2);
+    const LineDef &ld = LineDefs[NumLineDefs - 1];
+    EXPECT_EQ(Ends(static_cast<int16_t>(NumLineDefs - 1)), (std::vector<int16_t>{13, 12}));
+    EXPECT_EQ(SectorOfSide(ld.sidedef1), 0);
+    EXPECT_EQ(SectorOfSide(ld.sidedef2), 1);
+    EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 200, 100, 200), 1);
+    EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 100, 100, 100), 0);
+    EXPECT_EQ(SectorOfSide(LineDefs[4].sidedef1), 1);  // the upper pillar
+    EXPECT_EQ(SectorOfSide(LineDefs[8].sidedef1), 0);  // the lower one
+    EXPECT_EQ(BrokenReferences(), "");
+}
+
+TEST_F(SurgeryTest, AFailedLineDefAndSectorSplitLeavesTheLevelAsItWas)
+{
+    MakeSquareWithPillars();
+    MadeChanges = 0;
+    MadeMapChanges = 0;
+    const Snapshot before = TakeSnapshot();
+    // The outer wall and a pillar's wall both border Sector 0, but no path
+    // along the Sector joins them.
+    EXPECT_EQ(SplitLineDefsAndSector(0, 8), 0);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(notices, (std::vector<std::string>{"Vertex #12 is not on the same Sector (#0) as Vertex #13 / "}));
+    // Not adjacent to a common Sector; the same LineDef twice.
+    MakeLevel({{0, 0}, {0, 64}, {64, 64}, {64, 0}}, {{0, 1, 0, -1}, {2, 3, 1, -1}}, 2);
+    notices.clear();
+    EXPECT_EQ(SplitLineDefsAndSector(0, 1), 0);
+    EXPECT_EQ(SplitLineDefsAndSector(1, 1), 0);
+    EXPECT_EQ(notices, (std::vector<std::string>{"LineDefs #0 and #1 are not adjacent to the same Sector / ",
+                                                 "LineDefs #1 and #1 are not adjacent to the same Sector / "
+                                                 "Select two different LineDefs"}));
+    EXPECT_EQ(NumVertexes, 4);
+}
+
+TEST_F(SurgeryTest, OppositeSectors)
+{
+    // Room 0 beside room 1; LineDef 7 is a lone wall far away.
+    MakeLevel({{0, 0}, {0, 128}, {128, 128}, {128, 0}, {256, 128}, {256, 0}, {1000, 0}, {1000, 64}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, 1}, {3, 0, 0, -1}, {2, 4, 1, -1}, {4, 5, 1, -1}, {5, 3, 1, -1},
+               {6, 7, 0, -1}},
+              2);
+    const struct {
+        int16_t linedef;
+        Bool firstside;
+        int16_t sector;
+    } cases[] = {
+        {0, 1, 0},   // from the left wall across room 0: the shared LineDef's side in room 0
+        {0, 0, -1},  // nothing beyond, to the left
+        {2, 1, 0},
+        {2, 0, 1},
+        {7, 1, -1},
+        {7, 0, -1},
+        {99, 1, -1},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(GetOppositeSector(k.linedef, k.firstside), k.sector) << k.linedef << "/" << k.firstside;
+}
+
+TEST_F(SurgeryTest, OperationsThatWouldPassTheLimitAreRefused)
+{
+    MakeSquareWithPillars();
+    std::vector<Sector> many(32767, Sectors[0]);
+    const Snapshot s = TakeSnapshot();
+    SetArrays(s.things, s.linedefs, s.sidedefs, s.vertexes, many);
+    const Snapshot before = TakeSnapshot();
+    EXPECT_EQ(SplitSector(1, 3), 0);
+    SelPtr sector = ListOf({0});
+    EXPECT_EQ(CopyObjects(KIND_SECTOR, sector), 0);
+    ForgetSelection(&sector);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(notices, (std::vector<std::string>(2, "The level would have more than 32767 Sectors / Nothing was changed")));
+    EXPECT_EQ(MadeChanges, 0);
+}
+
+} // namespace
