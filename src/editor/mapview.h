@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "core/core.h"
+#include "editor/selection.h"
+
 // The screen's layout around the map area: the menu bar at the top and the
 // panel column on the right.
 constexpr int MENU_BAR_HEIGHT = 18;
@@ -46,3 +49,27 @@ inline int ScreenToMapY(int y)
 void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend);
 void DrawMapCircle(int mapXcenter, int mapYcenter, int mapRadius);
 void DrawMapVector(int mapXstart, int mapYstart, int mapXend, int mapYend);
+
+// ---------------------------------------------------------------- the view
+// (drawing the editing screen, recentring, jumping to an object, help)
+
+// Clears and redraws the map area, the menu bar and the mode buttons, then InfoBox.
+void DrawMap(int16_t editmode, int16_t grid, Bool quick);
+// Refreshes the status bar, the coordinates box and the scale box where they changed.
+void InfoBox(int16_t grid);
+// The editor's redraw step: the map (when redrawmap), highlights and the panel.
+void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool redrawobj, Bool quick);
+// Shows map point (xpos, ypos) at the centre of the map area.
+void CenterMapAroundCoords(int xpos, int ypos);
+// Centres the view on an object (zooming out until it is under the centre).
+void GoToObject(int16_t objtype, int16_t objnum);
+// 1 / x.
+float TranslateToScale(int16_t x);
+// The help screen, until a key is pressed.
+void DisplayHelp(int16_t objtype);
+// Forgets what the status boxes show, so the next InfoBox draws them all.
+void ResetInfoBoxCaches();
+
+// Highlights (XOR, in the map area): one object, and every object of a list.
+void HighlightObject(int16_t objtype, int16_t objnum, int16_t color);
+void HighlightSelection(int16_t objtype, SelectionList *list);
