@@ -1,0 +1,344 @@
+// Doors, lifts and stairs made from Sectors, and aligned textures.
+//
+// Every refusal is decided before the first change, so a refused
+// constructor leaves the level as it was.
+
+#include "editor/constructors.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/options.h"
+#include "editor/ask.h"
+#include "editor/objects.h"
+#include "editor/surgery.h"
+#include "level/level_refs.h"
+#include "level/swapmem.h"
+#include "ui/menus.h"
+
+namespace {
+
+// The lower texture of lift sides.
+const char LIFT_TEXTURE[] = "SHAWN2";
+
+bool NoTexture(const char *field)
+{
+    return std::strncmp(field, "-", 8) == 0;
+}
+
+// An 8-character name field from a string, NUL-padded.
+void SetName(char *field, const char *name)
+{
+    size_t k = 0;
+    for (; k < 8 && name && name[k]; k++)
+        field[k] = name[k];
+    for (; k < 8; k++)
+        field[k] = 0;
+}
+
+SelPtr ListOf(const std::vector<int16_t> &numbers)
+{
+    SelPtr list = nullptr;
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+        SelectObject(&list, *it);
+    return list;
+}
+
+void Flip(const std::vector<int16_t> &lines)
+{
+    if (lines.empty())
+        return;
+    SelPtr list = ListOf(lines);
+    FlipLineDefs(list, 1);
+    ForgetSelection(&list);
+}
+
+bool TwoSided(int32_t n)
+{
+    return IsSideDefNum(LineDefs[n].sidedef1) && IsSideDefNum(LineDefs[n].sidedef2);
+}
+
+bool OneSided(int32_t n)
+{
+    return IsSideDefNum(LineDefs[n].sidedef1) && LineDefs[n].sidedef2 == -1;
+}
+
+// The LineDefs of a door or lift Sector: two-sided ones whose second side
+// (ok) or first side (flip) is in the Sector, one-sided ones in it (walls).
+struct Around {
+    std::vector<int16_t> ok, flip, walls;
+    int32_t sides = 0;
+};
+Around Classify(int16_t sector)
+{
+    Around a;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        const LineDef &ld = LineDefs[n];
+        if (TwoSided(n)) {
+            if (SideSector(ld.sidedef2) == sector) {
+                a.ok.push_back(static_cast<int16_t>(n));
+                a.sides++;
+            }
+            if (SideSector(ld.sidedef1) == sector) {
+                a.flip.push_back(static_cast<int16_t>(n));
+                a.sides++;
+            }
+        } else if (OneSided(n) && SideSector(ld.sidedef1) == sector) {
+            a.walls.push_back(static_cast<int16_t>(n));
+        }
+    }
+    return a;
+}
+
+// Reverses the flip LineDefs and adds them to ok (each once).
+void FlipIntoOk(Around &a)
+{
+    Flip(a.flip);
+    for (int16_t n : a.flip)
+        if (std::find(a.ok.begin(), a.ok.end(), n) == a.ok.end())
+            a.ok.push_back(n);
+}
+
+} // namespace
+
+void MakeDoorFromSector(int16_t sector)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
+    if (!IsSectorNum(sector))
+        return;
+    Around a = Classify(sector);
+    if (a.sides < 2) {
+        OpNotify("The door must be connected to two other Sectors.", nullptr);
+        return;
+    }
+    if (a.sides > 2 && !OpConfirm("The door will have more than two sides.", "Do you still want to create it?"))
+        return;
+    FlipIntoOk(a);
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
+    for (int16_t n : a.ok) {
+        LineDef &ld = LineDefs[n];
+        ld.type = 1;
+        ld.flags = 4;
+        SideDef &front = SideDefs[ld.sidedef1];
+        if (!NoTexture(front.tex3)) {
+            if (NoTexture(front.tex1))
+                std::memcpy(front.tex1, front.tex3, 8);
+            SetName(front.tex3, "-");
+        }
+        if (NoTexture(front.tex1))
+            SetName(front.tex1, DefaultDoorFaceTexture);
+        SetName(SideDefs[ld.sidedef2].tex3, "-");
+    }
+    for (int16_t n : a.walls) {
+        LineDef &ld = LineDefs[n];
+        ld.flags = 17;
+        SideDef &sd = SideDefs[ld.sidedef1];
+        SetName(sd.tex3, DefaultDoorTrackTexture);
+        SetName(sd.tex1, "-");
+        SetName(sd.tex2, "-");
+    }
+    Sectors[sector].ceilh = Sectors[sector].floorh;
+    MadeChanges = 1;
+}
+
+void MakeLiftFromSector(int16_t sector)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
+    if (!IsSectorNum(sector))
+        return;
+    Around a = Classify(sector);
+    std::vector<int16_t> neighbours;
+    auto neighbour = [&](int16_t s) {
+        if (s >= 0 && s != sector && std::find(neighbours.begin(), neighbours.end(), s) == neighbours.end())
+            neighbours.push_back(s);
+    };
+    for (int16_t n : a.ok)
+        neighbour(SideSector(LineDefs[n].sidedef1));
+    for (int16_t n : a.flip)
+        neighbour(SideSector(LineDefs[n].sidedef2));
+    if (neighbours.empty()) {
+        OpNotify("The lift must be connected to at least one other Sector.", nullptr);
+        return;
+    }
+    // A tag the Sector has already may be what other LineDefs act on.
+    const int16_t tag = Sectors[sector].tag > 0 ? Sectors[sector].tag : FindFreeTag();
+    if (tag < 0) {
+        OpNotify("Cannot make the lift: every tag number is in use", nullptr);
+        return;
+    }
+    int16_t minh = 32767, maxh = -32768;
+    for (int16_t s : neighbours) {
+        minh = std::min(minh, Sectors[s].floorh);
+        maxh = std::max(maxh, Sectors[s].floorh);
+    }
+    const int16_t floorh = std::max(Sectors[sector].floorh, maxh);
+    if (floorh > Sectors[sector].ceilh) {
+        char line2[80];
+        std::snprintf(line2, sizeof line2, "Its ceiling (%d) is below the highest floor next to it (%d)",
+                      Sectors[sector].ceilh, maxh);
+        OpNotify("The lift would rise above its ceiling", line2);
+        return;
+    }
+
+    FlipIntoOk(a);
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
+    Sectors[sector].floorh = floorh;
+    Sectors[sector].tag = tag;
+    std::vector<int16_t> walkover;
+    for (int16_t n : a.ok) {
+        LineDef &ld = LineDefs[n];
+        ld.type = 62;
+        ld.flags = 4;
+        ld.tag = tag;
+        SideDef &front = SideDefs[ld.sidedef1];
+        if (!NoTexture(front.tex3)) {
+            if (NoTexture(front.tex2))
+                std::memcpy(front.tex2, front.tex3, 8);
+            SetName(front.tex3, "-");
+        }
+        if (NoTexture(front.tex2))
+            SetName(front.tex2, LIFT_TEXTURE);
+        SideDef &back = SideDefs[ld.sidedef2];
+        SetName(back.tex3, "-");
+        const int16_t s = SideSector(ld.sidedef1);
+        const int16_t sfloor = s >= 0 ? Sectors[s].floorh : floorh;
+        if (sfloor > minh) {
+            if (NoTexture(back.tex2))
+                SetName(back.tex2, LIFT_TEXTURE);
+        } else {
+            SetName(back.tex2, "-");
+        }
+        if (sfloor >= floorh) {
+            ld.type = 88;
+            walkover.push_back(n);
+        }
+    }
+    Flip(walkover);
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
+    for (int16_t n : a.walls) {
+        LineDef &ld = LineDefs[n];
+        ld.flags = 1;
+        SideDef &sd = SideDefs[ld.sidedef1];
+        if (NoTexture(sd.tex3))
+            SetName(sd.tex3, DefaultWallTexture);
+        SetName(sd.tex1, "-");
+        SetName(sd.tex2, "-");
+    }
+    MadeChanges = 1;
+}
+
+int16_t MakeStairsFromSectors(SelPtr sectors)
+{
+    int32_t count = 0;
+    for (SelPtr cur = sectors; cur; cur = cur->next)
+        count++;
+    if (count < 3) {
+        OpNotify("You must select at least 3 sectors to create stairs.", nullptr);
+        return -1;
+    }
+    const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, DefaultStairHeight,
+                                                        "How tall is each step (between 1 & 20)?");
+    if (stepdif < 1)
+        return -1;  // Esc
+    return BuildStairs(sectors, stepdif);
+}
+
+int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
+    std::vector<int16_t> steps;
+    for (SelPtr cur = sectors; cur; cur = cur->next)
+        if (IsSectorNum(cur->objnum))
+            steps.push_back(cur->objnum);
+    if (steps.size() < 3) {
+        OpNotify("You must select at least 3 sectors to create stairs.", nullptr);
+        return -1;
+    }
+    if (stepdif < 1 || stepdif > 20)
+        return -1;
+    int32_t minh = 999;
+    for (int16_t s : steps)
+        minh = std::min<int32_t>(minh, Sectors[s].floorh);
+    const int64_t top = minh + static_cast<int64_t>(steps.size() - 1) * stepdif;
+    if (top > 32767) {
+        char line2[80];
+        std::snprintf(line2, sizeof line2, "The top step would be at %lld, above 32767", static_cast<long long>(top));
+        OpNotify("Cannot make the stairs", line2);
+        return -1;
+    }
+
+    bool reversed = false;
+    int32_t h = minh;
+    int16_t prev = steps[0];
+    for (size_t k = 1; k < steps.size(); k++) {
+        const int16_t cur = steps[k];
+        h += stepdif;
+        for (int32_t n = 0; n < NumLineDefs; n++) {
+            LineDef &ld = LineDefs[n];
+            if (!TwoSided(n) || (SideSector(ld.sidedef1) != cur && SideSector(ld.sidedef2) != cur))
+                continue;
+            const bool riser = SideSector(ld.sidedef1) == prev || SideSector(ld.sidedef2) == prev;
+            // The front side faces down the stairs (a riser) or away from the step.
+            if (SideSector(ld.sidedef1) == cur) {
+                std::swap(ld.start, ld.end);
+                std::swap(ld.sidedef1, ld.sidedef2);
+                reversed = true;
+            }
+            SideDef &back = SideDefs[ld.sidedef2];
+            SetName(back.tex1, "-");
+            SetName(back.tex2, "-");
+            SetName(back.tex3, "-");
+            SideDef &front = SideDefs[ld.sidedef1];
+            SetName(front.tex1, "-");
+            SetName(front.tex2, riser ? DefaultStairFaceTexture : DefaultStairSideTexture);
+            SetName(front.tex3, "-");
+            ld.flags = 4;
+            Sectors[cur].floorh = static_cast<int16_t>(h);
+        }
+        prev = cur;
+    }
+    MadeChanges = 1;
+    if (reversed)
+        MadeMapChanges = 1;
+    return static_cast<int16_t>(steps.size() + 1);
+}
+
+int16_t GetTextureRefHeight(int16_t sidedef)
+{
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
+    int16_t other = -1;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        const LineDef &ld = LineDefs[n];
+        if (ld.sidedef1 == sidedef || ld.sidedef2 == sidedef) {
+            other = ld.sidedef1 == sidedef ? ld.sidedef2 : ld.sidedef1;
+            break;
+        }
+    }
+    int16_t s = SideSector(sidedef);
+    const int16_t t = SideSector(other);
+    // A lower ceiling beyond the LineDef sets the reference.
+    if (s >= 0 && t >= 0 && Sectors[t].ceilh < Sectors[s].ceilh && Sectors[t].ceilh > Sectors[s].floorh)
+        s = t;
+    return s < 0 ? int16_t{0} : Sectors[s].ceilh;
+}
+
+void AlignTextures(SelPtr *sdlist)
+{
+    if (!*sdlist)
+        return;
+    const int16_t first = (*sdlist)->objnum;
+    const int32_t ref = GetTextureRefHeight(first);
+    if (IsSideDefNum(first))
+        SideDefs[first].yoff = 0;
+    for (SelPtr cur = (*sdlist)->next; cur; cur = cur->next) {
+        const int16_t d = cur->objnum;
+        if (!IsSideDefNum(d))
+            continue;
+        const int32_t diff = ref - GetTextureRefHeight(d);
+        SideDefs[d].yoff = static_cast<int16_t>(diff % 128);  // the sign of the difference
+    }
+    ForgetSelection(sdlist);
+    MadeChanges = 1;
+}
