@@ -150,7 +150,7 @@ TEST_F(FreedoomCheckerTest, TheCheckerOnEveryLevel)
         for (int16_t m = 1; m <= 9; m++) {
             ReadLevelData(e, m);
             levels++;
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "E%dM%d", e, m);
             const size_t refs = ReferenceFaults().size(), open = FindOpenSectors().size();
             const size_t overlap = FindOverlappingLineDefs().size();
