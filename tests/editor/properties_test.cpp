@@ -364,24 +364,7 @@ std::vector<Case> SectorCases()
     };
 }
 
-class Properties : public PropsTest {
-protected:
-    // The script of the keys, their screenshot marks replaced.
-    static std::string Keys(const std::string &keys)
-    {
-        std::string out;
-        std::istringstream in(keys);
-        for (std::string line; std::getline(in, line);) {
-            while (line.rfind("{shot:", 0) == 0) {
-                const size_t end = line.find('}');
-                out += "screenshot " + ShotPath(line.substr(6, end - 6)) + "\n";
-                line = line.substr(end + 1);
-            }
-            out += line + "\n";
-        }
-        return out;
-    }
-};
+class Properties : public PropsTest {};
 
 // The lumps of a saved level, by name.
 std::map<std::string, wadbuilder::Bytes> Lumps(const std::string &path)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "core/options.h"
 #include "editor/ask.h"
@@ -138,6 +139,21 @@ void PropsTest::Panel(int16_t mode, int16_t objnum)
     HideMousePointer();
     ClearScreen();
     DisplayObjectInfo(mode, objnum);
+}
+
+std::string PropsTest::Keys(const std::string &events)
+{
+    std::string out;
+    std::istringstream in(events);
+    for (std::string line; std::getline(in, line);) {
+        while (line.rfind("{shot:", 0) == 0) {
+            const size_t end = line.find('}');
+            out += "screenshot " + ShotPath(line.substr(6, end - 6)) + "\n";
+            line = line.substr(end + 1);
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 std::vector<std::string> Differences(const edittest::Snapshot &a, const edittest::Snapshot &b)

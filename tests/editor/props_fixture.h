@@ -31,6 +31,9 @@ protected:
     std::string Save(const std::string &name);
     // A black screen with the panel of an object of the edit mode.
     static void Panel(int16_t mode, int16_t objnum);
+    // The script of a list of events, each "{shot:NAME}" at the start of a
+    // line replaced by a screenshot there.
+    static std::string Keys(const std::string &events);
     // Runs the script (keys for the dialogs) while f runs; the test fails
     // when f leaves events unread or waits for more.
     template <typename F>
