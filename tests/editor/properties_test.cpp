@@ -449,3 +449,57 @@ TEST_F(Properties, EveryKindOnRealLevels)
 }
 
 } // namespace
+
+namespace {
+
+// The walls around the first player's start get a texture of freedoom1.wad
+// through the chooser; the saved level carries it and the game plays it
+// (it stops on a texture it does not have).
+TEST_F(Properties, ChosenTextureIsSavedAndPlays)
+{
+    Load(1);
+    const std::string base = Save("BASE");
+    Load(1);
+    int16_t start = 0;
+    while (Things[start].type != 1)
+        start++;
+    const int16_t room = GetCurObject(KIND_SECTOR, Things[start].xpos, Things[start].ypos, Things[start].xpos,
+                                      Things[start].ypos);
+    ASSERT_GE(room, 0);
+    Sel walls;
+    for (int16_t n = 0; n < NumLineDefs; n++)
+        if (LineDefs[n].sidedef2 < 0 && SideDefs[LineDefs[n].sidedef1].sector == room &&
+            std::strncmp(SideDefs[LineDefs[n].sidedef1].tex3, "BROWN1", 8) != 0)
+            walls.push_back(n);
+    ASSERT_GE(walls.size(), 3u);
+    SelPtr list = ListOfSel(walls);
+    Drive("type 2\ntype 1\ntype BROWN1\nkey enter", [&] { EditObjectsInfo(0, 30, KIND_LINEDEF, list); });
+    ForgetSelection(&list);
+    std::vector<std::string> want;
+    for (int16_t n : walls) {
+        const SideDef &sd = SideDefs[LineDefs[n].sidedef1];
+        EXPECT_EQ(std::string(sd.tex3, strnlen(sd.tex3, 8)), "BROWN1");
+    }
+    const std::string saved = Save("E1M1");
+
+    const CommandResult diff = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/editor/omg_diff.py") +
+                                          " " + Quote(base) + " " + Quote(saved));
+    ASSERT_EQ(diff.status, 0) << diff.out;
+    int changed = 0;
+    std::istringstream in(diff.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("SIDEDEFS ", 0) == 0 && line.size() > 7 && line.substr(line.size() - 7) == " BROWN1" &&
+            line.find(" middle ") != std::string::npos)
+            changed++;
+        else
+            EXPECT_EQ(line.rfind("== ", 0), 0u) << line;
+    EXPECT_EQ(changed, static_cast<int>(walls.size())) << diff.out;
+
+    const CommandResult engine = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/engine_check.py") +
+                                            " " + Quote(testpaths::FreedoomWad()) + " " + Quote(saved) + " E1M1");
+    if (engine.status == 77)
+        GTEST_SKIP() << engine.out;
+    EXPECT_EQ(engine.status, 0) << engine.out;
+}
+
+} // namespace
