@@ -235,7 +235,14 @@ std::vector<Case> LineDefCases()
              ForSel(sel, [&](int16_t n) { s.linedefs[n].sidedef1 = sd; });
          },
          true},
-        {"linedef_esc_tag", 1, KIND_LINEDEF, MixedLineDefs, keys("type 1\ntype 3\ntype 9\nkey esc"), nullptr},
+        // Esc leaves the tags as they were, the first LineDef's tagged and the others not.
+        {"linedef_esc_tag", 1, KIND_LINEDEF,
+         [] {
+             Sel sel = MixedLineDefs();
+             sel[0] = First(LineDefs, NumLineDefs, 1, [](const LineDef &l) { return l.tag > 0; })[0];
+             return sel;
+         },
+         keys("type 1\ntype 3\ntype 9\nkey esc"), nullptr},
         // A tag beyond the old 0-255 range is shown and kept by Enter.
         {"linedef_tag_kept", 8, KIND_LINEDEF,
          [] { return First(LineDefs, NumLineDefs, 1, [](const LineDef &l) { return l.tag == 666; }); },
