@@ -1,10 +1,8 @@
 // Temporary stand-ins for functions of other areas that the checker, the
 // misc operations and the shapes call.  This file goes when the real ones
-// land (the map view's GoToObject, the property editor's Input2Numbers).
+// land (the map view's GoToObject).
 #include "editor/mapview.h"
 #include "editor/move.h"
-#include "editor/properties.h"
-#include "ui/menus.h"
 
 // Centres the view on the object, without zooming.
 void GoToObject(int16_t objtype, int16_t objnum)
@@ -14,10 +12,4 @@ void GoToObject(int16_t objtype, int16_t objnum)
         OrigX = x;
         OrigY = y;
     }
-}
-
-Bool Input2Numbers(int16_t, int16_t, const char *, const char *, int16_t, int16_t, int16_t *, int16_t *)
-{
-    NotImplemented();
-    return 0;
 }

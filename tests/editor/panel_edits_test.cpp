@@ -226,8 +226,9 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
             for (SelPtr s = Selected; s; s = s->next)
                 now.push_back(s->objnum);
             EXPECT_EQ(now, c.selected);
-            if (c.hit)
+            if (c.hit) {
                 EXPECT_EQ(cur, c.selected.empty() ? c.cur : c.selected[0]);
+            }
             if (c.shot) {
                 Panel(c.mode, cur);
                 Shot(std::string("panel_after_quick_edit_") + c.shot + "_" + size);

@@ -427,8 +427,9 @@ TEST_F(Properties, EveryKindOnRealLevels)
         saved[c.mission].push_back(Save(c.name));
         expected[c.name] = Differences(loaded, after);
         // Nothing changed: the saved level is the one read, byte for byte.
-        if (want == loaded)
+        if (want == loaded) {
             EXPECT_TRUE(Lumps(saved[c.mission].back()) == Lumps(base[c.mission]));
+        }
     }
 
     // python3-omg reads every saved level: the same differences.
