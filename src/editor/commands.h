@@ -1,0 +1,33 @@
+// The editor's commands: every key code (from the keyboard, from a click the
+// loop translated, or from a pull-down menu) goes through DispatchKey.
+#pragma once
+
+#include <cstdint>
+
+#include "core/core.h"
+#include "editor/selection.h"
+
+// Carries out the command of key with the shift state altkey (bits 0-1
+// Shift, 2 Ctrl, 3 Alt) on the state of the edit (Edit, EditMode,
+// Selected ...); a key no command takes beeps.  May set Edit.Leave.
+void DispatchKey(uint16_t key, uint16_t altkey);
+
+// The selection of mode `from` as the selection of mode `to`: Sectors to
+// their LineDefs, LineDefs to their Vertices, LineDefs to the Sectors all
+// of whose LineDefs are listed, Vertices to the LineDefs both of whose ends
+// are listed; any other change gives the empty list.  A new list.
+SelPtr ConvertSelection(int16_t from, int16_t to, SelPtr sel);
+// Makes newmode the edit mode: the selection converted, the first object of
+// the mode current, no drag, no box, no line drawing, a full redraw.
+void ChangeEditMode(int16_t newmode);
+
+// Starts a drag (its reference point at the current Thing or Vertex, else
+// at the pointer on the grid) or ends the running one (merging Vertices
+// that now lie on others).
+void ToggleDrag();
+// One step of a running drag: the selection follows the pointer on the
+// grid, held back where it would leave the map's range.  True when it moved.
+Bool DragStep();
+
+// Saves the level into a file the user names (F2); true when saved.
+Bool SaveCommand();
