@@ -31,3 +31,18 @@ Bool DragStep();
 
 // Saves the level into a file the user names (F2); true when saved.
 Bool SaveCommand();
+
+// ------------------------------------------------------ clicks as keys
+// What a click stands for: a key code (0: none) with its shift state, and
+// whether the loop first waits for the buttons' release (menu-bar buttons)
+// or reads and drops one key (a click with both or the middle button).
+struct ClickKey {
+    uint16_t key = 0;
+    uint16_t altkey = 0;
+    Bool waitrelease = 0;
+    Bool dropkey = 0;
+};
+// A left click on the menu bar at x (key 0: a place that only beeps).
+ClickKey MenuBarClick(int x);
+// The buttons over the map changed to `buttons`, with the shift state.
+ClickKey MapClick(int16_t buttons, uint16_t shift);

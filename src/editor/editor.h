@@ -47,6 +47,10 @@ void ResetEditState();
 
 // The edit loop of one level (returns when the user leaves the editor).
 void EditorLoop(int16_t episode, int16_t mission);
+// The start of an edit of the level in memory, as the loop makes it: the
+// state afresh, the options in force (scale, grid, pick-up delay), the view
+// centred on the map, an empty selection, no changes.
+void StartEdit(int16_t episode, int16_t mission);
 // Chooses a level from the master directory's level markers, starting at
 // E<episode>M<mission> (each raised to at least 1); both 0 when cancelled
 // or when the chosen name is no level's.

@@ -80,38 +80,6 @@ void FirstTimeOff()
     }
 }
 
-void StartOfEdit(int16_t episode, int16_t mission)
-{
-    const Bool fresh = Edit.NewLevel;
-    ResetEditState();
-    Edit.NewLevel = fresh;
-    Edit.episode = episode;
-    Edit.mission = mission;
-    const char *file = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
-    if (file && std::strcmp(file, MainWad) != 0)
-        std::snprintf(WorkFilename, sizeof WorkFilename, "%s", file);
-    else
-        std::snprintf(WorkFilename, sizeof WorkFilename, "E%dM%d.WAD", episode, mission);
-    pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
-    MadeChanges = 0;
-    // A new level has no BSP data of its own to keep.
-    MadeMapChanges = Edit.NewLevel;
-    if (InitialScale < 1)
-        InitialScale = 1;
-    if (InitialScale > 20)
-        InitialScale = 20;
-    Scale = TranslateToScale(InitialScale);
-    GridScale = SaneGrid(InitialGrid);
-    if (GridColor < 0 || GridColor > 255)
-        GridColor = GridColor < 0 ? 0 : 255;
-    ForgetSelection(&Selected);
-    CenterMapAroundCoords((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
-    ResetMouseLimits();
-    SetMouseCoords(PointerX, PointerY);
-    ShowMousePointer();
-    Edit.RedrawMap = 1;
-}
-
 // Edge scrolling; true when the pointer rests on an edge where the map can
 // scroll (the rest of the cycle is skipped then).
 bool EdgeScroll()
@@ -139,78 +107,6 @@ bool EdgeScroll()
         Update(1, 0, 1);
     }
     return true;
-}
-
-// The key of a left click on the menu bar, with its shift state.
-bool MenuBarKey(int x, uint16_t *key, uint16_t *altkey)
-{
-    static const struct {
-        int x0, x1;
-        uint16_t key;
-        bool alt, waitrelease;
-    } zones[] = {
-        {12, 59, 0x2100, true, false},  {60, 107, 0x1200, true, false},  {108, 171, 0x1F00, true, false},
-        {172, 227, 0x3200, true, false}, {228, 275, 0x1700, true, false}, {276, 347, 0x1800, true, false},
-        {348, 405, 0x2E00, true, false}, {406, 439, 'V', false, true},    {440, 459, 'L', false, true},
-        {460, 479, 'S', false, true},    {480, 499, 'T', false, true},    {500, 525, 0x2200, true, true},
-    };
-    *altkey = plat::SHIFT_ALT;
-    if (x >= ScrMaxX - 43) {
-        *key = 0x2300;
-        return true;
-    }
-    for (const auto &z : zones)
-        if (x >= z.x0 && x <= z.x1) {
-            *key = z.key;
-            if (!z.alt)
-                *altkey = 0;
-            if (z.waitrelease)
-                WaitForReset();
-            return true;
-        }
-    Beep();
-    return false;
-}
-
-// The key of a change of the mouse buttons over the map.
-void MapClickKey(int16_t buttons, uint16_t shift, uint16_t *key, uint16_t *altkey)
-{
-    const bool shifted = (shift & (plat::SHIFT_LEFT | plat::SHIFT_RIGHT | plat::SHIFT_CAPS)) != 0;
-    *altkey = 0;
-    switch (buttons) {
-    case plat::MOUSE_LEFT:
-        if (shifted) {
-            *key = 0x5200;
-        } else if (shift & plat::SHIFT_ALT) {
-            *key = 'M';
-            *altkey = 1;
-        } else if (shift & plat::SHIFT_CTRL) {
-            if (EditMode == KIND_LINEDEF)
-                *key = '.';
-        } else {
-            *key = 'M';
-        }
-        break;
-    case plat::MOUSE_RIGHT:
-        if (shifted)
-            *key = 0x5300;
-        else if (shift & plat::SHIFT_CTRL)
-            *key = 'O';
-        else if (!DragObject)
-            *key = 'D';
-        break;
-    case plat::MOUSE_LEFT | plat::MOUSE_RIGHT:
-    case plat::MOUSE_MIDDLE:
-        plat::ReadKey();
-        *key = 0x5200;
-        break;
-    default:
-        if (DragObject)
-            *key = 'D';
-        else if (StretchSelBox)
-            *key = 'M';
-        break;
-    }
 }
 
 // The rubber band of the selection box, shown for a moment in XOR over the
@@ -290,7 +186,10 @@ void ReadPointer()
 bool MouseSection(uint16_t *key, uint16_t *altkey)
 {
     ReadPointer();
+    // The wheel zooms only over the map; turned elsewhere it is dropped.
     Edit.wheel += plat::MouseWheel();
+    if (!InMapArea(PointerX, PointerY))
+        Edit.wheel = 0;
     if (EdgeScroll())
         return false;
     if (Moving) {
@@ -326,14 +225,25 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
     }
     if (buttons == plat::MOUSE_LEFT && y < 17) {
         FirstTimeOff();
-        MenuBarKey(x, key, altkey);
+        const ClickKey k = MenuBarClick(x);
+        if (!k.key)
+            Beep();
+        if (k.waitrelease)
+            WaitForReset();
+        *key = k.key;
+        *altkey = k.altkey;
     } else if (y < 18 && !plat::KeyWaiting()) {
         FirstTimeOff();
         return false;
     } else {
         const uint16_t shift = plat::ShiftState();
-        if (buttons != Edit.oldbuttons)
-            MapClickKey(buttons, shift, key, altkey);
+        if (buttons != Edit.oldbuttons) {
+            const ClickKey k = MapClick(buttons, shift);
+            if (k.dropkey)
+                plat::ReadKey();
+            *key = k.key;
+            *altkey = k.altkey;
+        }
         // The wheel zooms about the pointer, as '+' and '-' do.
         if (*key == 0 && Edit.wheel != 0 && InMapArea(x, y)) {
             *key = Edit.wheel > 0 ? '+' : '-';
@@ -341,17 +251,116 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
             Edit.wheel += Edit.wheel > 0 ? -1 : 1;
         }
     }
-    if (!InMapArea(x, y))
-        Edit.wheel = 0;
     Edit.oldbuttons = buttons;
     return true;
 }
 
 } // namespace
 
+void StartEdit(int16_t episode, int16_t mission)
+{
+    const Bool fresh = Edit.NewLevel;
+    ResetEditState();
+    Edit.NewLevel = fresh;
+    Edit.episode = episode;
+    Edit.mission = mission;
+    const char *file = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
+    if (file && std::strcmp(file, MainWad) != 0)
+        std::snprintf(WorkFilename, sizeof WorkFilename, "%s", file);
+    else
+        std::snprintf(WorkFilename, sizeof WorkFilename, "E%dM%d.WAD", episode, mission);
+    pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
+    MadeChanges = 0;
+    // A new level has no BSP data of its own to keep.
+    MadeMapChanges = Edit.NewLevel;
+    if (InitialScale < 1)
+        InitialScale = 1;
+    if (InitialScale > 20)
+        InitialScale = 20;
+    Scale = TranslateToScale(InitialScale);
+    GridScale = SaneGrid(InitialGrid);
+    if (GridColor < 0 || GridColor > 255)
+        GridColor = GridColor < 0 ? 0 : 255;
+    ForgetSelection(&Selected);
+    CenterMapAroundCoords((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    ResetMouseLimits();
+    SetMouseCoords(PointerX, PointerY);
+    ShowMousePointer();
+    Edit.RedrawMap = 1;
+}
+
+ClickKey MenuBarClick(int x)
+{
+    static const struct {
+        int x0, x1;
+        uint16_t key;
+        Bool alt, waitrelease;
+    } zones[] = {
+        {12, 59, 0x2100, 1, 0},  {60, 107, 0x1200, 1, 0},  {108, 171, 0x1F00, 1, 0}, {172, 227, 0x3200, 1, 0},
+        {228, 275, 0x1700, 1, 0}, {276, 347, 0x1800, 1, 0}, {348, 405, 0x2E00, 1, 0}, {406, 439, 'V', 0, 1},
+        {440, 459, 'L', 0, 1},    {460, 479, 'S', 0, 1},    {480, 499, 'T', 0, 1},    {500, 525, 0x2200, 1, 1},
+    };
+    ClickKey k;
+    k.altkey = plat::SHIFT_ALT;
+    if (x >= ScrMaxX - 43) {
+        k.key = 0x2300;
+        return k;
+    }
+    for (const auto &z : zones)
+        if (x >= z.x0 && x <= z.x1) {
+            k.key = z.key;
+            k.altkey = z.alt ? plat::SHIFT_ALT : 0;
+            k.waitrelease = z.waitrelease;
+            break;
+        }
+    return k;
+}
+
+ClickKey MapClick(int16_t buttons, uint16_t shift)
+{
+    const bool shifted = (shift & (plat::SHIFT_LEFT | plat::SHIFT_RIGHT | plat::SHIFT_CAPS)) != 0;
+    ClickKey k;
+    switch (buttons) {
+    case plat::MOUSE_LEFT:
+        if (shifted) {
+            k.key = 0x5200;
+        } else if (shift & plat::SHIFT_ALT) {
+            k.key = 'M';
+            k.altkey = 1;
+        } else if (shift & plat::SHIFT_CTRL) {
+            if (EditMode == KIND_LINEDEF)
+                k.key = '.';
+        } else {
+            k.key = 'M';
+        }
+        break;
+    case plat::MOUSE_RIGHT:
+        if (shifted)
+            k.key = 0x5300;
+        else if (shift & plat::SHIFT_CTRL)
+            k.key = 'O';
+        else if (!DragObject)
+            k.key = 'D';
+        break;
+    case plat::MOUSE_LEFT | plat::MOUSE_RIGHT:
+    case plat::MOUSE_MIDDLE:
+        k.key = 0x5200;
+        k.dropkey = 1;
+        break;
+    default:
+        // A release: it ends a running drag, else a running box.
+        if (DragObject)
+            k.key = 'D';
+        else if (StretchSelBox)
+            k.key = 'M';
+        break;
+    }
+    return k;
+}
+
 void EditorLoop(int16_t episode, int16_t mission)
 {
-    StartOfEdit(episode, mission);
+    StartEdit(episode, mission);
     int16_t OldX = -1, OldY = -1;
     while (!Edit.Leave) {
         Edit.OldObject = Edit.CurObject;

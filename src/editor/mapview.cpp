@@ -48,8 +48,10 @@ float TranslateToScale(int16_t x)
 void CenterMapAroundCoords(int xpos, int ypos)
 {
     SetViewOrigin(xpos, ypos);
+    // On the point itself, so that the jumps of GoToObject and the keyboard
+    // pointer find it there.
     PointerX = ScrCenterX;
-    PointerY = ScrCenterY;
+    PointerY = static_cast<int16_t>(OriginRow());
 }
 
 namespace {
@@ -57,7 +59,7 @@ namespace {
 // The zoom of the '+' and '-' keys: the map point at (px, py) stays there.
 void ZoomAbout(float scale, int px, int py)
 {
-    const int dx = px - ScrCenterX, dy = ScrCenterY - py;
+    const int dx = px - ScrCenterX, dy = OriginRow() - py;
     int64_t x = OrigX + static_cast<int64_t>(static_cast<float>(dx) / Scale);
     int64_t y = OrigY + static_cast<int64_t>(static_cast<float>(dy) / Scale);
     Scale = scale;

@@ -51,7 +51,8 @@ inline int MapToScreenY(int y)
     return ScrCenterY + static_cast<int>(static_cast<float>(OrigY - y) * Scale);
 }
 // The map point under a screen pixel, kept inside the map's range.  The 19
-// is one more than the map viewport's top (18): both are as meant.
+// is one more than the map viewport's top (18): both are as meant.  So the
+// point (OrigX, OrigY) lies under the pixel (ScrCenterX, ScrCenterY + 19).
 inline int ScreenToMapX(int x)
 {
     return ClampToMap(OrigX + static_cast<int64_t>(static_cast<float>(x - ScrCenterX) / Scale));
@@ -75,7 +76,10 @@ void DrawMap(int16_t editmode, int16_t grid, Bool quick);
 void InfoBox(int16_t grid);
 // The editor's redraw step: the map (when redrawmap), highlights and the panel.
 void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool redrawobj, Bool quick);
-// Shows map point (xpos, ypos) at the centre of the map area.
+// The screen row under which the map point OrigY lies.
+inline int OriginRow() { return ScrCenterY + 19; }
+// Makes map point (xpos, ypos) the view's origin and puts the pointer
+// (PointerX, PointerY) on it.
 void CenterMapAroundCoords(int xpos, int ypos);
 // Centres the view on an object (zooming out until it is under the centre).
 void GoToObject(int16_t objtype, int16_t objnum);

@@ -83,7 +83,7 @@ int LineDefColor(int16_t editmode, const LineDef &ld)
         int c = SectorSideColor(ld.sidedef1);
         if (c < 0)
             c = ld.flags & 1 ? WHITE : LIGHTGRAY;
-        if (ld.sidedef2 >= 0) {
+        if (IsSideDefNum(ld.sidedef2)) {
             const int second = SectorSideColor(ld.sidedef2);
             if (second >= 0)
                 c = second;
