@@ -595,8 +595,10 @@ void Mark(const Cmd &c)
     HideMousePointer();
     HighlightObject(EditMode, Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
-    if (EditType && EditMode == KIND_VERTEX)
+    if (EditType && EditMode == KIND_VERTEX) {
         LineDrawingMark(&Edit.CurObject);
+        Redraw();
+    }
     DragObject = 0;
 }
 

@@ -17,9 +17,15 @@ zovek="$1" wad="$2" out="$3"
 
 fifo="$out/stdin"
 mkfifo "$fifo"
+# In a sanitizer build, leak checking stays on for the program's own memory:
+# the D-Bus connection of SDL's start-up is never released, and SDL's
+# software renderer without framebuffer acceleration keeps the GL driver
+# (which leaves blocks behind and is unloaded before they could be named)
+# out of the process.
 printf 'leak:libdbus-1.so\nleak:libubsan.so\n' >"$out/lsan.supp"
 cd "$out" || exit 1
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$out/lsan.supp" \
+SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
 ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" -pickupwait -1 <"$fifo" \
     >"$out/console.txt" 2>&1 &
 pid=$!
