@@ -31,6 +31,9 @@ Bool DragStep();
 
 // Saves the level into a file the user names (F2); true when saved.
 Bool SaveCommand();
+// Saves the level as another level (F3): the level chosen first (nothing
+// happens when none is), then the file.
+void SaveAsCommand();
 
 // ------------------------------------------------------ clicks as keys
 // What a click stands for: a key code (0: none) with its shift state, and
