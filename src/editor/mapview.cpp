@@ -1,10 +1,17 @@
-// The map view: its state, its place on the screen and drawing in map
-// coordinates.
+// The map view: its state, its place on the screen, drawing in map
+// coordinates, zooming and jumping to an object.
 #include "editor/mapview.h"
 
+#include <cstdlib>
+
+#include "editor/move.h"
+#include "editor/selection.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/geometry.h"
+#include "level/level_refs.h"
+#include "level/swapmem.h"
 
 int16_t ScrCenterX = 0, ScrCenterY = 0;
 float Scale = 1.0f;
@@ -31,4 +38,94 @@ void DrawMapCircle(int mapXcenter, int mapYcenter, int mapRadius)
 void DrawMapVector(int mapXstart, int mapYstart, int mapXend, int mapYend)
 {
     DrawMapLine(mapXstart, mapYstart, mapXend, mapYend);
+}
+
+float TranslateToScale(int16_t x)
+{
+    return 1.0f / static_cast<float>(x);
+}
+
+void CenterMapAroundCoords(int xpos, int ypos)
+{
+    SetViewOrigin(xpos, ypos);
+    // On the point itself, so that the jumps of GoToObject and the keyboard
+    // pointer find it there.
+    PointerX = ScrCenterX;
+    PointerY = static_cast<int16_t>(OriginRow());
+}
+
+namespace {
+
+// The zoom of the '+' and '-' keys: the map point at (px, py) stays there.
+void ZoomAbout(float scale, int px, int py)
+{
+    const int dx = px - ScrCenterX, dy = OriginRow() - py;
+    int64_t x = OrigX + static_cast<int64_t>(static_cast<float>(dx) / Scale);
+    int64_t y = OrigY + static_cast<int64_t>(static_cast<float>(dy) / Scale);
+    Scale = scale;
+    x -= static_cast<int64_t>(static_cast<float>(dx) / Scale);
+    y -= static_cast<int64_t>(static_cast<float>(dy) / Scale);
+    SetViewOrigin(x, y);
+}
+
+} // namespace
+
+Bool ZoomIn(int px, int py)
+{
+    if (!(Scale < 4.0f))
+        return 0;
+    ZoomAbout(Scale < 1.0f ? 1.0f / (1.0f / Scale - 1.0f) : Scale * 2.0f, px, py);
+    return 1;
+}
+
+// The limit is a double: 1/20 as a float lies just above it, so the last
+// step goes from 1:20 to 1:21.
+Bool ZoomOut(int px, int py)
+{
+    if (!(static_cast<double>(Scale) > 0.05))
+        return 0;
+    ZoomAbout(Scale < 1.0f ? 1.0f / (1.0f / Scale + 1.0f) : Scale / 2.0f, px, py);
+    return 1;
+}
+
+void SetScaleAbout(float scale, int px, int py)
+{
+    ZoomAbout(scale, px, py);
+}
+
+void GoToObject(int16_t objtype, int16_t objnum)
+{
+    int16_t x = 0, y = 0;
+    if (!GetObjectCoords(objtype, objnum, &x, &y))
+        return;
+    CenterMapAroundCoords(x, y);
+    const float oldscale = Scale;
+    auto under = [&](int16_t kind) {
+        const int px = PointerX, py = PointerY;
+        return GetCurObject(kind, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
+                            ScreenToMapY(py + 4));
+    };
+    while (static_cast<int>(Scale) > 1 && under(objtype) != objnum)
+        Scale -= 1.0f;
+    if (objtype == KIND_SECTOR && GetCurObject(KIND_SECTOR, OrigX, OrigY, OrigX, OrigY) != objnum) {
+        Scale = oldscale;
+        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
+        int32_t first = -1;
+        for (int32_t n = 0; n < NumLineDefs && first < 0; n++)
+            if (SideSector(LineDefs[n].sidedef1) == objnum || SideSector(LineDefs[n].sidedef2) == objnum)
+                first = n;
+        int16_t x2, y2;
+        if (first >= 0 && GetObjectCoords(KIND_LINEDEF, static_cast<int16_t>(first), &x2, &y2)) {
+            // A point a seventh of the way from the LineDef's middle toward
+            // the Sector's centre.
+            int32_t d = static_cast<int32_t>(ComputeDist(std::abs(x - x2), std::abs(y - y2)) / 7);
+            if (d < 2)
+                d = 2;
+            SetViewOrigin(x2 + (x - x2) / d, y2 + (y - y2) / d);
+            while (static_cast<int>(Scale) > 1 && GetCurObject(KIND_SECTOR, OrigX, OrigY, OrigX, OrigY) != objnum)
+                Scale -= 1.0f;
+        }
+    }
+    if (UseMouse)
+        SetMouseCoords(PointerX, PointerY);
 }

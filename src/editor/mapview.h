@@ -20,29 +20,46 @@ extern float Scale;
 // The map point shown at (ScrCenterX, ScrCenterY).
 extern int16_t OrigX, OrigY;
 
+// Map coordinates a level can hold.
+constexpr int32_t MAP_MIN = -32768, MAP_MAX = 32767;
+inline int32_t ClampToMap(int64_t v)
+{
+    return static_cast<int32_t>(v < MAP_MIN ? MAP_MIN : v > MAP_MAX ? MAP_MAX : v);
+}
+// Moves the view's origin, kept inside the map's range (the arithmetic that
+// leads there is done in 32 bits by the callers).
+inline void SetViewOrigin(int64_t x, int64_t y)
+{
+    OrigX = static_cast<int16_t>(ClampToMap(x));
+    OrigY = static_cast<int16_t>(ClampToMap(y));
+}
+
 // Lays the map area out on the screen that InitGfx opened: its centre, and
 // the rectangle over which the pointer shows the shift keys (from the menu
 // bar down to the status line, left of the panel).
 void SetMapViewArea();
 
-// The differences are taken in 16 bits (they wrap), then scaled and
-// truncated toward zero.
+// The differences are taken in 32 bits (a point at the far side of the map
+// is far off the screen, never wrapped onto it), scaled and truncated toward
+// zero.
 inline int MapToScreenX(int x)
 {
-    return ScrCenterX + static_cast<int>(static_cast<float>(static_cast<int16_t>(x - OrigX)) * Scale);
+    return ScrCenterX + static_cast<int>(static_cast<float>(x - OrigX) * Scale);
 }
 inline int MapToScreenY(int y)
 {
-    return ScrCenterY + static_cast<int>(static_cast<float>(static_cast<int16_t>(OrigY - y)) * Scale);
+    return ScrCenterY + static_cast<int>(static_cast<float>(OrigY - y) * Scale);
 }
-// The 19 is one more than the map viewport's top (18): both are as meant.
+// The map point under a screen pixel, kept inside the map's range.  The 19
+// is one more than the map viewport's top (18): both are as meant.  So the
+// point (OrigX, OrigY) lies under the pixel (ScrCenterX, ScrCenterY + 19).
 inline int ScreenToMapX(int x)
 {
-    return OrigX + static_cast<int>(static_cast<float>(x - ScrCenterX) / Scale);
+    return ClampToMap(OrigX + static_cast<int64_t>(static_cast<float>(x - ScrCenterX) / Scale));
 }
 inline int ScreenToMapY(int y)
 {
-    return OrigY + static_cast<int>(static_cast<float>(ScrCenterY - y + 19) / Scale);
+    return ClampToMap(OrigY + static_cast<int64_t>(static_cast<float>(ScrCenterY - y + 19) / Scale));
 }
 
 // Drawing in map coordinates, in the current colour.
@@ -59,10 +76,20 @@ void DrawMap(int16_t editmode, int16_t grid, Bool quick);
 void InfoBox(int16_t grid);
 // The editor's redraw step: the map (when redrawmap), highlights and the panel.
 void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool redrawobj, Bool quick);
-// Shows map point (xpos, ypos) at the centre of the map area.
+// The screen row under which the map point OrigY lies.
+inline int OriginRow() { return ScrCenterY + 19; }
+// Makes map point (xpos, ypos) the view's origin and puts the pointer
+// (PointerX, PointerY) on it.
 void CenterMapAroundCoords(int xpos, int ypos);
 // Centres the view on an object (zooming out until it is under the centre).
 void GoToObject(int16_t objtype, int16_t objnum);
+// One zoom step about the screen point (px, py), which keeps showing the
+// same map point: in (1:3, 1:2, 1:1, 2:1, 4:1 ...) while Scale < 4, out
+// (... 1:20, 1:21) while Scale > 0.05.  False when at the limit.
+Bool ZoomIn(int px, int py);
+Bool ZoomOut(int px, int py);
+// Sets the scale, keeping the map point under screen point (px, py).
+void SetScaleAbout(float scale, int px, int py);
 // 1 / x.
 float TranslateToScale(int16_t x);
 // The help screen, until a key is pressed.

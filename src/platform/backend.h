@@ -20,6 +20,7 @@ struct Shared {
     uint16_t lastKeyShift = 0;  // shift word of the key read last
     bool mousePresent = true;
     int mouseX = 0, mouseY = 0, buttons = 0;
+    int wheel = 0;  // wheel steps not yet taken (up positive)
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 

@@ -20,13 +20,16 @@
 //                       after moving to (X, Y) if given
 //   release BUTTON [X Y]
 //   click BUTTON X Y    move, press, release
+//   wheel up|down [X Y] the mouse wheel turns one step (up: away from the
+//                       user), after moving to (X, Y) if given
 //   wait MS             nothing happens for MS milliseconds of virtual time
 //   screenshot PATH     writes the framebuffer as a PNG file
 //   mouse off|on        the mouse driver is absent / present
 //
 // Pacing: an event is handed to the program when it polls for input, and the
 // next one only after the program has taken the last: a key once it has been
-// read, a mouse change once the mouse has been read, held modifiers once the
+// read, a mouse change once the mouse has been read, a wheel step once the
+// program has taken it (plat::MouseWheel), held modifiers once the
 // shift state has been read, a wait once its time has passed.  (A program
 // that polls 2000 times without taking an event gets the next one anyway.)
 // A screenshot is
@@ -61,7 +64,7 @@ namespace {
 
 using detail::S;
 
-enum class Ev { Key, Lock, Hold, Move, Press, Release, Wait, Screenshot, MouseOn, MouseOff };
+enum class Ev { Key, Lock, Hold, Move, Press, Release, Wheel, Wait, Screenshot, MouseOn, MouseOff };
 
 struct Event {
     explicit Event(Ev t) : type(t) {}
@@ -69,11 +72,12 @@ struct Event {
     int scancode = 0, keycode = 0;
     uint16_t mods = 0;
     int x = -1, y = -1, button = 0;
+    int steps = 0;  // wheel: +1 up, -1 down
     uint32_t ms = 0;
     std::string path;
 };
 
-enum class Gate { None, KeyRead, MouseSeen, ShiftSeen, Time };
+enum class Gate { None, KeyRead, MouseSeen, ShiftSeen, WheelTaken, Time };
 
 constexpr int STUCK_POLLS = 2000;
 constexpr int IDLE_POLLS = 5000;
@@ -106,6 +110,7 @@ public:
         S().keys.clear();
         S().lastKeyShift = 0;
         S().mouseX = S().mouseY = S().buttons = 0;
+        S().wheel = 0;
         S().mousePresent = true;
     }
 
@@ -136,7 +141,7 @@ public:
             // once and mouse and modifier changes need not be seen.
             if (gate == Gate::Time && now < gateTime)
                 now = gateTime;
-            if (gate == Gate::MouseSeen || gate == Gate::ShiftSeen)
+            if (gate == Gate::MouseSeen || gate == Gate::ShiftSeen || gate == Gate::WheelTaken)
                 gate = Gate::None;
             if (script.empty() && gate == Gate::None) {
                 End();
@@ -185,6 +190,7 @@ private:
         case Gate::KeyRead: return S().keys.empty();
         case Gate::MouseSeen: return mouseSeen;
         case Gate::ShiftSeen: return shiftSeen;
+        case Gate::WheelTaken: return S().wheel == 0;
         case Gate::Time: return now >= gateTime;
         }
         return true;
@@ -249,6 +255,15 @@ private:
                 S().buttons &= ~e.button;
             mouseSeen = false;
             gate = Gate::MouseSeen;
+            break;
+        case Ev::Wheel:
+            if (e.x >= 0) {
+                S().mouseX = e.x;
+                S().mouseY = e.y;
+                detail::ClampMouse();
+            }
+            S().wheel += e.steps;
+            gate = Gate::WheelTaken;
             break;
         case Ev::Wait:
             gateTime = now + e.ms;
@@ -413,6 +428,21 @@ bool ParseLine(const std::string &line, std::vector<Event> *out, std::string *wh
             r.button = button;
             out->push_back(r);
         }
+    } else if (cmd == "wheel") {
+        Event e{Ev::Wheel};
+        if (args.empty() || (args[0] != "up" && args[0] != "down"))
+            return bad("wheel needs up or down");
+        e.steps = args[0] == "up" ? 1 : -1;
+        if (args.size() == 3) {
+            long x, y;
+            if (!ParseInt(args[1], 0, 65535, &x) || !ParseInt(args[2], 0, 65535, &y))
+                return bad("bad coordinates");
+            e.x = static_cast<int>(x);
+            e.y = static_cast<int>(y);
+        } else if (args.size() != 1) {
+            return bad("wheel takes X and Y or nothing more");
+        }
+        out->push_back(e);
     } else if (cmd == "wait") {
         long ms;
         if (args.size() != 1 || !ParseInt(args[0], 0, 86400000, &ms))

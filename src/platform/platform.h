@@ -76,6 +76,9 @@ void MouseGet(int *x, int *y, int *buttons);
 void MouseSet(int x, int y);
 void MouseSetRangeX(int minx, int maxx);
 void MouseSetRangeY(int miny, int maxy);
+// Wheel steps turned since the last call (up, away from the user, counts
+// positive); the count starts again from 0.
+int MouseWheel();
 
 // ---------------------------------------------------------- time and sound
 uint32_t Millis();

@@ -168,6 +168,14 @@ void MouseSetRangeY(int miny, int maxy)
     detail::ClampMouse();
 }
 
+int MouseWheel()
+{
+    B().Pump(detail::Poll::Mouse);
+    const int steps = S().wheel;
+    S().wheel = 0;
+    return steps;
+}
+
 uint32_t Millis() { return B().Millis(); }
 void Delay(uint32_t ms) { B().Delay(ms); }
 void ToneStart(int hz) { B().ToneStart(hz); }

@@ -7,6 +7,12 @@
 // A program that polls in a tight loop with nothing happening sleeps 1 ms per
 // poll after a short burst, so an idle editor does not burn a core.
 //
+// A pointer that leaves the window stays on the window's edge where it left
+// (and follows along that edge while it is outside), so that the editor's
+// edge scrolling goes on however fast it was moved out; when the window
+// loses the keyboard with the pointer outside, the pointer steps one pixel
+// back in from the edge and the scrolling stops.
+//
 // Environment: ZOVEK_SCALE forces the window scale (1-8).
 #include <SDL.h>
 
@@ -120,6 +126,7 @@ public:
         renderer_ = nullptr;
         window_ = nullptr;
         shadow_.clear();
+        outside_ = false;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -169,6 +176,8 @@ public:
             return;
         }
         bool any = Drain();
+        if (outside_)
+            FollowOutside();
         if (what == Poll::Shift)
             return;
         if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)
@@ -270,6 +279,7 @@ private:
     uint32_t shownPalette_ = ~0u;
     uint32_t lastPresent_ = 0;
     bool exposed_ = true;
+    bool outside_ = false;  // the pointer has left the window
     int emptyPolls_ = 0;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     SDL_AudioDeviceID audio_ = 0;
@@ -283,6 +293,30 @@ private:
         int w, h;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         return FitRect(w, h, width_, height_);
+    }
+
+    // The pointer outside the window: the nearest point of the window's edge.
+    void FollowOutside()
+    {
+        int gx, gy, wx, wy;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(window_, &wx, &wy);
+        MapMouse(gx - wx, gy - wy);
+    }
+
+    // One pixel in from any edge the pointer sits on.
+    void StepInFromEdge()
+    {
+        Shared &sh = S();
+        if (sh.mouseX <= sh.minX)
+            sh.mouseX = sh.minX + 1;
+        else if (sh.mouseX >= sh.maxX)
+            sh.mouseX = sh.maxX - 1;
+        if (sh.mouseY <= sh.minY)
+            sh.mouseY = sh.minY + 1;
+        else if (sh.mouseY >= sh.maxY)
+            sh.mouseY = sh.maxY - 1;
+        ClampMouse();
     }
 
     // Handles the queued events; true if there were any.
@@ -337,9 +371,24 @@ private:
             MapMouse(ev.button.x, ev.button.y);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            const int steps = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+            S().wheel += steps;
+            break;
+        }
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 exposed_ = true;
+            if (ev.window.event == SDL_WINDOWEVENT_ENTER)
+                outside_ = false;
+            if (ev.window.event == SDL_WINDOWEVENT_LEAVE) {
+                outside_ = true;
+                FollowOutside();
+            }
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && outside_) {
+                outside_ = false;
+                StepInFromEdge();
+            }
             break;
         case SDL_QUIT:
             // Closing the window is Esc: every dialog and the editor leave on it.

@@ -53,7 +53,7 @@ TEST_F(MapView, TheMapAreaLiesBetweenMenuBarPanelAndStatusLine)
     }
 }
 
-TEST_F(MapView, MapToScreenTruncatesAndWraps)
+TEST_F(MapView, MapToScreenTruncatesAndNeverWraps)
 {
     Scale = 0.5f;
     OrigX = 100;
@@ -63,10 +63,11 @@ TEST_F(MapView, MapToScreenTruncatesAndWraps)
     EXPECT_EQ(MapToScreenX(99), 227);
     EXPECT_EQ(MapToScreenX(104), 229);
     EXPECT_EQ(MapToScreenY(48), ScrCenterY + 1);  // map y grows upward
-    // The difference wraps in 16 bits: 30000 - (-30000) = 60000 = -5536.
+    // The difference is taken in 32 bits: a point across the map lies far
+    // off the screen (in 16 bits 60000 would wrap to -5536, onto it).
     Scale = 1.0f;
     OrigX = -30000;
-    EXPECT_EQ(MapToScreenX(30000), 227 - 5536);
+    EXPECT_EQ(MapToScreenX(30000), 227 + 60000);
     // Back from the screen: the 19 against the map viewport's 18.
     Scale = 2.0f;
     OrigX = 10;

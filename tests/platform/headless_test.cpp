@@ -76,6 +76,23 @@ TEST_F(Headless, EachEventWaitsUntilTheProgramTookTheLastOne)
     EXPECT_EQ(y, 40);
 }
 
+// A wheel step waits until the program took the steps before it; it may
+// move the mouse first.
+TEST_F(Headless, WheelStepsAreTakenOneAfterAnother)
+{
+    Feed("wheel up 40 50\nwheel up\nwheel down\nkey a\n");
+    int x, y, b;
+    plat::MouseGet(&x, &y, &b);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 50);
+    EXPECT_EQ(plat::MouseWheel(), 1);
+    EXPECT_EQ(plat::MouseWheel(), 1);
+    EXPECT_EQ(plat::MouseWheel(), -1);
+    EXPECT_EQ(plat::MouseWheel(), 0);
+    EXPECT_EQ(plat::ReadKey(), 0x1E61);
+    EXPECT_TRUE(plat::headless::ScriptDone());
+}
+
 TEST_F(Headless, TimeIsVirtual)
 {
     const uint32_t t0 = plat::Millis();
@@ -135,7 +152,8 @@ TEST_F(Headless, ScreenshotWritesThePaletteAppliedFramebuffer)
 TEST_F(Headless, BadScriptLinesAreRefused)
 {
     const char *bad[] = {"key", "key hyper+q", "key ctrl+1", "move 10", "click 10 20", "press up",
-                         "wait soon", "hold meta", "jump 3", "type", "screenshot", "mouse maybe"};
+                         "wait soon", "hold meta", "jump 3", "type", "screenshot", "mouse maybe",
+                         "wheel", "wheel left", "wheel up 10", "wheel down 1 2 3"};
     for (const char *line : bad) {
         std::string err;
         EXPECT_FALSE(plat::headless::Feed(std::string("key a\n") + line + "\n", &err)) << line;

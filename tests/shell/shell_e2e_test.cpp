@@ -121,7 +121,7 @@ TEST_F(ShellTest, CommandsCheckTheirArguments)
         {"edit 4", "[Invalid game episode number (4).]\n"},
         {"e 1 0", "[Invalid game level number (0).]\n"},
         {"c x", "[Invalid game episode number (X).]\n"},
-        {"edit 2 5", "[The map editor is not available in this build.]\n"},
+        {"edit 2 5", "[Level E2M5 is not in the open WAD files.]\n"},
         {"b", "[Wad file name argument missing.]\n"},
         {"build main", "[File \"MAIN.WAD\" is opened and cannot be overwritten.]\n"},
         {"b Main.Wad", "[File \"MAIN.WAD\" is opened and cannot be overwritten.]\n"},

@@ -19,8 +19,10 @@ mkfifo "$fifo"
 # blocks that the first one holds show with a cut stack ending in the
 # sanitizer runtime).
 printf 'leak:libdbus-1.so\nleak:libubsan.so\n' >"$out/lsan.supp"
+# The software renderer keeps the GL driver (and its unnamed leaks) out of
+# the sanitizer build.
 LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$out/lsan.supp" \
-ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" <"$fifo" >"$out/console.txt" 2>&1 &
+SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" <"$fifo" >"$out/console.txt" 2>&1 &
 pid=$!
 exec 3>"$fifo"
 

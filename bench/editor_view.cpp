@@ -1,0 +1,173 @@
+// The map editor's view on the largest level of freedoom1.wad (E1M5: 6,951
+// LineDefs) at 1024x768: a full DrawMap in each edit mode with the whole
+// map in view, on the headless screen (the raster alone) and through the
+// sdl backend's window with its present (run under xvfb-run, or on a
+// desktop); the picking of a Sector under the pointer; and one step of a
+// drag of 1,000 selected Vertices.  Frames per second are reported.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/options.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "editor/mapview.h"
+#include "editor/selection.h"
+#include "gfx/gfx.h"
+#include "gfx/mouse.h"
+#include "level/levels.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "wad/wads.h"
+
+namespace {
+
+bool LoadE1M5()
+{
+    static bool loaded = false;
+    if (!loaded) {
+        static std::string wad = ZOVEK_FREEDOOM_WAD;
+        std::FILE *f = std::fopen(wad.c_str(), "rb");
+        if (!f)
+            return false;
+        std::fclose(f);
+        OpenMainWad(wad.data());
+        std::fflush(stdout);
+        ReadLevelData(1, 5);
+        loaded = true;
+    }
+    return true;
+}
+
+// Opens the 1024x768 screen on a backend; false when no window can be had.
+bool OpenScreen(bool sdl)
+{
+    if (sdl)
+        plat::detail::SetBackend(plat::detail::MakeSdlBackend());
+    else
+        plat::headless::Select();
+    if (!plat::ScreenOpen(1024, 768))
+        return false;
+    plat::ScreenClose();
+    VideoMode = 4;
+    InitGfx();
+    SetMapViewArea();
+    HideMousePointer();
+    Quiet = 1;
+    return true;
+}
+
+// The whole map in the map area.
+void FitView()
+{
+    const float sx = float(ScrMaxX - 186) / float(MapMaxX - MapMinX);
+    const float sy = float(ScrMaxY - 37) / float(MapMaxY - MapMinY);
+    Scale = std::min(sx, sy);
+    SetViewOrigin((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+}
+
+const int16_t Modes[] = {KIND_THING, KIND_LINEDEF, KIND_VERTEX, KIND_SECTOR};
+const char *const ModeNames[] = {"Things", "LineDefs", "Vertexes", "Sectors"};
+
+void DrawMapBench(benchmark::State &state, bool sdl)
+{
+    if (!LoadE1M5()) {
+        state.SkipWithError("freedoom1.wad is not readable");
+        return;
+    }
+    if (!OpenScreen(sdl)) {
+        state.SkipWithError("no window can be opened here");
+        return;
+    }
+    const int16_t mode = Modes[state.range(0)];
+    EditMode = mode;
+    FitView();
+    for (auto _ : state) {
+        DrawMap(mode, 0, 0);
+        plat::ScreenPresent();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(std::string(ModeNames[state.range(0)]) + (sdl ? " sdl" : " headless"));
+    TermGfx();
+}
+
+void BM_DrawMapHeadless(benchmark::State &state) { DrawMapBench(state, false); }
+void BM_DrawMapSdl(benchmark::State &state) { DrawMapBench(state, true); }
+BENCHMARK(BM_DrawMapHeadless)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawMapSdl)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The present alone: what the sdl backend adds to every frame.
+void BM_PresentSdl(benchmark::State &state)
+{
+    if (!LoadE1M5() || !OpenScreen(true)) {
+        state.SkipWithError("no window can be opened here");
+        return;
+    }
+    EditMode = KIND_LINEDEF;
+    FitView();
+    DrawMap(KIND_LINEDEF, 0, 0);
+    for (auto _ : state)
+        plat::ScreenPresent();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    TermGfx();
+}
+BENCHMARK(BM_PresentSdl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Sector under the pointer, as the loop picks it each cycle, at the
+// pointer in the middle of the map area.
+void BM_PickSectorAtThePointer(benchmark::State &state)
+{
+    if (!LoadE1M5()) {
+        state.SkipWithError("freedoom1.wad is not readable");
+        return;
+    }
+    ScrCenterX = (1023 - 185) / 2;
+    ScrCenterY = (767 - 18) / 2 + 18;
+    FitView();
+    const int px = ScrCenterX, py = ScrCenterY;
+    int16_t found = -1;
+    for (auto _ : state) {
+        found = GetCurObject(KIND_SECTOR, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
+                             ScreenToMapY(py + 4));
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["sector"] = found;
+}
+BENCHMARK(BM_PickSectorAtThePointer)->Unit(benchmark::kMicrosecond);
+
+// One step of a drag of 1,000 selected Vertices: the pointer goes back and
+// forth by 8 pixels at 1:1 on a grid of 8.
+void BM_DragStep1000Vertices(benchmark::State &state)
+{
+    if (!LoadE1M5()) {
+        state.SkipWithError("freedoom1.wad is not readable");
+        return;
+    }
+    ScrCenterX = (1023 - 185) / 2;
+    ScrCenterY = (767 - 18) / 2 + 18;
+    EditMode = KIND_VERTEX;
+    ForgetSelection(&Selected);
+    for (int32_t n = 0, k = 0; n < NumVertexes && k < 1000; n += NumVertexes / 1000, k++)
+        SelectObject(&Selected, static_cast<int16_t>(n));
+    Scale = 1.0f;
+    GridScale = 8;
+    Edit.CurObject = Selected->objnum;
+    PointerX = ScrCenterX;
+    PointerY = static_cast<int16_t>(OriginRow());
+    DragObject = 0;
+    ToggleDrag();
+    int moved = 0;
+    for (auto _ : state) {
+        PointerX = static_cast<int16_t>(PointerX == ScrCenterX ? ScrCenterX + 8 : ScrCenterX);
+        moved += DragStep();
+    }
+    DragObject = 0;
+    ForgetSelection(&Selected);
+    state.counters["moves"] = moved;
+}
+BENCHMARK(BM_DragStep1000Vertices)->Unit(benchmark::kMicrosecond);
+
+} // namespace

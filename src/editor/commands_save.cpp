@@ -1,0 +1,91 @@
+// Saving from the editor: F2 into a file the user names, and Save As, which
+// saves the level under another level's name.
+#include <cstdio>
+#include <cstring>
+
+#include "core/memory.h"
+#include "editor/commands.h"
+#include "editor/edit.h"
+#include "editor/editor.h"
+#include "level/levels.h"
+#include "ui/menus.h"
+#include "wad/wads.h"
+
+namespace {
+
+// The saved file is what the status line names from now on.
+void SavedTo(const char *name)
+{
+    std::snprintf(WorkFilename, sizeof WorkFilename, "%s", name);
+}
+
+Bool SaveTo(char *name)
+{
+    const Bool saved = SaveLevelData(name);
+    if (saved)
+        SavedTo(name);
+    FreeMemory(name);
+    return saved;
+}
+
+// True when the marker is followed by the ten lumps of a level.
+bool WholeLevel(MDirPtr marker)
+{
+    MDirPtr m = marker;
+    for (int i = 0; i < 10; i++) {
+        m = m ? m->next : nullptr;
+        if (!m || std::strncmp(m->dir.name, LevelLumpNames[i], 8) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Save As ExMy: the level chosen first (starting at this one), then the
+// file.  Choosing no level saves nothing, and nothing was moved aside.
+void SaveAsCommand()
+{
+    int16_t e = Edit.episode, m = Edit.mission;
+    SelectLevel(&e, &m);
+    if (m < 1)
+        return;
+    MDirPtr target = Level;
+    if (e != Edit.episode || m != Edit.mission) {
+        char levelname[16];
+        std::snprintf(levelname, sizeof levelname, "E%dM%d", e, m);
+        target = FindMasterDir(MasterDir, levelname);
+        if (!target || !Level || !WholeLevel(target) || !WholeLevel(Level)) {
+            Beep();
+            Notify(-1, -1, "Cannot save the level as another one:",
+                   "its directory entries are not those of a whole level.");
+            return;
+        }
+    }
+    char *name = GetWadFileName(Edit.episode, Edit.mission);
+    if (!name)
+        return;
+    if (target != Level) {
+        // The chosen level's entries take the current level's data, so the
+        // save copies what it does not rebuild from there, under the chosen
+        // level's name.
+        MDirPtr to = target, from = Level;
+        to->wadfile = from->wadfile;
+        for (int i = 0; i < 10; i++) {
+            to = to->next;
+            from = from->next;
+            to->wadfile = from->wadfile;
+            to->dir = from->dir;
+        }
+        Level = target;
+        Edit.episode = e;
+        Edit.mission = m;
+    }
+    SaveTo(name);
+}
+
+Bool SaveCommand()
+{
+    char *name = GetWadFileName(Edit.episode, Edit.mission);
+    return name ? SaveTo(name) : 0;
+}

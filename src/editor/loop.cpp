@@ -1,0 +1,412 @@
+// The editor loop: one cycle polls the mouse and the keyboard without
+// waiting, scrolls the map at the screen's edges, hands clicks on the scale
+// box and the panel to their handlers, turns clicks on the menu bar and the
+// map into key codes, carries a running drag or selection box on, picks the
+// current object under the pointer, redraws what changed and dispatches the
+// key of the cycle.
+//
+// Two things are paced by the clock, not by cycles (a cycle takes from a
+// few microseconds to a frame): the pick-up delay and the edge scrolling.
+#include <cstdio>
+#include <cstring>
+
+#include "core/options.h"
+#include "editor/changes.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "editor/mapview.h"
+#include "editor/panel_edits.h"
+#include "gfx/gfx.h"
+#include "gfx/mouse.h"
+#include "level/levels.h"
+#include "platform/platform.h"
+#include "wad/wads.h"
+
+EditState Edit;
+
+void ResetEditState()
+{
+    Edit = EditState();
+    DragObject = 0;
+    StretchSelBox = 0;
+    EditType = 0;
+    Moving = 0;
+    ResetInfoBoxCaches();
+}
+
+namespace {
+
+// One step of edge scrolling per this many milliseconds.
+constexpr uint32_t SCROLL_STEP_MS = 40;
+
+// The pick-up delay: the option counts cycles of a loop that took about a
+// millisecond and a half each; here it is that time, so 100 waits 0.15 s.
+uint32_t PickupDelayMs()
+{
+    if (pickupwait < 0)
+        return 0;
+    const int32_t cycles = pickupwait > 1000 ? 1000 : pickupwait;
+    return static_cast<uint32_t>(cycles) * 3 / 2;
+}
+
+bool InMapArea(int x, int y)
+{
+    return x >= 0 && x <= ScrMaxX - PANEL_WIDTH - 1 && y >= MENU_BAR_HEIGHT + 1 && y <= ScrMaxY - 19;
+}
+
+// A grid of 0 or a power of two from 8 to 256; another value is taken down
+// to the power of two below it, within that range.
+int16_t SaneGrid(int16_t grid)
+{
+    if (grid <= 0)
+        return 0;
+    int16_t g = 256;
+    while (g > 8 && g > grid)
+        g = static_cast<int16_t>(g / 2);
+    return g;
+}
+
+void Update(Bool redrawmap, Bool redrawobj, Bool quick)
+{
+    UpdateScreen(redrawmap, &Edit.CurObject, &Edit.OldObject, redrawobj, quick);
+}
+
+// A full redraw when the pointer comes to rest off the map.
+void FirstTimeOff()
+{
+    if (Edit.FirstTimeIn) {
+        Update(1, 1, 0);
+        Edit.FirstTimeIn = 0;
+    }
+}
+
+// Edge scrolling; true when the pointer rests on an edge where the map can
+// scroll (the rest of the cycle is skipped then).
+bool EdgeScroll()
+{
+    if (plat::ShiftState() & plat::SHIFT_SCROLL)
+        return false;
+    const int32_t step = Scale <= 1.0f ? static_cast<int32_t>(MoveSpeed * 2.0 / Scale) : 2;
+    const int32_t centery = ScreenToMapY(ScrCenterY);
+    int32_t dx = 0, dy = 0;
+    if (PointerY == ScrMaxY && centery > MapMinY)
+        dy = -step;
+    else if (PointerY == 0 && centery < MapMaxY)
+        dy = step;
+    else if (PointerX == 0 && OrigX > MapMinX)
+        dx = -step;
+    else if (PointerX == ScrMaxX && OrigX < MapMaxX)
+        dx = step;
+    else
+        return false;
+    const uint32_t now = plat::Millis();
+    if (!Moving || now - Edit.LastScroll >= SCROLL_STEP_MS) {
+        SetViewOrigin(int32_t{OrigX} + dx, int32_t{OrigY} + dy);
+        Edit.LastScroll = now;
+        Moving = 1;
+        Update(1, 0, 1);
+    }
+    return true;
+}
+
+// The rubber band of the selection box, shown for a moment in XOR over the
+// map (the same conversions as the map's drawing).
+void StretchBox()
+{
+    const int32_t x = ScreenToMapX(PointerX), y = ScreenToMapY(PointerY);
+    const int32_t bx = Edit.SelBoxX, by = Edit.SelBoxY;
+    auto band = [&] {
+        setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+        DrawMapLine(bx, by, bx, y);
+        DrawMapLine(bx, y, x, y);
+        DrawMapLine(x, y, x, by);
+        DrawMapLine(x, by, bx, by);
+        setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    };
+    SetColor(CYAN);
+    setwritemode(XOR_PUT);
+    HideMousePointer();
+    band();
+    ShowMousePointer();
+    plat::Delay(50);
+    HideMousePointer();
+    band();
+    setwritemode(COPY_PUT);
+    ShowMousePointer();
+}
+
+// The object under the pointer becomes current once it has stayed there for
+// the pick-up delay; Shift freezes the current object.
+void Pick()
+{
+    if (!InMapArea(PointerX, PointerY)) {
+        Edit.OldObject = Edit.CurObject;
+        return;
+    }
+    Edit.OldObject = Edit.CurObject;
+    const uint32_t now = plat::Millis();
+    if (plat::ShiftState() & (plat::SHIFT_LEFT | plat::SHIFT_RIGHT)) {
+        Edit.WaitSince = now;
+        return;
+    }
+    const int16_t c = GetCurObject(EditMode, ScreenToMapX(PointerX - 4), ScreenToMapY(PointerY - 4),
+                                   ScreenToMapX(PointerX + 4), ScreenToMapY(PointerY + 4));
+    if (c < 0 || c == Edit.OldObject)
+        return;
+    if (c != Edit.WaitObject) {
+        Edit.WaitObject = c;
+        Edit.WaitSince = now;
+    } else if (now - Edit.WaitSince >= PickupDelayMs()) {
+        Edit.CurObject = c;
+        Edit.WaitObject = -1;
+    }
+}
+
+// Runs one command (or panel edit) as a level change; a drag's change goes
+// on until the drag ends.
+template <typename F>
+void AsLevelChange(F command)
+{
+    if (!LevelChangeOpen())
+        BeginLevelChange();
+    command();
+    if (!DragObject)
+        EndLevelChange();
+    else
+        DropVanishedObjects();
+}
+
+void ReadPointer()
+{
+    if (UseMouse)
+        GetMouseCoords(&PointerX, &PointerY, &Edit.buttons);
+}
+
+// The mouse section of a cycle; false when the cycle ends here.
+bool MouseSection(uint16_t *key, uint16_t *altkey)
+{
+    ReadPointer();
+    // The wheel zooms only over the map; turned elsewhere it is dropped.
+    Edit.wheel += plat::MouseWheel();
+    if (!InMapArea(PointerX, PointerY))
+        Edit.wheel = 0;
+    if (EdgeScroll())
+        return false;
+    if (Moving) {
+        Update(1, 1, 0);
+        Moving = 0;
+        Edit.RedrawMap = 0;
+        Edit.RedrawObj = 0;
+    }
+    const int x = PointerX, y = PointerY;
+    const int16_t buttons = Edit.buttons;
+    if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= ScrMaxY - 56 && y <= ScrMaxY && !plat::KeyWaiting()) {
+        FirstTimeOff();
+        if (ScaleBoxClick(buttons)) {
+            WaitForReset();
+            Update(1, 1, 0);
+        }
+        return false;
+    }
+    if (x >= 0 && x <= ScrMaxX - 186 && y >= ScrMaxY - 18) {
+        FirstTimeOff();
+        return false;
+    }
+    if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= 18 && y <= ScrMaxY - 58 && !plat::KeyWaiting()) {
+        FirstTimeOff();
+        Bool hit = 0;
+        AsLevelChange([&] { hit = PanelClick(buttons, &Edit.CurObject); });
+        if (hit) {
+            MadeChanges = 1;
+            WaitForReset();
+            Update(1, 1, 0);
+        }
+        return false;
+    }
+    if (buttons == plat::MOUSE_LEFT && y < 17) {
+        FirstTimeOff();
+        const ClickKey k = MenuBarClick(x);
+        if (!k.key)
+            Beep();
+        if (k.waitrelease)
+            WaitForReset();
+        *key = k.key;
+        *altkey = k.altkey;
+    } else if (y < 18 && !plat::KeyWaiting()) {
+        FirstTimeOff();
+        return false;
+    } else {
+        const uint16_t shift = plat::ShiftState();
+        if (buttons != Edit.oldbuttons) {
+            const ClickKey k = MapClick(buttons, shift);
+            if (k.dropkey)
+                plat::ReadKey();
+            *key = k.key;
+            *altkey = k.altkey;
+        }
+        // The wheel zooms about the pointer, as '+' and '-' do.
+        if (*key == 0 && Edit.wheel != 0 && InMapArea(x, y)) {
+            *key = Edit.wheel > 0 ? '+' : '-';
+            *altkey = 0;
+            Edit.wheel += Edit.wheel > 0 ? -1 : 1;
+        }
+    }
+    Edit.oldbuttons = buttons;
+    return true;
+}
+
+} // namespace
+
+void StartEdit(int16_t episode, int16_t mission)
+{
+    const Bool fresh = Edit.NewLevel;
+    ResetEditState();
+    Edit.NewLevel = fresh;
+    Edit.episode = episode;
+    Edit.mission = mission;
+    const char *file = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
+    if (file && std::strcmp(file, MainWad) != 0)
+        std::snprintf(WorkFilename, sizeof WorkFilename, "%s", file);
+    else
+        std::snprintf(WorkFilename, sizeof WorkFilename, "E%dM%d.WAD", episode, mission);
+    pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
+    MadeChanges = 0;
+    // A new level has no BSP data of its own to keep.
+    MadeMapChanges = Edit.NewLevel;
+    if (InitialScale < 1)
+        InitialScale = 1;
+    if (InitialScale > 20)
+        InitialScale = 20;
+    Scale = TranslateToScale(InitialScale);
+    GridScale = SaneGrid(InitialGrid);
+    if (GridColor < 0 || GridColor > 255)
+        GridColor = GridColor < 0 ? 0 : 255;
+    ForgetSelection(&Selected);
+    CenterMapAroundCoords((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    ResetMouseLimits();
+    SetMouseCoords(PointerX, PointerY);
+    ShowMousePointer();
+    Edit.RedrawMap = 1;
+}
+
+ClickKey MenuBarClick(int x)
+{
+    static const struct {
+        int x0, x1;
+        uint16_t key;
+        Bool alt, waitrelease;
+    } zones[] = {
+        {12, 59, 0x2100, 1, 0},  {60, 107, 0x1200, 1, 0},  {108, 171, 0x1F00, 1, 0}, {172, 227, 0x3200, 1, 0},
+        {228, 275, 0x1700, 1, 0}, {276, 347, 0x1800, 1, 0}, {348, 405, 0x2E00, 1, 0}, {406, 439, 'V', 0, 1},
+        {440, 459, 'L', 0, 1},    {460, 479, 'S', 0, 1},    {480, 499, 'T', 0, 1},    {500, 525, 0x2200, 1, 1},
+    };
+    ClickKey k;
+    k.altkey = plat::SHIFT_ALT;
+    if (x >= ScrMaxX - 43) {
+        k.key = 0x2300;
+        return k;
+    }
+    for (const auto &z : zones)
+        if (x >= z.x0 && x <= z.x1) {
+            k.key = z.key;
+            k.altkey = z.alt ? plat::SHIFT_ALT : 0;
+            k.waitrelease = z.waitrelease;
+            break;
+        }
+    return k;
+}
+
+ClickKey MapClick(int16_t buttons, uint16_t shift)
+{
+    const bool shifted = (shift & (plat::SHIFT_LEFT | plat::SHIFT_RIGHT | plat::SHIFT_CAPS)) != 0;
+    ClickKey k;
+    switch (buttons) {
+    case plat::MOUSE_LEFT:
+        if (shifted) {
+            k.key = 0x5200;
+        } else if (shift & plat::SHIFT_ALT) {
+            k.key = 'M';
+            k.altkey = 1;
+        } else if (shift & plat::SHIFT_CTRL) {
+            if (EditMode == KIND_LINEDEF)
+                k.key = '.';
+        } else {
+            k.key = 'M';
+        }
+        break;
+    case plat::MOUSE_RIGHT:
+        if (shifted)
+            k.key = 0x5300;
+        else if (shift & plat::SHIFT_CTRL)
+            k.key = 'O';
+        else if (!DragObject)
+            k.key = 'D';
+        break;
+    case plat::MOUSE_LEFT | plat::MOUSE_RIGHT:
+    case plat::MOUSE_MIDDLE:
+        k.key = 0x5200;
+        k.dropkey = 1;
+        break;
+    default:
+        // A release: it ends a running drag, else a running box.
+        if (DragObject)
+            k.key = 'D';
+        else if (StretchSelBox)
+            k.key = 'M';
+        break;
+    }
+    return k;
+}
+
+void EditorLoop(int16_t episode, int16_t mission)
+{
+    StartEdit(episode, mission);
+    int16_t OldX = -1, OldY = -1;
+    while (!Edit.Leave) {
+        Edit.OldObject = Edit.CurObject;
+        MouseMoved(PointerX, PointerY);
+        uint16_t key = 0, altkey = 0;
+        if (UseMouse && !MouseSection(&key, &altkey))
+            continue;
+        Edit.FirstTimeIn = 1;
+
+        if (DragObject) {
+            if (DragStep())
+                Edit.RedrawMap = 1;
+        } else if (StretchSelBox) {
+            StretchBox();
+        } else if (!Edit.RedrawObj && !EditType) {
+            Pick();
+        }
+
+        if (Edit.RedrawMap || (Edit.CurObject >= 0 && Edit.CurObject != Edit.OldObject) || Edit.RedrawObj)
+            Update(Edit.RedrawMap, Edit.RedrawObj, 0);
+        Edit.RedrawObj = Edit.RedrawMap = 0;
+
+        ReadPointer();
+        if (key != 0 || plat::KeyWaiting()) {
+            Edit.FirstTimeIn = 1;
+            if (key == 0) {
+                key = plat::ReadKey();
+                altkey = plat::ShiftState();
+            }
+            AsLevelChange([&] { DispatchKey(key, altkey); });
+            if (Edit.Leave)
+                break;
+        }
+
+        ReadPointer();
+        if (PointerX != OldX || PointerY != OldY) {
+            HideMousePointer();
+            InfoBox(GridScale);
+            ShowMousePointer();
+            OldX = PointerX;
+            OldY = PointerY;
+        }
+    }
+    if (LevelChangeOpen())
+        EndLevelChange();
+    DragObject = 0;
+    StretchSelBox = 0;
+    ForgetSelection(&Selected);
+}

@@ -1,0 +1,299 @@
+// Drawing the editing screen: the map with its grid, LineDefs, Vertices and
+// Things as the edit mode shows them, the menu bar with the mode and grid
+// buttons, the status bar, the coordinates box and the scale box, and the
+// editor's redraw step.
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/things.h"
+#include "core/options.h"
+#include "editor/editor.h"
+#include "editor/infopanel.h"
+#include "editor/mapview.h"
+#include "gfx/bgi.h"
+#include "gfx/gfx.h"
+#include "gfx/mouse.h"
+#include "level/level_refs.h"
+#include "level/swapmem.h"
+#include "platform/platform.h"
+
+namespace {
+
+// What the status boxes show, so that InfoBox redraws only what changed.
+int16_t oldgrid = -1, oldgridcolor = -1;
+float oldscale = 0.0f;
+int32_t oldpx = -32767, oldpy = -32767;
+int oldscr = -1;
+int16_t oldpickupwait = -1;
+int16_t oldDraftMode = 1;
+bool forceStatus = true;
+
+// v rounded down to a multiple of g (g > 0), in 32 bits.
+int32_t FloorTo(int32_t v, int32_t g)
+{
+    const int32_t r = v % g;
+    return r < 0 ? v - r - g : v - r;
+}
+
+// A grid of more lines than this would only paint the area over.
+constexpr int32_t MAX_GRID_LINES = 4096;
+
+void DrawGrid(int16_t grid)
+{
+    const int32_t g = grid;
+    const int32_t x0 = FloorTo(OrigX + static_cast<int32_t>((0 - ScrCenterX) / Scale), g);
+    const int32_t x1 = FloorTo(OrigX + static_cast<int32_t>((ScrMaxX - ScrCenterX) / Scale) + g, g);
+    const int32_t y0 = FloorTo(OrigY + static_cast<int32_t>((ScrCenterY - (ScrMaxY - 19)) / Scale) - g, g);
+    const int32_t y1 = FloorTo(OrigY + static_cast<int32_t>((ScrCenterY + 19) / Scale), g);
+    if ((x1 - x0) / g > MAX_GRID_LINES || (y1 - y0) / g > MAX_GRID_LINES)
+        return;
+    setcolor(GridColor);
+    for (int32_t x = x0; x <= x1; x += g)
+        DrawMapLine(x, y0, x, y1);
+    for (int32_t y = y0; y <= y1; y += g)
+        DrawMapLine(x0, y, x1, y);
+}
+
+// The colour of a side in Sectors mode: a missing Sector, a tagged one, one
+// with a special; -1 when none of these applies.
+int SectorSideColor(int16_t sidedef)
+{
+    const int16_t s = SideSector(sidedef);
+    if (s < 0)
+        return LIGHTRED;
+    if (Sectors[s].tag > 0)
+        return LIGHTGREEN;
+    if (Sectors[s].special > 0)
+        return LIGHTCYAN;
+    return -1;
+}
+
+int LineDefColor(int16_t editmode, const LineDef &ld)
+{
+    switch (editmode) {
+    case KIND_THING:
+        return ld.flags & 1 ? WHITE : YELLOW;
+    case KIND_LINEDEF:
+        if (ld.type > 0)
+            return ld.tag > 0 ? LIGHTMAGENTA : LIGHTGREEN;
+        return ld.tag > 0 ? LIGHTRED : (ld.flags & 1) ? WHITE : DARKGRAY;
+    case KIND_VERTEX:
+        return LIGHTGRAY;
+    case KIND_SECTOR: {
+        int c = SectorSideColor(ld.sidedef1);
+        if (c < 0)
+            c = ld.flags & 1 ? WHITE : LIGHTGRAY;
+        if (IsSideDefNum(ld.sidedef2)) {
+            const int second = SectorSideColor(ld.sidedef2);
+            if (second >= 0)
+                c = second;
+        }
+        return c;
+    }
+    default:
+        return -1;
+    }
+}
+
+void DrawLineDefs(int16_t editmode)
+{
+    if (editmode == KIND_SECTOR)
+        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR, 0);
+    else
+        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    int last = -1;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        if (!HasVertices(n))
+            continue;
+        const LineDef &ld = LineDefs[n];
+        const int c = LineDefColor(editmode, ld);
+        if (c < 0)
+            return;
+        if (c != last) {
+            SetColor(c);
+            last = c;
+        }
+        const Vertex &s = Vertexes[ld.start], &e = Vertexes[ld.end];
+        if (editmode == KIND_VERTEX)
+            DrawMapVector(s.x, s.y, e.x, e.y);
+        else
+            DrawMapLine(s.x, s.y, e.x, e.y);
+    }
+}
+
+void DrawThings(int16_t editmode, Bool quick)
+{
+    ObjectsNeeded(KIND_THING, 0);
+    if (editmode == KIND_THING && !quick) {
+        for (int32_t n = 0; n < NumThings; n++) {
+            const Thing &t = Things[n];
+            const int c = GetThingColour(t.type);
+            SetColor(c);
+            setfillstyle(SOLID_FILL, TranslateToDoomColor(c));
+            DrawMapCircle(t.xpos, t.ypos, GetThingRadius(t.type));
+        }
+        return;
+    }
+    SetColor(LIGHTGRAY);
+    for (int32_t n = 0; n < NumThings; n++) {
+        const int32_t x = Things[n].xpos, y = Things[n].ypos;
+        DrawMapLine(x - 10, y, x + 10, y);
+        DrawMapLine(x, y - 10, x, y + 10);
+    }
+}
+
+void DrawMenuBar(int16_t editmode)
+{
+    DrawScreenBox3D(0, 0, 410, 16);
+    SetColor(WHITE);
+    DrawScreenText(20, 4, "File  Edit  Search  Modes  Misc  Objects  Check");
+    DrawScreenText(20, 6, "_     _     _       _       _    _        _    ");
+    static const struct {
+        int16_t mode;
+        int x0, x1;
+        const char *letter;
+    } buttons[] = {
+        {KIND_VERTEX, 420, 440, "V"}, {KIND_LINEDEF, 443, 460, "L"}, {KIND_SECTOR, 463, 480, "S"}, {KIND_THING, 483, 500, "T"}};
+    for (const auto &b : buttons) {
+        const bool on = editmode == b.mode;
+        DrawButtonText(0, b.x0, b.x1, on ? 1 : 0, on ? YELLOW : BLACK, b.letter);
+    }
+    DrawButtonText(0, 510, 526, HideGrid ? 1 : 0, WHITE, " ");
+    SetColor(WHITE);
+    static const int gridsymbol[][4] = {{512, 2, 524, 2},  {512, 2, 512, 13},  {512, 6, 524, 6},
+                                        {516, 2, 516, 13}, {512, 9, 524, 9},   {520, 2, 520, 13},
+                                        {512, 13, 524, 13}, {524, 2, 524, 13}};
+    for (const auto &l : gridsymbol)
+        DrawScreenLine(l[0], l[1], l[2], l[3]);
+    DrawScreenBox3D(535, 0, ScrMaxX, 16);
+    DrawScreenText(ScrMaxX - 45, 4, "Help");
+    DrawScreenText(ScrMaxX - 45, 6, "_   ");
+}
+
+// The status bar's file name: the end of a name too long for its box,
+// after a '<'.
+void DrawWorkFilename(int x, int y, int width)
+{
+    const int room = width / 8;
+    const std::size_t len = std::strlen(WorkFilename);
+    if (room <= 1)
+        return;
+    if (static_cast<int>(len) <= room)
+        DrawScreenText(x, y, "%s", WorkFilename);
+    else
+        DrawScreenText(x, y, "<%s", WorkFilename + len - (room - 1));
+}
+
+} // namespace
+
+void ResetInfoBoxCaches()
+{
+    oldgrid = -1;
+    oldgridcolor = -1;
+    oldscale = 0.0f;
+    oldpx = oldpy = -32767;
+    oldscr = -1;
+    oldpickupwait = -1;
+    oldDraftMode = 1;
+    forceStatus = true;
+}
+
+void DrawMap(int16_t editmode, int16_t grid, Bool quick)
+{
+    setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    clearviewport();
+    if (grid > 0 && !HideGrid && !quick)
+        DrawGrid(grid);
+    DrawLineDefs(editmode);
+    if (editmode == KIND_VERTEX && !quick) {
+        // The discs' interior is light grey, as the panel drawn before left
+        // the fill colour.
+        ObjectsNeeded(KIND_VERTEX, 0);
+        SetColor(LIGHTGREEN);
+        setfillstyle(SOLID_FILL, TranslateToDoomColor(LIGHTGRAY));
+        for (int32_t n = 0; n < NumVertexes; n++)
+            DrawMapCircle(Vertexes[n].x, Vertexes[n].y, 5);
+    }
+    DrawThings(editmode, quick);
+    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    DrawMenuBar(editmode);
+    // The map's redraw follows anything that covered the screen (a dialog,
+    // the save's panel): the boxes are drawn anew as well.
+    ResetInfoBoxCaches();
+    InfoBox(grid);
+}
+
+void InfoBox(int16_t grid)
+{
+    int16_t px = PointerX, py = PointerY;
+    if (UseMouse)
+        GetMouseCoords(&px, &py, nullptr);
+
+    const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
+    bool coords = false;
+    if (forceStatus || scr != oldscr || pickupwait != oldpickupwait || DraftMode != oldDraftMode) {
+        forceStatus = false;
+        oldscr = scr;
+        oldpickupwait = pickupwait;
+        oldDraftMode = DraftMode;
+        coords = true;
+        DrawScreenBox3D(0, ScrMaxY - 18, ScrMaxX - 316, ScrMaxY);
+        DrawScreenText(10, ScrMaxY - 13, "Editing:");
+        DrawScreenBoxHollow(80, ScrMaxY - 16, ScrMaxX - 395, ScrMaxY - 2);
+        DrawWorkFilename(83, ScrMaxY - 13, ScrMaxX - 395 - 83 - 2);
+        SetColor(scr ? YELLOW : BLACK);
+        DrawScreenText(ScrMaxX - 390, ScrMaxY - 13, "L");
+        SetColor(pickupwait != -1 ? YELLOW : BLACK);
+        DrawScreenText(ScrMaxX - 380, ScrMaxY - 13, "W");
+        SetColor(DraftMode == 1 ? YELLOW : BLACK);
+        DrawScreenText(ScrMaxX - 370, ScrMaxY - 13, "D");
+    }
+
+    const int32_t mx = ScreenToMapX(px), my = ScreenToMapY(py);
+    const bool inmap = px >= 0 && px <= ScrMaxX - PANEL_WIDTH - 1 && py >= MENU_BAR_HEIGHT && py <= ScrMaxY - 18;
+    if (coords || mx != oldpx || (my != oldpy && inmap)) {
+        oldpx = mx;
+        oldpy = my;
+        DrawScreenBox3D(ScrMaxX - 313, ScrMaxY - 18, ScrMaxX - 186, ScrMaxY);
+        CenterScreenText(ScrMaxX - 308, ScrMaxX - 191, ScrMaxY - 13, " %d,%d", mx, my);
+    }
+
+    if (grid != oldgrid || Scale != oldscale || GridColor != oldgridcolor) {
+        oldgrid = grid;
+        oldscale = Scale;
+        oldgridcolor = GridColor;
+        const int x0 = ScrMaxX - PANEL_WIDTH, y0 = ScrMaxY - 56;
+        DrawScreenBox3D(x0, y0, ScrMaxX, ScrMaxY);
+        SetColor(BLACK);
+        if (Scale < 1.0f)
+            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : 1:%d", static_cast<int>(1.0f / Scale + 0.5f));
+        else
+            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : %d:1", static_cast<int>(Scale));
+        DrawSetButton(x0 + 170, y0 + 20, 0);
+        DrawScreenText(x0 + 5, y0 + 25, "Grid Size : %d", grid);
+        DrawSetButton(x0 + 170, y0 + 35, 0);
+        DrawScreenText(x0 + 5, y0 + 40, "Grid Color: %d", GridColor);
+        setcolor(GridColor);
+        DrawScreenBox(x0 + 130, y0 + 40, x0 + 133, y0 + 48);
+        DrawScreenRect(x0 + 128, y0 + 38, x0 + 135, y0 + 50, BLACK);
+        DrawSetButton(x0 + 170, y0 + 50, 0);
+    }
+    MouseMoved(px, py);
+}
+
+void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool, Bool quick)
+{
+    HideMousePointer();
+    if (redrawmap) {
+        DrawMap(EditMode, GridScale, quick);
+        HighlightSelection(EditMode, Selected);
+    }
+    if (quick)
+        return;
+    if (!redrawmap)
+        HighlightObject(EditMode, *oldobject, YELLOW);
+    HighlightObject(EditMode, *curobject, YELLOW);
+    DisplayObjectInfo(EditMode, *curobject);
+    PlaySound(50, 10);
+    ShowMousePointer();
+}
