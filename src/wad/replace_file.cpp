@@ -188,7 +188,8 @@ std::FILE *OpenReplacementFile(const char *path, std::string *why)
         } else if (st.st_nlink > 1) {
             *why = "it has other hard links, which would keep the old data";
             return nullptr;
-        } else if (access(target.c_str(), W_OK) != 0) {
+        } else if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+            // No write permission at all is read-only even to root.
             *why = "it is read-only";
             return nullptr;
         } else {
