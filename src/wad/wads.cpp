@@ -529,6 +529,8 @@ Bool OpenPatchWad(char *filename, std::string *error)
     for (MDirPtr m = MasterDir; m; m = m->next)
         first.emplace(NameKey(m->dir.name), m);
 
+    const bool escape = IsTerminal(stdout);
+    auto shown = [escape](const char name[8]) { return Printable(name, 8, escape); };
     int levelpending = 0;   // lumps of a replaced level still to come
     int newlevellumps = 0;  // lumps of a newly added level still to come
     MDirPtr mdir = nullptr;
@@ -544,23 +546,23 @@ Bool OpenPatchWad(char *filename, std::string *error)
             auto found = first.find(NameKey(entry.name));
             mdir = found == first.end() ? nullptr : found->second;
             if (!mdir) {
-                std::printf("   [Adding new entry %s]\n", ShownName(entry.name).c_str());
+                std::printf("   [Adding new entry %s]\n", shown(entry.name).c_str());
                 if (IsLevelMarkerName(entry.name)) {
                     while (i + 1 + newlevellumps < wad->dirsize &&
                            IsLevelLumpName(wad->directory[i + 1 + newlevellumps].name))
                         newlevellumps++;
                 }
             } else if (IsLevelMarkerName(entry.name)) {
-                std::printf("   [Updating level %s]\n", ShownName(entry.name).c_str());
+                std::printf("   [Updating level %s]\n", shown(entry.name).c_str());
                 levelpending = 10;
             } else {
-                std::printf("   [Updating entry %s]\n", ShownName(entry.name).c_str());
+                std::printf("   [Updating entry %s]\n", shown(entry.name).c_str());
             }
         } else {
             mdir = mdir->next;
             if (!mdir || !SameName(mdir->dir.name, entry.name)) {
                 Fail(&why, "%s\" is not an understandable PWAD file (error with %s)", filename,
-                     ShownName(entry.name).c_str());
+                     shown(entry.name).c_str());
                 ok = 0;
                 break;
             }
