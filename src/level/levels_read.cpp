@@ -139,6 +139,16 @@ void ReadLevelLumps()
         vused = static_cast<int16_t *>(GetFarMemory(static_cast<std::size_t>(oldvertexes) * sizeof(int16_t)));
         std::memset(vused, 0, static_cast<std::size_t>(oldvertexes) * sizeof(int16_t));
     }
+    // Released however the reading ends (a fatal error that returns to a
+    // caller, as in the tests and the fuzz harness, included).
+    struct Release {
+        int16_t *&block;
+        ~Release()
+        {
+            if (block)
+                FreeFarMemory(block);
+        }
+    } release{vused};
 
     NumThings = EditableCount(RecordCount(things, sizeof(Thing)), "Things");
     if (NumThings > 0)
@@ -212,6 +222,7 @@ void ReadLevelLumps()
             LineDefs[n].end = vused[LineDefs[n].end];
         }
         FreeFarMemory(vused);
+        vused = nullptr;
     }
 
     NumSectors = EditableCount(numsectors, "Sectors");

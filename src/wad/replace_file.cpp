@@ -27,7 +27,6 @@ bool Direct = false;
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
 struct sigaction Previous[sizeof kSignals / sizeof kSignals[0]];
-bool HandlersInstalled = false;
 
 void SetPending(const std::string &temp)
 {
@@ -62,15 +61,13 @@ void OnSignal(int sig)
 }
 
 // Signals that the process ignores stay ignored (nohup, a program that
-// turns a file size limit into a failing write).
+// turns a file size limit into a failing write).  A handler installed since
+// (the console's, which restores the terminal) is what runs after ours.
 void InstallHandlers()
 {
-    if (HandlersInstalled)
-        return;
-    HandlersInstalled = true;
     for (std::size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; i++) {
         struct sigaction now;
-        if (sigaction(kSignals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN)
+        if (sigaction(kSignals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN || now.sa_handler == OnSignal)
             continue;
         struct sigaction act = {};
         act.sa_handler = OnSignal;
