@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,16 +197,23 @@ std::FILE *OpenReplacementFile(const char *path, std::string *why)
     }
 
     std::string temp = direct ? TempNameElsewhere() : TempNameBeside(target);
+    // The signals wait while the file exists without being known as pending.
+    sigset_t block, saved;
+    sigemptyset(&block);
+    for (int sig : kSignals)
+        sigaddset(&block, sig);
+    pthread_sigmask(SIG_BLOCK, &block, &saved);
     const int fd = mkstemp(temp.data());
     std::FILE *file = fd >= 0 ? fdopen(fd, "w+b") : nullptr;
-    if (!file) {
-        if (fd >= 0) {
-            close(fd);
-            unlink(temp.c_str());
-        }
-        return nullptr;
+    if (file)
+        SetPending(temp);
+    else if (fd >= 0) {
+        close(fd);
+        unlink(temp.c_str());
     }
-    SetPending(temp);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    if (!file)
+        return nullptr;
     Target = target;
     Direct = direct;
     if (!direct) {

@@ -82,7 +82,6 @@ std::string TypedSpelling(const char *filename)
     return "";
 }
 
-
 // Lumps are often small and lie one after the other: a larger read buffer
 // serves many of them per read.
 constexpr std::size_t kReadBuffer = 1 << 16;

@@ -313,6 +313,7 @@ TEST_F(ZovekNodesHostile, InterruptedRunsLeaveNoTemporaryFile)
         for (int i = 0; i < 2000 && Files("tmp").empty(); i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(Files("tmp").size(), 1u) << strsignal(sig);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         kill(pid, sig);
         int status = 0;
         waitpid(pid, &status, 0);
