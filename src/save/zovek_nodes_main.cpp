@@ -358,8 +358,8 @@ int main(int argc, char *argv[])
     }
 
     if (failed) {
-        plat::ConsolePrintf("zovek-nodes: nothing written: the game cannot use %d level%s as built\n", failed,
-                            failed == 1 ? "" : "s");
+        plat::ConsolePrintf("zovek-nodes: nothing written: %d level%s pass%s the game's limits\n", failed,
+                            failed == 1 ? "" : "s", failed == 1 ? "es" : "");
         DiscardReplacementFile(out);
         CloseWadFiles();
         return 5;
