@@ -17,7 +17,7 @@ echo "== build (sanitizers)"
 echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
-echo "== fuzz (clang + libFuzzer, bounded run of the WAD fuzz target)"
+echo "== fuzz (clang + libFuzzer, bounded run of the WAD and level fuzz target)"
 if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DZOVEK_SANITIZE=ON -DZOVEK_FUZZ=ON -DZOVEK_BENCH=OFF

@@ -110,6 +110,7 @@ std::string ShortLimits(uint16_t limits)
         {LIMIT_BLOCKMAP_AREA, "map too wide for a BLOCKMAP"},
         {LIMIT_VERTEXES, "split points pass 32767 Vertices"},
         {LIMIT_BUILDER, "no partition possible"},
+        {LIMIT_NO_LINEDEFS, "no LineDef with a first SideDef"},
     };
     std::string text;
     for (const auto &n : names)

@@ -107,6 +107,9 @@ extern char **FTexture;
 // level is a fatal error.  From the first level on, a fatal error releases
 // the arrays and first writes a level with MadeChanges set to a rescue file.
 void ReadLevelData(int16_t episode, int16_t mission);
+// The same for the level whose marker node is given (a batch tool reads
+// each level of a file from its own lumps, even where two share a name).
+void ReadLevelDataAt(MDirPtr marker);
 // Empties the five arrays (and removes their swap files); Level is left alone.
 void ForgetLevelData();
 

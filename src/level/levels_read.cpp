@@ -22,15 +22,22 @@ constexpr long MAX_OBJECTS = 32767;
 
 char LevelName[16];
 
-MDirPtr FindLevelLump(const char *lump)
+// The level's lump of that name among the lumps that follow its marker;
+// they end at the next marker (or any other entry), so a lump the level
+// lacks is never taken from the next level.
+MDirPtr LevelLump(const char *lump)
 {
-    MDirPtr node = Level->next;
-    for (int i = 0; i < LEVEL_LUMPS && node != nullptr; i++, node = node->next)
-        if (std::strncmp(node->dir.name, lump, 8) == 0)
-            break;
-    if (node == nullptr || std::strncmp(node->dir.name, lump, 8) != 0)
-        ProgError("level %s is damaged: its %s lump is not among the %d entries after its marker",
-                  LevelName, lump, LEVEL_LUMPS);
+    MDirPtr node = FindLevelLump(Level, lump);
+    if (node == nullptr) {
+        const int run = LevelLumpRun(Level);
+        char lumps[64];
+        if (run == 0)
+            std::snprintf(lumps, sizeof lumps, "no level lump follows");
+        else
+            std::snprintf(lumps, sizeof lumps, "%d level lump%s follow%s", run, run == 1 ? "" : "s",
+                          run == 1 ? "s" : "");
+        ProgError("level %s is damaged: its %s lump is missing (%s its marker)", LevelName, lump, lumps);
+    }
     const Directory &dir = node->dir;
     WadPtr wad = node->wadfile;
     if (dir.start < 0 || dir.size < 0
@@ -74,10 +81,12 @@ void WidenBounds(const Vertex &v)
 
 } // namespace
 
-void ReadLevelData(int16_t episode, int16_t mission)
+namespace {
+
+// A level still held is released first, so that nothing leaks; a fatal
+// error from here on releases this one and rescues its changes.
+void StartReading()
 {
-    // A level still held is released first, so that nothing leaks; a fatal
-    // error from here on releases this one and rescues its changes.
     RegisterCleanUp(CLEANUP_RELEASE, ForgetLevelData);
     RegisterCleanUp(CLEANUP_RESCUE, RescueLevelData);
     UseSwapStore();
@@ -85,16 +94,40 @@ void ReadLevelData(int16_t episode, int16_t mission)
     ObjectsNeeded(0);
     MadeChanges = 0;
     MadeMapChanges = 0;
+}
+
+void ReadLevelLumps();
+
+} // namespace
+
+void ReadLevelData(int16_t episode, int16_t mission)
+{
+    StartReading();
     std::snprintf(LevelName, sizeof LevelName, "E%dM%d", episode, mission);
     Level = FindMasterDir(MasterDir, LevelName);
     if (Level == nullptr)
         ProgError("level data not found");
+    ReadLevelLumps();
+}
 
-    MDirPtr things = FindLevelLump("THINGS");
-    MDirPtr linedefs = FindLevelLump("LINEDEFS");
-    MDirPtr sidedefs = FindLevelLump("SIDEDEFS");
-    MDirPtr vertexes = FindLevelLump("VERTEXES");
-    MDirPtr sectors = FindLevelLump("SECTORS");
+void ReadLevelDataAt(MDirPtr marker)
+{
+    StartReading();
+    std::memcpy(LevelName, marker->dir.name, 8);
+    LevelName[8] = '\0';
+    Level = marker;
+    ReadLevelLumps();
+}
+
+namespace {
+
+void ReadLevelLumps()
+{
+    MDirPtr things = LevelLump("THINGS");
+    MDirPtr linedefs = LevelLump("LINEDEFS");
+    MDirPtr sidedefs = LevelLump("SIDEDEFS");
+    MDirPtr vertexes = LevelLump("VERTEXES");
+    MDirPtr sectors = LevelLump("SECTORS");
     long numsidedefs = RecordCount(sidedefs, sizeof(SideDef));
     long numsectors = RecordCount(sectors, sizeof(Sector));
 
@@ -106,6 +139,16 @@ void ReadLevelData(int16_t episode, int16_t mission)
         vused = static_cast<int16_t *>(GetFarMemory(static_cast<std::size_t>(oldvertexes) * sizeof(int16_t)));
         std::memset(vused, 0, static_cast<std::size_t>(oldvertexes) * sizeof(int16_t));
     }
+    // Released however the reading ends (a fatal error that returns to a
+    // caller, as in the tests and the fuzz harness, included).
+    struct Release {
+        int16_t *&block;
+        ~Release()
+        {
+            if (block)
+                FreeFarMemory(block);
+        }
+    } release{vused};
 
     NumThings = EditableCount(RecordCount(things, sizeof(Thing)), "Things");
     if (NumThings > 0)
@@ -179,9 +222,12 @@ void ReadLevelData(int16_t episode, int16_t mission)
             LineDefs[n].end = vused[LineDefs[n].end];
         }
         FreeFarMemory(vused);
+        vused = nullptr;
     }
 
     NumSectors = EditableCount(numsectors, "Sectors");
     if (NumSectors > 0)
         Sectors = ReadRecords<Sector>(sectors, NumSectors);
 }
+
+} // namespace

@@ -22,6 +22,8 @@ enum SaveLimit : uint16_t {
     LIMIT_BLOCKMAP_AREA = 16, // map too wide for the BLOCKMAP header
     LIMIT_VERTEXES = 32,     // split points would pass 32767 Vertices
     LIMIT_BUILDER = 64,      // the node builder could not divide a group
+    LIMIT_NO_LINEDEFS = 128, // no LineDef with a first SideDef: nothing the
+                             // game can load (SEGS, SSECTORS, NODES empty)
 };
 
 // What a save did, for the caller to show.

@@ -55,6 +55,13 @@ void ComputeBlockMap(BlockMap *bm)
     ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     bm->xorigin = (MapMinX / 8 - 8) * 8;
     bm->yorigin = (MapMinY / 8 - 8) * 8;
+    // The margin of 64 units below the map would take a map near -32768
+    // past the header's 16-bit origin: the origin stays at -32768 then
+    // (the blocks still cover the whole map).
+    if (bm->xorigin < -32768)
+        bm->xorigin = -32768;
+    if (bm->yorigin < -32768)
+        bm->yorigin = -32768;
     bm->columns = MapMaxX / 128 - bm->xorigin / 128 + 2;
     bm->rows = MapMaxY / 128 - bm->yorigin / 128 + 2;
     bm->lists.clear();

@@ -3,6 +3,7 @@
 // Every write and every read of a lump to copy is checked: a failure ends
 // the save with a report, never the program.
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -35,33 +36,11 @@ void Put16(std::vector<uint8_t> &buf, int32_t v)
     buf.push_back(static_cast<uint8_t>(u >> 8));
 }
 
-bool IsLevelMarker(const char *name)
-{
-    return name[0] == 'E' && name[1] >= '0' && name[1] <= '9' && name[2] == 'M' && name[3] >= '0' &&
-           name[3] <= '9' && name[4] == '\0';
-}
-
-// The master directory node of the level's lump k (0 = THINGS): normally the
-// (k+1)-th node after the marker; a level stored in another order is
-// searched by name up to the next level marker.
+// The master directory node of the level's lump k (0 = THINGS): among the
+// lumps that follow the marker, in whatever order they are stored.
 MDirPtr FindLevelLump(int k)
 {
-    if (!Level)
-        return nullptr;
-    MDirPtr m = Level->next;
-    for (int i = 0; i < k && m; i++)
-        m = m->next;
-    if (m && std::strncmp(m->dir.name, LevelLumpNames[k], 8) == 0)
-        return m;
-    for (m = Level->next; m; m = m->next) {
-        char name[9] = {};
-        std::memcpy(name, m->dir.name, 8);
-        if (IsLevelMarker(name))
-            break;
-        if (std::strncmp(name, LevelLumpNames[k], 8) == 0)
-            return m;
-    }
-    return nullptr;
+    return ::FindLevelLump(Level, LevelLumpNames[k]);
 }
 
 // True when the Vertices in memory are the first records of the level's
@@ -149,9 +128,14 @@ private:
     void Enter(int k, int64_t size)
     {
         std::memset(&dir_[k], 0, sizeof dir_[k]);
-        dir_[k].start = *pos_;
-        dir_[k].size = static_cast<int32_t>(size);
         std::memcpy(dir_[k].name, LevelLumpNames[k], std::strlen(LevelLumpNames[k]));
+        dir_[k].start = *pos_;
+        // A WAD file's offsets are signed 32-bit.
+        if (static_cast<int64_t>(*pos_) + size > INT32_MAX) {
+            Fail("the file would pass the 2 GB limit of a WAD file");
+            return;
+        }
+        dir_[k].size = static_cast<int32_t>(size);
         *pos_ += static_cast<int32_t>(size);
     }
 
@@ -260,6 +244,33 @@ bool RebuildNodes(SaveReport *report)
     return true;
 }
 
+// The game cannot load a level without a LineDef that has a first SideDef
+// (there would be no seg, and one subsector without segs crashes it).
+bool CheckLoadable(SaveReport *report)
+{
+    ObjectsNeeded(KIND_LINEDEF, 0);
+    for (int32_t n = 0; n < NumLineDefs; n++)
+        if (LineDefs[n].sidedef1 >= 0)
+            return true;
+    report->limits |= LIMIT_NO_LINEDEFS;
+    char text[300];
+    if (NumLineDefs > 0) {
+        std::snprintf(text, sizeof text, "None of its %d LineDefs has a first SideDef; the game cannot load it.",
+                      NumLineDefs);
+    } else {
+        MDirPtr m = FindLevelLump(1);
+        if (m && m->dir.size > 0)
+            std::snprintf(text, sizeof text,
+                          "It has no LineDefs (its LINEDEFS lump of %d bytes is shorter than one 14-byte record); "
+                          "the game cannot load it.",
+                          static_cast<int>(m->dir.size));
+        else
+            std::snprintf(text, sizeof text, "It has no LineDefs; the game cannot load it.");
+    }
+    AppendMessage(report, text);
+    return false;
+}
+
 void WriteSegsLump(LumpWriter &out)
 {
     std::vector<uint8_t> buf;
@@ -313,7 +324,8 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
 
     ComputeMapBounds();
     bool nodes = false;
-    if (rebuild)
+    const bool loadable = CheckLoadable(report);
+    if (rebuild && loadable)
         nodes = RebuildNodes(report);
 
     ObjectsNeeded(KIND_LINEDEF, 0);

@@ -2,10 +2,13 @@
 // REJECT and BLOCKMAP of the ExMy levels of a WAD through the editor's own
 // save code, and writes a WAD with every entry of the input, the rebuilt
 // levels' lumps replaced.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,10 +30,12 @@ const char HelpText[] =
     "Rebuilds SEGS, SSECTORS, NODES, REJECT (all zeros) and BLOCKMAP of the\n"
     "levels of IN.WAD and writes a WAD that holds every entry of IN.WAD, the\n"
     "rebuilt levels' lumps replaced.  LEVEL names such as E1M5 choose levels;\n"
-    "by default every ExMy level of IN.WAD is rebuilt.\n"
+    "by default every ExMy level of IN.WAD is rebuilt, each from its own lumps\n"
+    "(also where two levels share a name).\n"
     "\n"
     "Options:\n"
-    "  -o, --output OUT.WAD   the file to write (required; may be IN.WAD itself)\n"
+    "  -o, --output OUT.WAD   the file to write (required; may be IN.WAD itself,\n"
+    "                         never the main WAD)\n"
     "  -i, -iwad, --iwad MAIN.WAD\n"
     "                         the main WAD under IN.WAD when IN.WAD is a patch\n"
     "  -s, --split-factor N   cost of one split seg (default 8)\n"
@@ -38,8 +43,18 @@ const char HelpText[] =
     "  -q, --quiet            print only the lines of the levels and errors\n"
     "  -h, --help             show this text\n"
     "\n"
+    "The output is written under a temporary name beside OUT.WAD and takes its\n"
+    "place only when complete: a failure, an interrupt or a file size limit\n"
+    "leaves an earlier OUT.WAD as it was, and no temporary file behind.  When\n"
+    "OUT.WAD is a symbolic link, the file it leads to is replaced.  A FIFO or\n"
+    "a character device (such as /dev/null) is written directly once the data\n"
+    "is complete.  A read-only file, a file with other hard links, a directory\n"
+    "and any other kind of file are refused.  The output never exceeds the\n"
+    "2 GB that a WAD file's offsets can address.\n"
+    "\n"
     "Exit status: 0 when the file was written; 2 for a usage error; 5 when\n"
-    "nothing was written (a level passes the game's limits, or a fatal error).\n";
+    "nothing was written (a level passes the game's limits or the game cannot\n"
+    "load it, or a fatal error).\n";
 
 [[noreturn]] void UsageError(const char *fmt, const char *arg)
 {
@@ -60,12 +75,20 @@ bool LevelName(const char *name, int *episode, int *mission)
     return true;
 }
 
-bool IsLevelLump(const char *name)
+// The number of entries after entry i of wad that are lumps of the level
+// whose marker it is.
+int32_t LevelRun(WadPtr wad, int32_t i)
 {
-    for (const char *n : LevelLumpNames)
-        if (std::strncmp(name, n, 8) == 0)
-            return true;
-    return false;
+    int32_t n = 0;
+    while (i + 1 + n < wad->dirsize && IsLevelLumpName(wad->directory[i + 1 + n].name))
+        n++;
+    return n;
+}
+
+bool SameFile(const std::string &a, const std::string &b)
+{
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // A copy of a file name that lives as long as the program (the WAD records
@@ -120,6 +143,13 @@ void CopyEntry(std::FILE *out, WadPtr in, int32_t start, int32_t size)
 
 int main(int argc, char *argv[])
 {
+    // A batch tool does not beep (the editor's save, built on the same
+    // code, still does).
+    Quieter = 1;
+    Quiet = 1;
+    // Past a file size limit a write fails and is reported; the unfinished
+    // output is removed.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string input, output, iwad;
     std::vector<std::string> wanted;
     bool quiet = false;
@@ -170,10 +200,23 @@ int main(int argc, char *argv[])
     if (output.empty())
         UsageError("%s", "no output file given (-o OUT.WAD)");
 
-    // The input: a main WAD by itself, or a patch over one.
+    // Files named exactly as given are the files meant; other spellings of
+    // the same name are only a fall-back.
+    NoteTypedName(input.c_str());
+    if (!iwad.empty())
+        NoteTypedName(iwad.c_str());
+
+    // The input: a main WAD by itself, or a patch over one.  Only a regular
+    // file is read (a FIFO would be waited on).
     char type[4] = {};
     {
-        std::FILE *f = OpenFileAnyCase(input.c_str(), "rb");
+        const std::string path = ResolveAnyCase(input.c_str());
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            plat::ConsolePrintf("zovek-nodes: \"%s\" is not a regular file\n", input.c_str());
+            return 5;
+        }
+        std::FILE *f = std::fopen(path.c_str(), "rb");
         if (!f || std::fread(type, 1, 4, f) != 4) {
             if (f)
                 std::fclose(f);
@@ -190,6 +233,9 @@ int main(int argc, char *argv[])
     } else if (std::memcmp(type, "PWAD", 4) == 0) {
         if (iwad.empty())
             UsageError("%s is a patch: name its main WAD with --iwad", input.c_str());
+        // The patch's output never takes the main WAD's place.
+        if (SameFile(output, ResolveAnyCase(iwad.c_str())))
+            UsageError("the output %s is the main WAD; write the patch to another file", output.c_str());
         MainWad = KeptName(iwad);
         OpenMainWad(MainWad);
         inname = PatchName(input);
@@ -210,6 +256,38 @@ int main(int argc, char *argv[])
             UsageError("no level %s in the input", w.c_str());
     }
 
+    // The levels to rebuild: markers of the input chosen by name.
+    auto chosenlevel = [&](int32_t i, int *e, int *m) {
+        char name[9] = {};
+        std::memcpy(name, in->directory[i].name, 8);
+        if (!LevelName(name, e, m))
+            return false;
+        if (wanted.empty())
+            return true;
+        for (const std::string &w : wanted)
+            if (w == name)
+                return true;
+        return false;
+    };
+
+    // Offsets are signed 32-bit: what is copied as it is must fit before
+    // anything is written (the rebuilt lumps are checked as they are
+    // written).
+    {
+        int64_t copied = 12;
+        for (int32_t i = 0; i < in->dirsize; i++) {
+            int e, m;
+            if (chosenlevel(i, &e, &m)) {
+                i += LevelRun(in, i);
+                continue;
+            }
+            if (in->directory[i].size > 0)
+                copied += in->directory[i].size;
+        }
+        if (copied > INT32_MAX)
+            ProgError("\"%s\" would pass the 2 GB limit of a WAD file", output.c_str());
+    }
+
     // The output takes the place of a file of that name (the input itself,
     // perhaps) only once it is complete.
     std::FILE *out = CreateReplacementFile(output.c_str());
@@ -227,15 +305,19 @@ int main(int argc, char *argv[])
         char name[9] = {};
         std::memcpy(name, entry.name, 8);
         int e, m;
-        bool chosen = LevelName(name, &e, &m);
-        if (chosen && !wanted.empty()) {
-            chosen = false;
-            for (const std::string &w : wanted)
-                chosen |= w == name;
-        }
-        if (chosen) {
+        if (chosenlevel(i, &e, &m)) {
             const auto t0 = std::chrono::steady_clock::now();
-            ReadLevelData(static_cast<int16_t>(e), static_cast<int16_t>(m));
+            // The level as it stands in the input, marker and lumps, read
+            // from there (not through the master directory, where a level
+            // of the same name may stand in its place).
+            const int32_t run = LevelRun(in, i);
+            std::vector<MasterDirectory> own(static_cast<size_t>(run) + 1);
+            for (int32_t k = 0; k <= run; k++) {
+                own[k].next = k < run ? &own[k + 1] : nullptr;
+                own[k].wadfile = in;
+                own[k].dir = in->directory[i + k];
+            }
+            ReadLevelDataAt(own.data());
             const int16_t linedefs = NumLineDefs;
             MadeMapChanges = 1;
             Directory marker = entry;
@@ -248,6 +330,7 @@ int main(int argc, char *argv[])
                 ProgError("%s", report.error);
             dir.insert(dir.end(), lumps, lumps + 10);
             ForgetLevelData();
+            Level = nullptr;
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
             if (report.limits) {
@@ -260,12 +343,13 @@ int main(int argc, char *argv[])
                 rebuilt++;
             }
             // The input's own lumps of this level are replaced.
-            while (i + 1 < in->dirsize && IsLevelLump(in->directory[i + 1].name))
-                i++;
+            i += run;
             continue;
         }
         if (entry.start < 0 || entry.size < 0 || static_cast<int64_t>(entry.start) + entry.size > in->filesize)
-            ProgError("entry %s of \"%s\" lies outside the file", name, input.c_str());
+            ProgError("entry %s of \"%s\" lies outside the file", ShownName(entry.name).c_str(), input.c_str());
+        if (static_cast<int64_t>(pos) + entry.size > INT32_MAX)
+            ProgError("\"%s\" would pass the 2 GB limit of a WAD file", output.c_str());
         if (entry.size > 0)
             CopyEntry(out, in, entry.start, entry.size);
         entry.start = pos;

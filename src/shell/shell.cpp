@@ -2,6 +2,8 @@
 // the work to the WAD utilities, the patch loader and the editor.
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "editor/edit.h"
@@ -37,6 +39,15 @@ void PrintHelp()
     Say("X[tract] <DirEntry> <RawFile>     -- to save (extract) one object to a raw file\n\r");
 }
 
+// One character of an entry name for the console: on a terminal, bytes
+// outside printable ASCII are shown escaped.
+std::string NameChar(char c)
+{
+    if (!IsTerminal(stdout))
+        return std::string(1, c);
+    return c ? Printable(&c, 1, true) : "\\x00";
+}
+
 void ListWads()
 {
     if (!WadFileList)
@@ -46,11 +57,16 @@ void ListWads()
         char name[9] = {};
         if (w->dirsize > 0)
             std::memcpy(name, w->directory[0].name, 8);
-        if (name[0] == 'E' && name[2] == 'M')
-            plat::ConsolePrintf("%-20s  PWAD  (Patch wad file for episode %c level %c)\n\r", w->filename, name[1],
-                                name[3]);
-        else
-            plat::ConsolePrintf("%-20s  PWAD  (Patch wad file for %s)\n\r", w->filename, name);
+        if (name[0] == 'E' && name[2] == 'M') {
+            const std::string episode = NameChar(name[1]), level = NameChar(name[3]);
+            std::string line = w->filename;
+            if (line.size() < 20)
+                line.resize(20, ' ');
+            line += "  PWAD  (Patch wad file for episode " + episode + " level " + level + ")\n\r";
+            plat::ConsoleWrite(line.data(), line.size());
+        } else {
+            plat::ConsolePrintf("%-20s  PWAD  (Patch wad file for %s)\n\r", w->filename, ShownName(name).c_str());
+        }
     }
 }
 
@@ -89,12 +105,35 @@ bool RefuseOpenWad(const char *outname)
     return true;
 }
 
+// The files the shell writes take the place of an earlier file of the same
+// name only once they are complete (a failure part-way leaves the earlier
+// file as it was), and are never opened over a file they read.
+std::string OutputPath;
+
+std::FILE *CreateOutputFile(const char *name)
+{
+    OutputPath = ResolveAnyCase(name);
+    std::string why;
+    std::FILE *file = OpenReplacementFile(OutputPath.c_str(), &why);
+    if (!file) {
+        if (why.empty())
+            ProgError("error opening output file \"%s\"", name);
+        ProgError("error opening output file \"%s\" (%s)", name, why.c_str());
+    }
+    return file;
+}
+
+void CloseOutputFile(std::FILE *file)
+{
+    std::string error;
+    if (!CommitReplacementFile(file, OutputPath.c_str(), &error))
+        ProgError("%s", error.c_str());
+}
+
 // Opens a listing file; failing to create it is fatal.
 std::FILE *OpenListingFile(const char *outname)
 {
-    std::FILE *file = OpenFileAnyCase(outname, "w");
-    if (!file)
-        ProgError("error opening output file \"%s\"", outname);
+    std::FILE *file = CreateOutputFile(outname);
     Credits(file);
     return file;
 }
@@ -102,22 +141,17 @@ std::FILE *OpenListingFile(const char *outname)
 void CloseListingFile(std::FILE *file)
 {
     std::fprintf(file, "\nEnd of file.\n");
-    if (std::fclose(file) != 0)
-        ProgError("error writing to file");
+    CloseOutputFile(file);
 }
 
-std::FILE *CreateOutputFile(const char *name)
+// SAVE and XTRACT write nothing, not even an empty file, for an entry that
+// is not there.
+bool EntryThere(const char *entryname)
 {
-    std::FILE *file = OpenFileAnyCase(name, "wb");
-    if (!file)
-        ProgError("error opening output file \"%s\"", name);
-    return file;
-}
-
-void CloseOutputFile(std::FILE *file)
-{
-    if (std::fclose(file) != 0)
-        ProgError("error writing to file");
+    if (FindMasterEntry(entryname))
+        return true;
+    std::printf("[Entry not in master directory]\n");
+    return false;
 }
 
 void BuildOrGroup(const std::vector<char *> &args, Bool patchonly)
@@ -248,6 +282,8 @@ void Save(const std::vector<char *> &args)
         return;
     }
     plat::ConsolePrintf("Saving directory entry data to \"%s\".\n\r", args[2]);
+    if (!EntryThere(args[1]))
+        return;
     std::FILE *file = CreateOutputFile(args[2]);
     SaveDirectoryEntry(file, args[1]);
     CloseOutputFile(file);
@@ -265,7 +301,13 @@ void Insert(const std::vector<char *> &args)
     }
     if (!ValidEntryName(args[2]))
         return;
-    std::FILE *raw = OpenFileAnyCase(args[1], "rb");
+    // Only a regular file is read (opening a FIFO would wait for a writer);
+    // the target is written beside, so the raw file may even be the target.
+    const std::string rawpath = ResolveAnyCase(args[1]);
+    struct stat st;
+    if (stat(rawpath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        ProgError("error opening input file \"%s\" (not a regular file)", args[1]);
+    std::FILE *raw = std::fopen(rawpath.c_str(), "rb");
     if (!raw)
         ProgError("error opening input file \"%s\"", args[1]);
     char target[16];
@@ -278,8 +320,8 @@ void Insert(const std::vector<char *> &args)
     plat::ConsolePrintf("Including new object %s in \"%s\".\n\r", args[2], target);
     std::FILE *file = CreateOutputFile(target);
     SaveEntryFromRawFile(file, raw, args[2]);
-    CloseOutputFile(file);
     std::fclose(raw);
+    CloseOutputFile(file);
 }
 
 void Extract(const std::vector<char *> &args)
@@ -299,6 +341,8 @@ void Extract(const std::vector<char *> &args)
         return;
     }
     plat::ConsolePrintf("Saving directory entry data to \"%s\".\n\r", args[2]);
+    if (!EntryThere(args[1]))
+        return;
     std::FILE *file = CreateOutputFile(args[2]);
     SaveEntryToRawFile(file, args[1]);
     CloseOutputFile(file);
@@ -322,12 +366,17 @@ void MainLoop()
             input[kMaxInput] = '\0';
             plat::ConsolePrintf("[Input line too long; cut to %zu characters.]\n\r", kMaxInput);
         }
+        const std::string typed = input;
         for (char *c = input; *c; c++)
             *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
 
         std::vector<char *> args;
-        for (char *tok = std::strtok(input, " "); tok; tok = std::strtok(nullptr, " "))
+        for (char *tok = std::strtok(input, " "); tok; tok = std::strtok(nullptr, " ")) {
+            // A file of exactly the typed name is the one meant.
+            if (!args.empty())
+                NoteTypedName(typed.substr(static_cast<std::size_t>(tok - input), std::strlen(tok)).c_str());
             args.push_back(tok);
+        }
         if (args.empty()) {
             Say("[Please enter a command.]\n\r");
             continue;

@@ -3,6 +3,7 @@
 #include "shell/zovek.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -147,8 +148,40 @@ void ParseConfigFileOptions(const char *filename)
         return;
     }
     char line[1024];
+    int number = 0;            // of the line, for the explanations
+    bool longcomment = false;  // the rest of a comment too long for one read
     while (std::fgets(line, sizeof line, cfg)) {
         std::size_t len = std::strlen(line);
+        bool whole = len > 0 && line[len - 1] == '\n';
+        if (!whole) {
+            // A line of exactly one read's length ends at the next byte.
+            const int c = std::getc(cfg);
+            if (c == EOF) {
+                whole = true;
+            } else if (c == '\n') {
+                whole = true;
+                if (line[len - 1] == '\r')
+                    line[--len] = '\0';
+            } else {
+                std::ungetc(c, cfg);
+            }
+        }
+        if (longcomment) {
+            longcomment = !whole;
+            continue;
+        }
+        number++;
+        // A line longer than one read would be taken in pieces, the rest of
+        // it read as lines of their own: a comment is skipped whole, any
+        // other line refused.
+        if (!whole) {
+            if (line[0] == '#') {
+                longcomment = true;
+                continue;
+            }
+            ProgError("invalid line in %s (line %d is longer than %zu characters)", filename, number,
+                      sizeof line - 1);
+        }
         // Read as DOS text mode did: a "\r\n" line end is a "\n".
         if (len >= 2 && line[len - 2] == '\r' && line[len - 1] == '\n') {
             line[len - 2] = '\n';
@@ -162,17 +195,32 @@ void ParseConfigFileOptions(const char *filename)
         char *p = line;
         while (IsSpace(*p))
             p++;
+        // What is wrong with a line that is refused, said before the error.
+        auto explain = [&](const char *what) {
+            plat::ConsolePrintf("%s, line %d: %s\n\r", filename, number, what);
+        };
+        const bool indentedcomment = *p == '#';
+        const char *const commenthint = "a comment begins with '#' in the first column; this one is indented.";
         char *name = p;
         while (*p && *p != '=' && !IsSpace(*p))
             p++;
-        if (*p == '\0')
+        if (*p == '\0') {
+            if (indentedcomment)
+                explain(commenthint);
+            else if (name == p)
+                explain("the line holds only white space; an empty line must have nothing on it.");
+            else
+                explain("the option name is not followed by '=' and a value.");
             ProgError("invalid line in %s (ends prematurely)", filename);
+        }
         if (IsSpace(*p)) {
             *p++ = '\0';
             while (IsSpace(*p))
                 p++;
-            if (*p != '=')
+            if (*p != '=') {
+                explain(indentedcomment ? commenthint : "the option name is followed by more than white space before '='.");
                 ProgError("invalid line in %s (no '=')", filename);
+            }
         }
         *p++ = '\0';
         while (IsSpace(*p))
@@ -182,8 +230,11 @@ void ParseConfigFileOptions(const char *filename)
         const OptDesc *opt = options;
         while (opt->opt_type != OPT_NONE && !(opt->long_name && strcasecmp(name, opt->long_name) == 0))
             opt++;
-        if (opt->opt_type == OPT_NONE)
+        if (opt->opt_type == OPT_NONE) {
+            if (indentedcomment)
+                explain(commenthint);
             ProgError("Invalid option in %s: \"%s\"", filename, name);
+        }
 
         switch (opt->opt_type) {
         case OPT_BOOLEAN:
@@ -334,6 +385,9 @@ int ZovekMain(int argc, char *argv[])
     // Where the platform cannot go on (the event script ran out), the
     // program ends as on a fatal error: graphics left, work rescued.
     plat::SetEndHandler(EndProgram);
+    // Past a file size limit a write fails (and is reported) instead of
+    // ending the program where it stands.
+    std::signal(SIGXFSZ, SIG_IGN);
     plat::ConsoleSetAttr(7);
     Credits(stdout);
     InitSwap();
@@ -362,6 +416,7 @@ int ZovekMain(int argc, char *argv[])
     if (PatchWads) {
         for (char **p = PatchWads; *p; p++) {
             char *name = CopyPatchName(*p);
+            NoteTypedName(*p);
             for (char *c = name; *c; c++)
                 *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
             OpenPatchWad(name);

@@ -2,10 +2,14 @@
 // their directories, and bounded reading of entry data.
 #include "wad/wads.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include <dirent.h>
@@ -23,29 +27,60 @@ const char *const LevelLumpNames[10] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTE
 
 namespace {
 
-// Copies an entry name into a terminated 9-character buffer.
-void EntryName(char out[9], const char name[8])
-{
-    std::memcpy(out, name, 8);
-    out[8] = '\0';
-}
-
-Bool IsLevelMarker(const char name[8])
-{
-    return name[0] == 'E' && name[2] == 'M';
-}
-
 Bool SameName(const char *a, const char *b)
 {
     return std::strncmp(a, b, 8) == 0;
 }
 
-// True when d is the index-th lump of a level.
-bool IsLevelLump(const Directory &d, int index)
+// An entry name as a key that compares like SameName: the bytes up to the
+// first NUL, the rest zero.
+uint64_t NameKey(const char name[8])
 {
-    return SameName(d.name, LevelLumpNames[index]);
+    uint64_t key = 0;
+    for (int i = 0; i < 8 && name[i]; i++)
+        key |= static_cast<uint64_t>(static_cast<uint8_t>(name[i])) << (8 * i);
+    return key;
 }
 
+// Spellings the user typed, by the upper-cased name (see NoteTypedName).
+std::map<std::string, std::string> &TypedNames()
+{
+    static std::map<std::string, std::string> names;
+    return names;
+}
+
+std::string UpperCase(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool ExistsExactly(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The typed spelling of filename when a file of exactly that spelling
+// exists, else "".
+std::string TypedSpelling(const char *filename)
+{
+    const auto &names = TypedNames();
+    if (names.empty())
+        return "";
+    const std::string key = UpperCase(filename);
+    auto it = names.find(key);
+    if (it != names.end() && ExistsExactly(it->second))
+        return it->second;
+    // The name with the ".WAD" that the loaders append.
+    if (key.size() > 4 && key.compare(key.size() - 4, 4, ".WAD") == 0) {
+        it = names.find(key.substr(0, key.size() - 4));
+        if (it != names.end() && ExistsExactly(it->second + ".WAD"))
+            return it->second + ".WAD";
+    }
+    return "";
+}
 
 // Lumps are often small and lie one after the other: a larger read buffer
 // serves many of them per read.
@@ -77,10 +112,78 @@ std::FILE *OpenFileAnyCase(const char *filename, const char *mode)
     return std::fopen(ResolveAnyCase(filename).c_str(), mode);
 }
 
+Bool IsLevelMarkerName(const char name[8])
+{
+    if (name[0] == 'E' && name[2] == 'M')
+        return 1;
+    return name[0] == 'M' && name[1] == 'A' && name[2] == 'P' && std::isdigit(static_cast<unsigned char>(name[3])) &&
+           std::isdigit(static_cast<unsigned char>(name[4])) && name[5] == '\0';
+}
+
+Bool IsLevelLumpName(const char name[8])
+{
+    for (const char *lump : LevelLumpNames)
+        if (SameName(name, lump))
+            return 1;
+    return 0;
+}
+
+int LevelLumpRun(MDirPtr marker)
+{
+    int n = 0;
+    for (MDirPtr m = marker ? marker->next : nullptr; m && IsLevelLumpName(m->dir.name); m = m->next)
+        n++;
+    return n;
+}
+
+MDirPtr FindLevelLump(MDirPtr marker, const char *lump)
+{
+    for (MDirPtr m = marker ? marker->next : nullptr; m && IsLevelLumpName(m->dir.name); m = m->next)
+        if (SameName(m->dir.name, lump))
+            return m;
+    return nullptr;
+}
+
+void NoteTypedName(const char *typed)
+{
+    TypedNames()[UpperCase(typed)] = typed;
+}
+
+bool IsTerminal(std::FILE *file)
+{
+    return file && isatty(fileno(file));
+}
+
+std::string Printable(const char *text, std::size_t len, bool escape)
+{
+    std::string out;
+    for (std::size_t i = 0; i < len && text[i]; i++) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (escape && (c < 32 || c >= 127)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string ShownName(const char name[8])
+{
+    return Printable(name, 8, IsTerminal(stdout));
+}
+
 std::string ResolveAnyCase(const char *filename)
 {
+    if (filename[0] == '\0')
+        return filename;
+    const std::string typed = TypedSpelling(filename);
+    if (!typed.empty())
+        return typed;
     struct stat st;
-    if (filename[0] == '\0' || stat(filename, &st) == 0)
+    if (stat(filename, &st) == 0)
         return filename;
     std::string path = filename;
     std::string out = path[0] == '/' ? "/" : "";
@@ -168,8 +271,24 @@ WadPtr ReadWadFile(char *filename, std::string *error)
         return nullptr;
     };
 
-    std::FILE *f = OpenFileAnyCase(filename, "rb");
+    // Opened without waiting (a FIFO would block until a writer came) and
+    // read only when it is a regular file.
+    const std::string path = ResolveAnyCase(filename);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Fail(error, "error opening \"%s\"", filename);
+        return fail();
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        Fail(error, "\"%s\" is not a regular file", filename);
+        return fail();
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE *f = fdopen(fd, "rb");
     if (!f) {
+        close(fd);
         Fail(error, "error opening \"%s\"", filename);
         return fail();
     }
@@ -238,14 +357,12 @@ WadPtr ReadWadFile(char *filename, std::string *error)
         // An entry that reaches outside the file keeps only what lies
         // inside it, so nothing downstream reads or copies garbage.
         if (d.size < 0 || d.start < 0 || d.start > wad->filesize || d.size > wad->filesize - d.start) {
-            char name[9];
-            EntryName(name, d.name);
             int32_t keep = 0;
             if (d.size > 0 && d.start >= 0 && d.start < wad->filesize)
                 keep = static_cast<int32_t>(wad->filesize - d.start);
             std::printf("Warning: entry %s of \"%s\" lies outside the file (start %ld, size %ld, file size "
                         "%lld); only %ld bytes of it are used.\n",
-                        name, filename, (long) d.start, (long) d.size, (long long) wad->filesize, (long) keep);
+                        ShownName(d.name).c_str(), filename, (long) d.start, (long) d.size, (long long) wad->filesize, (long) keep);
             d.size = keep;
         }
     }
@@ -404,37 +521,47 @@ Bool OpenPatchWad(char *filename, std::string *error)
         last = last->next;
     const MDirPtr oldlast = last;
 
+    // The first node of each name, so that finding an entry does not walk
+    // the whole master directory (FindMasterDir's answer, kept up to date).
+    std::unordered_map<uint64_t, MDirPtr> first;
+    first.reserve(static_cast<std::size_t>(wad->dirsize) + 1024);
+    for (MDirPtr m = MasterDir; m; m = m->next)
+        first.emplace(NameKey(m->dir.name), m);
+
+    const bool escape = IsTerminal(stdout);
+    auto shown = [escape](const char name[8]) { return Printable(name, 8, escape); };
     int levelpending = 0;   // lumps of a replaced level still to come
     int newlevellumps = 0;  // lumps of a newly added level still to come
     MDirPtr mdir = nullptr;
-    char name[9];
     for (int32_t i = 0; i < wad->dirsize && ok; i++) {
         const Directory &entry = wad->directory[i];
-        EntryName(name, entry.name);
         if (newlevellumps > 0) {
-            // A level the master directory lacked: its lumps follow its
-            // marker, whatever other levels hold lumps of the same names.
+            // A level the master directory lacked: the lumps that follow its
+            // marker are its own, whatever other levels hold lumps of the
+            // same names.
             newlevellumps--;
             mdir = nullptr;
         } else if (levelpending == 0) {
-            mdir = FindMasterDir(MasterDir, name);
+            auto found = first.find(NameKey(entry.name));
+            mdir = found == first.end() ? nullptr : found->second;
             if (!mdir) {
-                std::printf("   [Adding new entry %s]\n", name);
-                if (IsLevelMarker(entry.name)) {
-                    while (newlevellumps < 10 && i + 1 + newlevellumps < wad->dirsize &&
-                           IsLevelLump(wad->directory[i + 1 + newlevellumps], newlevellumps))
+                std::printf("   [Adding new entry %s]\n", shown(entry.name).c_str());
+                if (IsLevelMarkerName(entry.name)) {
+                    while (i + 1 + newlevellumps < wad->dirsize &&
+                           IsLevelLumpName(wad->directory[i + 1 + newlevellumps].name))
                         newlevellumps++;
                 }
-            } else if (IsLevelMarker(entry.name)) {
-                std::printf("   [Updating level %s]\n", name);
+            } else if (IsLevelMarkerName(entry.name)) {
+                std::printf("   [Updating level %s]\n", shown(entry.name).c_str());
                 levelpending = 10;
             } else {
-                std::printf("   [Updating entry %s]\n", name);
+                std::printf("   [Updating entry %s]\n", shown(entry.name).c_str());
             }
         } else {
             mdir = mdir->next;
             if (!mdir || !SameName(mdir->dir.name, entry.name)) {
-                Fail(&why, "%s\" is not an understandable PWAD file (error with %s)", filename, name);
+                Fail(&why, "%s\" is not an understandable PWAD file (error with %s)", filename,
+                     shown(entry.name).c_str());
                 ok = 0;
                 break;
             }
@@ -448,6 +575,7 @@ Bool OpenPatchWad(char *filename, std::string *error)
             else
                 MasterDir = mdir;
             last = mdir;
+            first.emplace(NameKey(entry.name), mdir);
         } else {
             changed.push_back({mdir, mdir->wadfile, mdir->dir});
         }

@@ -66,6 +66,17 @@ void BasicWadRead(WadPtr wadfile, void *addr, long size);
 void BasicWadSeek(WadPtr wadfile, long offset);
 MDirPtr FindMasterDir(MDirPtr from, const char *name);
 
+// Level markers: ExMy (the first character 'E', the third 'M') and MAPxx.
+Bool IsLevelMarkerName(const char name[8]);
+// One of the ten lump names of a level.
+Bool IsLevelLumpName(const char name[8]);
+// The lumps of a level are the entries right after its marker that bear
+// level lump names: they end at the next marker or at any other entry, so
+// one level never takes another's lumps.  Their number after marker:
+int LevelLumpRun(MDirPtr marker);
+// The first of them named lump, or null.
+MDirPtr FindLevelLump(MDirPtr marker, const char *lump);
+
 // Opens a file like fopen; when the name as given does not exist, each part
 // of the path is matched without regard to case (the shell upper-cases what
 // the user types, file systems here are case-sensitive).
@@ -74,6 +85,12 @@ std::FILE *OpenFileAnyCase(const char *filename, const char *mode);
 // an existing one that differs only in case (the first in name order); after
 // a part that matches nothing the rest stays as given.
 std::string ResolveAnyCase(const char *filename);
+// Notes the spelling the user typed for a name the program then upper-cases
+// (the shell and start-up do): ResolveAnyCase of that name, or of it with
+// ".WAD" appended, is the typed spelling whenever a file of exactly that
+// spelling exists.  A name that exists exactly as typed is always that file;
+// matching without regard to case is only the fall-back.
+void NoteTypedName(const char *typed);
 // The record of WadFileList whose file name equals filename ignoring case,
 // else the record of the same file reached by another name, else null.
 WadPtr FindOpenWad(const char *filename);
@@ -81,6 +98,15 @@ WadPtr FindOpenWad(const char *filename);
 // name), or null when path names no open WAD.
 WadPtr FindOpenWadFile(const char *path);
 inline Bool IsWadFileOpen(const char *filename) { return FindOpenWad(filename) != nullptr; }
+
+// True when file is a terminal.  Names from WAD files are shown there with
+// escape() so that a crafted name cannot send control sequences to it.
+bool IsTerminal(std::FILE *file);
+// text (at most len bytes, up to a NUL) as it is, or, with escape, with
+// every byte outside printable ASCII shown as \xNN.
+std::string Printable(const char *text, std::size_t len, bool escape);
+// An entry name (8 bytes, NUL-padded) for a message on standard output.
+std::string ShownName(const char name[8]);
 
 // Little-endian helpers for file records.
 inline int16_t GetLE16(const void *p)
@@ -110,6 +136,9 @@ void ListFileDirectory(std::FILE *file, WadPtr wad);
 void DumpDirectoryEntry(std::FILE *file, const char *entryname);
 // filename gets ".WAD" appended when it lacks it (5 spare bytes needed).
 void BuildNewMainWad(char *filename, Bool patchonly);
+// The first master node whose name equals entryname over 8 characters,
+// ignoring case (the entry that SAVE and XTRACT write), or null.
+MDirPtr FindMasterEntry(const char *entryname);
 void SaveDirectoryEntry(std::FILE *file, const char *entryname);
 void SaveEntryToRawFile(std::FILE *file, const char *entryname);
 void SaveEntryFromRawFile(std::FILE *file, std::FILE *raw, const char *entryname);
@@ -118,14 +147,27 @@ void CopyBytes(std::FILE *dest, std::FILE *source, long size);
 Bool Exists(const char *filename);
 
 // A new file that takes the place of path only when it is complete: made
-// beside path (mkstemp) with the permissions of a new file, and removed if
-// the program ends first.  One at a time.  When it cannot be made the result
-// is null: with error null that is the fatal error "Unable to open file",
-// otherwise *error holds the message.
+// beside path (mkstemp, a name short enough for the file system) and removed
+// if the program ends first, by a fatal error or by SIGINT, SIGTERM, SIGHUP
+// or SIGXFSZ.  One at a time.  What path may be:
+//   - absent: a new file with the permissions of a new file;
+//   - a regular file: replaced, keeping its permissions; refused when it is
+//     read-only or has other hard links (they would keep the old data);
+//   - a symbolic link: the file it leads to is the one written as above;
+//   - a FIFO or a character device: written directly once the data is
+//     complete (the data waits in a temporary file meanwhile);
+//   - anything else (a directory, a block device, a socket): refused.
+// When it cannot be made the result is null: with error null that is the
+// fatal error "Unable to open file \"path\"" (with the reason for a refusal
+// in brackets after it), otherwise *error holds that message.
 std::FILE *CreateReplacementFile(const char *path, std::string *error = nullptr);
-// Flushes it to the disk, closes it and renames it over path.  On a failure
-// the file is removed and the earlier file at path stays as it was; the
-// result is 0, fatal with error null as above.
+// The same, with only the reason of a refusal in *why ("" when the file
+// could not be made for another reason), for callers with messages of their
+// own.
+std::FILE *OpenReplacementFile(const char *path, std::string *why);
+// Flushes it to the disk, closes it and puts it in the place of path.  On a
+// failure the file is removed and the earlier file at path stays as it was;
+// the result is 0, fatal with error null as above.
 Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error = nullptr);
 // Closes and removes it; path stays as it was.
 void DiscardReplacementFile(std::FILE *file);

@@ -1,7 +1,10 @@
 // WAD utilities: directory listings, hex dumps, building WAD files from the
 // master directory, and moving single entries between WAD and raw files.
 #include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <strings.h>
+#include <unistd.h>
 
 #include "core/memory.h"
 #include "platform/platform.h"
@@ -44,20 +47,6 @@ int CountLine(bool paging, int *lines, const char *prompt, const char *erase)
     return key ? key : ' ';
 }
 
-void NodeName(char out[9], const MasterDirectory *m)
-{
-    std::memcpy(out, m->dir.name, 8);
-    out[8] = '\0';
-}
-
-MDirPtr FindEntryAnyCase(const char *entryname)
-{
-    for (MDirPtr m = MasterDir; m; m = m->next)
-        if (strncasecmp(m->dir.name, entryname, 8) == 0)
-            return m;
-    return nullptr;
-}
-
 void WriteLong(std::FILE *file, int32_t value)
 {
     uint8_t b[4];
@@ -67,6 +56,14 @@ void WriteLong(std::FILE *file, int32_t value)
 
 } // namespace
 
+MDirPtr FindMasterEntry(const char *entryname)
+{
+    for (MDirPtr m = MasterDir; m; m = m->next)
+        if (strncasecmp(m->dir.name, entryname, 8) == 0)
+            return m;
+    return nullptr;
+}
+
 void ListMasterDirectory(std::FILE *file)
 {
     const bool paging = Paging(file);
@@ -74,10 +71,10 @@ void ListMasterDirectory(std::FILE *file)
     std::fprintf(file, "The Master Directory\n");
     std::fprintf(file, "====================\n\n");
     std::fprintf(file, "NAME____  FILE________________  SIZE__  START____\n");
-    char name[9];
+    const bool escape = IsTerminal(file);
     for (MDirPtr m = MasterDir; m; m = m->next) {
-        NodeName(name, m);
-        std::fprintf(file, "%-8s  %-20s  %6ld  x%08lx\n", name, m->wadfile->filename, (long) m->dir.size,
+        const std::string name = Printable(m->dir.name, 8, escape);
+        std::fprintf(file, "%-8s  %-20s  %6ld  x%08lx\n", name.c_str(), m->wadfile->filename, (long) m->dir.size,
                      (unsigned long) (uint32_t) m->dir.start);
         if (CountLine(paging, &lines, kListPrompt, kListErase) == 'Q')
             return;
@@ -92,13 +89,12 @@ void ListFileDirectory(std::FILE *file, WadPtr wad)
     std::fprintf(file, "==================\n\n");
     std::fprintf(file, "Wad File: %s\n\n", wad->filename);
     std::fprintf(file, "NAME____  SIZE__  START____  END______\n");
-    char name[9];
+    const bool escape = IsTerminal(file);
     for (int32_t i = 0; i < wad->dirsize; i++) {
         const Directory &d = wad->directory[i];
-        std::memcpy(name, d.name, 8);
-        name[8] = '\0';
+        const std::string name = Printable(d.name, 8, escape);
         const uint32_t end = static_cast<uint32_t>(static_cast<int64_t>(d.start) + d.size - 1);
-        std::fprintf(file, "%-8s  %6ld  x%08lx  x%08lx\n", name, (long) d.size, (unsigned long) (uint32_t) d.start,
+        std::fprintf(file, "%-8s  %6ld  x%08lx  x%08lx\n", name.c_str(), (long) d.size, (unsigned long) (uint32_t) d.start,
                      (unsigned long) end);
         if (CountLine(paging, &lines, kListPrompt, kListErase) == 'Q')
             return;
@@ -110,15 +106,17 @@ void DumpDirectoryEntry(std::FILE *file, const char *entryname)
     const bool paging = Paging(file);
     int lines = 5;
     bool found = false;
-    char name[9];
     char prompt[96];
+    // On a terminal the bytes that would be control characters there are
+    // shown as '.' (those below 32 are spaces in any case).
+    const bool escape = IsTerminal(file);
     for (MDirPtr m = MasterDir; m; m = m->next) {
         if (strncasecmp(m->dir.name, entryname, 8) != 0)
             continue;
         found = true;
-        NodeName(name, m);
         const long size = m->dir.size;
-        std::fprintf(file, "Contents of entry %s (size = %ld bytes):\n", name, size);
+        std::fprintf(file, "Contents of entry %s (size = %ld bytes):\n", Printable(m->dir.name, 8, escape).c_str(),
+                     size);
         BasicWadSeek(m->wadfile, m->dir.start);
         for (long n = 0; n < size; n += 16) {
             uint8_t buf[16];
@@ -130,7 +128,7 @@ void DumpDirectoryEntry(std::FILE *file, const char *entryname)
                 std::fprintf(file, " %02X", b);
             std::fprintf(file, "   ");
             for (uint8_t b : buf)
-                std::fputc(b < 32 ? ' ' : b, file);
+                std::fputc(b < 32 ? ' ' : escape && b >= 127 ? '.' : b, file);
             std::fputc('\n', file);
             const long shown = n + 16 < size ? n + 16 : size;
             std::snprintf(prompt, sizeof prompt, "[%d%% - Q to abort, S to skip this entry, any other key to continue]",
@@ -154,9 +152,25 @@ void BuildNewMainWad(char *filename, Bool patchonly)
         std::printf("Building a compound Patch Wad file \"%s\".\n", filename);
     else
         std::printf("Building a new Main Wad file \"%s\" (size approx 10000K)\n", filename);
-    std::FILE *file = OpenFileAnyCase(filename, "wb");
-    if (!file)
-        ProgError("unable to open file \"%s\"", filename);
+    const WadPtr mainwad = WadFileList;
+    // A WAD file's offsets are signed 32-bit: refuse before anything is
+    // written when the entries would not fit.
+    int64_t total = 12;
+    for (MDirPtr m = MasterDir; m; m = m->next)
+        if (!(patchonly && m->wadfile == mainwad) && m->dir.size > 0)
+            total += m->dir.size;
+    if (total > INT32_MAX)
+        ProgError("\"%s\" would pass the 2 GB limit of a WAD file", filename);
+    // Written beside the file it replaces, which stays as it was until the
+    // new one is complete.
+    const std::string target = ResolveAnyCase(filename);
+    std::string why;
+    std::FILE *file = OpenReplacementFile(target.c_str(), &why);
+    if (!file) {
+        if (why.empty())
+            ProgError("unable to open file \"%s\"", filename);
+        ProgError("unable to open file \"%s\" (%s)", filename, why.c_str());
+    }
     // Thousands of small lumps: a large buffer keeps the writes few.  It is
     // released after the file is closed (a fatal error leaves both alone).
     constexpr std::size_t kBufferSize = 1 << 18;
@@ -166,7 +180,6 @@ void BuildNewMainWad(char *filename, Bool patchonly)
     WriteLong(file, 12);
     WriteLong(file, 12);
 
-    const WadPtr mainwad = WadFileList;
     int64_t counter = 12;
     for (MDirPtr m = MasterDir; m; m = m->next) {
         if (patchonly && m->wadfile == mainwad)
@@ -207,14 +220,15 @@ void BuildNewMainWad(char *filename, Bool patchonly)
     WriteLong(file, dirnum);
     WriteLong(file, dirstart);
     std::printf("                            \r");
-    if (std::fclose(file) != 0)
-        ProgError("error writing to file");
+    std::string error;
+    if (!CommitReplacementFile(file, target.c_str(), &error))
+        ProgError("%s", error.c_str());
     FreeFarMemory(buffer);
 }
 
 void SaveDirectoryEntry(std::FILE *file, const char *entryname)
 {
-    MDirPtr m = FindEntryAnyCase(entryname);
+    MDirPtr m = FindMasterEntry(entryname);
     if (!m) {
         std::printf("[Entry not in master directory]\n");
         return;
@@ -231,7 +245,7 @@ void SaveDirectoryEntry(std::FILE *file, const char *entryname)
 
 void SaveEntryToRawFile(std::FILE *file, const char *entryname)
 {
-    MDirPtr m = FindEntryAnyCase(entryname);
+    MDirPtr m = FindMasterEntry(entryname);
     if (!m) {
         std::printf("[Entry not in master directory]\n");
         return;
@@ -292,9 +306,11 @@ void CopyBytes(std::FILE *dest, std::FILE *source, long size)
 
 Bool Exists(const char *filename)
 {
-    std::FILE *f = OpenFileAnyCase(filename, "rb");
-    if (!f)
+    // Without waiting: opening a FIFO for reading would block until a
+    // writer came.
+    const int fd = open(ResolveAnyCase(filename).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    std::fclose(f);
+    close(fd);
     return 1;
 }

@@ -1,4 +1,5 @@
-// Writes the seed corpus of the WAD fuzz target into a directory.
+// Writes the seed corpus of the WAD fuzz target into a directory: the WAD
+// seeds and, where freedoom1.wad is installed, the level seeds.
 //   fuzz_seeds DIR
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     int n = 0;
     for (const auto &s : fuzzseeds::MakeSeeds())
         wadbuilder::WriteFile(std::string(argv[1]) + "/seed" + std::to_string(n++), s);
+    for (const auto &s : fuzzseeds::MakeLevelSeeds(ZOVEK_FREEDOOM_WAD))
+        wadbuilder::WriteFile(std::string(argv[1]) + "/level" + std::to_string(n++), s);
     std::printf("fuzz_seeds: %d seeds written\n", n);
     return 0;
 }

@@ -1,9 +1,11 @@
-// Fuzz target: the WAD opener and the master-directory merge on hostile
+// Fuzz target: the WAD opener, the master-directory merge, and (flag 64)
+// the level loader and the node builder with the save's lumps, on hostile
 // input.  One input holds a main WAD and a patch WAD: two bytes (little-
-// endian) give the length of the main WAD, its bytes follow, the rest is the
-// patch.  Fatal errors are expected outcomes; reads past the end of a file,
-// crashes and leaks are findings, and so is a reported failure to open the
-// patch that leaves the master directory changed.
+// endian) give the length of the main WAD, a byte of flags follows, then the
+// main WAD's bytes; the rest is the patch.  Fatal errors are expected
+// outcomes; reads past the end of a file, crashes and leaks are findings,
+// and so are a reported failure to open the patch that leaves the master
+// directory changed, and a level saved as loadable without a single seg.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,9 @@
 
 #include "core/core.h"
 #include "core/options.h"
+#include "level/levels.h"
+#include "nodes/nodes.h"
+#include "save/save.h"
 #include "wad/wads.h"
 
 namespace {
@@ -53,6 +58,42 @@ void RemoveDir()
     rmdir(Dir.c_str());
 }
 
+// Loads the first levels of the master directory and writes each with
+// rebuilt BSP data, REJECT and BLOCKMAP, as zovek-nodes does.
+void LoadAndRebuildLevels()
+{
+    int levels = 0;
+    for (MDirPtr m = MasterDir; m && levels < 2; m = m->next) {
+        if (!IsLevelMarkerName(m->dir.name))
+            continue;
+        levels++;
+        try {
+            ReadLevelDataAt(m);
+            const int16_t vertexes = NumVertexes;
+            MadeMapChanges = 1;
+            int32_t pos = 12;
+            Directory dir[10];
+            SaveReport report;
+            if (!WriteLevelLumps(Null, &pos, 1, dir, &report))
+                std::abort();  // nothing can fail writing to /dev/null
+            // A level saved without a word about limits is one the game can
+            // load: it has segs, and the level in memory is as it was.
+            if (report.limits == 0 && (report.rebuilt != 1 || report.numSegs < 1 || report.numSSectors < 1))
+                std::abort();
+            if (NumVertexes != vertexes || NumSegs != 0 || Nodes != nullptr)
+                std::abort();
+        } catch (const FatalExit &) {
+            // The fatal error's clean-ups have closed the WAD files and
+            // released the level: the master directory is gone.
+            ForgetNodeBuild();
+            Level = nullptr;
+            return;
+        }
+        ForgetLevelData();
+        Level = nullptr;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -75,6 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     ProgErrorExitHook = ThrowOnExit;
     Quieter = 1;
     Quiet = 1;
+    NodeBuilderThreads = 1;
     return 0;
 }
 
@@ -130,6 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         }
         if (flags & 8)
             BuildNewMainWad(outname, flags & 16 ? 1 : 0);
+        if (flags & 64)
+            LoadAndRebuildLevels();
     } catch (const FatalExit &) {
     }
     CloseWadFiles();

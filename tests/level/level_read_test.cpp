@@ -225,10 +225,18 @@ TEST_F(LevelReadTest, DamagedLevelsEndWithAMessageNamingTheFault)
              w.Marker("BLOCKMAP");
              AddLevel(w, "E1M2", l);
          },
-         "level E1M1 is damaged: its SECTORS lump is not among the 10 entries after its marker"},
+         "level E1M1 is damaged: its SECTORS lump is missing \\(9 level lumps follow its marker\\)"},
+        // The lumps of a level end at the next marker: one it lacks is never
+        // taken from the next level.
+        {"lumps missing with the next level close behind",
+         [](WadBuilder &w) {
+             w.Marker("E1M1").Add("THINGS", "");
+             AddLevel(w, "E1M2", GoodLevel());
+         },
+         "level E1M1 is damaged: its LINEDEFS lump is missing \\(1 level lump follows its marker\\)"},
         {"marker at the end of the directory",
          [](WadBuilder &w) { AddLevel(w, "E1M2", GoodLevel()).Marker("E1M1"); },
-         "level E1M1 is damaged: its THINGS lump is not among the 10 entries"},
+         "level E1M1 is damaged: its THINGS lump is missing \\(no level lump follows its marker\\)"},
         {"LineDef names a Vertex beyond VERTEXES",
          [](WadBuilder &w) {
              LevelLumps l = GoodLevel();

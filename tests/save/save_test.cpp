@@ -392,3 +392,92 @@ TEST_F(SaveTest, FileThatCannotBeMadeIsReported)
 }
 
 } // namespace
+
+namespace {
+
+// A small room near -32768: the usual 64-unit margin would put the BLOCKMAP
+// origin past the 16-bit header; it stays at -32768 and the blocks still
+// cover the room.  Elsewhere the origin is as defined.
+TEST(BlockMapTest, OriginNearTheLowestCoordinateStaysInRange)
+{
+    struct Case {
+        int16_t low;
+        int32_t origin;
+    } const cases[] = {{-32760, -32768}, {-32768, -32768}, {-32700, -32760}, {-32000, (-32000 / 8 - 8) * 8}};
+    for (const Case &c : cases) {
+        const int16_t high = static_cast<int16_t>(c.low + 300);
+        MakeLevel({{c.low, c.low}, {c.low, high}, {high, high}, {high, c.low}},
+                  {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
+        BlockMap bm;
+        ComputeBlockMap(&bm);
+        EXPECT_EQ(bm.xorigin, c.origin) << c.low;
+        EXPECT_EQ(bm.yorigin, c.origin) << c.low;
+        EXPECT_GT(bm.xorigin + 128 * bm.columns, high) << c.low;
+        EXPECT_GT(bm.yorigin + 128 * bm.rows, high) << c.low;
+        std::vector<uint16_t> words;
+        Bool shared = 0;
+        uint16_t limit = 0;
+        ASSERT_TRUE(LayOutBlockMap(bm, &words, &shared, &limit)) << c.low;
+        EXPECT_TRUE(bm.lists == PlainBlockLists(bm)) << c.low;
+        std::vector<bool> seen(4);
+        for (const auto &list : bm.lists)
+            for (int16_t n : list)
+                seen.at(static_cast<size_t>(n)) = true;
+        EXPECT_EQ(seen, std::vector<bool>(4, true)) << c.low;
+        ClearLevel();
+    }
+}
+
+// The editor's save of a level the game cannot load: the file is written
+// (the work is kept) and the report says plainly why the game cannot use it.
+TEST_F(SaveTest, LevelWithoutLoadableLineDefsIsReported)
+{
+    struct Case {
+        const char *what;
+        std::vector<Line> lines;
+        const char *says;
+    } const cases[] = {
+        {"no LineDefs", {}, "It has no LineDefs; the game cannot load it."},
+        {"no first SideDef", {{0, 1, -1, 0}, {1, 2, -1, 0}}, "None of its 2 LineDefs has a first SideDef"},
+    };
+    for (const Case &c : cases) {
+        MakeLevel({{0, 0}, {0, 128}, {128, 128}}, c.lines, 1);
+        MasterDirectory marker = FakeMarker("E1M1");
+        Level = &marker;
+        MadeMapChanges = 1;
+        const std::string out = dir + "/E1M1.WAD";
+        SaveReport report;
+        EXPECT_EQ(WriteLevelFile(out.c_str(), 1, &report), 1) << c.what;
+        EXPECT_EQ(report.limits, LIMIT_NO_LINEDEFS) << c.what;
+        EXPECT_EQ(report.rebuilt, 0) << c.what;
+        EXPECT_NE(std::strstr(report.message, c.says), nullptr) << c.what << ": " << report.message;
+        wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
+        ASSERT_EQ(w.entries.size(), 11u) << c.what;
+        for (int k : {5, 6, 7})
+            EXPECT_EQ(w.entries[static_cast<size_t>(k)].size, 0) << c.what;
+        ClearLevel();
+    }
+}
+
+// Lumps that would take the file past the 2 GB that its signed 32-bit
+// offsets address end the save with a message (no offset wraps round).
+TEST_F(SaveTest, LumpsPastTwoGigabytesAreRefused)
+{
+    MakeTwoRooms();
+    MasterDirectory marker = FakeMarker("E1M1");
+    Level = &marker;
+    MadeMapChanges = 1;
+    std::FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    int32_t pos = INT32_MAX - 100;
+    Directory dir[10];
+    SaveReport report;
+    EXPECT_EQ(WriteLevelLumps(file, &pos, 1, dir, &report), 0);
+    EXPECT_STREQ(report.error, "the file would pass the 2 GB limit of a WAD file");
+    EXPECT_LE(pos, INT32_MAX);
+    EXPECT_GE(pos, INT32_MAX - 100);
+    std::fclose(file);
+    EXPECT_EQ(NumSegs, 0);
+}
+
+} // namespace

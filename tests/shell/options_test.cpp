@@ -189,6 +189,52 @@ TEST_F(OptionsTest, MalformedConfigurationLinesAreFatal)
     }
 }
 
+// A refused configuration line is fatal as before, with the same words; the
+// line before the error says which line it is and what is wrong with it.  A
+// comment longer than one read (1023 characters) is skipped whole; any other
+// line that long is refused rather than read in pieces.
+TEST_F(OptionsTest, RefusedConfigurationLinesSayWhatIsWrong)
+{
+    const std::string comment = "a comment begins with '#' in the first column; this one is indented.";
+    const struct {
+        std::string text;
+        std::string said;   // after "<file>, line <n>: "
+        std::string error;  // %s stands for the file name
+    } cases[] = {
+        {"# first\n   \n", "line 2: the line holds only white space; an empty line must have nothing on it.",
+         "invalid line in %s (ends prematurely)"},
+        {"  # a comment\n", "line 1: " + comment, "invalid line in %s (no '=')"},
+        {"\t#quiet=1\n", "line 1: " + comment, "Invalid option in %s: \"#quiet\""},
+        {" #\n", "line 1: " + comment, "invalid line in %s (ends prematurely)"},
+        {"quiet\n", "line 1: the option name is not followed by '=' and a value.",
+         "invalid line in %s (ends prematurely)"},
+        {"quiet yes\n", "line 1: the option name is followed by more than white space before '='.",
+         "invalid line in %s (no '=')"},
+        {"# short\nwalltexture=" + std::string(1100, 'A') + "\nquiet=yes\n", "",
+         "invalid line in %s (line 2 is longer than 1023 characters)"},
+    };
+    for (const auto &c : cases) {
+        auto o = Config(c.text);
+        std::string error = c.error;
+        error.replace(error.find("%s"), 2, cfgname_);
+        EXPECT_EQ(o.exitcode, 5) << c.text;
+        if (!c.said.empty())
+            EXPECT_NE(o.out.find(cfgname_ + ", " + c.said + "\n\nProgram Error: *** " + error + " ***\n"),
+                      std::string::npos)
+                << o.out;
+        else
+            EXPECT_NE(o.out.find("\nProgram Error: *** " + error + " ***\n"), std::string::npos) << o.out;
+        EXPECT_EQ(Quiet, 0) << c.text.substr(0, 40);  // nothing after the refused line was read
+    }
+
+    auto o = Config("#" + std::string(3000, 'c') + "\nwalltexture=" + std::string(1011, 'W') + "\nfloortexture=" +
+                    std::string(1009, 'F') + "\r\nquiet=1\n");
+    EXPECT_FALSE(o.fatal()) << o.out;
+    EXPECT_EQ(std::string(DefaultWallTexture), std::string(1011, 'W'));
+    EXPECT_EQ(std::string(DefaultFloorTexture), std::string(1009, 'F'));
+    EXPECT_EQ(Quiet, 1);
+}
+
 TEST_F(OptionsTest, MissingConfigurationFileOnlyWarns)
 {
     cfgname_ = dir + "/NOSUCH.INI";

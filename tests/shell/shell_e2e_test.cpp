@@ -2,8 +2,14 @@
 // commands with their argument checks, and fatal errors.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "shell/run_zovek.h"
@@ -249,6 +255,123 @@ TEST_F(ShellTest, FailingFilesEndTheProgramWithCodeFive)
         EXPECT_EQ(r.exitcode, 5) << c.message << "\n" << r.out;
         EXPECT_NE(r.out.find("\nProgram Error: *** " + c.message + " ***\n"), std::string::npos) << r.out;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string Text(const std::string &path)
+{
+    const wadbuilder::Bytes b = wadbuilder::ReadFile(path);
+    return std::string(b.begin(), b.end());
+}
+
+// The writing commands never empty a file they then do not write: the entry
+// is looked for first, and a file is written beside the one it replaces (so
+// INSERT may even read the file it replaces).
+TEST_F(ShellTest, WritingCommandsNeverEmptyAFileTheyDoNotWrite)
+{
+    wadbuilder::WriteFile(dir + "/KEEP.LMP", wadbuilder::ToBytes("keep"));
+    wadbuilder::WriteFile(dir + "/KEEP.WAD", wadbuilder::ToBytes("keep too"));
+    wadbuilder::WriteFile(dir + "/X.WAD", wadbuilder::ToBytes("raw data"));
+    auto r = Shell("x nosuch keep.lmp\ns nosuch keep.wad\nx nosuch new.lmp\ni x.wad x\n");
+    EXPECT_EQ(r.exitcode, 0) << r.out;
+    InOrder(r.out, {"Saving directory entry data to \"KEEP.LMP\".\n[Entry not in master directory]\n",
+                    "Saving directory entry data to \"KEEP.WAD\".\n[Entry not in master directory]\n",
+                    "Saving directory entry data to \"NEW.LMP\".\n[Entry not in master directory]\n",
+                    "Including new object X in \"X.WAD\".\n"});
+    EXPECT_EQ(Text(dir + "/KEEP.LMP"), "keep");
+    EXPECT_EQ(Text(dir + "/KEEP.WAD"), "keep too");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/NEW.LMP"));
+    const wadbuilder::ParsedWad x = wadbuilder::ReadWad(dir + "/X.WAD");
+    ASSERT_TRUE(x.ok);
+    ASSERT_EQ(x.entries.size(), 1u);
+    EXPECT_EQ(std::string(x.entries[0].data.begin(), x.entries[0].data.end()), "raw data");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 5);  // no temporary file left
+}
+
+// A FIFO named where a file is read is refused with a clear message, never
+// waited on (a helper opens the FIFO's other end after a while, so that a
+// program that waits is not waited for by the test for ever).
+TEST_F(ShellTest, FifosAreRefusedNotWaitedOn)
+{
+    ASSERT_EQ(mkfifo((dir + "/FIFO.WAD").c_str(), 0644), 0);
+    std::atomic<bool> done{false};
+    std::thread unblock([&] {
+        for (int i = 1; !done; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (i % 200 == 0) {
+                const int fd = open((dir + "/FIFO.WAD").c_str(), O_RDWR);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                close(fd);
+            }
+        }
+    });
+    const struct {
+        const char *input;
+        const char *says;
+    } cases[] = {
+        {"read fifo\n", "Program Error: *** \"FIFO.WAD\" is not a regular file ***"},
+        {"i fifo.wad x\n", "Program Error: *** error opening input file \"FIFO.WAD\" (not a regular file) ***"},
+    };
+    for (const auto &c : cases) {
+        auto r = Shell(c.input);
+        EXPECT_EQ(r.exitcode, 5) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    done = true;
+    unblock.join();
+}
+
+// With mine.wad and MINE.WAD side by side, the name as typed is that file
+// (the shell upper-cases what it reads); other spellings are a fall-back.
+TEST_F(ShellTest, ExactlyTypedNamesAreTheFilesMeant)
+{
+    WadBuilder("PWAD").Add("WHICH", "lower").Write(dir + "/mine.wad");
+    WadBuilder("PWAD").Add("WHICH", "UPPER").Write(dir + "/MINE.WAD");
+    WadBuilder("PWAD").Add("WHICH", "other").Write(dir + "/Other.wad");
+    wadbuilder::WriteFile(dir + "/OUT.LMP", wadbuilder::ToBytes("untouched"));
+    wadbuilder::WriteFile(dir + "/out.lmp", wadbuilder::ToBytes("earlier"));
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string dumped;  // the start of WHICH's hex dump
+    } cases[] = {
+        {{"-w", "MAIN.WAD", "-pw", "mine.wad"}, "d which\nx which out.lmp\n", "6C 6F 77 65 72"},
+        {{"-w", "MAIN.WAD", "-pw", "MINE.WAD"}, "d which\n", "55 50 50 45 52"},
+        {{"-w", "MAIN.WAD"}, "read mine.wad\nd which\n", "6C 6F 77 65 72"},
+        {{"-w", "MAIN.WAD"}, "read other.wad\nd which\n", "6F 74 68 65 72"},
+    };
+    for (const auto &c : cases) {
+        auto r = Shell(c.input, c.args);
+        EXPECT_EQ(r.exitcode, 0) << r.out;
+        EXPECT_NE(r.out.find("0000:  " + c.dumped), std::string::npos) << c.input << r.out;
+    }
+    EXPECT_EQ(Text(dir + "/out.lmp"), "lower");
+    EXPECT_EQ(Text(dir + "/OUT.LMP"), "untouched");
+}
+
+// On a terminal, the names that WADS shows from a patch's first entry have
+// their control characters escaped; on a pipe they are as they are.
+TEST_F(ShellTest, WadsEscapesControlCharactersOnATerminal)
+{
+    WadBuilder("PWAD").Add("\x1b[2J", "x").Write(dir + "/CLEAR.WAD");
+    WadBuilder("PWAD").Add("E\x1bM\x07", "x").Write(dir + "/LEVEL.WAD");
+    runzovek::Terminal term(dir, {"-w", "MAIN.WAD", "-pw", "clear.wad", "-pw", "level.wad"});
+    ASSERT_TRUE(term.Saw("[? for help]> "));
+    term.Type("w\n");
+    const std::string shown = term.ReadUntil("[? for help]> ");
+    EXPECT_NE(shown.find("CLEAR.WAD             PWAD  (Patch wad file for \\x1B[2J)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("LEVEL.WAD             PWAD  (Patch wad file for episode \\x1B level \\x07)"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos);
+    term.Type("q\n");
+    EXPECT_EQ(term.Wait(), 0);
+
+    auto r = Shell("w\n", {"-w", "MAIN.WAD", "-pw", "clear.wad"});
+    EXPECT_NE(r.out.find("(Patch wad file for \x1b[2J)"), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -335,3 +335,130 @@ TEST_F(MergeTest, ReportedFailuresLeaveEverythingAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// The lumps that follow a level marker belong to that level: they never
+// replace another level's lumps by name, whether the merge rule takes the
+// level as a block or the level is new.
+TEST_F(WadFixture, LevelLumpsNeverReplaceAnotherLevels)
+{
+    struct Case {
+        const char *what;
+        WadBuilder patch;
+        const char *level;     // the patched level, whose lumps follow its marker
+        std::vector<std::string> lumps;
+        const char *colormap = "cm";
+    };
+    WadBuilder incomplete("PWAD");
+    incomplete.Marker("E4M1");
+    for (const char *lump : wadbuilder::kLevelLumps)
+        if (std::string(lump) != "REJECT")
+            incomplete.Add(lump, std::string("E4M1:") + lump);
+    WadBuilder shuffled("PWAD");
+    shuffled.Marker("E2M2").Add("VERTEXES", "E2M2:VERTEXES").Add("THINGS", "E2M2:THINGS").Add("COLORMAP", "new");
+    Case cases[] = {
+        {"a MAPxx level over one of the main WAD's", WadBuilder("PWAD").Level("MAP05"), "MAP05",
+         {wadbuilder::kLevelLumps, wadbuilder::kLevelLumps + 10}},
+        {"a new ExMy level without REJECT", incomplete, "E4M1",
+         {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "BLOCKMAP"}},
+        {"a new level with lumps in another order", shuffled, "E2M2", {"VERTEXES", "THINGS"}, "new"},
+        {"a new MAPxx level", WadBuilder("PWAD").Level("MAP07"), "MAP07",
+         {wadbuilder::kLevelLumps, wadbuilder::kLevelLumps + 10}},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WadBuilder mainwad("IWAD");
+        mainwad.Add("PLAYPAL", "pal").Level("E1M1").Level("MAP01").Level("MAP05").Add("COLORMAP", "cm");
+        auto o = capture::Run([&] { OpenMainWad(Name(mainwad.Write(Path("MAIN.WAD")))); });
+        ASSERT_FALSE(o.fatal()) << o.out;
+        c.patch.Write(Path("P.WAD"));
+        o = capture::Run([&] { OpenPatchWad(Name(Path("P.WAD"))); });
+        ASSERT_FALSE(o.fatal()) << o.out;
+        // Every other level keeps its own lumps.
+        for (const char *other : {"E1M1", "MAP01"}) {
+            MDirPtr marker = FindMasterDir(MasterDir, other);
+            ASSERT_EQ(LevelLumpRun(marker), 10) << other;
+            int k = 0;
+            for (MDirPtr m = marker->next; k < 10; m = m->next, k++)
+                EXPECT_EQ(m->wadfile, WadFileList) << other << " " << wadbuilder::kLevelLumps[k];
+        }
+        // The patch's level has its lumps behind its marker, from the patch.
+        MDirPtr marker = FindMasterDir(MasterDir, c.level);
+        ASSERT_NE(marker, nullptr);
+        std::vector<std::string> got;
+        for (MDirPtr m = marker->next; m && IsLevelLumpName(m->dir.name); m = m->next) {
+            got.push_back(std::string(m->dir.name, strnlen(m->dir.name, 8)));
+            EXPECT_NE(m->wadfile, WadFileList) << got.back();
+        }
+        EXPECT_EQ(got, c.lumps);
+        // An entry after the level's lumps is matched by name as before.
+        EXPECT_EQ(EntryData("COLORMAP"), c.colormap);
+        CloseWadFiles();
+    }
+}
+
+// The merge finds entries through a table of names: with a name twice in
+// the master directory the first is the one a patch replaces, as before.
+TEST_F(MergeTest, PatchEntriesReplaceTheFirstOfTheirName)
+{
+    capture::Run([&] { CloseWadFiles(); });
+    std::string path = WadBuilder("IWAD").Add("DUP", "one").Add("X", "x").Add("DUP", "two").Write(Path("DUP.WAD"));
+    capture::Run([&] { OpenMainWad(Name(path)); });
+    WadBuilder("PWAD").Add("DUP", "new").Add("ADDED", "a").Add("ADDED", "b").Write(Path("P.WAD"));
+    auto o = Patch("P.WAD");
+    ASSERT_FALSE(o.fatal()) << o.out;
+    EXPECT_EQ(o.out, "Loading patch WAD file: " + Path("P.WAD") +
+                         "...\n   [Updating entry DUP]\n   [Adding new entry ADDED]\n   [Updating entry ADDED]\n");
+    EXPECT_EQ(Master(), (std::vector<std::string>{"DUP@P.WAD", "X@DUP.WAD", "DUP@DUP.WAD", "ADDED@P.WAD"}));
+    EXPECT_EQ(EntryData("DUP"), "new");
+    EXPECT_EQ(EntryData("ADDED"), "b");
+}
+
+// A FIFO (or anything but a regular file) is refused with a clear message
+// instead of being waited on for ever.
+TEST_F(WadFixture, NonRegularFilesAreRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo(Path("FIFO.WAD").c_str(), 0644), 0);
+    std::filesystem::create_directory(Path("DIR.WAD"));
+    std::string main = WadBuilder("IWAD").Add("A", "a").Write(Path("MAIN.WAD"));
+    capture::Run([&] { OpenMainWad(Name(main)); });
+    for (const char *base : {"FIFO.WAD", "DIR.WAD"}) {
+        std::string error;
+        Bool ok = 1;
+        auto o = capture::Run([&] { ok = OpenPatchWad(Name(Path(base)), &error); });
+        EXPECT_FALSE(o.fatal()) << o.out;
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(error, "\"" + Path(base) + "\" is not a regular file");
+        EXPECT_EQ(OpenFiles(), 1);
+    }
+    CloseWadFiles();
+    auto o = capture::Run([&] { OpenMainWad(Name(Path("FIFO.WAD"))); });
+    EXPECT_EQ(o.exitcode, 5);
+    EXPECT_NE(o.out.find("Program Error: *** \"" + Path("FIFO.WAD") + "\" is not a regular file ***"),
+              std::string::npos)
+        << o.out;
+}
+
+// A name that exists exactly as the user typed it is that file, even when
+// the program upper-cased it and a file of the upper-case name exists too;
+// matching without regard to case is only the fall-back.
+TEST_F(WadFixture, TypedNamesComeBeforeOtherSpellings)
+{
+    WadBuilder("PWAD").Add("LOWER", "l").Write(Path("mine.wad"));
+    WadBuilder("PWAD").Add("UPPER", "u").Write(Path("MINE.WAD"));
+    WadBuilder("PWAD").Add("ONLY", "o").Write(Path("only.wad"));
+    const std::string upper = Path("MINE.WAD");  // the directory part is as it is
+    EXPECT_EQ(ResolveAnyCase(upper.c_str()), upper);
+    NoteTypedName(Path("mine.wad").c_str());
+    EXPECT_EQ(ResolveAnyCase(upper.c_str()), Path("mine.wad"));
+    NoteTypedName(Path("mine").c_str());  // and with ".WAD" added after it
+    EXPECT_EQ(ResolveAnyCase(Path("MINE.WAD").c_str()), Path("mine.wad"));
+    NoteTypedName(Path("MINE.WAD").c_str());
+    EXPECT_EQ(ResolveAnyCase(upper.c_str()), upper);
+    // Typed in another case than the file's: found all the same.
+    NoteTypedName(Path("Only.Wad").c_str());
+    EXPECT_EQ(ResolveAnyCase(Path("ONLY.WAD").c_str()), Path("only.wad"));
+}
+
+} // namespace

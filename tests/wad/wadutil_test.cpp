@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using wadbuilder::Bytes;
 using wadbuilder::WadBuilder;
 
@@ -278,6 +284,107 @@ TEST_F(UtilTest, CopyingFromAShrunkenFileIsFatal)
     auto o = capture::Run([&] { BuildNewMainWad(out, 0); });
     EXPECT_EQ(o.exitcode, 5);
     EXPECT_NE(o.out.find("Program Error: *** error reading from file ***"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// On a terminal, entry names and dumped bytes that would be control
+// characters there are shown escaped, so a crafted name cannot clear the
+// screen or worse; to a file they are written as they are.
+TEST_F(UtilTest, ControlCharactersAreEscapedOnATerminal)
+{
+    const std::string crafted = "\x1b[2J\x9b"
+                                "1m";  // ESC [ 2 J, CSI 1 m
+    OpenMain(WadBuilder("IWAD").Add(crafted, std::string("ok\x1b]0;x\x07\x9b\xff", 10)));
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::FILE *tty = fdopen(slave, "w");
+    ASSERT_NE(tty, nullptr);
+    ListMasterDirectory(tty);
+    ListFileDirectory(tty, WadFileList);
+    DumpDirectoryEntry(tty, crafted.c_str());
+    std::fflush(tty);
+    std::string shown;
+    pollfd p = {master, POLLIN, 0};
+    char buf[4096];
+    while (poll(&p, 1, 200) > 0) {
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        shown.append(buf, static_cast<std::size_t>(n));
+    }
+    std::fclose(tty);
+    close(master);
+    for (char c : shown)
+        EXPECT_TRUE((c >= 32 && c < 127) || c == '\n' || c == '\r') << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_EQ(Count(shown, "\\x1B[2J\\x9B1m"), 3) << shown;  // master, file listing, dump header
+    EXPECT_NE(shown.find("   ok ]0;x .."), std::string::npos) << shown;
+
+    // To a file: as the bytes are.
+    EXPECT_NE(ToFile([](std::FILE *f) { ListMasterDirectory(f); }).find(crafted), std::string::npos);
+    EXPECT_NE(ToFile([&](std::FILE *f) { DumpDirectoryEntry(f, crafted.c_str()); }).find("   ok ]0;x \x9b\xff"),
+              std::string::npos);
+}
+
+// BUILD writes beside the file it replaces: a failure part-way (here the
+// file size limit) leaves the earlier file as it was and no half-written
+// file behind; a complete build keeps the earlier file's permissions.
+TEST_F(UtilTest, BuildReplacesTheEarlierFileOnlyWhenComplete)
+{
+    OpenMain(WadBuilder("IWAD").Add("BIG", std::string(100000, 'b')).Level("E1M1"));
+    const std::string out = Path("OUT.WAD");
+    wadbuilder::WriteFile(out, wadbuilder::ToBytes("earlier"));
+    chmod(out.c_str(), 0640);
+    char *name = Name(out);
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 20000;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            BuildNewMainWad(name, 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(5), "error writing to file");
+    Bytes now = wadbuilder::ReadFile(out);
+    EXPECT_EQ(std::string(now.begin(), now.end()), "earlier");
+    std::vector<std::string> files;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"MAIN.WAD", "OUT.WAD"}));
+
+    auto o = capture::Run([&] { BuildNewMainWad(name, 0); });
+    ASSERT_FALSE(o.fatal()) << o.out;
+    EXPECT_EQ(wadbuilder::ReadWad(out).entries.size(), 12u);
+    EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+}
+
+// A WAD file's offsets are signed 32-bit: BUILD refuses entries that would
+// pass 2 GB before it writes anything (two entries of 1.1 GB in a sparse
+// main WAD).
+TEST_F(UtilTest, BuildPastTwoGigabytesIsRefusedBeforeWriting)
+{
+    WadBuilder w("IWAD");
+    w.Add("A", "").Add("B", "").DirectoryFirst();
+    const int32_t big = 1100000000;
+    w.EntryStart(0, 44).EntrySize(0, big).EntryStart(1, 44 + big).EntrySize(1, big);
+    w.Write(Path("MAIN.WAD"));
+    ASSERT_EQ(truncate(Path("MAIN.WAD").c_str(), 44 + 2 * static_cast<off_t>(big)), 0);
+    auto o = capture::Run([&] { OpenMainWad(Name(Path("MAIN.WAD"))); });
+    ASSERT_FALSE(o.fatal()) << o.out;
+    char *out = Name(Path("OUT.WAD"));
+    o = capture::Run([&] { BuildNewMainWad(out, 0); });
+    EXPECT_EQ(o.exitcode, 5);
+    EXPECT_NE(o.out.find("\"" + Path("OUT.WAD") + "\" would pass the 2 GB limit of a WAD file"), std::string::npos)
+        << o.out;
+    EXPECT_FALSE(std::filesystem::exists(Path("OUT.WAD")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
 
 } // namespace
