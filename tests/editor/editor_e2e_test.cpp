@@ -149,12 +149,15 @@ TEST_F(EditorE2E, DragSaveRebuildPlayAndEditAgain)
 }
 
 // CREATE: an empty level whose save builds its own (empty) BSP data rather
-// than copying E1M1's; the status line names the file it was saved to.
+// than copying E1M1's, and says that the game cannot load a level without
+// LineDefs; the status line names the file it was saved to.
 TEST_F(EditorE2E, ANewLevelIsSavedWithItsOwnNodes)
 {
     const std::string shot = ShotDir() + "/create_saved.png";
     const Result r = Zovek("create 1 1\nquit\n",
-                           "wait 50\nkey f2\ntype NEWONE\nkey enter\nkey y\nwait 100\nscreenshot " + shot + "\nkey esc\n");
+                           "wait 50\nkey f2\ntype NEWONE\nkey enter\nkey y\nwait 100\nscreenshot " + shot +
+                               // the notice that the game cannot load a level without LineDefs
+                               "\nkey enter\nkey esc\n");
     ASSERT_EQ(r.status, 0) << r.out;
     const wadbuilder::ParsedWad w = wadbuilder::ReadWad(dir + "/NEWONE.WAD");
     ASSERT_TRUE(w.ok);
