@@ -173,12 +173,15 @@ struct SegData {
     // For the quick split test: the seg's vector, and 144 times its squared
     // length (infinite when the vector does not fit 16 bits: never quick).
     std::vector<double> edx, edy, len144;
+    // -1 where the entry stands for the seg and the one on the same ends the
+    // other way round (the two sides of a LineDef), counted together.
+    std::vector<int32_t> pair;
 
     // Every entry below the count is set before use; the padding keeps
     // whatever earlier lists left there (counting masks it out).
     void Resize(size_t cap)
     {
-        for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy})
+        for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy, &pair})
             v->resize(cap);
         for (auto *v : {&edx, &edy, &len144})
             v->resize(cap);
@@ -195,15 +198,26 @@ struct SegData {
         edx[k] = vx;
         edy[k] = vy;
         len144[k] = (vx == Wrap16(vx) && vy == Wrap16(vy)) ? 144.0 * (double(vx) * vx + double(vy) * vy) : HUGE_VAL;
+        pair[k] = 0;
     }
 };
 
-// A box of the tree: the segs [lo, hi) of the tree order; a leaf holds at
-// most eight.
+// Whether entry k lies on the same ends as entry p the other way round, with
+// a length (and a vector whose negation fits 16 bits).
+inline bool Reversed(const SegData &L, size_t p, size_t k)
+{
+    const int32_t dx = L.ex[k] - L.sx[k], dy = L.ey[k] - L.sy[k];
+    return (dx != 0 || dy != 0) && dx > -32768 && dx < 32768 && dy > -32768 && dy < 32768 &&
+           L.sx[k] == L.ex[p] && L.sy[k] == L.ey[p] && L.ex[k] == L.sx[p] && L.ey[k] == L.sy[p];
+}
+
+// A box of the tree: the entries [lo, hi) of the tree order, standing for
+// `count` segs; a leaf holds at most eight entries.
 struct BoxNode {
     int32_t minx, miny, maxx, maxy;
     int32_t lo, hi;
     int32_t left, right;  // child boxes, -1 for a leaf
+    int32_t count;
 };
 
 constexpr int32_t TREE_MIN_SEGS = 64;
@@ -236,14 +250,21 @@ struct SegArrays {
         boxes.clear();
         if (n < TREE_MIN_SEGS)
             return;
-        perm.resize(static_cast<size_t>(n));
+        // A seg right after its reversed twin joins the twin's entry.
+        perm.clear();
         for (int32_t k = 0; k < n; k++) {
             const size_t u = static_cast<size_t>(k);
-            perm[u] = Middle{list.sx[u] + list.ex[u], list.sy[u] + list.ey[u], k};
+            if (k > 0 && !perm.empty() && perm.back().index == k - 1 && list.pair[u - 1] == 0 &&
+                Reversed(list, u - 1, u)) {
+                list.pair[u - 1] = -1;
+                continue;
+            }
+            perm.push_back(Middle{list.sx[u] + list.ex[u], list.sy[u] + list.ey[u], k});
         }
-        Build(0, n);
-        tree.Resize(cap);
-        for (int32_t k = 0; k < n; k++) {
+        const int32_t m = static_cast<int32_t>(perm.size());
+        Build(0, m);
+        tree.Resize(static_cast<size_t>(m) + 8);
+        for (int32_t k = 0; k < m; k++) {
             const size_t from = static_cast<size_t>(perm[static_cast<size_t>(k)].index);
             const size_t to = static_cast<size_t>(k);
             tree.sx[to] = list.sx[from];
@@ -255,6 +276,8 @@ struct SegArrays {
             tree.edx[to] = list.edx[from];
             tree.edy[to] = list.edy[from];
             tree.len144[to] = list.len144[from];
+            tree.pair[to] = list.pair[from];
+            list.pair[from] = 0;  // the list counts every seg by itself
         }
     }
 
@@ -264,11 +287,12 @@ private:
     int32_t Build(int32_t lo, int32_t hi)
     {
         const int32_t index = static_cast<int32_t>(boxes.size());
-        boxes.push_back(BoxNode{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1});
+        boxes.push_back(BoxNode{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1, 0});
         if (hi - lo <= 8) {
             BoxNode &b = boxes[static_cast<size_t>(index)];
             for (int32_t k = lo; k < hi; k++) {
                 const size_t s = static_cast<size_t>(perm[static_cast<size_t>(k)].index);
+                b.count += list.pair[s] ? 2 : 1;
                 b.minx = std::min({b.minx, list.sx[s], list.ex[s]});
                 b.maxx = std::max({b.maxx, list.sx[s], list.ex[s]});
                 b.miny = std::min({b.miny, list.sy[s], list.ey[s]});
@@ -299,6 +323,7 @@ private:
         const BoxNode &l = boxes[static_cast<size_t>(left)], &r = boxes[static_cast<size_t>(right)];
         b.left = left;
         b.right = right;
+        b.count = l.count + r.count;
         b.minx = std::min(l.minx, r.minx);
         b.maxx = std::max(l.maxx, r.maxx);
         b.miny = std::min(l.miny, r.miny);
@@ -430,6 +455,12 @@ ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidat
     // Every seg counts for its own side; a sure split counts for both.
     accR += isR & valid;
     accL += ~isR & valid;
+    // The twin of a paired entry lies on the same side, except on the line
+    // (it points the other way) and across it (it starts on the other side).
+    const v8i twin = Load8(&D.pair[k]) & valid;
+    const v8i twinR = isR ^ (twin & (cross | ~(sR | sL | eR | eL)));
+    accR += twinR & twin;
+    accL += ~twinR & twin;
     if (!AnyLane(cross))
         return;
     v8i sure = {};
@@ -442,6 +473,11 @@ ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidat
         accR += sure & ~isR;
         accL += sure & isR;
         accS += sure;
+        // A twin across the line splits at the same point, from the
+        // other side.
+        accR += sure & twin & isR;
+        accL += sure & twin & ~isR;
+        accS += sure & twin;
     }
     const v8i unsure = cross & ~sure;
     if (AnyLane(unsure)) {
@@ -451,7 +487,8 @@ ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidat
     }
 }
 
-// Decides the pending crossings: a split counts for the other side too.
+// Decides the pending crossings: a split counts for the other side too (a
+// twin, counted on the other side already, splits at the same point).
 ZV_INLINE void ResolvePending(const SegData &D, const Candidate &C, PendingSplits &pending, int32_t *right,
                               int32_t *left, int32_t *splits)
 {
@@ -460,6 +497,12 @@ ZV_INLINE void ResolvePending(const SegData &D, const Candidate &C, PendingSplit
         int16_t px, py;
         if (IntersectCoords(C.x, C.y, C.ex, C.ey, D.sx[k], D.sy[k], D.ex[k], D.ey[k], &px, &py)) {
             (*splits)++;
+            if (D.pair[k]) {
+                (*splits)++;
+                (*left)++;
+                (*right)++;
+                continue;
+            }
             const int64_t a = static_cast<int64_t>(D.sx[k] - C.x) * C.dy;
             const int64_t b = static_cast<int64_t>(D.sy[k] - C.y) * C.dx;
             if (a > b)
@@ -565,9 +608,9 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
             const int64_t least = std::min(x0, x1) - std::max(y0, y1) - k;
             const int64_t most = std::max(x0, x1) - std::min(y0, y1) - k;
             if (least > 0) {
-                right += b.hi - b.lo;
+                right += b.count;
             } else if (most < 0) {
-                left += b.hi - b.lo;
+                left += b.count;
             } else if (b.left < 0) {
                 v8i accR = {}, accL = {}, accS = {};
                 CountGroup(A.tree, b.lo, iota < (b.hi - b.lo), C, accR, accL, accS, pending);
