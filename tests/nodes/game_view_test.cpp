@@ -2,12 +2,14 @@
 // freedoom2.wad (its MAPxx levels taken as E1M1..E4M8): every subsector's
 // segs belong to one Sector, every Thing is located by a walk down the tree
 // in the Sector it stands in, and no LineDef of another Sector reaches into
-// any subsector's region.  Where the plain tree (the reference builder's)
-// is already right in all of this, the output is the same byte for byte;
-// where the output differs, the plain tree was wrong somewhere.
+// any subsector's region.  Where the plain tree (the one the reference
+// builder makes) is already right in all of this, the output is the same
+// byte for byte; where the output differs, the plain tree was wrong
+// somewhere.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "node_levels.h"
@@ -35,10 +37,19 @@ std::vector<LevelName> AllLevels()
     return v;
 }
 
+void PrintTo(const LevelName &l, std::ostream *os)
+{
+    *os << "freedoom" << l.wad << " " << l.name;
+}
+
 class GameViewTest : public ::testing::TestWithParam<LevelName> {
 protected:
     void SetUp() override { SplitFactor = 8; }
-    void TearDown() override { ClearLevel(); }
+    void TearDown() override
+    {
+        ClearLevel();
+        NodeBuilderPlain = 0;
+    }
 };
 
 std::string Describe(const SectorCheck &c, const RegionCheck &r)
@@ -75,9 +86,12 @@ TEST_P(GameViewTest, EverySubsectorAndThingInItsSector)
     EXPECT_GT(check.things, 0);
     RecordProperty("things_checked", check.things);
 
+    // The plain tree (the one the reference builder makes: ReferenceTest).
     ClearLevel();
     LoadRawLevel(*level);
-    const BuiltLumps plain = BuildWithReference();
+    NodeBuilderPlain = 1;
+    const BuiltLumps plain = BuildWithBuilder();
+    NodeBuilderPlain = 0;
     ASSERT_EQ(plain.status, NODES_OK);
     const SectorCheck plaincheck = CheckSectors(plain);
     const RegionCheck plainregions = CheckRegions(plain);

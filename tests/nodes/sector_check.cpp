@@ -47,10 +47,70 @@ int32_t SectorOfSide(int32_t linedef, int32_t flip)
     return sd >= 0 && sd < NumSideDefs ? SideDefs[sd].sector : -1;
 }
 
+// The LineDefs by the squares of 128 units their boxes touch, so that a
+// test near a point looks only at the LineDefs near it.
+class LineGrid {
+public:
+    LineGrid()
+    {
+        for (int32_t v = 0; v < NumVertexes; v++) {
+            x0_ = std::min<int32_t>(x0_, Vertexes[v].x);
+            y0_ = std::min<int32_t>(y0_, Vertexes[v].y);
+            x1_ = std::max<int32_t>(x1_, Vertexes[v].x);
+            y1_ = std::max<int32_t>(y1_, Vertexes[v].y);
+        }
+        if (x1_ < x0_)
+            x0_ = x1_ = y0_ = y1_ = 0;
+        cols_ = (x1_ - x0_) / CELL + 1;
+        rows_ = (y1_ - y0_) / CELL + 1;
+        cells_.resize(static_cast<size_t>(cols_) * static_cast<size_t>(rows_));
+        stamp_.assign(static_cast<size_t>(std::max<int16_t>(NumLineDefs, 0)), 0);
+        for (int32_t n = 0; n < NumLineDefs; n++) {
+            const Vertex a = Vertexes[LineDefs[n].start], b = Vertexes[LineDefs[n].end];
+            for (int32_t r = Row(std::min(a.y, b.y)); r <= Row(std::max(a.y, b.y)); r++)
+                for (int32_t c = Col(std::min(a.x, b.x)); c <= Col(std::max(a.x, b.x)); c++)
+                    cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)].push_back(n);
+        }
+    }
+
+    // Calls f(n) once for every LineDef whose box may touch the box given.
+    template <typename F>
+    void ForEachNear(double minx, double miny, double maxx, double maxy, F f)
+    {
+        if (maxx < x0_ || maxy < y0_ || minx > x1_ || miny > y1_)
+            return;
+        const int32_t c0 = Col(minx), c1 = Col(maxx), r0 = Row(miny), r1 = Row(maxy);
+        tick_++;
+        for (int32_t r = r0; r <= r1; r++)
+            for (int32_t c = c0; c <= c1; c++)
+                for (int32_t n : cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)])
+                    if (stamp_[static_cast<size_t>(n)] != tick_) {
+                        stamp_[static_cast<size_t>(n)] = tick_;
+                        f(n);
+                    }
+    }
+
+    double MinX() const { return x0_; }
+    double MinY() const { return y0_; }
+    double MaxX() const { return x1_; }
+    double MaxY() const { return y1_; }
+
+private:
+    static constexpr int32_t CELL = 128;
+    int32_t Col(double x) const { return std::clamp(static_cast<int32_t>((x - x0_) / CELL), 0, cols_ - 1); }
+    int32_t Row(double y) const { return std::clamp(static_cast<int32_t>((y - y0_) / CELL), 0, rows_ - 1); }
+
+    int32_t x0_ = INT32_MAX, y0_ = INT32_MAX, x1_ = INT32_MIN, y1_ = INT32_MIN;
+    int32_t cols_ = 1, rows_ = 1;
+    std::vector<std::vector<int32_t>> cells_;
+    std::vector<uint32_t> stamp_;
+    uint32_t tick_ = 0;
+};
+
 // The Sector of the first LineDef side that a ray from the point meets, the
 // ray turned by `quarter` quarter turns from +x; -1 for none, or for two
 // sides of different Sectors met at once.
-int32_t FirstSideMet(int64_t px, int64_t py, int quarter)
+int32_t FirstSideMet(LineGrid &grid, int64_t px, int64_t py, int quarter)
 {
     auto turn = [quarter](int64_t &x, int64_t &y) {
         for (int q = 0; q < quarter; q++) {
@@ -59,25 +119,28 @@ int32_t FirstSideMet(int64_t px, int64_t py, int quarter)
             y = -t;
         }
     };
+    // The ray as a box on the map: toward +x, +y, -x, -y.
+    const double x = static_cast<double>(px), y = static_cast<double>(py);
+    const double bx0 = quarter == 2 ? grid.MinX() : x, bx1 = quarter == 0 ? grid.MaxX() : x;
+    const double by0 = quarter == 3 ? grid.MinY() : y, by1 = quarter == 1 ? grid.MaxY() : y;
     turn(px, py);
     double nearest = HUGE_VAL;
     int32_t sector = -1;
     bool clash = false;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
+    grid.ForEachNear(bx0, by0, bx1, by1, [&](int32_t n) {
         const LineDef &ld = LineDefs[n];
         int64_t x1 = Vertexes[ld.start].x, y1 = Vertexes[ld.start].y;
         int64_t x2 = Vertexes[ld.end].x, y2 = Vertexes[ld.end].y;
         turn(x1, y1);
         turn(x2, y2);
         if ((y1 > py) == (y2 > py))
-            continue;
+            return;
         const double cx = static_cast<double>(x1) + static_cast<double>(py - y1) * static_cast<double>(x2 - x1) /
                                                         static_cast<double>(y2 - y1);
         if (cx <= static_cast<double>(px))
-            continue;
+            return;
         const bool front = (px - x1) * (y2 - y1) - (py - y1) * (x2 - x1) > 0;
-        const int16_t sd = front ? ld.sidedef1 : ld.sidedef2;
-        const int32_t here = sd >= 0 && sd < NumSideDefs ? SideDefs[sd].sector : -1;
+        const int32_t here = SectorOfSide(n, front ? 0 : 1);
         if (cx < nearest - 1e-6) {
             nearest = cx;
             sector = here;
@@ -85,28 +148,35 @@ int32_t FirstSideMet(int64_t px, int64_t py, int quarter)
         } else if (cx <= nearest + 1e-6 && here != sector) {
             clash = true;
         }
-    }
+    });
     return clash ? -1 : sector;
 }
 
-} // namespace
-
-int32_t SectorOfPoint(int32_t px, int32_t py)
+// The Sector that the map's LineDefs enclose the point in: the one whose
+// side a ray from the point meets first, the same in all four axis
+// directions (so that a Sector drawn inside another, with its own lines
+// facing it on both sides, counts as the inner one).  -1 when the rays
+// disagree or meet no side, -2 when the point lies on a LineDef.
+int32_t SectorOfPoint(LineGrid &grid, int32_t px, int32_t py)
 {
-    for (int32_t n = 0; n < NumLineDefs; n++) {
+    bool online = false;
+    grid.ForEachNear(px, py, px, py, [&](int32_t n) {
         const LineDef &ld = LineDefs[n];
         const int64_t x1 = Vertexes[ld.start].x, y1 = Vertexes[ld.start].y;
         const int64_t x2 = Vertexes[ld.end].x, y2 = Vertexes[ld.end].y;
-        if ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1) == 0 && std::min(x1, x2) <= px &&
-            px <= std::max(x1, x2) && std::min(y1, y2) <= py && py <= std::max(y1, y2))
-            return -2;
-    }
-    const int32_t sector = FirstSideMet(px, py, 0);
+        online = online || ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1) == 0 && std::min(x1, x2) <= px &&
+                            px <= std::max(x1, x2) && std::min(y1, y2) <= py && py <= std::max(y1, y2));
+    });
+    if (online)
+        return -2;
+    const int32_t sector = FirstSideMet(grid, px, py, 0);
     for (int quarter = 1; quarter < 4; quarter++)
-        if (FirstSideMet(px, py, quarter) != sector)
+        if (FirstSideMet(grid, px, py, quarter) != sector)
             return -1;
     return sector;
 }
+
+} // namespace
 
 SectorCheck CheckSectors(const BuiltLumps &b)
 {
@@ -145,9 +215,10 @@ SectorCheck CheckSectors(const BuiltLumps &b)
         nodes.push_back(GameNode{Get16(b.nodes, o), Get16(b.nodes, o + 2), Get16(b.nodes, o + 4),
                                  Get16(b.nodes, o + 6), {static_cast<uint16_t>(Get16(b.nodes, o + 24)),
                                                          static_cast<uint16_t>(Get16(b.nodes, o + 26))}});
+    LineGrid grid;
     for (int32_t t = 0; t < NumThings; t++) {
         const Thing &th = Things[t];
-        const int32_t want = SectorOfPoint(th.xpos, th.ypos);
+        const int32_t want = SectorOfPoint(grid, th.xpos, th.ypos);
         if (want == -2) {
             r.onlines++;
             continue;
@@ -283,13 +354,8 @@ RegionCheck CheckRegions(const BuiltLumps &b)
         const size_t s = static_cast<size_t>(static_cast<uint16_t>(Get16(b.ssectors, o + 2))) * 12;
         sectorof.push_back(s + 12 <= b.segs.size() ? SectorOfSide(Get16(b.segs, s + 6), Get16(b.segs, s + 8)) : -1);
     }
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    for (int32_t v = 0; v < NumVertexes; v++) {
-        x0 = std::min(x0, static_cast<double>(Vertexes[v].x));
-        x1 = std::max(x1, static_cast<double>(Vertexes[v].x));
-        y0 = std::min(y0, static_cast<double>(Vertexes[v].y));
-        y1 = std::max(y1, static_cast<double>(Vertexes[v].y));
-    }
+    LineGrid grid;
+    const double x0 = grid.MinX(), y0 = grid.MinY(), x1 = grid.MaxX(), y1 = grid.MaxY();
     struct Frame {
         int32_t child;
         std::vector<Point> region;
@@ -319,17 +385,16 @@ RegionCheck CheckRegions(const BuiltLumps &b)
             by0 = std::min(by0, p.y);
             by1 = std::max(by1, p.y);
         }
-        for (int32_t n = 0; n < NumLineDefs; n++) {
+        grid.ForEachNear(bx0, by0, bx1, by1, [&](int32_t n) {
             const LineDef &ld = LineDefs[n];
-            const int32_t front = ld.sidedef1 >= 0 ? SectorOfSide(n, 0) : -1;
-            const int32_t back = ld.sidedef2 >= 0 ? SectorOfSide(n, 1) : -1;
+            const int32_t front = SectorOfSide(n, 0), back = SectorOfSide(n, 1);
             if ((front == sector || front < 0) && (back == sector || back < 0))
-                continue;
+                return;
             const Point a{static_cast<double>(Vertexes[ld.start].x), static_cast<double>(Vertexes[ld.start].y)};
             const Point c{static_cast<double>(Vertexes[ld.end].x), static_cast<double>(Vertexes[ld.end].y)};
             if (std::max(a.x, c.x) < bx0 || std::min(a.x, c.x) > bx1 || std::max(a.y, c.y) < by0 ||
                 std::min(a.y, c.y) > by1)
-                continue;
+                return;
             const double depth = DepthIn(f.region, a, c);
             if (depth > r.depth) {
                 r.depth = depth;
@@ -338,7 +403,7 @@ RegionCheck CheckRegions(const BuiltLumps &b)
                               depth, ss, sector);
                 r.worst = text;
             }
-        }
+        });
     }
     return r;
 }

@@ -25,15 +25,11 @@ struct SectorCheck {
 };
 
 // Checks `b` against the level in the arrays (its LineDefs, SideDefs,
-// Things and original Vertices).
+// Things and original Vertices).  The Sector a Thing stands in is the one
+// whose side a ray from it meets first, the same in all four axis
+// directions (so that a Sector drawn inside another, with lines facing it
+// on both sides, counts as the inner one).
 SectorCheck CheckSectors(const BuiltLumps &b);
-
-// The Sector that the map's LineDefs enclose the point in: the one whose
-// side a ray from the point meets first, the same in all four axis
-// directions (so that a Sector drawn inside another, with its own lines
-// facing it on both sides, counts as the inner one).  -1 when the rays
-// disagree or meet no side, -2 when the point lies on a LineDef.
-int32_t SectorOfPoint(int32_t x, int32_t y);
 
 // The levels of freedoom2.wad (MAP01..MAP32), renamed E1M1..E4M8 so that
 // the ExMy code takes them; empty when the file is not installed.
