@@ -410,6 +410,7 @@ TEST(ForkTest, BuildsInAForkedChild)
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, ReferenceTest,
-                         ::testing::Values("E1M1", "E1M3", "E1M5", "E2M2", "E3M7", "E3M2/0", "E3M2/-3", "E2M8/40"));
+                         ::testing::Values("E1M1", "E1M3", "E1M5", "E1M6", "E2M2", "E3M7", "E3M2/0", "E3M2/-3",
+                                           "E2M8/40"));
 
 } // namespace
