@@ -85,6 +85,8 @@ TEST_P(GameViewTest, EverySubsectorAndThingInItsSector)
     EXPECT_LT(regions.depth, 1e-4) << Describe(check, regions);
     EXPECT_GT(check.things, 0);
     RecordProperty("things_checked", check.things);
+    RecordProperty("things_on_linedefs", check.onlines);
+    RecordProperty("things_not_enclosed", check.outside);
 
     // The plain tree (the one the reference builder makes: ReferenceTest).
     ClearLevel();
