@@ -1,11 +1,33 @@
 // The node builder: recursive binary space partitioning of the level's segs.
 //
-// The tree is exactly the one that the plain algorithm gives: every seg of a
-// list is tried as partition line against every other seg, with the cost
-// max(right, left) + SplitFactor * splits, the first candidate of least cost
-// wins.  Speed comes only from how a candidate is evaluated (compact arrays,
-// whole boxes of segs on one side counted at once, eight segs at a time,
-// two threads over the candidates); see "Candidate evaluation" below.
+// First the plain tree is built: every seg of a list is tried as partition
+// line against every other seg, with the cost max(right, left) +
+// SplitFactor * splits, the first candidate of least cost wins; a crossing
+// within 7 units of an end of either seg is not split, and split points are
+// rounded down to the map grid of 8.  Speed comes only from how a candidate
+// is evaluated (compact arrays, whole boxes of segs on one side counted at
+// once, eight segs at a time, two threads over the candidates, a seg on the
+// same ends as the one before it (the other side of a LineDef) skipped, as
+// it costs exactly what that one does and loses the tie); see "Candidate
+// evaluation" below.  A seg of zero length is never a partition
+// line: it has no line to divide by.
+//
+// The game finds the Sector of a point by walking the tree down to a
+// subsector and taking the Sector of its first seg.  The plain tree is
+// written when it is right for every point: every subsector's segs belong
+// to one Sector, and no LineDef with a side of another Sector reaches into
+// the region the tree leads to it (checked exactly, "The check of the plain
+// tree").  Otherwise segs left whole across a partition line, or cut at a
+// rounded point, have put parts of the map in the wrong subsector, and the
+// tree is built again exactly ("The exact build"): along the same partition
+// lines (each the whole line of the LineDef side the plain build picked),
+// every seg cut where it truly crosses one (the point rounded to the
+// nearest unit only when written), sides decided on the exact pieces; a
+// plain subsector whose exact list is not convex is divided further by the
+// same cost rule, and a seg of another Sector left in a convex list (a
+// LineDef with one Sector on both sides inside another, LineDefs drawn over
+// each other) is set apart in a subsector of its own behind a partition
+// line along it.  Segs of zero length are left out of the exact tree.
 
 #include "nodes/nodes.h"
 
@@ -15,8 +37,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -40,6 +64,7 @@ void (*NodeProgressHook)(int objtype, double fraction) = nullptr;
 int NodeBuilderThreads = 2;
 int32_t NodeRepeatedPicks = 0;
 Bool NodeBuilderPortable = 0;
+Bool NodeBuilderPlain = 0;
 
 namespace {
 
@@ -49,6 +74,23 @@ int32_t StartVertexes = 0;
 SEPtr PreviousPick = nullptr;
 // Every seg allocated by this build, so that a failed build releases all.
 std::vector<SEPtr> AllSegs;
+
+// What the build needs of the LineDefs, read with the initial list (the swap
+// store may move the level arrays later).
+struct LineInfo {
+    int32_t x1, y1, x2, y2;
+    int16_t v1, v2;     // Vertex numbers
+    bool side[2];       // the first and the second side exist
+    int32_t sector[2];  // their Sectors, -1 for none
+    uint16_t angle[2];  // their angles
+};
+std::vector<LineInfo> Lines;
+bool LinesCaptured = false;
+
+// The Sector of each subsector of the plain tree (MIXED_SECTORS when its
+// segs belong to several).
+constexpr int32_t MIXED_SECTORS = -2;
+std::vector<int32_t> LeafSectors;
 
 // The side test's verdict for a seg whose start gives a, b and whose end
 // gives c, d against a line: right when the start lies right, or the start
@@ -131,13 +173,18 @@ struct SegData {
     // For the quick split test: the seg's vector, and 144 times its squared
     // length (infinite when the vector does not fit 16 bits: never quick).
     std::vector<double> edx, edy, len144;
+    // -1 where the entry stands for the seg and the one on the same ends the
+    // other way round (the two sides of a LineDef), counted together.
+    std::vector<int32_t> pair;
 
+    // Every entry below the count is set before use; the padding keeps
+    // whatever earlier lists left there (counting masks it out).
     void Resize(size_t cap)
     {
-        for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy})
-            v->assign(cap, 0);
+        for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy, &pair})
+            v->resize(cap);
         for (auto *v : {&edx, &edy, &len144})
-            v->assign(cap, 0.0);
+            v->resize(cap);
     }
     void Set(size_t k, const Vertex &a, const Vertex &b)
     {
@@ -151,15 +198,26 @@ struct SegData {
         edx[k] = vx;
         edy[k] = vy;
         len144[k] = (vx == Wrap16(vx) && vy == Wrap16(vy)) ? 144.0 * (double(vx) * vx + double(vy) * vy) : HUGE_VAL;
+        pair[k] = 0;
     }
 };
 
-// A box of the tree: the segs [lo, hi) of the tree order; a leaf holds at
-// most eight.
+// Whether entry k lies on the same ends as entry p the other way round, with
+// a length (and a vector whose negation fits 16 bits).
+inline bool Reversed(const SegData &L, size_t p, size_t k)
+{
+    const int32_t dx = L.ex[k] - L.sx[k], dy = L.ey[k] - L.sy[k];
+    return (dx != 0 || dy != 0) && dx > -32768 && dx < 32768 && dy > -32768 && dy < 32768 &&
+           L.sx[k] == L.ex[p] && L.sy[k] == L.ey[p] && L.ex[k] == L.sx[p] && L.ey[k] == L.sy[p];
+}
+
+// A box of the tree: the entries [lo, hi) of the tree order, standing for
+// `count` segs; a leaf holds at most eight entries.
 struct BoxNode {
     int32_t minx, miny, maxx, maxy;
     int32_t lo, hi;
     int32_t left, right;  // child boxes, -1 for a leaf
+    int32_t count;
 };
 
 constexpr int32_t TREE_MIN_SEGS = 64;
@@ -192,14 +250,21 @@ struct SegArrays {
         boxes.clear();
         if (n < TREE_MIN_SEGS)
             return;
-        perm.resize(static_cast<size_t>(n));
+        // A seg right after its reversed twin joins the twin's entry.
+        perm.clear();
         for (int32_t k = 0; k < n; k++) {
             const size_t u = static_cast<size_t>(k);
-            perm[u] = Middle{list.sx[u] + list.ex[u], list.sy[u] + list.ey[u], k};
+            if (k > 0 && !perm.empty() && perm.back().index == k - 1 && list.pair[u - 1] == 0 &&
+                Reversed(list, u - 1, u)) {
+                list.pair[u - 1] = -1;
+                continue;
+            }
+            perm.push_back(Middle{list.sx[u] + list.ex[u], list.sy[u] + list.ey[u], k});
         }
-        Build(0, n);
-        tree.Resize(cap);
-        for (int32_t k = 0; k < n; k++) {
+        const int32_t m = static_cast<int32_t>(perm.size());
+        Build(0, m);
+        tree.Resize(static_cast<size_t>(m) + 8);
+        for (int32_t k = 0; k < m; k++) {
             const size_t from = static_cast<size_t>(perm[static_cast<size_t>(k)].index);
             const size_t to = static_cast<size_t>(k);
             tree.sx[to] = list.sx[from];
@@ -211,6 +276,8 @@ struct SegArrays {
             tree.edx[to] = list.edx[from];
             tree.edy[to] = list.edy[from];
             tree.len144[to] = list.len144[from];
+            tree.pair[to] = list.pair[from];
+            list.pair[from] = 0;  // the list counts every seg by itself
         }
     }
 
@@ -220,11 +287,12 @@ private:
     int32_t Build(int32_t lo, int32_t hi)
     {
         const int32_t index = static_cast<int32_t>(boxes.size());
-        boxes.push_back(BoxNode{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1});
+        boxes.push_back(BoxNode{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1, 0});
         if (hi - lo <= 8) {
             BoxNode &b = boxes[static_cast<size_t>(index)];
             for (int32_t k = lo; k < hi; k++) {
                 const size_t s = static_cast<size_t>(perm[static_cast<size_t>(k)].index);
+                b.count += list.pair[s] ? 2 : 1;
                 b.minx = std::min({b.minx, list.sx[s], list.ex[s]});
                 b.maxx = std::max({b.maxx, list.sx[s], list.ex[s]});
                 b.miny = std::min({b.miny, list.sy[s], list.ey[s]});
@@ -255,6 +323,7 @@ private:
         const BoxNode &l = boxes[static_cast<size_t>(left)], &r = boxes[static_cast<size_t>(right)];
         b.left = left;
         b.right = right;
+        b.count = l.count + r.count;
         b.minx = std::min(l.minx, r.minx);
         b.maxx = std::max(l.maxx, r.maxx);
         b.miny = std::min(l.miny, r.miny);
@@ -386,6 +455,12 @@ ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidat
     // Every seg counts for its own side; a sure split counts for both.
     accR += isR & valid;
     accL += ~isR & valid;
+    // The twin of a paired entry lies on the same side, except on the line
+    // (it points the other way) and across it (it starts on the other side).
+    const v8i twin = Load8(&D.pair[k]) & valid;
+    const v8i twinR = isR ^ (twin & (cross | ~(sR | sL | eR | eL)));
+    accR += twinR & twin;
+    accL += ~twinR & twin;
     if (!AnyLane(cross))
         return;
     v8i sure = {};
@@ -398,6 +473,11 @@ ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidat
         accR += sure & ~isR;
         accL += sure & isR;
         accS += sure;
+        // A twin across the line splits at the same point, from the
+        // other side.
+        accR += sure & twin & isR;
+        accL += sure & twin & ~isR;
+        accS += sure & twin;
     }
     const v8i unsure = cross & ~sure;
     if (AnyLane(unsure)) {
@@ -407,7 +487,8 @@ ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidat
     }
 }
 
-// Decides the pending crossings: a split counts for the other side too.
+// Decides the pending crossings: a split counts for the other side too (a
+// twin, counted on the other side already, splits at the same point).
 ZV_INLINE void ResolvePending(const SegData &D, const Candidate &C, PendingSplits &pending, int32_t *right,
                               int32_t *left, int32_t *splits)
 {
@@ -416,6 +497,12 @@ ZV_INLINE void ResolvePending(const SegData &D, const Candidate &C, PendingSplit
         int16_t px, py;
         if (IntersectCoords(C.x, C.y, C.ex, C.ey, D.sx[k], D.sy[k], D.ex[k], D.ey[k], &px, &py)) {
             (*splits)++;
+            if (D.pair[k]) {
+                (*splits)++;
+                (*left)++;
+                (*right)++;
+                continue;
+            }
             const int64_t a = static_cast<int64_t>(D.sx[k] - C.x) * C.dy;
             const int64_t b = static_cast<int64_t>(D.sy[k] - C.y) * C.dx;
             if (a > b)
@@ -432,14 +519,30 @@ ZV_INLINE int64_t Cost(int32_t right, int32_t left, int32_t splits, int32_t fact
     return (right > left ? right : left) + static_cast<int64_t>(factor) * splits;
 }
 
-// The cost of candidate i, or NOT_CHOSEN when it cannot divide the list or
-// its cost passes `bound`.
+// Whether candidate i lies on the same ends as the candidate before it,
+// either way round (the two sides of a LineDef, or pieces of them cut at
+// the same point).  Then every other seg lies on the same side of both, or
+// on swapped sides, and crosses both at bit for bit the same point: the two
+// cost the same, and the earlier one wins the tie.  (Only for vectors whose
+// negation fits 16 bits.)
+ZV_INLINE bool SameLineAsBefore(const SegData &L, int32_t i)
+{
+    const size_t k = static_cast<size_t>(i), p = k - 1;
+    const int32_t dx = L.ex[k] - L.sx[k], dy = L.ey[k] - L.sy[k];
+    if (dx <= -32768 || dx >= 32768 || dy <= -32768 || dy >= 32768)
+        return false;
+    return (L.sx[k] == L.ex[p] && L.sy[k] == L.ey[p] && L.ex[k] == L.sx[p] && L.ey[k] == L.sy[p]) ||
+           (L.sx[k] == L.sx[p] && L.sy[k] == L.sy[p] && L.ex[k] == L.ex[p] && L.ey[k] == L.ey[p]);
+}
+
 // Working space of one searching thread.
 struct Scratch {
     PendingSplits pending;
     std::vector<int32_t> queue;
 };
 
+// The cost of candidate i, or NOT_CHOSEN when it cannot divide the list or
+// its cost passes `bound`.
 ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t bound, int32_t factor,
                                         Scratch &scratch)
 {
@@ -449,6 +552,11 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
     C.y = A.list.sy[ci];
     C.ex = A.list.ex[ci];
     C.ey = A.list.ey[ci];
+    // A seg of zero length has no line to divide by.
+    if (C.x == C.ex && C.y == C.ey)
+        return NOT_CHOSEN;
+    if (i > 0 && SameLineAsBefore(A.list, i))
+        return NOT_CHOSEN;
     C.dx = Wrap16(C.ex - C.x);
     C.dy = Wrap16(C.ey - C.y);
     // The quick split test needs the candidate's true vector in 16 bits.
@@ -500,9 +608,9 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
             const int64_t least = std::min(x0, x1) - std::max(y0, y1) - k;
             const int64_t most = std::max(x0, x1) - std::min(y0, y1) - k;
             if (least > 0) {
-                right += b.hi - b.lo;
+                right += b.count;
             } else if (most < 0) {
-                left += b.hi - b.lo;
+                left += b.count;
             } else if (b.left < 0) {
                 v8i accR = {}, accL = {}, accS = {};
                 CountGroup(A.tree, b.lo, iota < (b.hi - b.lo), C, accR, accL, accS, pending);
@@ -536,6 +644,8 @@ int64_t EvaluateInOrder(const SegArrays &A, int32_t i, int64_t best, int32_t fac
     C.y = A.list.sy[ci];
     C.ex = A.list.ex[ci];
     C.ey = A.list.ey[ci];
+    if (C.x == C.ex && C.y == C.ey)
+        return NOT_CHOSEN;
     C.dx = Wrap16(C.ex - C.x);
     C.dy = Wrap16(C.ey - C.y);
     int32_t splits = (C.dx == 0 || C.dy == 0) ? 0 : 1;
@@ -693,19 +803,18 @@ SegArrays Arrays;
 // Lists below this size are searched on one thread.
 constexpr int32_t PARALLEL_MIN_SEGS = 384;
 
-// A split point: a new Vertex of the build at (x, y) rounded down to
-// multiples of 8 (as the editor's inserted Vertices are), numbered after the
-// others.
-int16_t AddSplitVertex(int16_t x, int16_t y)
-{
-    // Clearing the three low bits rounds down, also for negative values.
-    BuildVertexes.push_back(Vertex{static_cast<int16_t>(x & ~7), static_cast<int16_t>(y & ~7)});
-    return static_cast<int16_t>(BuildVertexes.size() - 1);
-}
+// Segs of a discarded tree, for the next ones to reuse.
+std::vector<SEPtr> SpareSegs;
 
 SEPtr NewSeg()
 {
-    SEPtr s = static_cast<SEPtr>(GetMemory(sizeof(Seg)));
+    SEPtr s;
+    if (SpareSegs.empty()) {
+        s = static_cast<SEPtr>(GetMemory(sizeof(Seg)));
+    } else {
+        s = SpareSegs.back();
+        SpareSegs.pop_back();
+    }
     std::memset(s, 0, sizeof *s);
     AllSegs.push_back(s);
     return s;
@@ -725,19 +834,37 @@ void StoreInSegList(SEPtr seg, SEPtr *seglist, SEPtr *slistend)
 
 SEPtr BuildInitialSegList()
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     ForgetNodeBuild();
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
+    Lines.resize(static_cast<size_t>(NumLineDefs > 0 ? NumLineDefs : 0));
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        const LineDef &ld = LineDefs[n];
+        LineInfo &l = Lines[static_cast<size_t>(n)];
+        l.x1 = Vertexes[ld.start].x;
+        l.y1 = Vertexes[ld.start].y;
+        l.x2 = Vertexes[ld.end].x;
+        l.y2 = Vertexes[ld.end].y;
+        l.v1 = ld.start;
+        l.v2 = ld.end;
+        const int16_t sides[2] = {ld.sidedef1, ld.sidedef2};
+        for (int k = 0; k < 2; k++) {
+            l.side[k] = sides[k] >= 0;
+            l.sector[k] = sides[k] >= 0 && sides[k] < NumSideDefs ? SideDefs[sides[k]].sector : -1;
+        }
+        l.angle[0] = ComputeAngle(l.x2 - l.x1, l.y2 - l.y1);
+        l.angle[1] = ComputeAngle(l.x1 - l.x2, l.y1 - l.y2);
+    }
+    LinesCaptured = true;
+    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     SEPtr list = nullptr, last = nullptr;
     for (int32_t n = 0; n < NumLineDefs; n++) {
         // Copies: an allocation may move the arrays (the swap store).
         const LineDef ld = LineDefs[n];
-        const Vertex a = Vertexes[ld.start];
-        const Vertex b = Vertexes[ld.end];
         if (ld.sidedef1 >= 0) {
             SEPtr s = NewSeg();
             s->start = ld.start;
             s->end = ld.end;
-            s->angle = ComputeAngle(b.x - a.x, b.y - a.y);
+            s->angle = Lines[static_cast<size_t>(n)].angle[0];
             s->linedef = static_cast<int16_t>(n);
             s->flip = 0;
             s->dist = 0;
@@ -747,7 +874,7 @@ SEPtr BuildInitialSegList()
             SEPtr s = NewSeg();
             s->start = ld.end;
             s->end = ld.start;
-            s->angle = ComputeAngle(a.x - b.x, a.y - b.y);
+            s->angle = Lines[static_cast<size_t>(n)].angle[1];
             s->linedef = static_cast<int16_t>(n);
             s->flip = 1;
             s->dist = 0;
@@ -861,6 +988,24 @@ int16_t CreateSSector(SEPtr seglist)
 
 namespace {
 
+// Adds a split point to the build's own Vertices (numbered after the
+// level's): rounded down to the map grid of 8, as the editor inserts
+// Vertices, or where it is.  Its number, or -1 (and the build's error set)
+// when the Vertices would pass 32767.
+int16_t AddSplitVertex(int16_t x, int16_t y, bool ongrid)
+{
+    if (BuildVertexes.size() >= 32767) {
+        NodeBuildError = NODES_TOO_MANY_VERTEXES;
+        return -1;
+    }
+    // Clearing the three low bits rounds down, also for negative values.
+    if (ongrid)
+        BuildVertexes.push_back(Vertex{static_cast<int16_t>(x & ~7), static_cast<int16_t>(y & ~7)});
+    else
+        BuildVertexes.push_back(Vertex{x, y});
+    return static_cast<int16_t>(BuildVertexes.size() - 1);
+}
+
 // Divides `list` along the node's line into the right and the left list,
 // splitting the segs that cross it.  False when the Vertex array is full.
 bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *lefts)
@@ -885,13 +1030,11 @@ bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *left
             int16_t px, py;
             if (!ComputeIntersection(&px, &py, pick, s))
                 continue;
-            if (BuildVertexes.size() >= 32767) {
-                // The segs not yet filed are released with the rest of the
-                // failed build.
-                NodeBuildError = NODES_TOO_MANY_VERTEXES;
+            // The segs not yet filed are released with the rest of a failed
+            // build.
+            const int16_t nv = AddSplitVertex(px, py, true);
+            if (nv < 0)
                 return false;
-            }
-            const int16_t nv = AddSplitVertex(px, py);
             SEPtr t = NewSeg();
             t->start = nv;
             t->end = s->end;
@@ -914,6 +1057,639 @@ struct Pending {
     int16_t *ssector_r;
 };
 
+// ------------------------------------------------------------------------
+// Exact geometry, for checking the plain tree and for building it again.
+// A seg is the stretch [t0, t1] of its LineDef side's line P(t) = A + t v
+// (A the side's start, v its vector).  Every end of a piece is where that
+// line crosses one partition line, so t is a fraction of two integers of at
+// most 34 bits, and every side test is exact in 128-bit products.
+
+struct Frac {
+    int64_t n, d;  // d > 0
+};
+constexpr Frac T0{0, 1}, T1{1, 1};
+
+struct SideLine {
+    int64_t ax, ay, vx, vy;
+};
+
+SideLine LineOf(int32_t linedef, int flip)
+{
+    const LineInfo &l = Lines[static_cast<size_t>(linedef)];
+    if (flip)
+        return {l.x2, l.y2, l.x1 - l.x2, l.y1 - l.y2};
+    return {l.x1, l.y1, l.x2 - l.x1, l.y2 - l.y1};
+}
+
+// A partition line as a node stores it: a point and a 16-bit vector.
+struct NodeLine {
+    int64_t x, y, dx, dy;
+};
+
+// The line of a LineDef side as a node can hold it: its own vector when
+// that fits 16 bits, else the shortest one along it; only a line longer
+// than 32767 units in both directions at once is bent slightly.
+NodeLine NodeLineOf(const SideLine &s)
+{
+    int64_t dx = s.vx, dy = s.vy;
+    auto fits = [](int64_t v) { return v >= -32768 && v <= 32767; };
+    if (!fits(dx) || !fits(dy)) {
+        const int64_t g = std::gcd(dx, dy);
+        if (g > 1) {
+            dx /= g;
+            dy /= g;
+        }
+        while (!fits(dx) || !fits(dy)) {
+            dx /= 2;
+            dy /= 2;
+        }
+    }
+    return {s.ax, s.ay, dx, dy};
+}
+
+// The side value (p - q) x u of the points of a side line against a
+// partition line: K + t M, positive on the right.
+struct Against {
+    int64_t K, M;
+    bool sameway;  // the side line points the partition line's way
+};
+
+inline Against Relate(const SideLine &s, const NodeLine &l)
+{
+    return {(s.ax - l.x) * l.dy - (s.ay - l.y) * l.dx, s.vx * l.dy - s.vy * l.dx, s.vx * l.dx + s.vy * l.dy > 0};
+}
+
+inline int SignAt(const Against &g, const Frac &t)
+{
+    if (t.d == 1 && (t.n == 0 || t.n == 1)) {
+        const int64_t v = t.n ? g.K + g.M : g.K;
+        return (v > 0) - (v < 0);
+    }
+    const __int128 v = static_cast<__int128>(g.K) * t.d + static_cast<__int128>(t.n) * g.M;
+    return (v > 0) - (v < 0);
+}
+
+enum Where { ON_RIGHT, ON_LEFT, CROSSES };
+
+// The side test on exact pieces: right when it lies right (touching the
+// line at most at one end), or on the line pointing the line's way.
+inline Where Classify(const Against &g, const Frac &t0, const Frac &t1, bool *startright)
+{
+    const int s0 = SignAt(g, t0), s1 = SignAt(g, t1);
+    if (s0 == 0 && s1 == 0)
+        return g.sameway ? ON_RIGHT : ON_LEFT;
+    if (s0 >= 0 && s1 >= 0)
+        return ON_RIGHT;
+    if (s0 <= 0 && s1 <= 0)
+        return ON_LEFT;
+    *startright = s0 > 0;
+    return CROSSES;
+}
+
+// Where the side line crosses the partition line (only for CROSSES).
+inline Frac Crossing(const Against &g)
+{
+    return g.M > 0 ? Frac{-g.K, g.M} : Frac{g.K, -g.M};
+}
+
+inline int64_t FloorDiv(int64_t a, int64_t d)
+{
+    return a >= 0 ? a / d : -((-a + d - 1) / d);
+}
+
+// ---- The check of the plain tree.  Every LineDef is pushed down the tree
+// as the game's point location divides the map: a piece that lies on a
+// partition line bounds both sides, each with the one of its sides that
+// faces it.  The tree is right when, in every subsector's region, the
+// LineDef sides facing into it belong to the subsector's Sector or to no
+// Sector (the back of a one-sided wall), at least one does (or the region
+// is empty), and all the subsector's segs belong to that Sector.
+
+struct CheckPiece {
+    int32_t linedef;
+    uint8_t faces;  // 1: the first side faces into the region, 2: the second
+    Frac t0, t1;
+};
+
+// One step down the tree: the side of a node's line taken.
+struct PathStep {
+    const PathStep *up;
+    NodeLine line;
+    bool right;
+};
+
+// Whether the region that `step` and the steps above it leave has an
+// interior.  A region without one is reached by no point off the partition
+// lines.
+bool RegionHasArea(const PathStep *step)
+{
+    struct P {
+        double x, y;
+    };
+    std::vector<P> poly = {{-65536, -65536}, {-65536, 65536}, {65536, 65536}, {65536, -65536}}, out;
+    for (; step && poly.size() >= 3; step = step->up) {
+        const NodeLine &l = step->line;
+        auto side = [&](const P &p) {
+            const double v = (p.x - static_cast<double>(l.x)) * static_cast<double>(l.dy) -
+                             (p.y - static_cast<double>(l.y)) * static_cast<double>(l.dx);
+            return step->right ? v : -v;
+        };
+        out.clear();
+        for (size_t i = 0; i < poly.size(); i++) {
+            const P a = poly[i], b = poly[(i + 1) % poly.size()];
+            const double sa = side(a), sb = side(b);
+            if (sa >= 0)
+                out.push_back(a);
+            if ((sa > 0 && sb < 0) || (sa < 0 && sb > 0)) {
+                const double t = sa / (sa - sb);
+                out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+            }
+        }
+        poly.swap(out);
+    }
+    double area = 0;
+    for (size_t i = 0; i < poly.size(); i++) {
+        const P a = poly[i], b = poly[(i + 1) % poly.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(area) > 1e-6;
+}
+
+// Lists of pieces, as indexes into a table of pieces, kept on one stack: the
+// list being divided is on top, and its two parts replace it there.
+struct ListStack {
+    std::vector<int32_t> items, right, left;
+
+    // Replaces the top list [lo, end) by the left, then the right part;
+    // returns where the right part begins.
+    int32_t Replace(int32_t lo)
+    {
+        items.resize(static_cast<size_t>(lo));
+        items.insert(items.end(), left.begin(), left.end());
+        items.insert(items.end(), right.begin(), right.end());
+        return lo + static_cast<int32_t>(left.size());
+    }
+};
+
+bool PlainTreeIsRight(NPtr root, int16_t rootchild)
+{
+    struct Frame {
+        NPtr node;  // null: the subsector `child` names
+        int16_t child;
+        const PathStep *path;
+        int32_t lo, hi;  // its pieces on the stack
+    };
+    std::vector<CheckPiece> pieces;
+    ListStack lists;
+    for (size_t n = 0; n < Lines.size(); n++) {
+        const LineInfo &l = Lines[n];
+        if ((l.side[0] || l.side[1]) && (l.x1 != l.x2 || l.y1 != l.y2)) {
+            lists.items.push_back(static_cast<int32_t>(pieces.size()));
+            pieces.push_back({static_cast<int32_t>(n), 3, T0, T1});
+        }
+    }
+    std::deque<PathStep> steps;
+    std::vector<Frame> stack;
+    stack.push_back({root, rootchild, nullptr, 0, static_cast<int32_t>(lists.items.size())});
+    while (!stack.empty()) {
+        const Frame f = stack.back();
+        stack.pop_back();
+        if (!f.node) {
+            const size_t ss = static_cast<size_t>(f.child & 0x7FFF);
+            if (!(f.child & 0x8000) || ss >= LeafSectors.size() || LeafSectors[ss] == MIXED_SECTORS)
+                return false;
+            const int32_t sector = LeafSectors[ss];
+            bool evidence = false;
+            for (int32_t k = f.lo; k < f.hi; k++) {
+                const CheckPiece &p = pieces[static_cast<size_t>(lists.items[static_cast<size_t>(k)])];
+                for (int side = 0; side < 2; side++) {
+                    const int32_t s = Lines[static_cast<size_t>(p.linedef)].sector[side];
+                    if (!(p.faces & (1 << side)) || s < 0)
+                        continue;
+                    if (s != sector)
+                        return false;
+                    evidence = true;
+                }
+            }
+            if (!evidence && RegionHasArea(f.path))
+                return false;
+            lists.items.resize(static_cast<size_t>(f.lo));
+            continue;
+        }
+        const NPtr node = f.node;
+        const NodeLine line{node->x, node->y, node->dx, node->dy};
+        lists.right.clear();
+        lists.left.clear();
+        for (int32_t k = f.lo; k < f.hi; k++) {
+            const int32_t i = lists.items[static_cast<size_t>(k)];
+            const CheckPiece p = pieces[static_cast<size_t>(i)];
+            const Against g = Relate(LineOf(p.linedef, 0), line);
+            const int s0 = SignAt(g, p.t0), s1 = SignAt(g, p.t1);
+            if (s0 == 0 && s1 == 0) {
+                // On the line: the first side faces the right half when the
+                // LineDef points the line's way.
+                const uint8_t toright = p.faces & (g.sameway ? 1 : 2), toleft = p.faces & (g.sameway ? 2 : 1);
+                if (toright) {
+                    pieces[static_cast<size_t>(i)].faces = toright;
+                    lists.right.push_back(i);
+                }
+                if (toleft) {
+                    lists.left.push_back(static_cast<int32_t>(pieces.size()));
+                    pieces.push_back({p.linedef, toleft, p.t0, p.t1});
+                }
+            } else if (s0 >= 0 && s1 >= 0) {
+                lists.right.push_back(i);
+            } else if (s0 <= 0 && s1 <= 0) {
+                lists.left.push_back(i);
+            } else {
+                const Frac t = Crossing(g);
+                pieces[static_cast<size_t>(i)].t1 = t;
+                (s0 > 0 ? lists.right : lists.left).push_back(i);
+                (s0 > 0 ? lists.left : lists.right).push_back(static_cast<int32_t>(pieces.size()));
+                pieces.push_back({p.linedef, p.faces, t, p.t1});
+            }
+        }
+        steps.push_back({f.path, line, true});
+        steps.push_back({f.path, line, false});
+        Frame r{(node->child1 & 0x8000) ? nullptr : node->node1, node->child1, &steps[steps.size() - 2], 0, 0};
+        Frame l{(node->child2 & 0x8000) ? nullptr : node->node2, node->child2, &steps.back(), f.lo, 0};
+        if ((!r.node && !(r.child & 0x8000)) || (!l.node && !(l.child & 0x8000)))
+            return false;
+        r.lo = l.hi = lists.Replace(f.lo);
+        r.hi = static_cast<int32_t>(lists.items.size());
+        stack.push_back(l);
+        stack.push_back(r);
+    }
+    return true;
+}
+
+// ---- The exact build.  It follows the plain tree's partition lines (each
+// the whole line of the LineDef side that the plain build picked), cutting
+// every seg where it truly crosses one; a partition line that leaves one
+// side empty is passed over.  Where the plain tree made a subsector, the
+// exact list is divided further, with the same cost rule, until no seg has
+// segs on both sides of its line.
+
+struct XSeg {
+    int32_t linedef;
+    int32_t flip;
+    int16_t vstart, vend;  // Vertex numbers and their coordinates
+    int16_t sx, sy, ex, ey;
+    int32_t ax, ay, vx, vy;  // the side's line
+    Frac t0, t1;
+
+    SideLine Line() const { return {ax, ay, vx, vy}; }
+};
+
+// A bounding box as the nodes keep it.
+struct Box16 {
+    int16_t minx = 32767, maxx = -32767, miny = 32767, maxy = -32767;
+
+    void Add(const XSeg &s)
+    {
+        minx = std::min({minx, s.sx, s.ex});
+        maxx = std::max({maxx, s.sx, s.ex});
+        miny = std::min({miny, s.sy, s.ey});
+        maxy = std::max({maxy, s.sy, s.ey});
+    }
+};
+
+class ExactBuild {
+public:
+    // Replaces the plain build's output (its tree in *node_r, *ssector_r)
+    // by the exact one.
+    void Run(NPtr *node_r, int16_t *ssector_r);
+
+private:
+    struct Work {
+        NPtr plain;  // the plain node to follow; null: divide anew
+        int32_t lo, hi;
+        NPtr *node_r;
+        int16_t *ssector_r;
+    };
+
+    XSeg &At(int32_t k) { return segs_[static_cast<size_t>(lists_.items[static_cast<size_t>(k)])]; }
+    bool Partition(const NodeLine &line, int32_t lo, int32_t hi);
+    int32_t Pick(int32_t lo, int32_t hi);
+    int32_t SegToSetApart(int32_t lo, int32_t hi);
+    NPtr NewNode(const NodeLine &line, const Work &w);
+    int16_t Subsector(int32_t lo, int32_t hi);
+
+    std::vector<XSeg> segs_;
+    ListStack lists_;
+    Box16 rbox_, lbox_;  // of lists_.right and lists_.left
+    std::vector<Work> stack_;
+};
+
+// Divides the list [lo, hi) along `line` into lists_.right and lists_.left;
+// false when the Vertex array is full.
+bool ExactBuild::Partition(const NodeLine &line, int32_t lo, int32_t hi)
+{
+    lists_.right.clear();
+    lists_.left.clear();
+    rbox_ = lbox_ = Box16();
+    for (int32_t k = lo; k < hi; k++) {
+        const int32_t i = lists_.items[static_cast<size_t>(k)];
+        const XSeg &s = segs_[static_cast<size_t>(i)];
+        const SideLine sl = s.Line();
+        const Against g = Relate(sl, line);
+        bool startright = false;
+        const Where w = Classify(g, s.t0, s.t1, &startright);
+        if (w == ON_RIGHT) {
+            lists_.right.push_back(i);
+            rbox_.Add(s);
+            continue;
+        }
+        if (w == ON_LEFT) {
+            lists_.left.push_back(i);
+            lbox_.Add(s);
+            continue;
+        }
+        const Frac t = Crossing(g);
+        // The crossing, rounded to the nearest unit only as written.
+        const int16_t px = static_cast<int16_t>(sl.ax + FloorDiv(2 * t.n * sl.vx + t.d, 2 * t.d));
+        const int16_t py = static_cast<int16_t>(sl.ay + FloorDiv(2 * t.n * sl.vy + t.d, 2 * t.d));
+        const int16_t nv = AddSplitVertex(px, py, false);
+        if (nv < 0)
+            return false;
+        XSeg b = s;  // (before `s` may move)
+        XSeg &a = segs_[static_cast<size_t>(i)];
+        a.t1 = t;
+        a.vend = nv;
+        a.ex = px;
+        a.ey = py;
+        b.t0 = t;
+        b.vstart = nv;
+        b.sx = px;
+        b.sy = py;
+        (startright ? lists_.right : lists_.left).push_back(i);
+        (startright ? lists_.left : lists_.right).push_back(static_cast<int32_t>(segs_.size()));
+        (startright ? rbox_ : lbox_).Add(a);
+        (startright ? lbox_ : rbox_).Add(b);
+        segs_.push_back(b);
+    }
+    return true;
+}
+
+// The partition seg for [lo, hi) by the plain cost rule on exact pieces (a
+// crossing is a split wherever it lies), or -1 when no seg divides it.
+int32_t ExactBuild::Pick(int32_t lo, int32_t hi)
+{
+    int64_t bestcost = 32767;
+    int32_t best = -1;
+    const int64_t factor = SplitFactor;
+    for (int32_t i = lo; i < hi; i++) {
+        const NodeLine line = NodeLineOf(At(i).Line());
+        int32_t splits = (line.dx == 0 || line.dy == 0) ? 0 : 1, right = 0, left = 0;
+        bool stopped = false;
+        for (int32_t j = lo; j < hi && !stopped; j++) {
+            if (j == i) {
+                right++;
+                continue;
+            }
+            const XSeg &s = At(j);
+            bool startright;
+            switch (Classify(Relate(s.Line(), line), s.t0, s.t1, &startright)) {
+            case ON_RIGHT: right++; break;
+            case ON_LEFT: left++; break;
+            case CROSSES:
+                splits++;
+                right++;
+                left++;
+                break;
+            }
+            stopped = std::max(right, left) + factor * splits > bestcost;
+        }
+        const int64_t cost = std::max(right, left) + factor * splits;
+        if (!stopped && right > 0 && left > 0 && cost < bestcost) {
+            bestcost = cost;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// In a list that no seg divides any more, a seg whose Sector is not the
+// one of most of the segs' length (LineDefs drawn over each other, a
+// LineDef with one Sector on both sides standing inside another Sector):
+// its position, or -1 when all segs share one Sector.
+int32_t ExactBuild::SegToSetApart(int32_t lo, int32_t hi)
+{
+    auto sectorof = [](const XSeg &x) { return Lines[static_cast<size_t>(x.linedef)].sector[x.flip]; };
+    bool mixed = false;
+    for (int32_t k = lo + 1; k < hi; k++)
+        mixed = mixed || sectorof(At(k)) != sectorof(At(lo));
+    if (!mixed)
+        return -1;
+    std::vector<std::pair<int32_t, double>> lengths;
+    for (int32_t k = lo; k < hi; k++) {
+        const XSeg &x = At(k);
+        const SideLine l = x.Line();
+        const double len = (static_cast<double>(x.t1.n) / static_cast<double>(x.t1.d) -
+                            static_cast<double>(x.t0.n) / static_cast<double>(x.t0.d)) *
+                           std::hypot(static_cast<double>(l.vx), static_cast<double>(l.vy));
+        auto it = std::find_if(lengths.begin(), lengths.end(), [&](const auto &e) { return e.first == sectorof(x); });
+        if (it == lengths.end())
+            lengths.emplace_back(sectorof(x), len);
+        else
+            it->second += len;
+    }
+    size_t most = 0;
+    for (size_t k = 1; k < lengths.size(); k++)
+        if (lengths[k].second > lengths[most].second)
+            most = k;
+    for (int32_t k = lo; k < hi; k++)
+        if (sectorof(At(k)) != lengths[most].first)
+            return k;
+    return -1;
+}
+
+// A node for the lists in lists_.right and lists_.left.
+NPtr ExactBuild::NewNode(const NodeLine &line, const Work &w)
+{
+    NPtr node = static_cast<NPtr>(GetMemory(sizeof(Node)));
+    std::memset(node, 0, sizeof *node);
+    *w.node_r = node;
+    *w.ssector_r = 0;
+    node->x = static_cast<int16_t>(line.x);
+    node->y = static_cast<int16_t>(line.y);
+    node->dx = static_cast<int16_t>(line.dx);
+    node->dy = static_cast<int16_t>(line.dy);
+    node->minx1 = rbox_.minx;
+    node->maxx1 = rbox_.maxx;
+    node->miny1 = rbox_.miny;
+    node->maxy1 = rbox_.maxy;
+    node->minx2 = lbox_.minx;
+    node->maxx2 = lbox_.maxx;
+    node->miny2 = lbox_.miny;
+    node->maxy2 = lbox_.maxy;
+    return node;
+}
+
+int16_t ExactBuild::Subsector(int32_t lo, int32_t hi)
+{
+    SEPtr head = nullptr, last = nullptr;
+    for (int32_t k = lo; k < hi; k++) {
+        const XSeg &x = At(k);
+        const LineInfo &l = Lines[static_cast<size_t>(x.linedef)];
+        SEPtr s = NewSeg();
+        s->start = x.vstart;
+        s->end = x.vend;
+        s->angle = l.angle[x.flip];
+        s->linedef = static_cast<int16_t>(x.linedef);
+        s->flip = static_cast<int16_t>(x.flip);
+        if (x.t0.n != 0) {
+            const SideLine sl = x.Line();
+            s->dist = static_cast<uint16_t>(static_cast<double>(x.t0.n) / static_cast<double>(x.t0.d) *
+                                                std::hypot(static_cast<double>(sl.vx), static_cast<double>(sl.vy)) +
+                                            0.5);
+        }
+        StoreInSegList(s, &head, &last);
+    }
+    return static_cast<int16_t>(CreateSSector(head) | 0x8000);
+}
+
+void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
+{
+    const NPtr plainroot = *node_r;
+    for (SSPtr s = SSectors, next; s; s = next) {
+        next = s->next;
+        FreeMemory(s);
+    }
+    SpareSegs.swap(AllSegs);
+    AllSegs.clear();
+    Segs = LastSeg = nullptr;
+    SSectors = LastSSector = nullptr;
+    NumSegs = NumSSectors = 0;
+    BuildVertexes.resize(static_cast<size_t>(StartVertexes));  // the plain build's split points go
+
+    // Segs of zero length are left out: they cover nothing.
+    for (size_t n = 0; n < Lines.size(); n++) {
+        const LineInfo &l = Lines[n];
+        if (l.x1 == l.x2 && l.y1 == l.y2)
+            continue;
+        const int16_t x1 = static_cast<int16_t>(l.x1), y1 = static_cast<int16_t>(l.y1);
+        const int16_t x2 = static_cast<int16_t>(l.x2), y2 = static_cast<int16_t>(l.y2);
+        for (int flip = 0; flip < 2; flip++) {
+            if (!l.side[flip])
+                continue;
+            lists_.items.push_back(static_cast<int32_t>(segs_.size()));
+            segs_.push_back(flip ? XSeg{static_cast<int32_t>(n), 1, l.v2, l.v1, x2, y2, x1, y1, x2, y2, x1 - x2,
+                                        y1 - y2, T0, T1}
+                                 : XSeg{static_cast<int32_t>(n), 0, l.v1, l.v2, x1, y1, x2, y2, x1, y1, x2 - x1,
+                                        y2 - y1, T0, T1});
+        }
+    }
+    stack_.push_back({plainroot, 0, static_cast<int32_t>(lists_.items.size()), node_r, ssector_r});
+    // The meter was filled by the plain build.
+    void (*hook)(int, double) = NodeProgressHook;
+    NodeProgressHook = nullptr;
+    while (!stack_.empty()) {
+        const Work w = stack_.back();
+        stack_.pop_back();
+        *w.node_r = nullptr;
+        *w.ssector_r = 0;
+        if (NodeBuildError != NODES_OK || w.lo == w.hi) {
+            lists_.items.resize(static_cast<size_t>(w.lo));
+            continue;
+        }
+        NodeLine line;
+        if (w.plain) {
+            const int32_t pick = static_cast<uint16_t>(w.plain->num);
+            line = NodeLineOf(LineOf(pick / 2, pick % 2));
+        } else {
+            const int32_t pick = Pick(w.lo, w.hi);
+            if (pick < 0) {
+                const int32_t apart = SegToSetApart(w.lo, w.hi);
+                if (apart < 0) {
+                    *w.ssector_r = Subsector(w.lo, w.hi);
+                    lists_.items.resize(static_cast<size_t>(w.lo));
+                    continue;
+                }
+                // Along the seg's line, facing away from it: the seg alone
+                // on the right, whose region lies behind it.
+                line = NodeLineOf(LineOf(At(apart).linedef, 1 - At(apart).flip));
+                lists_.right.assign(1, lists_.items[static_cast<size_t>(apart)]);
+                lists_.left.clear();
+                rbox_ = lbox_ = Box16();
+                rbox_.Add(At(apart));
+                for (int32_t k = w.lo; k < w.hi; k++)
+                    if (k != apart) {
+                        lists_.left.push_back(lists_.items[static_cast<size_t>(k)]);
+                        lbox_.Add(At(k));
+                    }
+                NPtr node = NewNode(line, w);
+                const int32_t mid = lists_.Replace(w.lo);
+                stack_.push_back({nullptr, w.lo, mid, &node->node2, &node->child2});
+                stack_.push_back({nullptr, mid, static_cast<int32_t>(lists_.items.size()), &node->node1,
+                                  &node->child1});
+                continue;
+            }
+            line = NodeLineOf(At(pick).Line());
+        }
+        if (!Partition(line, w.lo, w.hi)) {
+            lists_.items.resize(static_cast<size_t>(w.lo));
+            continue;
+        }
+        NPtr rplain = nullptr, lplain = nullptr;
+        if (w.plain) {
+            rplain = (w.plain->child1 & 0x8000) ? nullptr : w.plain->node1;
+            lplain = (w.plain->child2 & 0x8000) ? nullptr : w.plain->node2;
+        }
+        if (lists_.right.empty() || lists_.left.empty()) {
+            // A plain line that leaves one side empty is passed over (a
+            // line of our own can do this only when bent to fit 16 bits).
+            const bool rightonly = lists_.left.empty();
+            lists_.Replace(w.lo);
+            if (!w.plain) {
+                *w.ssector_r = Subsector(w.lo, static_cast<int32_t>(lists_.items.size()));
+                lists_.items.resize(static_cast<size_t>(w.lo));
+            } else {
+                stack_.push_back({rightonly ? rplain : lplain, w.lo, static_cast<int32_t>(lists_.items.size()),
+                                  w.node_r, w.ssector_r});
+            }
+            continue;
+        }
+        NPtr node = NewNode(line, w);
+        const int32_t mid = lists_.Replace(w.lo);
+        stack_.push_back({lplain, w.lo, mid, &node->node2, &node->child2});
+        stack_.push_back({rplain, mid, static_cast<int32_t>(lists_.items.size()), &node->node1, &node->child1});
+    }
+    NodeProgressHook = hook;
+    ForgetNodes(plainroot);
+    for (SEPtr s : SpareSegs)
+        FreeMemory(s);
+    SpareSegs.clear();
+}
+
+} // namespace
+
+namespace {
+
+bool HasSegsWithLength()
+{
+    for (const LineInfo &l : Lines)
+        if ((l.side[0] || l.side[1]) && (l.x1 != l.x2 || l.y1 != l.y2))
+            return true;
+    return false;
+}
+
+// The Sector of a list's segs, or MIXED_SECTORS.
+int32_t SectorOfSegs(SEPtr list)
+{
+    int32_t sector = MIXED_SECTORS;
+    for (SEPtr s = list; s; s = s->next) {
+        const int32_t here = s->linedef >= 0 && static_cast<size_t>(s->linedef) < Lines.size()
+                                 ? Lines[static_cast<size_t>(s->linedef)].sector[s->flip ? 1 : 0]
+                                 : -1;
+        if (s == list)
+            sector = here;
+        else if (here != sector)
+            return MIXED_SECTORS;
+    }
+    return sector;
+}
+
 } // namespace
 
 // The tree is built depth first, the right side before the left, exactly as
@@ -932,12 +1708,17 @@ Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
 
         SEPtr pick = FindNodeLine(p.list);
         if (!pick) {
+            if (LinesCaptured)
+                LeafSectors.push_back(SectorOfSegs(p.list));
             *p.ssector_r = static_cast<int16_t>(CreateSSector(p.list) | 0x8000);
             continue;
         }
         NPtr node = static_cast<NPtr>(GetMemory(sizeof(Node)));
         std::memset(node, 0, sizeof *node);
         *p.node_r = node;
+        // Until SaveNodes numbers the nodes, `num` holds the side of the
+        // LineDef that the partition seg lies on.
+        node->num = static_cast<int16_t>(static_cast<uint16_t>(pick->linedef * 2 + (pick->flip ? 1 : 0)));
         const Vertex a = BuildVertexes[pick->start], b = BuildVertexes[pick->end];
         node->x = a.x;
         node->y = a.y;
@@ -954,6 +1735,12 @@ Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
         stack.push_back({lefts, &node->node2, &node->child2});
         stack.push_back({rights, &node->node1, &node->child1});
     }
+    // (A level without a seg of any length keeps its one plain subsector.)
+    if (LinesCaptured && !NodeBuilderPlain && NodeBuildError == NODES_OK && HasSegsWithLength() &&
+        !PlainTreeIsRight(*node_r, *ssector_r))
+        ExactBuild().Run(node_r, ssector_r);
+    LinesCaptured = false;
+    LeafSectors.clear();
     return *node_r ? 1 : 0;
 }
 
@@ -1040,6 +1827,8 @@ Bool BuildNodes()
 
 void ForgetNodeBuild()
 {
+    LinesCaptured = false;
+    LeafSectors.clear();
     ForgetNodes(Nodes);
     Nodes = nullptr;
     for (SSPtr s = SSectors, next; s; s = next) {

@@ -112,3 +112,6 @@ extern int NodeBuilderThreads;
 // 1: count without the processor's wide vector instructions even where it
 // has them (the result is the same; for tests).
 extern Bool NodeBuilderPortable;
+// 1: keep the plain tree even where it puts a region in the wrong Sector
+// (for tests of the plain algorithm).
+extern Bool NodeBuilderPlain;

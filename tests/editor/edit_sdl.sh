@@ -41,7 +41,7 @@ fail() {
 
 find_window() {
     i=0
-    while [ $i -lt 200 ]; do
+    while [ $i -lt 600 ]; do
         w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
         if [ -n "$w" ]; then
             echo "$w"

@@ -53,7 +53,7 @@ TEST(EditSdl, DragSaveScrollAndZoomInARealWindow)
 
     const std::string dir = testpaths::MakeTempDir();
     const std::string script = testpaths::SourceDir() + "/tests/editor/edit_sdl.sh";
-    const std::string run = "cd " + dir + " && xvfb-run -a -s '-screen 0 1024x768x24' sh " + script + " " +
+    const std::string run = "cd " + dir + " && " + testpaths::XvfbRun("1024x768x24") + " sh " + script + " " +
                             testpaths::ZovekBin() + " " + wad + " " + dir + " 2>" + dir + "/xvfb.txt";
     ASSERT_EQ(std::system(run.c_str()), 0) << ReadText(dir + "/xvfb.txt") << ReadText(dir + "/console.txt");
 

@@ -253,8 +253,8 @@ TEST_F(TestCard, SdlWindowUnderXvfb)
     // leak checker would count: the window child runs without it (our own
     // code's leaks are checked by the headless tests).
     const std::string run = "ASAN_OPTIONS=detect_leaks=0 ZOVEK_TESTCARD_CHILD='" + png +
-                            "' ZOVEK_BACKEND=sdl ZOVEK_SCALE=2 SDL_AUDIODRIVER=dummy "
-                            "xvfb-run -a -s '-screen 0 1600x1200x24' '" +
+                            "' ZOVEK_BACKEND=sdl ZOVEK_SCALE=2 SDL_AUDIODRIVER=dummy " +
+                            testpaths::XvfbRun("1600x1200x24") + " '" +
                             std::string(self) + "' --gtest_filter=TestCard.SdlWindowChild > '" + card.dir +
                             "/child.log' 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0) << "see " << card.dir << "/child.log";

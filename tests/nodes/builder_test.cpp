@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <tuple>
+#include <utility>
 
 #include "core/memory.h"
 #include "core/options.h"
 #include "level/swapmem.h"
 #include "nodes/nodes.h"
+#include "sector_check.h"
 #include "support/node_levels.h"
 #include "support/paths.h"
 
@@ -24,6 +27,7 @@ protected:
         ClearLevel();
         NodeBuilderThreads = 2;
         SplitFactor = 8;
+        NodeBuilderPlain = 0;
     }
 };
 
@@ -162,6 +166,81 @@ TEST_F(BuilderTest, DiagonalCandidatePaysOneSplit)
     }
 }
 
+// A room with a smaller room (Sector 1) inside, Things in both, and a
+// LineDef of no length in the corner: given by one Vertex used twice, or
+// by two Vertices at one spot.  Such a seg has no line to divide by: as a
+// partition line it sends every point to one side, so that part of the map
+// is never reached.  The plain rule would pick it (it cuts no seg and
+// halves the list); it is never picked.
+TEST_F(BuilderTest, ZeroLengthLineDefIsNeverAPartitionLine)
+{
+    const std::vector<Vertex> room = {{0, 0},    {0, 256},   {256, 256}, {256, 0},
+                                      {64, 64},  {64, 128},  {128, 128}, {128, 64}};
+    const std::vector<Line> walls = {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1},
+                                     {4, 5, 1, 0},  {5, 6, 1, 0},  {6, 7, 1, 0},  {7, 4, 1, 0}};
+    const std::vector<Thing> things = {{96, 96, 0, 1, 7}, {200, 40, 0, 1, 7}, {40, 200, 0, 1, 7}};
+    struct Case {
+        const char *what;
+        std::vector<Vertex> extra;
+        Line zero;
+    };
+    const Case cases[] = {
+        {"one Vertex twice", {{192, 192}}, {8, 8, 0, -1}},
+        {"two Vertices at one spot", {{192, 192}, {192, 192}}, {8, 9, 0, -1}},
+    };
+    for (const Case &k : cases) {
+        std::vector<Vertex> v = room;
+        v.insert(v.end(), k.extra.begin(), k.extra.end());
+        std::vector<Line> lines = walls;
+        lines.push_back(k.zero);
+        auto zeronodes = [](const BuiltLumps &b) {
+            int n = 0;
+            for (size_t o = 0; o + 28 <= b.nodes.size(); o += 28)
+                n += Get16(b.nodes, o + 4) == 0 && Get16(b.nodes, o + 6) == 0;
+            return n;
+        };
+        MakeLevel(v, lines, 2, things);
+        EXPECT_GT(zeronodes(BuildWithReference()), 0) << k.what << ": the plain rule no longer picks it";
+        ClearLevel();
+        MakeLevel(v, lines, 2, things);
+        NodeBuilderPlain = 1;
+        EXPECT_EQ(zeronodes(BuildWithBuilder()), 0) << k.what << ", plain tree";
+        NodeBuilderPlain = 0;
+        ClearLevel();
+        MakeLevel(v, lines, 2, things);
+        const BuiltLumps b = BuildWithBuilder();
+        ASSERT_EQ(b.status, NODES_OK) << k.what;
+        EXPECT_EQ(zeronodes(b), 0) << k.what;
+        const SectorCheck check = CheckSectors(b);
+        EXPECT_EQ(check.things, 3) << k.what;
+        EXPECT_TRUE(check.Right()) << k.what << (check.faults.empty() ? "" : ": " + check.faults[0]);
+        EXPECT_LT(CheckRegions(b).depth, 1e-4) << k.what;
+        ClearLevel();
+    }
+}
+
+// A LineDef with Sector 1 on both sides standing inside the room of Sector
+// 0 (as maps use for effects): its segs cannot share a subsector with the
+// room's walls.  Each is set apart in a subsector of its own, behind a
+// partition line along it; the room's points stay in Sector 0.
+TEST_F(BuilderTest, LineDefOfAnotherSectorInsideARoomIsSetApart)
+{
+    MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}, {64, 128}, {192, 128}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}, {4, 5, 1, 1}}, 2,
+              {{32, 32, 0, 1, 7}, {224, 224, 0, 1, 7}});
+    const BuiltLumps b = BuildWithBuilder();
+    ASSERT_EQ(b.status, NODES_OK);
+    const SectorCheck check = CheckSectors(b);
+    EXPECT_EQ(check.mixed, 0) << (check.faults.empty() ? "" : check.faults[0]);
+    EXPECT_EQ(check.things, 2);
+    EXPECT_EQ(check.misplaced, 0) << (check.faults.empty() ? "" : check.faults[0]);
+    EXPECT_LT(CheckRegions(b).depth, 1e-4) << CheckRegions(b).worst;
+    std::set<std::pair<int16_t, int16_t>> sides;  // every side is drawn
+    for (const SegRec &s : SegsOf(b))
+        sides.insert({s.linedef, s.flip});
+    EXPECT_EQ(sides.size(), 6u);
+}
+
 TEST(ComputeIntersectionTest, PointsAndNearEnds)
 {
     struct Case {
@@ -203,15 +282,20 @@ TEST(ComputeIntersectionTest, PointsAndNearEnds)
     ClearLevel();
 }
 
-// The builder against the plain reference on real levels: identical lumps,
-// with one thread and with two, and without wide vector instructions.
+// The plain tree against the plain reference on real levels: identical
+// lumps, with one thread and with two, and without wide vector
+// instructions.  (Where the plain tree puts a region in the wrong Sector,
+// the builder's output is built again exactly; that is tested on every
+// level in game_view_test.cpp.)
 class ReferenceTest : public ::testing::TestWithParam<std::string> {
 protected:
+    void SetUp() override { NodeBuilderPlain = 1; }
     void TearDown() override
     {
         ClearLevel();
         NodeBuilderThreads = 2;
         SplitFactor = 8;
+        NodeBuilderPlain = 0;
     }
 };
 
@@ -314,6 +398,7 @@ TEST(ForkTest, BuildsInAForkedChild)
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, ReferenceTest,
-                         ::testing::Values("E1M1", "E1M3", "E1M5", "E2M2", "E3M7", "E3M2/0", "E3M2/-3", "E2M8/40"));
+                         ::testing::Values("E1M1", "E1M3", "E1M5", "E1M6", "E2M2", "E3M7", "E3M2/0", "E3M2/-3",
+                                           "E2M8/40"));
 
 } // namespace

@@ -38,7 +38,8 @@ def play(iwad, wad, level, workdir):
     demo = os.path.join(workdir, 'demo%s%s.lmp' % (m.group(1), m.group(2)))
     write_demo(demo, int(m.group(1)), int(m.group(2)))
     env = dict(os.environ, SDL_AUDIODRIVER='dummy', HOME=workdir, XDG_DATA_HOME=workdir)
-    cmd = ['xvfb-run', '-a', ENGINE, '-iwad', iwad, '-file', wad, '-timedemo', demo, '-nogui',
+    # The display number search starts at a number of this process's own.
+    cmd = ['xvfb-run', '-a', '-n', str(100 + (os.getpid() % 4000) * 4), ENGINE, '-iwad', iwad, '-file', wad, '-timedemo', demo, '-nogui',
            '-nosound', '-nomusic']
     # Xvfb servers started at the same moment by other tests can race for a
     # display number; a run in which the engine never started is repeated.

@@ -1,7 +1,9 @@
 #include "support/node_levels.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -61,7 +63,8 @@ void SetArrays(const std::vector<Thing> &things, const std::vector<LineDef> &lin
 
 } // namespace
 
-void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors)
+void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors,
+               const std::vector<Thing> &things)
 {
     std::vector<LineDef> linedefs;
     std::vector<SideDef> sidedefs;
@@ -90,7 +93,7 @@ void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lin
         s.ceilh = 128;
         s.light = 160;
     }
-    SetArrays({}, linedefs, sidedefs, vertexes, secs);
+    SetArrays(things, linedefs, sidedefs, vertexes, secs);
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string &path)
@@ -124,10 +127,18 @@ std::vector<RawLevel> ReadWadLevels(const std::string &path)
         const size_t e = static_cast<size_t>(dir) + 16 * static_cast<size_t>(i);
         char name[9] = {};
         std::memcpy(name, &file[e + 8], 8);
-        if (!(name[0] == 'E' && name[2] == 'M' && name[4] == 0))
-            continue;
         RawLevel level;
-        level.name = name;
+        if (name[0] == 'E' && name[2] == 'M' && name[4] == 0) {
+            level.name = name;
+        } else if (std::strncmp(name, "MAP", 3) == 0 && std::isdigit(static_cast<unsigned char>(name[3])) &&
+                   std::isdigit(static_cast<unsigned char>(name[4])) && name[5] == 0 &&
+                   std::atoi(name + 3) >= 1 && std::atoi(name + 3) <= 72) {
+            // MAP01..MAP72 become E1M1, .., E1M8, E2M1, ..: eight to an episode.
+            const int n = std::atoi(name + 3) - 1;
+            level.name = {'E', static_cast<char>('1' + n / 8), 'M', static_cast<char>('1' + n % 8)};
+        } else {
+            continue;
+        }
         for (int k = 0; k < 10 && i + 1 + k < count; k++) {
             const size_t f = e + 16 * (1 + static_cast<size_t>(k));
             if (std::strncmp(reinterpret_cast<const char *>(&file[f + 8]), names[k], 8) != 0)

@@ -17,15 +17,18 @@ struct Line {
     int16_t right, left;  // Sector of each side, -1 for no side
 };
 
-// Puts Vertices, LineDefs (with one SideDef per side) and `sectors` Sectors
-// into the level arrays, replacing whatever was there.
-void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors);
+// Puts Vertices, LineDefs (with one SideDef per side), `sectors` Sectors
+// and Things into the level arrays, replacing whatever was there.
+void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors,
+               const std::vector<Thing> &things = {});
 
 // The raw lumps of one level of a WAD file.
 struct RawLevel {
     std::string name;
     std::vector<uint8_t> lumps[10];  // THINGS .. BLOCKMAP
 };
+// The levels of a WAD file; MAPxx levels are named as ExMy ones (MAP01 as
+// E1M1, MAP09 as E2M1, eight to an episode).
 std::vector<RawLevel> ReadWadLevels(const std::string &path);
 // Loads the level's THINGS, LINEDEFS, SIDEDEFS, VERTEXES and SECTORS into the
 // arrays (all Vertices kept).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testpaths {
 
@@ -28,3 +29,9 @@ std::string MakeTempDir()
 }
 
 } // namespace testpaths
+
+std::string testpaths::XvfbRun(const std::string &screen)
+{
+    const int first = 100 + static_cast<int>(getpid() % 4000) * 4;
+    return "xvfb-run -a -n " + std::to_string(first) + " -s '-screen 0 " + screen + "'";
+}

@@ -13,4 +13,8 @@ std::string SourceDir();
 std::string FreedoomWad();
 // A fresh, empty directory for one test, removed by the caller or left in /tmp.
 std::string MakeTempDir();
+// "xvfb-run" with an X screen of the size ("1024x768x24") whose display
+// number search starts at a number of this process's own, so that tests
+// running at the same time do not race for one display.
+std::string XvfbRun(const std::string &screen);
 } // namespace testpaths

@@ -32,10 +32,11 @@ fail() {
     exit 1
 }
 
-# Waits up to 20 s for a visible window of the program; prints its id.
+# Waits up to 60 s (a loaded machine) for a visible window of the program;
+# prints its id.
 find_window() {
     i=0
-    while [ $i -lt 200 ]; do
+    while [ $i -lt 600 ]; do
         w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
         if [ -n "$w" ]; then
             echo "$w"

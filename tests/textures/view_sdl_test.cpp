@@ -54,7 +54,7 @@ TEST(ViewCommandSdl, SpriteViewerInARealWindowReturnsToTheShell)
     const std::string dir = testpaths::MakeTempDir();
     const std::string zovek = testpaths::ZovekBin();
     const std::string script = testpaths::SourceDir() + "/tests/textures/view_sdl.sh";
-    const std::string run = "cd " + dir + " && xvfb-run -a -s '-screen 0 1024x768x24' sh " + script + " " + zovek +
+    const std::string run = "cd " + dir + " && " + testpaths::XvfbRun("1024x768x24") + " sh " + script + " " + zovek +
                             " " + wad + " " + dir + " 2>" + dir + "/xvfb.txt";
     ASSERT_EQ(std::system(run.c_str()), 0) << ReadText(dir + "/xvfb.txt") << ReadText(dir + "/console.txt");
 
