@@ -315,16 +315,16 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
     Edit.OldObject = -1;
     const std::vector<int16_t> made = JoinPairs(pairs);
     std::vector<int16_t> lines;
+    std::vector<char> listed(static_cast<size_t>(NumLineDefs), 0);
     int16_t last = -1;
     for (int16_t ld : made) {
         if (ld < 0)
             continue;
         last = ld;
-        bool listed = false;
-        for (int16_t l : lines)
-            listed = listed || l == ld;
-        if (!listed)
+        if (!listed[static_cast<size_t>(ld)]) {
+            listed[static_cast<size_t>(ld)] = 1;
             lines.push_back(ld);
+        }
     }
     if (allin)
         AddFirstSides(lines, oldsector);
@@ -345,13 +345,12 @@ void NewSector(int16_t *curobj)
 {
     ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     std::vector<int16_t> lines;
-    for (SelPtr cur = Selected; cur; cur = cur->next) {
-        bool listed = false;
-        for (int16_t l : lines)
-            listed = listed || l == cur->objnum;
-        if (IsLineDefNum(cur->objnum) && !listed)
+    std::vector<char> listed(static_cast<size_t>(NumLineDefs), 0);
+    for (SelPtr cur = Selected; cur; cur = cur->next)
+        if (IsLineDefNum(cur->objnum) && !listed[static_cast<size_t>(cur->objnum)]) {
+            listed[static_cast<size_t>(cur->objnum)] = 1;
             lines.push_back(cur->objnum);
-    }
+        }
     // In draft mode the user goes on with the next outline, whatever came of
     // this one.
     auto draft = [&] {
