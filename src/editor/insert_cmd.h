@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "core/core.h"
+#include "editor/selection.h"
+
 // The Insert key's work for the edit mode and the selection (Selected):
 // joining the selected Vertices, a new Sector from the selected LineDefs, or
 // one new object at the pointer.  altkey is the shift state read with the
@@ -12,3 +15,10 @@ void InsertCommand(int16_t altkey, int16_t *curobj);
 // The line-drawing step after a mark in Vertexes mode with EditType set:
 // joins the selected Vertices; *curobj may change.
 void LineDrawingMark(int16_t *curobj);
+
+// 0 when a line between the two points would divide Sector SectorNo (each
+// point is the start of a different LineDef with a side on it), else 1.
+Bool ShouldWeNotSplit(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t SectorNo);
+// 1 when a LineDef of the list other than the one of node cur starts or
+// ends at vertex.
+Bool LineDefHooked(SelPtr list, SelPtr cur, int16_t vertex);

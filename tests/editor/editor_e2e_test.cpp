@@ -1,8 +1,8 @@
 // The map editor in the real zovek program on freedoom1.wad, driven by
 // headless event scripts: E1M1 in each mode at 640x480 and 1024x768, a
 // Vertex dragged, saved, rebuilt, read back by python3-omg and played in
-// chocolate-doom, edited and saved again (a .BAK); a new level; Save As
-// cancelled; the level chooser.
+// chocolate-doom, edited and saved again (a .BAK); a new level; a room drawn
+// in a new level and played; Save As cancelled; the level chooser.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -168,6 +168,44 @@ TEST_F(EditorE2E, ANewLevelIsSavedWithItsOwnNodes)
             EXPECT_EQ(e.data.size(), 0u) << e.name;
         }
     EXPECT_TRUE(fs::exists(shot));
+}
+
+// A room from nothing at 1024x768 and 1:2: CREATE E1M1, four Vertices inserted at
+// the pointer, marked clockwise, closed into LineDefs by Shift+Insert, a
+// Sector by Insert, a player start inserted in Things mode and given its
+// type, saved with a rebuild.  python3-omg reads the room with the
+// configuration's textures, its BSP data is sound, and it plays.
+TEST_F(EditorE2E, ARoomFromNothing)
+{
+    // At 1:2 the square is 640 map units wide.
+    const int corners[4][2] = {{259, 224}, {579, 224}, {579, 544}, {259, 544}};
+    std::string script = "wait 100\n";
+    for (const auto &c : corners)
+        script += "move " + std::to_string(c[0]) + " " + std::to_string(c[1]) + "\nwait 50\nkey insert\nwait 50\n";
+    for (const auto &c : corners)
+        script += "move " + std::to_string(c[0]) + " " + std::to_string(c[1]) + "\nwait 50\nkey m\nwait 50\n";
+    const std::string shots = ShotDir() + "/room_";
+    script += "screenshot " + shots + "drawing.png\nkey shift+insert\nwait 50\nscreenshot " + shots +
+              "outline.png\nkey insert\nwait 50\nkey t\nmove 419 384\nwait 50\nkey insert\nwait 50\n"
+              "key enter\ntype 1\ntype 1\ntype 1\nwait 50\nscreenshot " + shots + "finished.png\n"
+              "key f2\nkey enter\nkey y\nwait 100\nkey esc\n";
+    const Result r = Zovek("create 1 1\nquit\n", script, "-v 4 -z 2 -pickupwait -1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(fs::exists(dir + "/E1M1.WAD")) << r.out;
+    for (const char *shot : {"drawing", "outline", "finished"}) {
+        testpng::Image img;
+        ASSERT_TRUE(testpng::Read(shots + shot + ".png", &img)) << shot;
+        EXPECT_EQ(img.width, 1024);
+        EXPECT_EQ(img.height, 768);
+    }
+    Result check = Python("editor/check_room.py", Quote(dir + "/E1M1.WAD") + " E1M1 STARTAN3 FLOOR4_8 CEIL3_5");
+    EXPECT_EQ(check.status, 0) << check.out;
+    check = Python("editor/check_levels.py", Quote(dir + "/E1M1.WAD"));
+    EXPECT_EQ(check.status, 0) << check.out;
+    const Result engine = Python("nodes/engine_check.py", Quote(wad) + " " + Quote(dir + "/E1M1.WAD") + " E1M1");
+    if (engine.status != 77) {
+        EXPECT_EQ(engine.status, 0) << engine.out;
+    }
 }
 
 // Save As with the level choice cancelled saves nothing and moves nothing

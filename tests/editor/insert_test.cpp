@@ -1,0 +1,544 @@
+// The Insert command on small levels: Vertices joined (and a Sector split
+// where the line runs across one), outlines closed, Sectors made from
+// LineDefs, one object at the pointer, the line-drawing step; checked in
+// the arrays.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/options.h"
+#include "editor/editor.h"
+#include "editor/insert_cmd.h"
+#include "editor/mapview.h"
+#include "editor/objects.h"
+#include "editor_fixture.h"
+#include "gfx/gfx.h"
+#include "gfx/mouse.h"
+
+using namespace edittest;
+
+namespace {
+
+class InsertTest : public OpTest {
+protected:
+    void SetUp() override
+    {
+        OpTest::SetUp();
+        mode_ = EditMode;
+        grid_ = GridScale;
+        draft_ = DraftMode;
+        edittype_ = EditType;
+        EditMode = KIND_VERTEX;
+        GridScale = 0;
+        DraftMode = 0;
+        EditType = 0;
+        ForgetSelection(&Selected);
+        cur = -1;
+        Scale = 1.0f;
+        ScrCenterX = ScrCenterY = 100;
+    }
+    void TearDown() override
+    {
+        ForgetSelection(&Selected);
+        EditMode = mode_;
+        GridScale = grid_;
+        DraftMode = draft_;
+        EditType = edittype_;
+        OpTest::TearDown();
+    }
+    // Marks the objects in the order given (the last one at the front).
+    static void Mark(const std::vector<int16_t> &numbers)
+    {
+        for (int16_t n : numbers)
+            SelectObject(&Selected, n);
+    }
+    // The view centred on map point (x, y), the pointer on it.
+    static void PointAt(int16_t x, int16_t y)
+    {
+        OrigX = x;
+        OrigY = y;
+        PointerX = ScrCenterX;
+        PointerY = static_cast<int16_t>(ScrCenterY + 19);
+    }
+    int16_t cur = -1;
+
+private:
+    int16_t mode_ = 0, grid_ = 0;
+    Bool draft_ = 0, edittype_ = 0;
+};
+
+std::vector<int16_t> Ends(int16_t linedef) { return {LineDefs[linedef].start, LineDefs[linedef].end}; }
+
+int16_t SectorOfSide(int16_t sidedef) { return sidedef < 0 ? int16_t{-1} : SideDefs[sidedef].sector; }
+
+std::string Tex(const char *field) { return std::string(field, strnlen(field, 8)); }
+
+// Whether map point (x, y) lies to the right of LineDef l (where its first
+// SideDef looks).
+bool OnRight(int16_t l, int x, int y)
+{
+    const Vertex &s = Vertexes[LineDefs[l].start], &e = Vertexes[LineDefs[l].end];
+    return static_cast<long>(e.x - s.x) * (y - s.y) - static_cast<long>(e.y - s.y) * (x - s.x) < 0;
+}
+
+// A room, Sector 0, the square (0, 0)-(512, 512) drawn clockwise (its side
+// inward), and a second room far to the right, Sector 1 (the last Sector);
+// free Vertices inside the first room, outside both, and one on another.
+//   0..3    the room's corners (0,0) (0,512) (512,512) (512,0), LineDefs 0..3
+//   4..7    the second room's, LineDefs 4..7
+//   8..11   (128,128) (384,128) (384,384) (128,384) inside the first room
+//   12..14  (-512,-512) (-256,-512) (-256,-256) outside
+//   15      (128,128), on Vertex 8
+void Rooms()
+{
+    MakeLevel({{0, 0}, {0, 512}, {512, 512}, {512, 0}, {1024, 0}, {1024, 128}, {1152, 128}, {1152, 0},
+               {128, 128}, {384, 128}, {384, 384}, {128, 384}, {-512, -512}, {-256, -512}, {-256, -256},
+               {128, 128}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1},
+               {4, 5, 1, -1}, {5, 6, 1, -1}, {6, 7, 1, -1}, {7, 4, 1, -1}},
+              2);
+    Sectors[0].floorh = 24;
+    Sectors[0].light = 200;
+}
+
+// Joining selected Vertices: the LineDefs made (start, end) in the order of
+// their numbers, what the selection and the current object become.
+TEST_F(InsertTest, JoiningVertices)
+{
+    struct Case {
+        const char *what;
+        std::vector<int16_t> marked;  // in the order of selection
+        Bool shift;
+        std::vector<std::vector<int16_t>> made;  // LineDefs 8, 9 ... (start, end)
+        std::vector<int16_t> selected;            // LineDefs, front first
+        int16_t current;
+        int16_t sectors;                          // Sectors afterwards
+    } cases[] = {
+        // A, B, C: B -> C and A -> B; with Shift also C -> A.
+        {"three outside", {12, 13, 14}, 0, {{13, 14}, {12, 13}}, {8, 9}, 9, 2},
+        {"three outside, closed", {12, 13, 14}, 1, {{13, 14}, {12, 13}, {14, 12}}, {8, 9, 10}, 10, 2},
+        // Two Vertices: Shift closes nothing.
+        {"two, Shift", {12, 13}, 1, {{12, 13}}, {8}, 8, 2},
+        // LineDef 0 runs 0 -> 1: selecting 1 then 0 finds it, makes nothing.
+        {"a LineDef there already", {1, 0}, 0, {}, {0}, 0, 2},
+        // Opposite corners of the room, on its boundary, the middle inside:
+        // the room is split by a two-sided LineDef 2 -> 0.
+        {"across the room", {0, 2}, 0, {{2, 0}}, {8}, 8, 3},
+        // An open outline: its first-selected Vertex (11) leaves the list;
+        // Vertex numbers 9 and 10 would be LineDef numbers too.
+        {"open, inside", {11, 10, 9}, 0, {{10, 9}, {11, 10}}, {8, 9}, 9, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Rooms();
+        MadeChanges = MadeMapChanges = 0;
+        EditMode = KIND_VERTEX;
+        Mark(c.marked);
+        cur = c.marked.back();
+        InsertCommand(c.shift ? 1 : 0, &cur);
+        ASSERT_EQ(NumLineDefs, 8 + static_cast<int>(c.made.size()));
+        for (size_t k = 0; k < c.made.size(); k++)
+            EXPECT_EQ(Ends(static_cast<int16_t>(8 + k)), c.made[k]) << k;
+        EXPECT_EQ(EditMode, KIND_LINEDEF);
+        EXPECT_EQ(Numbers(Selected), c.selected);
+        EXPECT_EQ(cur, c.current);
+        EXPECT_EQ(NumSectors, c.sectors);
+        EXPECT_EQ(MadeChanges, !c.made.empty());
+        EXPECT_EQ(MadeMapChanges, !c.made.empty());
+        EXPECT_EQ(BrokenReferences(), "");
+        EXPECT_TRUE(notices.empty()) << notices.front();
+        ForgetSelection(&Selected);
+    }
+}
+
+// The split across the room: the new LineDef faces the room on its right
+// and the new Sector (a copy) on its left, where LineDefs 2 and 3 now face.
+TEST_F(InsertTest, ALineAcrossASectorSplitsIt)
+{
+    Rooms();
+    Mark({0, 2});
+    InsertCommand(0, &cur);
+    ASSERT_EQ(NumLineDefs, 9);
+    EXPECT_EQ(LineDefs[8].flags, 4);
+    EXPECT_EQ(SectorOfSide(LineDefs[8].sidedef1), 0);
+    EXPECT_EQ(SectorOfSide(LineDefs[8].sidedef2), 2);
+    EXPECT_EQ(SectorOfSide(LineDefs[2].sidedef1), 2);
+    EXPECT_EQ(SectorOfSide(LineDefs[3].sidedef1), 2);
+    EXPECT_EQ(SectorOfSide(LineDefs[0].sidedef1), 0);
+    EXPECT_EQ(Sectors[2].floorh, 24);
+}
+
+// A closed outline drawn inside the room, either way round: each LineDef
+// gets a first SideDef, all "-", on the room (Sector 0, not the last
+// Sector), looking out of the outline.  Then a Sector inside it: two-sided
+// LineDefs with flags 4, "-" middles, the new Sector a copy of the room's
+// floor, ceiling and light.
+TEST_F(InsertTest, AnOutlineInsideARoomThenASectorInIt)
+{
+    const std::vector<int16_t> orders[] = {{8, 9, 10, 11}, {8, 11, 10, 9}};
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order[1]);
+        Rooms();
+        EditMode = KIND_VERTEX;
+        Mark(order);
+        InsertCommand(2, &cur);  // right Shift
+        ASSERT_EQ(NumLineDefs, 12);
+        ASSERT_EQ(NumSideDefs, 12);
+        EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{8, 9, 10, 11}));
+        EXPECT_EQ(cur, 11);
+        for (int16_t l = 8; l < 12; l++) {
+            const int16_t sd = LineDefs[l].sidedef1;
+            ASSERT_GE(sd, 8) << l;
+            EXPECT_EQ(SideDefs[sd].sector, 0) << l;
+            EXPECT_EQ(Tex(SideDefs[sd].tex1) + Tex(SideDefs[sd].tex2) + Tex(SideDefs[sd].tex3), "---") << l;
+            EXPECT_EQ(LineDefs[l].sidedef2, -1);
+            // The side looks away from the middle of the outline.
+            EXPECT_FALSE(OnRight(l, 256, 256)) << l;
+        }
+        EXPECT_EQ(BrokenReferences(), "");
+
+        InsertCommand(0, &cur);
+        EXPECT_EQ(EditMode, KIND_SECTOR);
+        ASSERT_EQ(NumSectors, 3);
+        EXPECT_EQ(cur, 2);
+        EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{2});
+        EXPECT_EQ(Sectors[2].floorh, 24);
+        EXPECT_EQ(Sectors[2].ceilh, 128);
+        EXPECT_EQ(Tex(Sectors[2].floort), "FLOOR");
+        EXPECT_EQ(Sectors[2].light, 200);
+        for (int16_t l = 8; l < 12; l++) {
+            EXPECT_EQ(LineDefs[l].flags, 4);
+            EXPECT_EQ(SectorOfSide(LineDefs[l].sidedef1), 0);
+            EXPECT_EQ(SectorOfSide(LineDefs[l].sidedef2), 2);
+            EXPECT_EQ(Tex(SideDefs[LineDefs[l].sidedef1].tex3), "-");
+            EXPECT_EQ(Tex(SideDefs[LineDefs[l].sidedef2].tex3), "-");
+        }
+        EXPECT_TRUE(questions.empty());
+        EXPECT_EQ(BrokenReferences(), "");
+        ForgetSelection(&Selected);
+    }
+}
+
+// A split that fails on the last pair (the room is open at the bottom)
+// leaves no LineDef number past the end: the current object is the
+// LineDef of the pair before it.
+TEST_F(InsertTest, ARefusedSplitLeavesAValidCurrentObject)
+{
+    MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 512}}, {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}},
+              1);
+    Mark({0, 2, 4});
+    InsertCommand(0, &cur);
+    ASSERT_EQ(NumLineDefs, 4);
+    EXPECT_EQ(Ends(3), (std::vector<int16_t>{2, 4}));
+    EXPECT_EQ(cur, 3);
+    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{3});
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Cannot find a closed path from Vertex #2 to Vertex #0 / "
+                          "Check if Sector #0 is closed (cannot go past Vertex #3)");
+    // Only that pair: nothing is made, nothing is current.
+    ForgetSelection(&Selected);
+    EditMode = KIND_VERTEX;
+    Mark({0, 2});
+    cur = 2;
+    InsertCommand(0, &cur);
+    EXPECT_EQ(NumLineDefs, 4);
+    EXPECT_EQ(cur, -1);
+    EXPECT_EQ(Selected, nullptr);
+}
+
+// Refusals change nothing: a LineDef from a Vertex onto another at the same
+// point, or beyond 32,767 LineDefs.
+TEST_F(InsertTest, JoiningRefusals)
+{
+    Rooms();
+    const Snapshot before = TakeSnapshot();
+    Mark({8, 15});
+    cur = 15;
+    InsertCommand(0, &cur);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(EditMode, KIND_VERTEX);
+    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{15, 8}));
+    EXPECT_EQ(cur, 15);
+    EXPECT_EQ(MadeChanges, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Cannot join Vertex #8 to Vertex #15 / They lie at one point: the LineDef would have no length");
+    // A closed outline through it is refused as a whole.
+    ForgetSelection(&Selected);
+    Mark({15, 9, 10, 8});
+    InsertCommand(1, &cur);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(notices.size(), 2u);
+
+    // 32,765 LineDefs: two more fit, three do not.
+    ForgetSelection(&Selected);
+    std::vector<LineDef> lines(32765, LineDefs[0]);
+    for (LineDef &l : lines)
+        l.sidedef1 = l.sidedef2 = -1;
+    std::vector<Vertex> verts(Vertexes, Vertexes + NumVertexes);
+    SetArrays({}, lines, {}, verts, {});
+    const Snapshot full = TakeSnapshot();
+    Mark({12, 13, 14});
+    InsertCommand(1, &cur);
+    EXPECT_TRUE(TakeSnapshot() == full);
+    EXPECT_EQ(notices.back(), "The level would have more than 32767 LineDefs / Nothing was changed");
+    InsertCommand(0, &cur);
+    EXPECT_EQ(NumLineDefs, 32767);
+    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{32765, 32766}));
+}
+
+// DraftMode: back in Vertexes mode with nothing selected, the Vertex
+// selected last current; after a Sector back in LineDefs mode with nothing
+// selected, a LineDef of the outline current.
+TEST_F(InsertTest, DraftModeGoesBackToDrawing)
+{
+    Rooms();
+    DraftMode = 1;
+    Mark({12, 13, 14});
+    InsertCommand(1, &cur);
+    EXPECT_EQ(NumLineDefs, 11);
+    EXPECT_EQ(EditMode, KIND_VERTEX);
+    EXPECT_EQ(Selected, nullptr);
+    EXPECT_EQ(cur, 14);
+
+    EditMode = KIND_LINEDEF;
+    Mark({10, 9, 8});
+    InsertCommand(0, &cur);
+    EXPECT_EQ(NumSectors, 3);
+    EXPECT_EQ(EditMode, KIND_LINEDEF);
+    EXPECT_EQ(Selected, nullptr);
+    EXPECT_EQ(cur, 8);
+    EXPECT_EQ(BrokenReferences(), "");
+}
+
+// A square of LineDefs without sides, around no Sector: Vertices
+// (0,0) (0,256) (256,256) (256,0), LineDefs 0..3 clockwise (right side in)
+// or, with ccw, counter-clockwise; one Sector elsewhere.
+void Outline(bool ccw)
+{
+    if (ccw)
+        MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}}, {{1, 0, -1, -1}, {2, 1, -1, -1}, {3, 2, -1, -1},
+                                                            {0, 3, -1, -1}}, 1);
+    else
+        MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}}, {{0, 1, -1, -1}, {1, 2, -1, -1}, {2, 3, -1, -1},
+                                                            {3, 0, -1, -1}}, 1);
+}
+
+// A Sector from LineDefs without sides: each gets a first SideDef on the
+// new Sector, with the defaults, looking into it whichever way the outline
+// runs.
+TEST_F(InsertTest, ASectorFromAnOutline)
+{
+    for (bool ccw : {false, true}) {
+        SCOPED_TRACE(ccw);
+        Outline(ccw);
+        EditMode = KIND_LINEDEF;
+        Mark({0, 1, 2, 3});
+        InsertCommand(0, &cur);
+        ASSERT_EQ(NumSectors, 2);
+        EXPECT_EQ(Sectors[1].floorh, DefaultFloorHeight);
+        EXPECT_EQ(Sectors[1].ceilh, DefaultCeilingHeight);
+        EXPECT_EQ(Tex(Sectors[1].floort), Tex(DefaultFloorTexture));
+        EXPECT_EQ(Sectors[1].light, 255);
+        ASSERT_EQ(NumSideDefs, 4);
+        for (int16_t l = 0; l < 4; l++) {
+            EXPECT_EQ(SectorOfSide(LineDefs[l].sidedef1), 1) << l;
+            EXPECT_EQ(LineDefs[l].sidedef2, -1);
+            EXPECT_EQ(LineDefs[l].flags, 1);
+            EXPECT_EQ(Tex(SideDefs[LineDefs[l].sidedef1].tex3), Tex(DefaultWallTexture));
+            EXPECT_TRUE(OnRight(l, 128, 128)) << l;
+        }
+        EXPECT_EQ(EditMode, KIND_SECTOR);
+        EXPECT_EQ(cur, 1);
+        EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{1});
+        EXPECT_EQ(MadeMapChanges, 1);
+        EXPECT_TRUE(questions.empty());
+        EXPECT_EQ(BrokenReferences(), "");
+        ForgetSelection(&Selected);
+    }
+}
+
+// An outline that is not closed asks; No makes nothing, Yes the Sector
+// (and turns no LineDef round: it has no inside).  A LineDef with two
+// sides refuses the Sector before any question, closed or not.
+TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
+{
+    Outline(true);
+    EditMode = KIND_LINEDEF;
+    const Snapshot before = TakeSnapshot();
+    answer = 0;
+    Mark({0, 1, 2});
+    InsertCommand(0, &cur);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "WARNING:  This sector is not closed! /           Do you wish to create it anyway?");
+    EXPECT_EQ(EditMode, KIND_LINEDEF);
+    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{2, 1, 0}));
+    answer = 1;
+    InsertCommand(0, &cur);
+    EXPECT_EQ(NumSectors, 2);
+    EXPECT_EQ(Ends(0), (std::vector<int16_t>{1, 0}));
+    EXPECT_EQ(SectorOfSide(LineDefs[2].sidedef1), 1);
+
+    // LineDef 1 borders Sectors 0 and 1; the open outline 0, 1 is refused
+    // without a question (its second side would be overwritten).
+    ForgetSelection(&Selected);
+    MakeLevel({{0, 0}, {0, 256}, {256, 256}}, {{0, 1, -1, -1}, {1, 2, 0, 1}}, 2);
+    const Snapshot two = TakeSnapshot();
+    EditMode = KIND_LINEDEF;
+    questions.clear();
+    notices.clear();
+    Mark({1, 0});
+    InsertCommand(0, &cur);
+    EXPECT_TRUE(TakeSnapshot() == two);
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Error: cannot add the new Sector / LineDef #1 already has two SideDefs");
+    EXPECT_EQ(EditMode, KIND_LINEDEF);
+
+    // 32,767 Sectors: no more.
+    ForgetSelection(&Selected);
+    Outline(false);
+    std::vector<Sector> secs(32767, Sectors[0]);
+    std::vector<LineDef> lines(LineDefs, LineDefs + NumLineDefs);
+    std::vector<Vertex> verts(Vertexes, Vertexes + NumVertexes);
+    SetArrays({}, lines, {}, verts, secs);
+    const Snapshot full = TakeSnapshot();
+    Mark({0, 1, 2, 3});
+    InsertCommand(0, &cur);
+    EXPECT_TRUE(TakeSnapshot() == full);
+    EXPECT_EQ(notices.back(), "The level would have more than 32767 Sectors / Nothing was changed");
+}
+
+// One object at the pointer: snapped to the grid (halves up, kept in the
+// map's range), a copy of the current object, the selection forgotten.
+TEST_F(InsertTest, OneObjectAtThePointer)
+{
+    Rooms();
+    SetArrays({{64, 64, 90, 2001, 7}}, std::vector<LineDef>(LineDefs, LineDefs + NumLineDefs),
+              std::vector<SideDef>(SideDefs, SideDefs + NumSideDefs), std::vector<Vertex>(Vertexes, Vertexes + NumVertexes),
+              std::vector<Sector>(Sectors, Sectors + NumSectors));
+    struct Case {
+        int16_t mode, grid, current;
+        int16_t x, y;
+        int16_t ex, ey;
+    } cases[] = {
+        {KIND_THING, 32, 0, 45, -20, 32, -32},
+        {KIND_THING, 256, 0, 32767, -32768, 32512, -32768},
+        {KIND_THING, 0, -1, 45, -20, 45, -20},
+        {KIND_VERTEX, 0, 3, 13, -3, 8, -8},
+        {KIND_VERTEX, 16, -1, 100, 100, 96, 96},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.grid));
+        EditMode = c.mode;
+        GridScale = c.grid;
+        Mark({1});
+        PointAt(c.x, c.y);
+        cur = c.current;
+        MadeChanges = MadeMapChanges = 0;
+        InsertCommand(0, &cur);
+        EXPECT_EQ(Selected, nullptr);
+        EXPECT_EQ(cur, GetMaxObjectNum(c.mode));
+        EXPECT_EQ(MadeChanges, 1);
+        if (c.mode == KIND_THING) {
+            EXPECT_EQ(Things[cur].xpos, c.ex);
+            EXPECT_EQ(Things[cur].ypos, c.ey);
+            EXPECT_EQ(Things[cur].type, c.current >= 0 ? 2001 : 3004);
+            EXPECT_EQ(MadeMapChanges, 0);
+        } else {
+            EXPECT_EQ(Vertexes[cur].x, c.ex);
+            EXPECT_EQ(Vertexes[cur].y, c.ey);
+            EXPECT_EQ(MadeMapChanges, 1);
+        }
+    }
+    // A copy of the current Sector, which no LineDef uses.
+    EditMode = KIND_SECTOR;
+    cur = 0;
+    InsertCommand(0, &cur);
+    ASSERT_EQ(cur, 2);
+    EXPECT_EQ(Sectors[2].floorh, 24);
+    for (int16_t sd = 0; sd < NumSideDefs; sd++)
+        EXPECT_NE(SideDefs[sd].sector, 2);
+    // No more than 32,767 Things.
+    SetArrays(std::vector<Thing>(32767, Things[0]), {}, {}, {}, {});
+    EditMode = KIND_THING;
+    cur = 0;
+    InsertCommand(0, &cur);
+    EXPECT_EQ(NumThings, 32767);
+    EXPECT_EQ(cur, 0);
+    EXPECT_EQ(notices.back(), "The level would have more than 32767 Things / Nothing was changed");
+}
+
+TEST_F(InsertTest, ShouldWeNotSplitAndLineDefHooked)
+{
+    Rooms();
+    // Corners 0 and 2 start LineDefs 0 and 2 of Sector 0.
+    EXPECT_EQ(ShouldWeNotSplit(0, 0, 512, 512, 0), 0);
+    EXPECT_EQ(ShouldWeNotSplit(0, 0, 0, 0, 0), 1);       // both points the same
+    EXPECT_EQ(ShouldWeNotSplit(0, 0, 128, 128, 0), 1);   // one not on the boundary
+    EXPECT_EQ(ShouldWeNotSplit(0, 0, 512, 512, 1), 1);   // another Sector's
+    EXPECT_EQ(ShouldWeNotSplit(0, 0, 512, 512, -1), 1);
+
+    SelPtr list = ListOf({0, 1, 4});
+    EXPECT_EQ(LineDefHooked(list, list, 1), 1);          // LineDef 1 starts there
+    EXPECT_EQ(LineDefHooked(list, list, 0), 0);          // only LineDef 0 itself
+    EXPECT_EQ(LineDefHooked(list, list->next, 4), 1);    // LineDef 4 starts at Vertex 4
+    EXPECT_EQ(LineDefHooked(list, list->next->next, 4), 0);
+    ForgetSelection(&list);
+}
+
+// The line-drawing step: each mark joins the Vertex marked to the end of
+// the line, and the line then ends there (the selection holds that Vertex,
+// which is current).  A mark that would make a LineDef of no length is
+// taken back.
+TEST_F(InsertTest, LineDrawingGoesOnFromTheLastMark)
+{
+    Rooms();
+    EditType = 1;
+    Mark({12});
+    cur = 13;
+    SelectObject(&Selected, cur);
+    LineDrawingMark(&cur);
+    ASSERT_EQ(NumLineDefs, 9);
+    EXPECT_EQ(Ends(8), (std::vector<int16_t>{12, 13}));
+    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{13});
+    EXPECT_EQ(cur, 13);
+    EXPECT_EQ(EditMode, KIND_VERTEX);
+
+    cur = 14;
+    SelectObject(&Selected, cur);
+    LineDrawingMark(&cur);
+    ASSERT_EQ(NumLineDefs, 10);
+    EXPECT_EQ(Ends(9), (std::vector<int16_t>{13, 14}));
+    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{14});
+    EXPECT_EQ(BrokenReferences(), "");
+
+    // Onto an existing LineDef's far end: found, nothing made.
+    cur = 13;
+    SelectObject(&Selected, cur);
+    LineDrawingMark(&cur);
+    EXPECT_EQ(NumLineDefs, 10);
+    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{13});
+
+    ForgetSelection(&Selected);
+    Mark({8});
+    const Snapshot before = TakeSnapshot();
+    cur = 15;
+    SelectObject(&Selected, cur);
+    LineDrawingMark(&cur);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{8});
+    EXPECT_EQ(notices.size(), 1u);
+
+    // One Vertex selected: nothing to join.
+    ForgetSelection(&Selected);
+    Mark({9});
+    cur = 9;
+    LineDrawingMark(&cur);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{9});
+}
+
+} // namespace
