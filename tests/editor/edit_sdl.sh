@@ -26,7 +26,7 @@ mkfifo "$fifo"
 # out of the process.
 printf 'leak:libdbus-1.so\nleak:libubsan.so\n' >"$out/lsan.supp"
 cd "$out" || exit 1
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$out/lsan.supp" \
+XDG_STATE_HOME="$out/state" LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$out/lsan.supp" \
 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
 ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" -config "$config" -pickupwait -1 <"$fifo" \
     >"$out/console.txt" 2>&1 &
