@@ -186,13 +186,13 @@ void DrawWorkFilename(int x, int y, int width)
         DrawScreenText(x, y, "<%s", WorkFilename + len - (room - 1));
 }
 
-// The status bar's message, in blue where the file name goes, its end cut
+// The status bar's message, in yellow where the file name goes, its end cut
 // with "..." when it is too long for the room.
 void DrawStatusMessage(int x, int y, int width)
 {
     const int room = width / 8;
     const int len = static_cast<int>(std::strlen(statusMessage));
-    SetColor(BLUE);
+    SetColor(YELLOW);
     if (len <= room)
         DrawScreenText(x, y, "%s", statusMessage);
     else if (room > 3)
