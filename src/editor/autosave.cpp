@@ -540,8 +540,10 @@ void AutosaveTick()
 void EndAutosave()
 {
     SetHandlers(false);
+    // The file is this edit's when it wrote it or took the level from it; a
+    // recovery the user declined stays (it is offered again).
     std::string error;
-    if (Active && UpdatePath(&error))
+    if (Active && (Written || Edit.Recovered) && UpdatePath(&error))
         RemoveRecovery();
     Active = false;
     PathReady = 0;

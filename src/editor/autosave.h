@@ -27,7 +27,8 @@ void StartAutosave();
 // level has no unsaved changes any more (undone to where it was saved).
 void AutosaveTick();
 // The edit ended cleanly (saved, or left on purpose): the recovery file
-// goes, the signal handlers are restored.
+// goes when this edit wrote it or recovered the level from it (a recovery
+// the user declined stays); the signal handlers are restored.
 void EndAutosave();
 // A save wrote the level: the recovery file goes.
 void ForgetRecovery();

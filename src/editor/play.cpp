@@ -103,6 +103,13 @@ void PlayCommand()
         Notify(-1, -1, "This level cannot be played from here:", "it is not an ExMy level.");
         return;
     }
+    const std::string engine = PlayEngine();
+    if (plat::FindProgram(engine.c_str()).empty()) {
+        Beep();
+        Notify(-1, -1, "The game engine cannot be started (set ZOVEK_ENGINE):",
+               ("\"" + engine + "\" was not found or cannot be run").c_str());
+        return;
+    }
     RegisterCleanUp(CLEANUP_RELEASE, RemovePlayFiles);
     if (!plat::MakeTempDir("zovek-play-", PlayDir, sizeof PlayDir)) {
         PlayDir[0] = '\0';
@@ -155,12 +162,16 @@ void PlayCommand()
     RemovePlayFiles();
     ReopenScreen();
     Edit.RedrawMap = 1;
+    if (!ran || code != 0)
+        UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);  // under the notice
     if (!ran) {
         Beep();
         Notify(-1, -1, "The game engine could not be started (set ZOVEK_ENGINE):", error.c_str());
     } else if (code != 0) {
+        const std::size_t slash = args[0].rfind('/');
         char line[80];
-        std::snprintf(line, sizeof line, "%s ended with exit code %d.", args[0].c_str(), code);
+        std::snprintf(line, sizeof line, "The game (%s) ended with exit code %d.",
+                      args[0].c_str() + (slash == std::string::npos ? 0 : slash + 1), code);
         Beep();
         Notify(-1, -1, line, "Its messages are on the terminal.");
     }

@@ -110,6 +110,10 @@ bool FileModTime(const char *name, int64_t *when);
 bool MakeTempDir(const char *prefix, char *name, std::size_t namesize);
 
 // ---------------------------------------------------------------- programs
+// The file of a program: the name itself when it holds a '/', else the
+// first executable file of that name in a directory of PATH; "" when there
+// is none.
+std::string FindProgram(const char *name);
 // Runs a program with the argument vector argv (null-terminated; argv[0]
 // is the program, looked up on PATH when it holds no '/'), no shell in
 // between, its standard input from /dev/null, and waits for it to end.

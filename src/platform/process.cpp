@@ -25,8 +25,8 @@ bool Executable(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// The program file of a name: the name itself when it holds a '/', else the
-// first executable of that name on PATH.  Empty when there is none.
+} // namespace
+
 std::string FindProgram(const char *name)
 {
     if (std::strchr(name, '/'))
@@ -48,8 +48,6 @@ std::string FindProgram(const char *name)
     }
     return "";
 }
-
-} // namespace
 
 bool RunProgram(const char *const argv[], int *exitcode, std::string *error)
 {
