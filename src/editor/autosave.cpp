@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,6 +53,7 @@ volatile std::sig_atomic_t PathReady = 0;
 
 struct sigaction OldHup, OldTerm;
 bool HandlersSet = false;
+pid_t MainThread = 0;  // the thread that runs the editor
 
 uint64_t Fnv1a(const std::string &s, uint64_t h = 1469598103934665603ull)
 {
@@ -145,11 +147,11 @@ bool SyncAndClose(int fd)
 void SyncDir(const char *path)
 {
     char dir[PATH_MAX];
-    std::snprintf(dir, sizeof dir, "%s", path);
-    char *slash = std::strrchr(dir, '/');
-    if (!slash)
+    const char *slash = std::strrchr(path, '/');
+    if (!slash || static_cast<std::size_t>(slash - path) >= sizeof dir)
         return;
-    *slash = '\0';
+    std::memcpy(dir, path, static_cast<std::size_t>(slash - path));
+    dir[slash - path] = '\0';
     const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
@@ -196,6 +198,13 @@ int LatestState(LevelArrayData arrays[5])
 void OnHangUp(int sig)
 {
     const int err = errno;
+    // Another thread (the sound's) may have caught it: the editor's thread
+    // is the one that must write, between its changes of the snapshot.
+    if (MainThread != 0 && static_cast<pid_t>(syscall(SYS_gettid)) != MainThread) {
+        syscall(SYS_tgkill, getpid(), MainThread, sig);
+        errno = err;
+        return;
+    }
     LevelArrayData arrays[5];
     const int state = LatestState(arrays);
     if (state < 0) {
@@ -230,6 +239,7 @@ void WriteOnFatalError()
 void SetHandlers(bool on)
 {
     if (on && !HandlersSet) {
+        MainThread = static_cast<pid_t>(syscall(SYS_gettid));
         struct sigaction sa;
         std::memset(&sa, 0, sizeof sa);
         sa.sa_handler = OnHangUp;

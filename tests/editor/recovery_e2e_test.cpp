@@ -141,13 +141,24 @@ protected:
         }
         return true;
     }
-    // The recovery files in the state directory.
+    // The recovery files in the state directory (not the temporary files of
+    // a write under way: those end in other than ".wad").
     std::vector<std::string> RecoveryFiles() const
     {
         std::vector<std::string> found;
-        if (fs::exists(state + "/zovek"))
-            for (const auto &e : fs::directory_iterator(state + "/zovek"))
+        std::error_code ec;
+        for (const auto &e : fs::directory_iterator(state + "/zovek", ec))
+            if (e.path().extension() == ".wad")
                 found.push_back(e.path().string());
+        return found;
+    }
+    // Everything in the state directory.
+    std::vector<std::string> StateFiles() const
+    {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto &e : fs::directory_iterator(state + "/zovek", ec))
+            found.push_back(e.path().filename().string());
         return found;
     }
     int Moved(const std::string &file, std::string *out)
@@ -208,7 +219,7 @@ TEST_F(RecoveryE2E, KilledSessionIsOfferedAndRecovered)
     ASSERT_TRUE(fs::exists(dir + "/E1M1.WAD")) << ReadText(dir + "/out.txt");
     out.clear();
     EXPECT_EQ(Moved(dir + "/E1M1.WAD", &out), 0) << out;
-    EXPECT_EQ(RecoveryFiles(), std::vector<std::string>());
+    EXPECT_EQ(StateFiles(), std::vector<std::string>());
 }
 
 // A hang-up (the terminal closed) writes the level as the last change left
