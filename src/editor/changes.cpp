@@ -41,9 +41,9 @@ void EndLevelChange()
     if (!open)
         return;
     open = false;
+    DropVanishedObjects();
     if (UndoEndChange(label))
         ClearStatusMessage();
-    DropVanishedObjects();
 }
 
 Bool LevelChangeOpen() { return open ? 1 : 0; }
