@@ -40,7 +40,7 @@ bool Written = false;           // this edit wrote the recovery file
 uint32_t WrittenCount = 0;      // LevelChangeCount() when the file was last written
 uint32_t LastWrite = 0;         // plat::Millis() of the last write (or try)
 bool Failed = false;            // the last write failed (told once until one succeeds)
-bool DirMade = false;           // the state directory is there (for the writes without allocation)
+bool DirTried = false;          // the state directory was made (or tried) for the writes without allocation
 
 // The recovery file of the level, worked out for the file that supplies it
 // (a save can change that), in fixed buffers that a signal handler and the
@@ -500,7 +500,7 @@ void StartAutosave()
     Active = true;
     Written = false;
     Failed = false;
-    DirMade = false;
+    DirTried = false;
     WrittenCount = LevelChangeCount();
     LastWrite = plat::Millis();
     std::string error;
@@ -520,11 +520,12 @@ void AutosaveTick()
         WrittenCount = LevelChangeCount();
         return;
     }
-    if (!DirMade) {
+    if (!DirTried) {
         // Made once there is something to keep, so that a signal or a fatal
-        // error finds it.
+        // error finds it (the timed writes try again when this fails).
+        DirTried = true;
         std::string error;
-        DirMade = !RecoveryDir(true, &error).empty();
+        RecoveryDir(true, &error);
     }
     const uint32_t interval = IntervalMs();
     const uint32_t now = plat::Millis();

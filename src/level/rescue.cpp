@@ -1,7 +1,7 @@
 // The rescue of a changed level on a fatal error: the five level arrays as
-// they are, written to a new patch WAD beside the file a save would write.
-// The BSP lumps are written empty; loading the file and saving the level
-// builds them.
+// they are, written (by WriteLevelArraysWad, arrays_wad.cpp) to a new patch
+// WAD beside the file a save would write.  The BSP lumps are written empty;
+// loading the file and saving the level builds them.
 //
 // This runs while the program is ending: it uses no allocation function of
 // the program (the error may be that memory ran out), ends nothing, and
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <random>
 #include <string>
 #include <fcntl.h>
