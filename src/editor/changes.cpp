@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/autosave.h"
 #include "editor/editor.h"
+#include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/undo.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ void BeginLevelChange()
         EndLevelChange();
     open = true;
     label[0] = '\0';
+    UndoBeginChange();
 }
 
 void SetChangeLabel(const char *fmt, ...)
@@ -38,6 +42,8 @@ void EndLevelChange()
         return;
     open = false;
     DropVanishedObjects();
+    if (UndoEndChange(label))
+        ClearStatusMessage();
 }
 
 Bool LevelChangeOpen() { return open ? 1 : 0; }
@@ -74,4 +80,49 @@ void DropVanishedObjects()
         Edit.OldObject = -1;
     if (Edit.WaitObject > max)
         Edit.WaitObject = -1;
+}
+
+void LevelSaved()
+{
+    UndoNoteSave();
+    ForgetRecovery();
+}
+
+namespace {
+
+void UndoOrRedo(bool undo)
+{
+    if (open) {
+        // What the open change did so far (a drag under way) is undone first.
+        UndoEndChange(label);
+        UndoBeginChange();
+    }
+    DragObject = 0;
+    StretchSelBox = 0;
+    EditType = 0;
+    Edit.RedrawMap = 1;
+    if (!(undo ? UndoStep() : RedoStep())) {
+        Beep();
+        ShowStatusMessage(undo ? "Nothing to undo" : "Nothing to redo");
+        return;
+    }
+    ShowStatusMessage("%s: %s", undo ? "Undo" : "Redo", UndoneLabel());
+}
+
+} // namespace
+
+void UndoCommand() { UndoOrRedo(true); }
+void RedoCommand() { UndoOrRedo(false); }
+
+const char *KindWord(int16_t kind, int32_t n)
+{
+    const bool one = n == 1;
+    switch (kind) {
+    case KIND_THING: return one ? "Thing" : "Things";
+    case KIND_LINEDEF: return one ? "LineDef" : "LineDefs";
+    case KIND_SIDEDEF: return one ? "SideDef" : "SideDefs";
+    case KIND_VERTEX: return one ? "Vertex" : "Vertices";
+    case KIND_SECTOR: return one ? "Sector" : "Sectors";
+    default: return one ? "object" : "objects";
+    }
 }

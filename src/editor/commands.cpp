@@ -8,12 +8,14 @@
 #include <cstdio>
 
 #include "core/options.h"
+#include "editor/changes.h"
 #include "editor/checker.h"
 #include "editor/editor.h"
 #include "editor/insert_cmd.h"
 #include "editor/mapview.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/play.h"
 #include "editor/properties.h"
 #include "editor/surgery.h"
 #include "gfx/gfx.h"
@@ -42,6 +44,25 @@ int KeyChar(uint16_t key)
 }
 
 void Redraw() { Edit.RedrawMap = 1; }
+
+int32_t SelectionCount()
+{
+    int32_t n = 0;
+    for (SelPtr s = Selected; s; s = s->next)
+        n++;
+    return n;
+}
+
+// The undo step's label of a command on the selection (or the current
+// object): "delete 3 Sectors", "edit LineDef 12".
+void LabelForSelection(const char *verb)
+{
+    const int32_t n = SelectionCount();
+    if (n == 0 && Edit.CurObject >= 0)
+        SetChangeLabel("%s %s %d", verb, KindWord(EditMode, 1), Edit.CurObject);
+    else
+        SetChangeLabel("%s %d %s", verb, n, KindWord(EditMode, n));
+}
 
 void NoDragNoBox()
 {
@@ -171,6 +192,7 @@ void Misc(int x0, int y0)
 void StandardObject(int x0, int y0)
 {
     const int16_t before = NumLineDefs;
+    SetChangeLabel("insert a standard shape");
     InsertStandardObject(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
                          static_cast<int16_t>(ScreenToMapX(PointerX)), static_cast<int16_t>(ScreenToMapY(PointerY)));
     if (NumLineDefs > before) {
@@ -217,7 +239,10 @@ uint16_t AltCommand(const Cmd &c)
             MovePointer(ScrCenterX, ScrCenterY);
         StandardObject(282, 19);
         return 0;
-    case 0x2E: CheckLevel(354, 19); return 0;
+    case 0x2E:
+        SetChangeLabel("repairs of the level check");
+        CheckLevel(354, 19);
+        return 0;
     default: break;
     }
     if (scan >= 0x78 && scan <= 0x81) {
@@ -304,6 +329,7 @@ void Copy(const Cmd &)
         Edit.CurObject = Selected->objnum;
         DragObject = 0;
         ToggleDrag();
+        LabelForSelection("copy");
     }
     StretchSelBox = 0;
     Redraw();
@@ -321,6 +347,7 @@ void Delete(const Cmd &)
                          "This will also delete the objects bound to it.");
     }
     if (go) {
+        LabelForSelection("delete");
         if (Selected)
             DeleteObjects(EditMode, &Selected);
         else
@@ -430,6 +457,7 @@ void FlipOrSplit(const Cmd &c)
 {
     {
         TemporarySelection temp;
+        LabelForSelection(c.keychar == '.' ? "split" : "flip");
         if (c.keychar == '.')
             SplitLineDefs(Selected);
         else
@@ -443,6 +471,7 @@ void FlipCurrent(const Cmd &)
 {
     SelPtr one = nullptr;
     SelectObject(&one, Edit.CurObject);
+    SetChangeLabel("flip LineDef %d", Edit.CurObject);
     FlipLineDefs(one, 1);
     ForgetSelection(&one);
     NoDragNoBox();
@@ -463,6 +492,7 @@ void EditProperties(const Cmd &)
 {
     {
         TemporarySelection temp;
+        LabelForSelection("edit");
         EditObjectsInfo(0, 30, EditMode, Selected);
     }
     NoDragNoBox();
@@ -486,6 +516,8 @@ bool HasCurrent(const Cmd &) { return Edit.CurObject >= 0; }
 // In the order tested.
 const KeyCommand KeyCommands[] = {
     {Match::Ascii, 6, 0, [](const Cmd &) { return EditMode == KIND_LINEDEF && Edit.CurObject >= 0; }, FlipCurrent},
+    {Match::Ascii, 26, 0, nullptr, [](const Cmd &) { UndoCommand(); }},
+    {Match::Ascii, 25, 0, nullptr, [](const Cmd &) { RedoCommand(); }},
     {Match::Char, 'F', '.', LineDefsMode, FlipOrSplit},
     {Match::Char, 'Q', 0, nullptr, Quit},
     {Match::Char, 27, 0, nullptr, Escape},
@@ -495,7 +527,13 @@ const KeyCommand KeyCommands[] = {
     {Match::Scan, 0x3F, 0, nullptr, [](const Cmd &) { Preferences(-1, -1); Redraw(); }},
     {Match::Scan, 0x42, 0, nullptr, [](const Cmd &) { Misc(-1, -1); Redraw(); }},
     {Match::Scan, 0x43, 0, nullptr, [](const Cmd &) { StandardObject(-1, -1); Redraw(); }},
-    {Match::Scan, 0x44, 0, nullptr, [](const Cmd &) { CheckLevel(-1, -1); Redraw(); }},
+    {Match::Scan, 0x44, 0, nullptr,
+     [](const Cmd &) {
+         SetChangeLabel("repairs of the level check");
+         CheckLevel(-1, -1);
+         Redraw();
+     }},
+    {Match::Scan, 0x41, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
     {Match::Char, 'I', 0, nullptr, [](const Cmd &) { InfoShown = InfoShown ? 0 : 1; Redraw(); }},
     {Match::Char, '+', '=', [](const Cmd &) { return Scale < 4.0f; },
      [](const Cmd &) { ZoomIn(PointerX, PointerY); Redraw(); }},
@@ -563,6 +601,8 @@ void DispatchKey(uint16_t key, uint16_t altkey)
     }
     if (key == 0)
         return;
+    // A message of the status line (what undo did) stays until the next command.
+    ClearStatusMessage();
     const Cmd c{key, altkey, KeyChar(key)};
     for (const KeyCommand &k : KeyCommands)
         if (Matches(k, c) && (!k.when || k.when(c))) {

@@ -3,6 +3,7 @@
 // and the end, which merges Vertices dropped on others.
 #include <algorithm>
 
+#include "editor/changes.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
@@ -136,6 +137,10 @@ void ToggleDrag()
         return;
     }
     DragObject = 1;
+    int32_t moved = 0;
+    for (SelPtr s = Selected; s; s = s->next)
+        moved++;
+    SetChangeLabel("move %d %s", moved ? moved : 1, KindWord(EditMode, moved ? moved : 1));
     int32_t x = ScreenToMapX(PointerX), y = ScreenToMapY(PointerY);
     int16_t grid = GridScale;
     int16_t ox, oy;

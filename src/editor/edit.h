@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/core.h"
 
@@ -34,6 +35,10 @@ void ReadLevelForEditing(int16_t episode, int16_t mission);
 // Returns 0 when the file could not be written: the user has been told, and
 // the level stays in memory with its change flags set.
 Bool SaveLevelData(const char *outfile);
+
+// The limits of the game a saved level passes (SaveLimit bits), as short
+// words for a notice: "over 32768 segs, BLOCKMAP too large".
+std::string ShortLimits(uint16_t limits);
 
 // Corners of the save's progress panel, for the node builder's meter.
 extern int16_t nbx0, nby0, nbx1, nby1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/autosave.h"
 #include "editor/edit.h"
 #include "editor/editor.h"
 #include "editor/misc.h"
@@ -93,8 +94,12 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
         }
         // Once per run: which default textures of new objects the WAD lacks.
         WarnMissingDefaultTextures();
+        if (!newlevel)
+            OfferRecovery();
         LogMessage(": Editing E%dM%d...\n", episode, mission);
+        StartAutosave();
         EditorLoop(episode, mission);
+        EndAutosave();
         LogMessage(": Finished editing E%dM%d...\n", episode, mission);
         TermGfx();
         ForgetLevelData();

@@ -25,6 +25,8 @@ extern char WorkFilename[260]; // the file name shown in the status bar
 struct EditState {
     int16_t episode = 0, mission = 0;  // the level edited (Save As may change it)
     Bool NewLevel = 0;                 // CREATE: the level is new, its geometry too
+    Bool Recovered = 0;                // the level was read from its recovery file: it counts as changed
+    Bool RecoveredMap = 0;             // ... and its geometry differs from the saved level's
     int16_t CurObject = -1;            // the object under the pointer, highlighted
     int16_t OldObject = -1;            // the current object of the cycle before
     int16_t WaitObject = -1;           // the candidate waiting out the pick-up delay

@@ -11,11 +11,13 @@
 #include <cstring>
 
 #include "core/options.h"
+#include "editor/autosave.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"
+#include "editor/undo.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"
@@ -32,6 +34,8 @@ void ResetEditState()
     EditType = 0;
     Moving = 0;
     ResetInfoBoxCaches();
+    ClearStatusMessage();
+    ResetUndoHistory();
 }
 
 namespace {
@@ -162,6 +166,19 @@ void Pick()
     }
 }
 
+// What a click on the panel changes: the selection's objects, or the
+// current object alone.
+void PanelChangeLabel()
+{
+    int32_t n = 0;
+    for (SelPtr s = Selected; s; s = s->next)
+        n++;
+    if (n > 0)
+        SetChangeLabel("panel edit of %d %s", n, KindWord(EditMode, n));
+    else
+        SetChangeLabel("panel edit of %s %d", KindWord(EditMode, 1), Edit.CurObject);
+}
+
 // Runs one command (or panel edit) as a level change; a drag's change goes
 // on until the drag ends.
 template <typename F>
@@ -214,8 +231,14 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
     }
     if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= 18 && y <= ScrMaxY - 58 && !plat::KeyWaiting()) {
         FirstTimeOff();
+        // Only a left click edits; over the panel otherwise nothing happens
+        // (and no level change is opened at every cycle).
         Bool hit = 0;
-        AsLevelChange([&] { hit = PanelClick(buttons, &Edit.CurObject); });
+        if (buttons == plat::MOUSE_LEFT)
+            AsLevelChange([&] {
+                PanelChangeLabel();
+                hit = PanelClick(buttons, &Edit.CurObject);
+            });
         if (hit) {
             MadeChanges = 1;
             WaitForReset();
@@ -259,9 +282,11 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
 
 void StartEdit(int16_t episode, int16_t mission)
 {
-    const Bool fresh = Edit.NewLevel;
+    const Bool fresh = Edit.NewLevel, recovered = Edit.Recovered, recoveredmap = Edit.RecoveredMap;
     ResetEditState();
     Edit.NewLevel = fresh;
+    Edit.Recovered = recovered;
+    Edit.RecoveredMap = recoveredmap;
     Edit.episode = episode;
     Edit.mission = mission;
     const char *file = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
@@ -270,9 +295,10 @@ void StartEdit(int16_t episode, int16_t mission)
     else
         std::snprintf(WorkFilename, sizeof WorkFilename, "E%dM%d.WAD", episode, mission);
     pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
-    MadeChanges = 0;
+    // A recovered level is not what its file holds.
+    MadeChanges = Edit.Recovered;
     // A new level has no BSP data of its own to keep.
-    MadeMapChanges = Edit.NewLevel;
+    MadeMapChanges = Edit.NewLevel || Edit.RecoveredMap ? 1 : 0;
     if (InitialScale < 1)
         InitialScale = 1;
     if (InitialScale > 20)
@@ -363,6 +389,7 @@ void EditorLoop(int16_t episode, int16_t mission)
     StartEdit(episode, mission);
     int16_t OldX = -1, OldY = -1;
     while (!Edit.Leave) {
+        AutosaveTick();
         Edit.OldObject = Edit.CurObject;
         MouseMoved(PointerX, PointerY);
         uint16_t key = 0, altkey = 0;
@@ -409,4 +436,5 @@ void EditorLoop(int16_t episode, int16_t mission)
     DragObject = 0;
     StretchSelBox = 0;
     ForgetSelection(&Selected);
+    ResetUndoHistory();
 }

@@ -2,6 +2,7 @@
 // Things as the edit mode shows them, the menu bar with the mode and grid
 // buttons, the status bar, the coordinates box and the scale box, and the
 // editor's redraw step.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +28,7 @@ int oldscr = -1;
 int16_t oldpickupwait = -1;
 int16_t oldDraftMode = 1;
 bool forceStatus = true;
+char statusMessage[120] = "";
 
 // v rounded down to a multiple of g (g > 0), in 32 bits.
 int32_t FloorTo(int32_t v, int32_t g)
@@ -184,7 +186,40 @@ void DrawWorkFilename(int x, int y, int width)
         DrawScreenText(x, y, "<%s", WorkFilename + len - (room - 1));
 }
 
+// The status bar's message, in yellow where the file name goes, its end cut
+// with "..." when it is too long for the room.
+void DrawStatusMessage(int x, int y, int width)
+{
+    const int room = width / 8;
+    const int len = static_cast<int>(std::strlen(statusMessage));
+    SetColor(YELLOW);
+    if (len <= room)
+        DrawScreenText(x, y, "%s", statusMessage);
+    else if (room > 3)
+        DrawScreenText(x, y, "%.*s...", room - 3, statusMessage);
+    SetColor(BLACK);
+}
+
 } // namespace
+
+void ShowStatusMessage(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(statusMessage, sizeof statusMessage, fmt, args);
+    va_end(args);
+    forceStatus = true;
+}
+
+void ClearStatusMessage()
+{
+    if (statusMessage[0]) {
+        statusMessage[0] = '\0';
+        forceStatus = true;
+    }
+}
+
+const char *StatusMessage() { return statusMessage; }
 
 void ResetInfoBoxCaches()
 {
@@ -238,9 +273,14 @@ void InfoBox(int16_t grid)
         oldDraftMode = DraftMode;
         coords = true;
         DrawScreenBox3D(0, ScrMaxY - 18, ScrMaxX - 316, ScrMaxY);
-        DrawScreenText(10, ScrMaxY - 13, "Editing:");
-        DrawScreenBoxHollow(80, ScrMaxY - 16, ScrMaxX - 395, ScrMaxY - 2);
-        DrawWorkFilename(83, ScrMaxY - 13, ScrMaxX - 395 - 83 - 2);
+        if (statusMessage[0]) {
+            DrawScreenBoxHollow(6, ScrMaxY - 16, ScrMaxX - 395, ScrMaxY - 2);
+            DrawStatusMessage(10, ScrMaxY - 13, ScrMaxX - 395 - 10 - 2);
+        } else {
+            DrawScreenText(10, ScrMaxY - 13, "Editing:");
+            DrawScreenBoxHollow(80, ScrMaxY - 16, ScrMaxX - 395, ScrMaxY - 2);
+            DrawWorkFilename(83, ScrMaxY - 13, ScrMaxX - 395 - 83 - 2);
+        }
         SetColor(scr ? YELLOW : BLACK);
         DrawScreenText(ScrMaxX - 390, ScrMaxY - 13, "L");
         SetColor(pickupwait != -1 ? YELLOW : BLACK);

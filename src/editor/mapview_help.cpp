@@ -29,6 +29,7 @@ const HelpLine Lines[] = {
     {0, BLUE, " F  : Flip Linedef          .  : Insert Vertex        "},
     {0, BLUE, " J  : Jump to an object     C  : Unmark all objects   "},
     {0, BLUE, "        SPACE : Change Movement / Scroll Speed        "},
+    {0, BLUE, "^Z/^Y: Undo / Redo          F7 : Play in the game     "},
     {287, WHITE, "Using the Mouse..."},
     {312, WHITE, "             LEFT BUTTON              RIGHT BUTTON    "},
     {0, DARKGRAY, "             Mark/UnMark object       Drag an object  "},

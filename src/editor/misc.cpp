@@ -7,6 +7,7 @@
 
 #include "catalog/names.h"
 #include "editor/ask.h"
+#include "editor/changes.h"
 #include "editor/constructors.h"
 #include "editor/misc.h"
 #include "editor/move.h"
@@ -218,6 +219,9 @@ void MiscOperations(int16_t x0, int16_t y0, int16_t objtype, SelPtr *list)
     }
     const int16_t item = DisplayMenuArray(x0, y0, x0 == -1 ? "Misc. Operations" : nullptr,
                                           static_cast<int16_t>(items.size()), nullptr, items.data(), nullptr);
-    if (item > 0)
+    if (item > 0) {
+        // What the step of the undo history is called, if it changes the level.
+        SetChangeLabel("%s", items[static_cast<std::size_t>(item - 1)]);
         RunMiscOperation(objtype, list, item);
+    }
 }

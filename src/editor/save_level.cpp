@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "editor/changes.h"
 #include "editor/edit.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -96,7 +97,8 @@ void OpenProgressPanel()
     PresentSometimes(true);
 }
 
-// The limits as short words for the notice box.
+} // namespace
+
 std::string ShortLimits(uint16_t limits)
 {
     static const struct {
@@ -118,6 +120,8 @@ std::string ShortLimits(uint16_t limits)
             text += (text.empty() ? "" : ", ") + std::string(n.words);
     return text;
 }
+
+namespace {
 
 // The saved file's name as the WAD list keeps it (for the program's life),
 // with room for the ".WAD" that OpenPatchWad may append.
@@ -197,5 +201,6 @@ Bool SaveLevelData(const char *outfile)
                                 error.c_str());
     }
     CloseUnusedWadFiles();
+    LevelSaved();
     return 1;
 }

@@ -129,3 +129,21 @@ int SortTextures(const void *a, const void *b);
 // may be what ran out) and never ends the program; ReadLevelData registers
 // it as a clean-up.
 void RescueLevelData();
+
+// One level array for WriteLevelArraysWad: count records, in memory (block)
+// or in a swap file (file).
+struct LevelArrayData {
+    const void *block = nullptr;
+    const char *file = nullptr;
+    int32_t count = 0;
+};
+// Where Things, LineDefs, SideDefs, Vertices and Sectors lie now, in that
+// order (LocateLevelArray of each).
+void LocateLevelArrays(LevelArrayData arrays[5]);
+// Writes to fd a patch WAD holding the level marker `marker` (up to 8
+// characters) and its ten lumps: THINGS, LINEDEFS, SIDEDEFS, VERTEXES and
+// SECTORS from arrays[0..4] (in that order), SEGS, SSECTORS, NODES, REJECT
+// and BLOCKMAP empty.  Only system calls, no allocation: it may run on a
+// fatal "out of memory" error and in a signal handler.  False when a write
+// or a read of a swap file failed (errno says why).
+bool WriteLevelArraysWad(int fd, const char *marker, const LevelArrayData arrays[5]);

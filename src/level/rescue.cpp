@@ -1,7 +1,7 @@
 // The rescue of a changed level on a fatal error: the five level arrays as
-// they are, written to a new patch WAD beside the file a save would write.
-// The BSP lumps are written empty; loading the file and saving the level
-// builds them.
+// they are, written (by WriteLevelArraysWad, arrays_wad.cpp) to a new patch
+// WAD beside the file a save would write.  The BSP lumps are written empty;
+// loading the file and saving the level builds them.
 //
 // This runs while the program is ending: it uses no allocation function of
 // the program (the error may be that memory ran out), ends nothing, and
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <random>
 #include <string>
 #include <fcntl.h>
@@ -47,67 +46,6 @@ int CreateUniqueFile(char *path)
             return fd;
     }
     return -1;
-}
-
-struct Writer {
-    std::FILE *file;
-    long pos = 12;
-    const char *error = nullptr;  // the first failure, in words
-
-    void Bytes(const void *data, std::size_t size)
-    {
-        if (error || size == 0)
-            return;
-        if (std::fwrite(data, 1, size, file) != size)
-            error = std::strerror(errno);
-        pos += static_cast<long>(size);
-    }
-};
-
-// Copies size bytes of a swap file to the rescue file.
-void CopySwapFile(Writer &out, const char *name, std::size_t size)
-{
-    std::FILE *in = std::fopen(name, "rb");
-    if (!in) {
-        out.error = "a swap file could not be opened";
-        return;
-    }
-    char piece[8192];
-    while (size > 0 && !out.error) {
-        const std::size_t n = size < sizeof piece ? size : sizeof piece;
-        if (std::fread(piece, 1, n, in) != n) {
-            out.error = "a swap file ended early";
-            break;
-        }
-        out.Bytes(piece, n);
-        size -= n;
-    }
-    std::fclose(in);
-}
-
-// Writes the records of one level array and fills its directory entry.
-void WriteArray(Writer &out, int16_t kind, int16_t count, std::size_t recsize, Directory *entry)
-{
-    entry->start = static_cast<int32_t>(out.pos);
-    const std::size_t size = count > 0 ? static_cast<std::size_t>(count) * recsize : 0;
-    if (size > 0) {
-        const void *block;
-        const char *file;
-        LocateLevelArray(kind, &block, &file);
-        if (block)
-            out.Bytes(block, size);
-        else if (file)
-            CopySwapFile(out, file, size);
-        else if (!out.error)
-            out.error = "a level array was neither in memory nor in a swap file";
-    }
-    entry->size = static_cast<int32_t>(size);
-}
-
-void Name(Directory *entry, const char *name)
-{
-    std::memset(entry->name, 0, sizeof entry->name);
-    std::memcpy(entry->name, name, std::strlen(name));
 }
 
 // The file a save would write by default: the level's patch WAD, or
@@ -153,13 +91,8 @@ void RescueLevelData()
     std::snprintf(path, sizeof path, "%s%s%s", dir.c_str(), stem.c_str(), RESCUE_TAIL);
 
     const int fd = CreateUniqueFile(path);
-    std::FILE *file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
+    if (fd < 0) {
         const int err = errno;
-        if (fd >= 0) {
-            close(fd);
-            unlink(path);
-        }
         // The message names the template, not the last name tried.
         std::snprintf(path, sizeof path, "%s%s%s", dir.c_str(), stem.c_str(), RESCUE_TAIL);
         plat::ConsolePrintf("\n\rThe unsaved changes to %s could not be rescued: \"%s\" could not be created "
@@ -167,53 +100,18 @@ void RescueLevelData()
         std::fflush(stdout);
         return;
     }
-    Writer out{file};
-    uint8_t header[12] = {'P', 'W', 'A', 'D'};
-    PutLE32(header + 4, 11);
-    PutLE32(header + 8, 0);
-    out.Bytes(header, sizeof header);
-    out.pos = 12;
+    LevelArrayData arrays[5];
+    LocateLevelArrays(arrays);
+    const char *error = nullptr;
+    if (!WriteLevelArraysWad(fd, Level->dir.name, arrays) || fsync(fd) != 0)
+        error = std::strerror(errno);
+    if (close(fd) != 0 && !error)
+        error = std::strerror(errno);
 
-    Directory entries[11];
-    std::memset(entries, 0, sizeof entries);
-    std::memcpy(entries[0].name, Level->dir.name, 8);
-    entries[0].start = 12;
-    Directory *lump = entries + 1;
-    for (int k = 0; k < 10; k++) {
-        Name(&lump[k], LevelLumpNames[k]);
-        lump[k].start = static_cast<int32_t>(out.pos);
-    }
-    WriteArray(out, KIND_THING, NumThings, sizeof(Thing), &lump[0]);
-    WriteArray(out, KIND_LINEDEF, NumLineDefs, sizeof(LineDef), &lump[1]);
-    WriteArray(out, KIND_SIDEDEF, NumSideDefs, sizeof(SideDef), &lump[2]);
-    WriteArray(out, KIND_VERTEX, NumVertexes, sizeof(Vertex), &lump[3]);
-    for (int k : {4, 5, 6})  // SEGS, SSECTORS, NODES
-        lump[k].start = static_cast<int32_t>(out.pos);
-    WriteArray(out, KIND_SECTOR, NumSectors, sizeof(Sector), &lump[7]);
-    for (int k : {8, 9})  // REJECT, BLOCKMAP
-        lump[k].start = static_cast<int32_t>(out.pos);
-
-    const long dirstart = out.pos;
-    for (const Directory &d : entries) {
-        uint8_t record[16];
-        PutLE32(record, d.start);
-        PutLE32(record + 4, d.size);
-        std::memcpy(record + 8, d.name, 8);
-        out.Bytes(record, sizeof record);
-    }
-    PutLE32(header + 8, static_cast<int32_t>(dirstart));
-    if (!out.error && std::fseek(file, 8, SEEK_SET) != 0)
-        out.error = std::strerror(errno);
-    out.Bytes(header + 8, 4);
-    if (!out.error && (std::fflush(file) != 0 || fsync(fd) != 0))
-        out.error = std::strerror(errno);
-    if (std::fclose(file) != 0 && !out.error)
-        out.error = std::strerror(errno);
-
-    if (out.error) {
+    if (error) {
         unlink(path);
         plat::ConsolePrintf("\n\rThe unsaved changes to %s could not be rescued: writing \"%s\" failed (%s).\n\r",
-                            levelname, path, out.error);
+                            levelname, path, error);
     } else {
         plat::ConsolePrintf("\n\rThe unsaved changes to %s were written to \"%s\".\n\r"
                             "Load it with -file and save the level: the save builds its nodes.\n\r",

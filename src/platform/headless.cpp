@@ -25,6 +25,11 @@
 //   wait MS             nothing happens for MS milliseconds of virtual time
 //   screenshot PATH     writes the framebuffer as a PNG file
 //   mouse off|on        the mouse driver is absent / present
+//   idle                nothing more happens, ever, and the program is not
+//                       ended for want of input: it polls or waits (each
+//                       poll also takes a millisecond of real time) until
+//                       something outside ends it -- for tests that stop
+//                       the program with a signal
 //
 // Pacing: an event is handed to the program when it polls for input, and the
 // next one only after the program has taken the last: a key once it has been
@@ -54,6 +59,7 @@
 #include <deque>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -64,7 +70,7 @@ namespace {
 
 using detail::S;
 
-enum class Ev { Key, Lock, Hold, Move, Press, Release, Wheel, Wait, Screenshot, MouseOn, MouseOff };
+enum class Ev { Key, Lock, Hold, Move, Press, Release, Wheel, Wait, Screenshot, MouseOn, MouseOff, Idle };
 
 struct Event {
     explicit Event(Ev t) : type(t) {}
@@ -95,10 +101,12 @@ public:
     uint16_t heldMods = 0, lockMods = 0;
     void (*endHandler)() = nullptr;
     bool endReported = false;
+    bool idle = false;  // the script's "idle": no end for lack of input
     int tones = 0, lastTone = 0;
 
     void Reset()
     {
+        idle = false;
         script.clear();
         scriptUsed = false;
         gate = Gate::None;
@@ -122,6 +130,11 @@ public:
     {
         if (what != detail::Poll::Shift)
             now++;
+        if (idle) {
+            if (what != detail::Poll::Shift)
+                usleep(1000);
+            return;
+        }
         // A key's modifiers stay in the shift word until the program polls
         // the keyboard or the mouse again.
         if (what != detail::Poll::Shift)
@@ -136,6 +149,8 @@ public:
 
     void WaitKey() override
     {
+        while (idle && S().keys.empty())
+            usleep(1000);
         while (S().keys.empty()) {
             // The program waits on the keyboard alone: pending waits pass at
             // once and mouse and modifier changes need not be seen.
@@ -276,6 +291,9 @@ private:
         case Ev::MouseOn:
         case Ev::MouseOff:
             S().mousePresent = e.type == Ev::MouseOn;
+            break;
+        case Ev::Idle:
+            idle = true;
             break;
         }
     }
@@ -462,6 +480,10 @@ bool ParseLine(const std::string &line, std::vector<Event> *out, std::string *wh
         if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
             return bad("mouse needs on or off");
         out->push_back(Event(args[0] == "on" ? Ev::MouseOn : Ev::MouseOff));
+    } else if (cmd == "idle") {
+        if (!args.empty())
+            return bad("idle takes nothing more");
+        out->push_back(Event(Ev::Idle));
     } else {
         return bad("unknown event \"" + cmd + "\"");
     }

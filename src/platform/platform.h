@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace plat {
 
@@ -102,5 +103,22 @@ void SetEndHandler(void (*handler)(int code));
 std::FILE *CreateTempFile(const char *prefix, char *name, std::size_t namesize);
 // Modification time of a file as seconds since the epoch; false if absent.
 bool FileModTime(const char *name, int64_t *when);
+// Creates a new directory only the user may enter (mode 0700, mkdtemp: the
+// name chosen and the directory made in one step) whose name begins with
+// prefix, in the temporary directory ($TMPDIR, or /tmp); its path goes to
+// name.  False (errno set) when none could be made.
+bool MakeTempDir(const char *prefix, char *name, std::size_t namesize);
+
+// ---------------------------------------------------------------- programs
+// The file of a program: the name itself when it holds a '/', else the
+// first executable file of that name in a directory of PATH; "" when there
+// is none.
+std::string FindProgram(const char *name);
+// Runs a program with the argument vector argv (null-terminated; argv[0]
+// is the program, looked up on PATH when it holds no '/'), no shell in
+// between, its standard input from /dev/null, and waits for it to end.
+// False when it could not be started (*error says why); otherwise its exit
+// status goes to *exitcode (128 + the signal when a signal ended it).
+bool RunProgram(const char *const argv[], int *exitcode, std::string *error);
 
 } // namespace plat

@@ -1,21 +1,27 @@
 #!/bin/sh
 # Edits E1M1 in a real SDL window, driven by X events: a Vertex dragged with
 # the right button, F2, the pointer thrown out of the window at the left
-# edge (the map scrolls on), the wheel, and Esc with its question.  Meant to
-# run inside an X server (xvfb-run -a sh edit_sdl.sh ...).
+# edge (the map scrolls on), the wheel, F7 (the window closes while a
+# stand-in engine runs, and comes back), and Esc with its question.  Meant
+# to run inside an X server (xvfb-run -a sh edit_sdl.sh ...).
 #
 # Usage: edit_sdl.sh ZOVEK WADFILE OUTDIR
 #
 # Writes in OUTDIR: E1M1.WAD (the saved level), start.png (E1M1 opened),
 # dragged.png (after the drag), saved.png (after F2), outside.png (a second
 # after the pointer left the window at the left), wheel.png (after two wheel
-# steps up), question.png (Esc with unsaved changes), console.txt and
-# windows.txt (the program's windows once the editor was left).  Exits
-# non-zero when a step fails.
+# steps up), played.png (the window back after F7), engine.txt (the
+# stand-in engine's arguments), question.png (Esc with unsaved changes),
+# console.txt and windows.txt (the program's windows once the editor was
+# left).  Exits non-zero when a step fails.
 set -u
 zovek="$1" wad="$2" out="$3"
 # The run command's configuration for freedoom1.wad: default textures it has.
 config="$(cd "$(dirname "$0")/../.." && pwd)/scripts/freedoom1.ini"
+
+# The stand-in game engine: notes its arguments and takes half a second.
+printf '#!/bin/sh\necho "$@" >"%s/engine.txt"\nsleep 0.5\n' "$out" >"$out/engine.sh"
+chmod +x "$out/engine.sh"
 
 fifo="$out/stdin"
 mkfifo "$fifo"
@@ -26,7 +32,7 @@ mkfifo "$fifo"
 # out of the process.
 printf 'leak:libdbus-1.so\nleak:libubsan.so\n' >"$out/lsan.supp"
 cd "$out" || exit 1
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$out/lsan.supp" \
+ZOVEK_ENGINE="$out/engine.sh" XDG_STATE_HOME="$out/state" LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$out/lsan.supp" \
 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
 ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" -config "$config" -pickupwait -1 <"$fifo" \
     >"$out/console.txt" 2>&1 &
@@ -118,6 +124,20 @@ xdotool click 4
 sleep 0.3
 xdotool click 4
 shot "$out/wheel.png" || fail "screenshot failed"
+
+# F7: the window closes while the engine runs and opens again on the same
+# view.
+xdotool key F7
+i=0
+while xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && [ $i -lt 100 ]; do
+    sleep 0.05
+    i=$((i + 1))
+done
+[ -s "$out/engine.txt" ] || fail "F7 ran no engine"
+win=$(find_window) || fail "no window after the game"
+xdotool mousemove --window "$win" 300 250
+xdotool windowfocus --sync "$win" 2>/dev/null
+shot "$out/played.png" || fail "screenshot failed"
 
 # A change, then Esc: the question; N stays, Esc again and Y leaves.
 xdotool key o

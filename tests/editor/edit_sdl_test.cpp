@@ -64,7 +64,12 @@ TEST(EditSdl, DragSaveScrollAndZoomInARealWindow)
     // The map scrolled while the pointer was outside, and zoomed.
     EXPECT_GT(MapDifferences(dir + "/saved.png", dir + "/outside.png"), 1000);
     EXPECT_GT(MapDifferences(dir + "/outside.png", dir + "/wheel.png"), 1000);
-    EXPECT_GT(MapDifferences(dir + "/wheel.png", dir + "/question.png"), 1000);
+    EXPECT_GT(MapDifferences(dir + "/played.png", dir + "/question.png"), 1000);
+    // Back from the game on the same view; the engine got the level.
+    EXPECT_LT(MapDifferences(dir + "/wheel.png", dir + "/played.png"), 300);
+    const std::string engine = ReadText(dir + "/engine.txt");
+    EXPECT_NE(engine.find("-iwad " + wad + " -file "), std::string::npos) << engine;
+    EXPECT_NE(engine.find("/E1M1.wad -warp 1 1"), std::string::npos) << engine;
 
     const std::string console = ReadText(dir + "/console.txt");
     EXPECT_NE(console.find("Goodbye..."), std::string::npos) << console;
@@ -73,7 +78,7 @@ TEST(EditSdl, DragSaveScrollAndZoomInARealWindow)
     // The pictures stay beside the other screenshots for a look.
     const std::filesystem::path shots = std::filesystem::path(testpaths::ZovekBin()).parent_path() / "screens";
     std::filesystem::create_directories(shots);
-    for (const char *name : {"start", "dragged", "saved", "outside", "wheel", "question"})
+    for (const char *name : {"start", "dragged", "saved", "outside", "wheel", "played", "question"})
         std::filesystem::copy_file(dir + "/" + name + ".png", shots / (std::string("sdl_edit_") + name + ".png"),
                                    std::filesystem::copy_options::overwrite_existing);
     if (!HasFailure())

@@ -67,7 +67,8 @@ protected:
         const std::string config = options.find("-config") == std::string::npos
                                        ? "-config " + Quote(testpaths::SourceDir() + "/scripts/freedoom1.ini") + " "
                                        : "";
-        return Command("cd " + Quote(dir) + " && ZOVEK_BACKEND=headless ZOVEK_SCRIPT=events " +
+        return Command("cd " + Quote(dir) + " && XDG_STATE_HOME=" + Quote(dir + "/state") +
+                       " ZOVEK_BACKEND=headless ZOVEK_SCRIPT=events " +
                        Quote(testpaths::ZovekBin()) + " -w " + Quote(wad) + " " + config + options + " <input");
     }
     Result Python(const std::string &script, const std::string &args)

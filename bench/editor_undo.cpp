@@ -1,0 +1,133 @@
+// The undo history on the largest level of freedoom1.wad (E1M5: 6,951
+// LineDefs): what every command pays at the end of its level change when it
+// changed nothing (the arrays compared with the snapshot); recording a step
+// of one moved Vertex and of every Vertex moved; and undoing and redoing
+// each.  The memory a step takes is reported as "bytes".  (A redraw of the
+// whole map is bench_editor_view's BM_DrawMapHeadless.)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "editor/changes.h"
+#include "editor/editor.h"
+#include "editor/undo.h"
+#include "level/levels.h"
+#include "wad/wads.h"
+
+namespace {
+
+bool LoadE1M5()
+{
+    static bool loaded = false;
+    if (!loaded) {
+        static std::string wad = ZOVEK_FREEDOOM_WAD;
+        std::FILE *f = std::fopen(wad.c_str(), "rb");
+        if (!f)
+            return false;
+        std::fclose(f);
+        OpenMainWad(wad.data());
+        std::fflush(stdout);
+        ReadLevelData(1, 5);
+        loaded = true;
+    }
+    return true;
+}
+
+// A fresh history whose snapshot is the level as it is.
+bool Fresh(benchmark::State &state)
+{
+    if (!LoadE1M5()) {
+        state.SkipWithError("freedoom1.wad is not readable");
+        return false;
+    }
+    ResetUndoHistory();
+    EditMode = KIND_VERTEX;
+    BeginLevelChange();
+    EndLevelChange();
+    return true;
+}
+
+void MoveVertices(int32_t count, int16_t dx)
+{
+    for (int32_t n = 0; n < count; n++)
+        Vertexes[n].x = static_cast<int16_t>(Vertexes[n].x + dx);
+}
+
+void BM_EndOfAChangeThatChangedNothing(benchmark::State &state)
+{
+    if (!Fresh(state))
+        return;
+    for (auto _ : state) {
+        BeginLevelChange();
+        EndLevelChange();
+    }
+    state.counters["steps"] = UndoSteps();
+}
+BENCHMARK(BM_EndOfAChangeThatChangedNothing)->Unit(benchmark::kMicrosecond);
+
+// Records a step moving `count` Vertices (1, or all of them), back and forth.
+void RecordBench(benchmark::State &state, int32_t count)
+{
+    if (!Fresh(state))
+        return;
+    int16_t dx = 8;
+    for (auto _ : state) {
+        BeginLevelChange();
+        MoveVertices(count, dx);
+        EndLevelChange();
+        dx = static_cast<int16_t>(-dx);
+    }
+    state.counters["bytes"] = static_cast<double>(UndoHistoryBytes()) / UndoSteps();
+    ResetUndoHistory();
+}
+void BM_RecordOneVertexMoved(benchmark::State &state) { RecordBench(state, 1); }
+void BM_RecordEveryVertexMoved(benchmark::State &state) { RecordBench(state, NumVertexes); }
+BENCHMARK(BM_RecordOneVertexMoved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordEveryVertexMoved)->Unit(benchmark::kMicrosecond);
+
+// One undo or one redo (they alternate) of a step moving `count` Vertices.
+void UndoRedoBench(benchmark::State &state, int32_t count)
+{
+    if (!Fresh(state))
+        return;
+    BeginLevelChange();
+    MoveVertices(count, 8);
+    EndLevelChange();
+    const double bytes = static_cast<double>(UndoHistoryBytes());
+    bool undo = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(undo ? UndoStep() : RedoStep());
+        undo = !undo;
+    }
+    state.counters["bytes"] = bytes;
+    state.counters["vertices"] = count;
+    ResetUndoHistory();
+}
+void BM_UndoRedoOneVertexMoved(benchmark::State &state) { UndoRedoBench(state, 1); }
+void BM_UndoRedoEveryVertexMoved(benchmark::State &state) { UndoRedoBench(state, NumVertexes); }
+BENCHMARK(BM_UndoRedoOneVertexMoved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoEveryVertexMoved)->Unit(benchmark::kMicrosecond);
+
+// A Thing deleted from the middle and put back: the arrays change length.
+void BM_UndoRedoThingDeleted(benchmark::State &state)
+{
+    if (!Fresh(state))
+        return;
+    BeginLevelChange();
+    for (int32_t n = NumThings / 2; n + 1 < NumThings; n++)
+        Things[n] = Things[n + 1];
+    NumThings--;
+    EndLevelChange();
+    const double bytes = static_cast<double>(UndoHistoryBytes());
+    bool undo = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(undo ? UndoStep() : RedoStep());
+        undo = !undo;
+    }
+    state.counters["bytes"] = bytes;
+    ResetUndoHistory();
+}
+BENCHMARK(BM_UndoRedoThingDeleted)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,247 @@
+// The autosave's recovery files on E1M1 of freedoom1.wad: where they go and
+// how they are named, the level written and read back exactly, damaged files
+// refused with the level left alone, and the timed write and removal.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/options.h"
+#include "editor/autosave.h"
+#include "editor/changes.h"
+#include "editor/editor.h"
+#include "editor/undo.h"
+#include "props_fixture.h"
+#include "support/paths.h"
+#include "support/wadbuilder.h"
+#include "wad/wads.h"
+
+using namespace propstest;
+using edittest::Snapshot;
+using edittest::TakeSnapshot;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Recovery : public PropsTest {
+protected:
+    void SetUp() override
+    {
+        PropsTest::SetUp();
+        if (IsSkipped())
+            return;
+        const char *old = std::getenv("XDG_STATE_HOME");
+        oldState = old ? old : "";
+        state = dir + "/state";
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
+        ResetEditState();
+        Load(1);
+    }
+    void TearDown() override
+    {
+        EndAutosave();
+        ResetEditState();
+        unsetenv("ZOVEK_AUTOSAVE_MINUTES");
+        if (!oldState.empty())
+            setenv("XDG_STATE_HOME", oldState.c_str(), 1);
+        PropsTest::TearDown();
+    }
+    static std::string Path()
+    {
+        std::string error;
+        const std::string p = RecoveryFilePath(&error);
+        EXPECT_FALSE(p.empty()) << error;
+        return p;
+    }
+    static void Change(bool geometry)
+    {
+        BeginLevelChange();
+        Things[2].xpos = static_cast<int16_t>(Things[2].xpos + 24);
+        if (geometry)
+            Vertexes[7].y = static_cast<int16_t>(Vertexes[7].y - 16);
+        EndLevelChange();
+    }
+    // Files in the state directory other than the recovery files.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> out;
+        if (fs::exists(state + "/zovek"))
+            for (const auto &e : fs::directory_iterator(state + "/zovek"))
+                if (e.path().extension() != ".wad")
+                    out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    std::string state, oldState;
+};
+
+TEST_F(Recovery, NamesDifferByLevelMainWadAndPatch)
+{
+    const std::string e1m1 = Path();
+    EXPECT_EQ(e1m1.rfind(state + "/zovek/E1M1-freedoom1-", 0), 0u) << e1m1;
+    EXPECT_EQ(e1m1.substr(e1m1.size() - 4), ".wad");
+    EXPECT_EQ(Path(), e1m1) << "the same level, the same name";
+    Load(2);
+    const std::string e1m2 = Path();
+    EXPECT_NE(e1m2, e1m1);
+
+    // E1M1 from a patch, and from a copy of the main WAD elsewhere.
+    Load(1);
+    const std::string patch = Save("MINE");
+    const std::string fromPatch = Path();
+    EXPECT_EQ(fromPatch.rfind(state + "/zovek/E1M1-MINE-", 0), 0u) << fromPatch;
+    fs::copy_file(testpaths::FreedoomWad(), dir + "/freedoom1.wad");
+    ForgetSelection(&Selected);
+    ForgetLevelData();
+    CloseWadFiles();
+    static char copy[600];
+    std::snprintf(copy, sizeof copy, "%s/freedoom1.wad", dir.c_str());
+    char *const mainwad = MainWad;
+    MainWad = copy;
+    ::testing::internal::CaptureStdout();
+    OpenMainWad(copy);
+    ReadLevelData(1, 1);
+    ::testing::internal::GetCapturedStdout();
+    const std::string otherMain = Path();
+    MainWad = mainwad;
+    EXPECT_NE(otherMain, e1m1);
+    EXPECT_NE(otherMain, fromPatch);
+    EXPECT_EQ(otherMain.rfind(state + "/zovek/E1M1-freedoom1-", 0), 0u) << otherMain;
+}
+
+TEST_F(Recovery, TheLevelIsWrittenAndReadBackExactly)
+{
+    for (bool geometry : {false, true}) {
+        SCOPED_TRACE(geometry);
+        Load(1);
+        ResetEditState();
+        const Snapshot loaded = TakeSnapshot();
+        Change(geometry);
+        const Snapshot changed = TakeSnapshot();
+        std::string error;
+        ASSERT_TRUE(WriteRecoveryFile(&error)) << error;
+        const std::string path = Path();
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_EQ(stat((state + "/zovek").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>());
+        // A patch WAD of the level with empty BSP lumps.
+        const wadbuilder::ParsedWad w = wadbuilder::ReadWad(path);
+        ASSERT_TRUE(w.ok);
+        ASSERT_EQ(w.entries.size(), 11u);
+        EXPECT_EQ(w.entries[0].name, "E1M1");
+        EXPECT_EQ(w.entries[5].name, "SEGS");
+        EXPECT_TRUE(w.entries[5].data.empty());
+
+        Load(1);
+        ASSERT_TRUE(TakeSnapshot() == loaded);
+        Bool geo = 5;
+        ASSERT_TRUE(ReadRecoveryFile(path.c_str(), &geo, &error)) << error;
+        EXPECT_EQ(Differences(changed, TakeSnapshot()), std::vector<std::string>());
+        EXPECT_EQ(geo, geometry ? 1 : 0);
+    }
+}
+
+TEST_F(Recovery, DamagedFilesAreRefusedAndTheLevelStays)
+{
+    Change(true);
+    std::string error;
+    ASSERT_TRUE(WriteRecoveryFile(&error)) << error;
+    const std::vector<uint8_t> good = wadbuilder::ReadFile(Path());
+    ASSERT_GT(good.size(), 200u);
+    Load(1);
+    const Snapshot loaded = TakeSnapshot();
+    auto patched = [&](std::size_t at, uint8_t v) {
+        std::vector<uint8_t> b = good;
+        b[at] = v;
+        return b;
+    };
+    const uint32_t dirstart = static_cast<uint32_t>(GetLE32(good.data() + 8));
+    const struct {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        const char *why;
+    } cases[] = {
+        {"empty", {}, "not a WAD file"},
+        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), "directory is damaged"},
+        {"no magic", patched(0, 'X'), "not a WAD file"},
+        {"another level", patched(dirstart + 11, '2'), "does not hold this level"},
+        // THINGS 1 byte longer: not whole records.
+        {"partial record", patched(dirstart + 16 + 4, static_cast<uint8_t>(good[dirstart + 16 + 4] + 1)),
+         "lumps are damaged"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/bad.wad";
+        wadbuilder::WriteFile(path, c.bytes);
+        Bool geo = 0;
+        EXPECT_FALSE(ReadRecoveryFile(path.c_str(), &geo, &error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_TRUE(TakeSnapshot() == loaded);
+    }
+    // A state directory that others may write to is not used.
+    fs::permissions(state + "/zovek", fs::perms::others_write, fs::perm_options::add);
+    EXPECT_FALSE(WriteRecoveryFile(&error));
+    EXPECT_NE(error.find("only you may write to"), std::string::npos) << error;
+    fs::permissions(state + "/zovek", fs::perms::others_write, fs::perm_options::remove);
+}
+
+// The timer: nothing before the interval, the level after it (not again
+// while nothing changes); undone to where it was saved the file goes; a
+// save and the clean end remove it.
+TEST_F(Recovery, TheAutosaveWritesAfterTheIntervalAndCleansUp)
+{
+    setenv("ZOVEK_AUTOSAVE_MINUTES", "0.5", 1);
+    EXPECT_DOUBLE_EQ(AutosaveMinutes(), 0.5);
+    StartAutosave();
+    const std::string path = Path();
+    AutosaveTick();
+    EXPECT_FALSE(fs::exists(path)) << "no changes";
+    Change(false);
+    AutosaveTick();
+    EXPECT_FALSE(fs::exists(path)) << "before the interval";
+    plat::Delay(31000);
+    AutosaveTick();
+    ASSERT_TRUE(fs::exists(path));
+    const auto written = fs::last_write_time(path);
+    plat::Delay(31000);
+    AutosaveTick();
+    EXPECT_EQ(fs::last_write_time(path), written) << "nothing new to write";
+
+    // Undone to the level as read: the file goes; redone, it comes back.
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(MadeChanges, 0);
+    AutosaveTick();
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_TRUE(RedoStep());
+    plat::Delay(31000);
+    AutosaveTick();
+    EXPECT_TRUE(fs::exists(path));
+
+    // A save removes it, and the next write goes by the saved file's name.
+    BeginLevelChange();
+    Save("SAVED");
+    EndLevelChange();
+    EXPECT_FALSE(fs::exists(path));
+    Change(false);
+    plat::Delay(31000);
+    AutosaveTick();
+    const std::string saved = Path();
+    EXPECT_NE(saved, path);
+    EXPECT_TRUE(fs::exists(saved));
+    EndAutosave();
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>());
+
+    setenv("ZOVEK_AUTOSAVE_MINUTES", "soon", 1);
+    EXPECT_DOUBLE_EQ(AutosaveMinutes(), 3.0);
+    setenv("ZOVEK_AUTOSAVE_MINUTES", "0", 1);
+    EXPECT_DOUBLE_EQ(AutosaveMinutes(), 0.0);
+}
+
+} // namespace

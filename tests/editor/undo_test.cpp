@@ -1,0 +1,430 @@
+// Undo and redo on E1M1 of freedoom1.wad: every kind of operation run as the
+// editor loop runs it (one level change through the door: the dispatcher
+// with its dialogs driven by keys, a drag from its start to its end, a panel
+// click, or an operation the door wraps), then undone and redone, the arrays
+// compared field by field with the states before and after.  The same
+// history is then undone past a save, and cut by its memory bound.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/options.h"
+#include "editor/changes.h"
+#include "editor/checker.h"
+#include "editor/commands.h"
+#include "editor/editor.h"
+#include "editor/mapview.h"
+#include "editor/move.h"
+#include "editor/objects.h"
+#include "editor/panel_edits.h"
+#include "editor/props_common.h"
+#include "editor/undo.h"
+#include "props_fixture.h"
+
+using namespace propstest;
+using edittest::Snapshot;
+using edittest::TakeSnapshot;
+
+namespace {
+
+using Sel = std::vector<int16_t>;
+
+// A command as the editor loop runs it: one level change, which a running
+// drag keeps open until the drag ends.
+template <typename F>
+void AsLoop(F f)
+{
+    if (!LevelChangeOpen())
+        BeginLevelChange();
+    f();
+    if (!DragObject)
+        EndLevelChange();
+}
+
+void Select(int16_t mode, const Sel &sel)
+{
+    ForgetSelection(&Selected);
+    EditMode = mode;
+    for (auto n = sel.rbegin(); n != sel.rend(); ++n)
+        SelectObject(&Selected, *n);
+    Edit.CurObject = sel.empty() ? int16_t{-1} : sel[0];
+}
+
+Sel SelectionNow()
+{
+    Sel s;
+    for (SelPtr c = Selected; c; c = c->next)
+        s.push_back(c->objnum);
+    return s;
+}
+
+// The Vertices of a Sector's sides, each once, in LineDef order.
+Sel SectorVertices(int16_t sector)
+{
+    Sel v;
+    for (int16_t n = 0; n < NumLineDefs; n++)
+        for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2})
+            if (sd >= 0 && SideDefs[sd].sector == sector)
+                for (int16_t e : {LineDefs[n].start, LineDefs[n].end})
+                    if (std::find(v.begin(), v.end(), e) == v.end())
+                        v.push_back(e);
+    return v;
+}
+
+class Undo : public PropsTest {
+protected:
+    void SetUp() override
+    {
+        PropsTest::SetUp();
+        if (IsSkipped())
+            return;
+        OpenScreen(uitest::MODE_640);
+        SetMapViewArea();
+        ResetEditState();
+        Load(1);
+        Expert = 1;
+        GridScale = 0;
+        Scale = 1.0f;
+    }
+    void TearDown() override
+    {
+        if (LevelChangeOpen())
+            EndLevelChange();
+        DragObject = 0;
+        ResetEditState();
+        SetUndoMemoryLimit(64u << 20);
+        PropsTest::TearDown();
+    }
+
+    // A drag of the selection with the pointer, 'D' to 'D', the pointer moved
+    // between the loop's steps.
+    void Drag(int dx, int dy)
+    {
+        int16_t x = 0, y = 0;
+        GetObjectCoords(EditMode, Edit.CurObject, &x, &y);
+        CenterMapAroundCoords(x, y);
+        AsLoop([] { DispatchKey('D', 0); });
+        ASSERT_TRUE(DragObject);
+        PointerX = static_cast<int16_t>(PointerX + dx);
+        PointerY = static_cast<int16_t>(PointerY - dy);
+        AsLoop([] { DragStep(); });
+        AsLoop([] { DispatchKey('D', 0); });
+        EXPECT_FALSE(LevelChangeOpen());
+    }
+
+    // Tries f on each candidate until one changes the level.
+    static void FirstThatChanges(const std::vector<Sel> &candidates, int16_t mode, const std::function<void()> &f)
+    {
+        for (const Sel &c : candidates) {
+            const int32_t steps = UndoPosition();
+            Select(mode, c);
+            AsLoop(f);
+            if (UndoPosition() > steps)
+                return;
+        }
+    }
+};
+
+struct Case {
+    const char *name;
+    std::string label;  // of the (last) step; "": not checked
+    int steps;          // steps the case makes
+    std::function<void()> run;
+};
+
+TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
+{
+    const int16_t t0 = 0;
+    int16_t oneSided = 0;
+    while (LineDefs[oneSided].sidedef2 >= 0)
+        oneSided++;
+    const std::vector<Case> cases = {
+        // First, while the level has no reference faults (the repairs wait
+        // for those).  The damage is a step of its own; the repair sets the
+        // bit again.
+        {"checker repair", "", 2,
+         [oneSided] {
+             AsLoop([oneSided] { LineDefs[oneSided].flags = static_cast<int16_t>(LineDefs[oneSided].flags & ~1); });
+             AsLoop([] { RepairCrossReferences(); });
+         }},
+        {"drag", "move 2 Vertices", 1,
+         [this] {
+             Select(KIND_VERTEX, {0, 1});
+             Drag(16, 8);
+         }},
+        {"insert", "add 1 Thing", 1,
+         [&] {
+             Select(KIND_THING, {});
+             AsLoop([&] { InsertObject(KIND_THING, t0, static_cast<int16_t>(Things[t0].xpos + 32), Things[t0].ypos); });
+         }},
+        {"delete", "delete 1 Sector", 1,
+         [] {
+             Select(KIND_SECTOR, {3});
+             AsLoop([] { DispatchKey(0x5300, 0); });
+         }},
+        {"copy and drag", "copy 2 Things", 1,
+         [] {
+             Select(KIND_THING, {4, 5});
+             int16_t x = 0, y = 0;
+             GetObjectCoords(KIND_THING, 4, &x, &y);
+             CenterMapAroundCoords(x, y);
+             AsLoop([] { DispatchKey('O', 0); });
+             ASSERT_TRUE(DragObject);
+             PointerX = static_cast<int16_t>(PointerX + 40);
+             AsLoop([] { DragStep(); });
+             AsLoop([] { DispatchKey('D', 0); });
+         }},
+        {"flip", "flip 2 LineDefs", 1,
+         [] {
+             Select(KIND_LINEDEF, {0, 1});
+             AsLoop([] { DispatchKey('F', 0); });
+         }},
+        {"split", "split 2 LineDefs", 1,
+         [] {
+             Select(KIND_LINEDEF, {2, 3});
+             AsLoop([] { DispatchKey('.', 0); });
+         }},
+        {"merge", "Merge several Vertices into one", 1,
+         [this] {
+             Select(KIND_VERTEX, {5, 9});
+             Drive("key 4\n", [] { AsLoop([] { DispatchKey(0x4200, 0); }); });
+         }},
+        {"sector split", "Add a LineDef and split Sector", 1,
+         [this] {
+             std::vector<Sel> pairs;
+             for (int16_t s = 0; s < 40 && pairs.size() < 200; s++) {
+                 const Sel v = SectorVertices(s);
+                 for (std::size_t i = 0; i + 2 < v.size(); i++)
+                     pairs.push_back({v[i], v[i + 2]});
+             }
+             FirstThatChanges(pairs, KIND_VERTEX, [this] {
+                 Script("key 5\n");
+                 DispatchKey(0x4200, 0);
+                 FinishScript();
+             });
+         }},
+        {"door", "Make door from Sector", 1,
+         [this] {
+             std::vector<Sel> sectors;
+             for (int16_t s = 0; s < NumSectors; s++)
+                 sectors.push_back({s});
+             FirstThatChanges(sectors, KIND_SECTOR, [this] {
+                 Script("key 3\n");
+                 DispatchKey(0x4200, 0);
+                 FinishScript();
+             });
+         }},
+        {"property edit", "edit 3 Sectors", 1,
+         [this] {
+             Select(KIND_SECTOR, {3, 10, 20});
+             Drive("type 1\ntype 64\nkey enter\n", [] { AsLoop([] { DispatchKey(13, 0); }); });
+         }},
+        {"panel quick edit", "", 1,
+         [this] {
+             Select(KIND_THING, {6, 7});
+             Panel(KIND_THING, 6);
+             plat::headless::SetMouse(props::PanelLeft() + 10, props::THING_MULTI_Y + 5, 0);
+             int16_t cur = 6;
+             Bool hit = 0;
+             Drive("", [&] { AsLoop([&] { hit = PanelClick(1, &cur); }); });
+             EXPECT_EQ(hit, 1);
+         }},
+        {"standard shape", "insert a standard shape", 1,
+         [this] {
+             Select(KIND_THING, {});
+             CenterMapAroundCoords(Things[0].xpos, Things[0].ypos);
+             Drive("key 1\nkey enter\nkey enter\n", [] { AsLoop([] { DispatchKey(0x4300, 0); }); });
+         }},
+    };
+
+    // states[k]: the level after k steps.
+    std::vector<Snapshot> states = {TakeSnapshot()};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t steps = UndoPosition();
+        c.run();
+        ASSERT_FALSE(LevelChangeOpen());
+        ASSERT_EQ(UndoPosition(), steps + c.steps) << "one step however many objects";
+        EXPECT_EQ(UndoSteps(), UndoPosition());
+        const Sel selAfter = SelectionNow();
+        const int16_t modeAfter = EditMode;
+        std::vector<Snapshot> mid(static_cast<std::size_t>(c.steps) + 1);
+        mid.back() = TakeSnapshot();
+        for (int i = c.steps - 1; i >= 0; i--) {
+            ASSERT_TRUE(UndoStep());
+            if (i == c.steps - 1 && !c.label.empty()) {
+                EXPECT_EQ(std::string(UndoneLabel()), c.label);
+            }
+            mid[static_cast<std::size_t>(i)] = TakeSnapshot();
+        }
+        EXPECT_EQ(Differences(states.back(), mid[0]), std::vector<std::string>());
+        for (std::size_t i = 1; i < mid.size(); i++)
+            ASSERT_FALSE(mid[i] == mid[i - 1]) << "a step that changed nothing";
+        for (int i = 1; i <= c.steps; i++) {
+            ASSERT_TRUE(RedoStep());
+            EXPECT_EQ(Differences(mid[static_cast<std::size_t>(i)], TakeSnapshot()), std::vector<std::string>());
+            states.push_back(mid[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_EQ(EditMode, modeAfter);
+        EXPECT_EQ(SelectionNow(), selAfter);
+        EXPECT_EQ(MadeChanges, 1);
+    }
+    const int32_t all = UndoPosition();
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(all) + 1);
+
+    // A save at the end of the history (no step), then a change of Things
+    // only.
+    const Snapshot saved = TakeSnapshot();
+    AsLoop([this] { Save("UNDO"); });
+    Expert = 1;
+    EXPECT_EQ(UndoPosition(), all) << "a save is no step";
+    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(MadeMapChanges, 0);
+    AsLoop([] { Things[0].angle = static_cast<int16_t>(Things[0].angle + 45); });
+    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(MadeMapChanges, 0);
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(Differences(saved, TakeSnapshot()), std::vector<std::string>());
+    EXPECT_EQ(MadeChanges, 0) << "back where it was saved";
+    // Past the save: changed again, with geometry (the standard shape).
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(MadeMapChanges, 1);
+    // All the way back, through every state exactly as it was.
+    while (UndoPosition() > 0) {
+        EXPECT_EQ(Differences(states[static_cast<std::size_t>(UndoPosition())], TakeSnapshot()),
+                  std::vector<std::string>())
+            << UndoPosition();
+        ASSERT_TRUE(UndoStep());
+    }
+    EXPECT_FALSE(UndoStep()) << "nothing left to undo";
+    EXPECT_EQ(Differences(states.front(), TakeSnapshot()), std::vector<std::string>());
+    EXPECT_EQ(MadeChanges, 1) << "the level is not what was saved";
+    while (RedoStep()) {
+    }
+    EXPECT_EQ(UndoPosition(), all + 1);
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(Differences(saved, TakeSnapshot()), std::vector<std::string>());
+    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(MadeMapChanges, 0);
+
+    // The memory bound: the oldest steps go first.  What is kept still
+    // undoes to the exact states, the saved state stays reachable.
+    ASSERT_TRUE(RedoStep());
+    const std::size_t bound = UndoHistoryBytes() / 3;
+    SetUndoMemoryLimit(bound);
+    EXPECT_LE(UndoHistoryBytes(), bound);
+    const int32_t kept = UndoSteps();
+    ASSERT_GT(kept, 0);
+    ASSERT_LT(kept, all + 1);
+    EXPECT_EQ(UndoPosition(), kept);
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(MadeChanges, 0);
+    for (int32_t i = 1; i < kept; i++) {
+        ASSERT_TRUE(UndoStep());
+        EXPECT_EQ(Differences(states[static_cast<std::size_t>(all - i)], TakeSnapshot()), std::vector<std::string>())
+            << i;
+    }
+    EXPECT_FALSE(UndoStep());
+    // A new change after undoing drops the redo steps, and stays in the bound.
+    AsLoop([] { Things[1].type = 2001; });
+    EXPECT_EQ(UndoSteps(), UndoPosition());
+    EXPECT_FALSE(RedoStep());
+    EXPECT_LE(UndoHistoryBytes(), bound);
+    EXPECT_EQ(MadeChanges, 1);
+}
+
+// A step keeps what changed: a small change costs a few records, a move of
+// every Vertex about one copy of the Vertices; a history bound of 0 keeps
+// nothing.
+TEST_F(Undo, StepsHoldOnlyWhatChanged)
+{
+    AsLoop([] { Vertexes[10].x = static_cast<int16_t>(Vertexes[10].x + 8); });
+    EXPECT_LT(UndoHistoryBytes(), 600u);
+    const std::size_t small = UndoHistoryBytes();
+    AsLoop([] {
+        for (int16_t n = 0; n < NumVertexes; n++)
+            Vertexes[n].y = static_cast<int16_t>(Vertexes[n].y + 8);
+    });
+    const std::size_t all = UndoHistoryBytes() - small;
+    EXPECT_GE(all, static_cast<std::size_t>(NumVertexes) * sizeof(Vertex));
+    EXPECT_LT(all, static_cast<std::size_t>(NumVertexes) * sizeof(Vertex) + 1000);
+    // One Thing removed from the middle: the Things after it shift, but the
+    // step holds the one record.
+    const std::size_t before = UndoHistoryBytes();
+    AsLoop([] { DeleteObject(KIND_THING, 7); });
+    EXPECT_LT(UndoHistoryBytes() - before, 600u);
+    const Snapshot deleted = TakeSnapshot();
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(static_cast<std::size_t>(NumThings), deleted.things.size() + 1);
+    ASSERT_TRUE(RedoStep());
+    EXPECT_TRUE(TakeSnapshot() == deleted);
+
+    SetUndoMemoryLimit(0);
+    EXPECT_EQ(UndoSteps(), 0);
+    AsLoop([] { Things[0].xpos = 0; });
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_FALSE(UndoStep());
+    EXPECT_EQ(MadeChanges, 1);
+}
+
+// Ctrl+Z and Ctrl+Y through the dispatcher: the view comes back (mode,
+// selection, current object), the status line says what was undone, a drag
+// under way is undone whole, and with nothing to undo there is a beep.
+TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
+{
+    Select(KIND_VERTEX, {12, 13, 14});
+    Drag(32, 0);
+    const Snapshot moved = TakeSnapshot();
+    Select(KIND_THING, {2});
+    AsLoop([] { DispatchKey('T', 0); });  // a mode change is no step
+    const int32_t steps = UndoSteps();
+    AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(UndoPosition(), steps - 1);
+    EXPECT_EQ(std::string(StatusMessage()), "Undo: move 3 Vertices");
+    EXPECT_EQ(EditMode, KIND_VERTEX);
+    EXPECT_EQ(SelectionNow(), (Sel{12, 13, 14}));
+    EXPECT_EQ(Edit.CurObject, 12);
+    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(MadeMapChanges, 0);
+    // The status line, as drawn.
+    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
+    EXPECT_EQ(Text(10, ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
+    Shot("undo_status_line");
+    AsLoop([] { DispatchKey(0x1519, plat::SHIFT_CTRL); });
+    EXPECT_EQ(std::string(StatusMessage()), "Redo: move 3 Vertices");
+    EXPECT_TRUE(TakeSnapshot() == moved);
+    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(MadeMapChanges, 1);
+    // The next command clears the message.
+    AsLoop([] { DispatchKey('H', 0); });
+    EXPECT_EQ(std::string(StatusMessage()), "");
+
+    // Ctrl+Z in the middle of a drag: the drag so far is undone, and ends.
+    const Snapshot start = TakeSnapshot();
+    Select(KIND_THING, {3});
+    int16_t x = 0, y = 0;
+    GetObjectCoords(KIND_THING, 3, &x, &y);
+    CenterMapAroundCoords(x, y);
+    AsLoop([] { DispatchKey('D', 0); });
+    PointerX = static_cast<int16_t>(PointerX + 64);
+    AsLoop([] { DragStep(); });
+    EXPECT_NE(Things[3].xpos, x);
+    AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });
+    EXPECT_FALSE(DragObject);
+    EXPECT_FALSE(LevelChangeOpen());
+    EXPECT_TRUE(TakeSnapshot() == start);
+    EXPECT_EQ(std::string(StatusMessage()), "Undo: move 1 Thing");
+
+    // Undone to the start: nothing more, a beep and a word.
+    while (UndoStep()) {
+    }
+    const int beeps = Beeps();
+    AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(std::string(StatusMessage()), "Nothing to undo");
+}
+
+} // namespace
