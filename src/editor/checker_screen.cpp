@@ -8,27 +8,15 @@
 #include "editor/checker.h"
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
-#include "gfx/mouse.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "platform/platform.h"
 #include "ui/menus.h"
+#include "ui/ui_common.h"
 
 namespace {
 
-constexpr uint16_t ASCII_ESC = 0x1B;
-
-void HidePointer()
-{
-    if (UseMouse)
-        HideMousePointer();
-}
-
-void ShowPointer()
-{
-    if (UseMouse)
-        ShowMousePointer();
-}
+using namespace ui;
 
 int Len(const char *s)
 {
@@ -152,7 +140,7 @@ Bool CheckFailed(int16_t x0, int16_t y0, const char *prompt1, const char *prompt
         DrawScreenText(x0 + 10, y0 + 38 + below, "Press Esc to see the object");
     }
     const uint16_t key = plat::ReadKey();
-    const bool esc = (key & 0xFF) == ASCII_ESC;
+    const bool esc = (key & 0xFF) == KEY_ESC;
     if (!esc) {
         DrawScreenBox3D(x0, y0, x1, y1);
         SetColor(WHITE);

@@ -8,32 +8,15 @@
 #include "editor/properties.h"
 #include "editor/selection.h"
 #include "gfx/gfx.h"
-#include "gfx/mouse.h"
 #include "level/levels.h"
 #include "ui/menus.h"
+#include "ui/ui_common.h"
 
 namespace {
 
-constexpr int KEY_ENTER = 0x0D;
-constexpr int KEY_ESC = 0x1B;
-constexpr int KEY_TAB = 0x09;
-constexpr int SCAN_SHIFT_TAB = 0x0F;
-constexpr int SCAN_LEFT = 0x4B;
-constexpr int SCAN_RIGHT = 0x4D;
+using namespace ui;
 
 int Len(const char *s) { return static_cast<int>(std::strlen(s)); }
-
-void HidePointer()
-{
-    if (UseMouse)
-        HideMousePointer();
-}
-
-void ShowPointer()
-{
-    if (UseMouse)
-        ShowMousePointer();
-}
 
 // Runs the numeric field at (x, y), whose range is lo..hi, until Enter or
 // Esc (other ending keys beep).  After Enter, accept decides whether the

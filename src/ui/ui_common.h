@@ -1,4 +1,5 @@
-// Key codes and pointer helpers shared by the dialogs and pickers.
+// Key codes and pointer helpers shared by the dialogs and pickers (and the
+// editor's own dialogs).
 #pragma once
 
 #include <cstdint>
