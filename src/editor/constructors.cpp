@@ -28,16 +28,6 @@ bool NoTexture(const char *field)
     return std::strncmp(field, "-", 8) == 0;
 }
 
-// An 8-character name field from a string, NUL-padded.
-void SetName(char *field, const char *name)
-{
-    size_t k = 0;
-    for (; k < 8 && name && name[k]; k++)
-        field[k] = name[k];
-    for (; k < 8; k++)
-        field[k] = 0;
-}
-
 SelPtr ListOf(const std::vector<int16_t> &numbers)
 {
     SelPtr list = nullptr;
@@ -125,19 +115,19 @@ void MakeDoorFromSector(int16_t sector)
         if (!NoTexture(front.tex3)) {
             if (NoTexture(front.tex1))
                 std::memcpy(front.tex1, front.tex3, 8);
-            SetName(front.tex3, "-");
+            SetTextureName(front.tex3, "-");
         }
         if (NoTexture(front.tex1))
-            SetName(front.tex1, DefaultDoorFaceTexture);
-        SetName(SideDefs[ld.sidedef2].tex3, "-");
+            SetTextureName(front.tex1, DefaultDoorFaceTexture);
+        SetTextureName(SideDefs[ld.sidedef2].tex3, "-");
     }
     for (int16_t n : a.walls) {
         LineDef &ld = LineDefs[n];
         ld.flags = 17;
         SideDef &sd = SideDefs[ld.sidedef1];
-        SetName(sd.tex3, DefaultDoorTrackTexture);
-        SetName(sd.tex1, "-");
-        SetName(sd.tex2, "-");
+        SetTextureName(sd.tex3, DefaultDoorTrackTexture);
+        SetTextureName(sd.tex1, "-");
+        SetTextureName(sd.tex2, "-");
     }
     Sectors[sector].ceilh = Sectors[sector].floorh;
     MadeChanges = 1;
@@ -196,19 +186,19 @@ void MakeLiftFromSector(int16_t sector)
         if (!NoTexture(front.tex3)) {
             if (NoTexture(front.tex2))
                 std::memcpy(front.tex2, front.tex3, 8);
-            SetName(front.tex3, "-");
+            SetTextureName(front.tex3, "-");
         }
         if (NoTexture(front.tex2))
-            SetName(front.tex2, LIFT_TEXTURE);
+            SetTextureName(front.tex2, LIFT_TEXTURE);
         SideDef &back = SideDefs[ld.sidedef2];
-        SetName(back.tex3, "-");
+        SetTextureName(back.tex3, "-");
         const int16_t s = SideSector(ld.sidedef1);
         const int16_t sfloor = s >= 0 ? Sectors[s].floorh : floorh;
         if (sfloor > minh) {
             if (NoTexture(back.tex2))
-                SetName(back.tex2, LIFT_TEXTURE);
+                SetTextureName(back.tex2, LIFT_TEXTURE);
         } else {
-            SetName(back.tex2, "-");
+            SetTextureName(back.tex2, "-");
         }
         if (sfloor >= floorh) {
             ld.type = 88;
@@ -222,9 +212,9 @@ void MakeLiftFromSector(int16_t sector)
         ld.flags = 1;
         SideDef &sd = SideDefs[ld.sidedef1];
         if (NoTexture(sd.tex3))
-            SetName(sd.tex3, DefaultWallTexture);
-        SetName(sd.tex1, "-");
-        SetName(sd.tex2, "-");
+            SetTextureName(sd.tex3, DefaultWallTexture);
+        SetTextureName(sd.tex1, "-");
+        SetTextureName(sd.tex2, "-");
     }
     MadeChanges = 1;
 }
@@ -287,13 +277,13 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
                 reversed = true;
             }
             SideDef &back = SideDefs[ld.sidedef2];
-            SetName(back.tex1, "-");
-            SetName(back.tex2, "-");
-            SetName(back.tex3, "-");
+            SetTextureName(back.tex1, "-");
+            SetTextureName(back.tex2, "-");
+            SetTextureName(back.tex3, "-");
             SideDef &front = SideDefs[ld.sidedef1];
-            SetName(front.tex1, "-");
-            SetName(front.tex2, riser ? DefaultStairFaceTexture : DefaultStairSideTexture);
-            SetName(front.tex3, "-");
+            SetTextureName(front.tex1, "-");
+            SetTextureName(front.tex2, riser ? DefaultStairFaceTexture : DefaultStairSideTexture);
+            SetTextureName(front.tex3, "-");
             ld.flags = 4;
             Sectors[cur].floorh = static_cast<int16_t>(h);
         }

@@ -44,17 +44,6 @@ int32_t CountOf(int16_t objtype)
     }
 }
 
-// An 8-character name field from a string (NUL-padded, not terminated when
-// all 8 are used).
-void SetName(char *field, const char *name)
-{
-    size_t k = 0;
-    for (; k < 8 && name && name[k]; k++)
-        field[k] = name[k];
-    for (; k < 8; k++)
-        field[k] = 0;
-}
-
 // Appends n records to a level array in one allocation.
 template <typename T>
 void AppendRecords(T *&array, int16_t &count, const T *records, size_t n)
@@ -404,6 +393,15 @@ Bool CopySectors(SelPtr obj)
 
 } // namespace
 
+void SetTextureName(char *field, const char *name)
+{
+    size_t k = 0;
+    for (; k < 8 && name && name[k]; k++)
+        field[k] = name[k];
+    for (; k < 8; k++)
+        field[k] = 0;
+}
+
 Bool RoomForObjects(int16_t objtype, int32_t more)
 {
     const int32_t count = CountOf(objtype);
@@ -462,9 +460,9 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
         if (copy) {
             sd = SideDefs[copyfrom];
         } else {
-            SetName(sd.tex1, "-");
-            SetName(sd.tex2, "-");
-            SetName(sd.tex3, copyfrom == -2 ? "-" : DefaultWallTexture);
+            SetTextureName(sd.tex1, "-");
+            SetTextureName(sd.tex2, "-");
+            SetTextureName(sd.tex3, copyfrom == -2 ? "-" : DefaultWallTexture);
             sd.sector = static_cast<int16_t>(NumSectors - 1);
         }
         AppendRecords(SideDefs, NumSideDefs, &sd, 1);
@@ -483,8 +481,8 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
         } else {
             s.floorh = DefaultFloorHeight;
             s.ceilh = DefaultCeilingHeight;
-            SetName(s.floort, DefaultFloorTexture);
-            SetName(s.ceilt, DefaultCeilingTexture);
+            SetTextureName(s.floort, DefaultFloorTexture);
+            SetTextureName(s.ceilt, DefaultCeilingTexture);
             s.light = 255;
             s.special = 0;
             s.tag = 0;

@@ -20,6 +20,10 @@ extern int16_t DefaultFloorHeight;
 extern int16_t DefaultCeilingHeight;
 extern int16_t DefaultStairHeight;
 
+// Writes a texture name into an 8-character name field of a SideDef or
+// Sector (NUL-padded, not terminated when all 8 are used; null is "").
+void SetTextureName(char *field, const char *name);
+
 // Appends a copy of object copyfrom, or one with the defaults (-1; -2: a SideDef
 // all "-"), at (xpos, ypos) for a Thing or Vertex; 0 when refused (kind full).
 Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos);
