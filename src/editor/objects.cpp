@@ -14,23 +14,12 @@
 #include <vector>
 
 #include "editor/ask.h"
+#include "editor/changes.h"  // KindWord
 #include "level/level_refs.h"
 #include "core/memory.h"
 #include "level/swapmem.h"
 
 namespace {
-
-const char *KindPlural(int16_t objtype)
-{
-    switch (objtype) {
-    case KIND_THING: return "Things";
-    case KIND_LINEDEF: return "LineDefs";
-    case KIND_SIDEDEF: return "SideDefs";
-    case KIND_VERTEX: return "Vertices";
-    case KIND_SECTOR: return "Sectors";
-    default: return "objects";
-    }
-}
 
 int32_t CountOf(int16_t objtype)
 {
@@ -409,7 +398,7 @@ Bool RoomForObjects(int16_t objtype, int32_t more)
         return 1;
     char line1[80];
     std::snprintf(line1, sizeof line1, "The level would have more than %d %s", MAX_OBJECTS_OF_A_KIND,
-                  KindPlural(objtype));
+                  KindWord(objtype, 2));
     OpNotify(line1, "Nothing was changed");
     return 0;
 }
