@@ -12,6 +12,7 @@
 #include "catalog/names.h"
 #include "catalog/things.h"
 #include "editor/props_common.h"
+#include "editor/selection.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/geometry.h"
@@ -225,18 +226,6 @@ void SectorPanel(int16_t objnum)
         PanelText(x0 + 5, bottom - 15, "LineDef tag : (none)");
 }
 
-// The number of objects of an edit mode's kind.
-int32_t CountOf(int16_t objtype)
-{
-    switch (objtype) {
-    case KIND_THING: return NumThings;
-    case KIND_LINEDEF: return NumLineDefs;
-    case KIND_VERTEX: return NumVertexes;
-    case KIND_SECTOR: return NumSectors;
-    default: return 0;
-    }
-}
-
 // Collects the type numbers after the title, ended by a negative number.
 int CollectTypes(va_list args, int16_t *types)
 {
@@ -281,7 +270,7 @@ void DisplayObjectInfo(int16_t objtype, int16_t objnum)
     if (what) {
         ObjectsNeeded(objtype, 0);
         // A number past the end (the object has just been deleted) is no object.
-        if (objnum < 0 || objnum >= CountOf(objtype))
+        if (objnum < 0 || objnum > GetMaxObjectNum(objtype))
             NoObject(what);
         else if (objtype == KIND_THING)
             ThingPanel(objnum);

@@ -275,16 +275,6 @@ Bool SectorClick()
     return 0;
 }
 
-int32_t CountOf(int16_t mode)
-{
-    switch (mode) {
-    case KIND_THING: return NumThings;
-    case KIND_LINEDEF: return NumLineDefs;
-    case KIND_SECTOR: return NumSectors;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 Bool ScaleBoxClick(int16_t buttons)
@@ -333,7 +323,7 @@ Bool PanelClick(int16_t buttons, int16_t *curobj)
     if (buttons != plat::MOUSE_LEFT || (mode != KIND_THING && mode != KIND_LINEDEF && mode != KIND_SECTOR))
         return 0;
     ObjectsNeeded(mode, 0);
-    const int16_t cur = *curobj >= 0 && *curobj < CountOf(mode) ? *curobj : int16_t{-1};
+    const int16_t cur = *curobj >= 0 && *curobj <= GetMaxObjectNum(mode) ? *curobj : int16_t{-1};
     if (cur < 0 && (mode == KIND_THING || !Selected))
         return 0;
     // With nothing selected the current object is selected for this click only.

@@ -485,16 +485,7 @@ void EditObjectsInfo(int16_t x0, int16_t y0, int16_t objtype, SelPtr obj)
     if (!obj)
         return;
     // The first object's values are shown: it must exist.
-    int32_t count = 0;
-    switch (objtype) {
-    case KIND_THING: count = NumThings; break;
-    case KIND_LINEDEF: count = NumLineDefs; break;
-    case KIND_SIDEDEF: count = NumSideDefs; break;
-    case KIND_VERTEX: count = NumVertexes; break;
-    case KIND_SECTOR: count = NumSectors; break;
-    default: return;
-    }
-    if (obj->objnum < 0 || obj->objnum >= count)
+    if (obj->objnum < 0 || obj->objnum > GetMaxObjectNum(objtype))
         return;
     switch (objtype) {
     case KIND_THING: EditThings(x0, y0, obj); break;
