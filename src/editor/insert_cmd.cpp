@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -149,35 +148,6 @@ std::vector<int16_t> JoinPairs(const std::vector<Pair> &pairs)
     return made;
 }
 
-// The Sector that a new SideDef at (x, y) faces: the Sector holding the
-// point, found as the map's picking finds it (the nearest LineDef crossed by
-// a ray toward rising x, by its side facing the point), except that the
-// LineDefs marked in skip, and LineDefs without SideDefs, bound nothing.
-int16_t SectorForSide(int32_t x, int32_t y, const std::vector<char> &skip)
-{
-    int32_t best = -1;
-    int64_t bestx = std::numeric_limits<int64_t>::max();
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        if (skip[static_cast<size_t>(n)] || !HasVertices(n) ||
-            (!IsSideDefNum(ld.sidedef1) && !IsSideDefNum(ld.sidedef2)))
-            continue;
-        const int64_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
-        const int64_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
-        if ((sy > y) == (ey > y))
-            continue;
-        const int64_t cx = sx + (ex - sx) * (y - sy) / (ey - sy);
-        if (cx >= x && cx < bestx) {
-            best = n;
-            bestx = cx;
-        }
-    }
-    if (best < 0)
-        return -1;
-    const LineDef &ld = LineDefs[best];
-    return SideSector(Vertexes[ld.start].y > Vertexes[ld.end].y ? ld.sidedef1 : ld.sidedef2);
-}
-
 // Whether the point lies inside the region the LineDefs enclose (even-odd
 // rule along a ray toward rising x).
 bool Enclosed(double px, double py, const std::vector<int16_t> &lines)
@@ -256,7 +226,13 @@ void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
     TurnBareLineDefs(lines, 1);
     ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     std::vector<int16_t> bare;
+    // The Sector a new side faces is found as the map's picking finds it,
+    // except that the listed LineDefs without a first side, and LineDefs
+    // without any side, bound nothing.
     std::vector<char> skip(static_cast<size_t>(NumLineDefs), 0);
+    for (int32_t n = 0; n < NumLineDefs; n++)
+        if (!IsSideDefNum(LineDefs[n].sidedef1) && !IsSideDefNum(LineDefs[n].sidedef2))
+            skip[static_cast<size_t>(n)] = 1;
     for (int16_t l : lines)
         if (IsLineDefNum(l) && !IsSideDefNum(LineDefs[l].sidedef1) && HasVertices(l)) {
             bare.push_back(l);
@@ -267,7 +243,7 @@ void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
     std::vector<int16_t> facing;
     for (int16_t l : bare) {
         const Vertex &s = Vertexes[LineDefs[l].start], &e = Vertexes[LineDefs[l].end];
-        const int16_t sector = SectorForSide((int32_t{s.x} + e.x) / 2, (int32_t{s.y} + e.y) / 2, skip);
+        const int16_t sector = SectorAtPoint((int32_t{s.x} + e.x) / 2, (int32_t{s.y} + e.y) / 2, &skip);
         facing.push_back(sector >= 0 ? sector : inside);
     }
     for (size_t k = 0; k < bare.size(); k++) {

@@ -86,27 +86,27 @@ bool LineDefWithin(const Box &box, int32_t n)
     return HasVertices(n) && box.Holds(Vertexes[ld.start]) && box.Holds(Vertexes[ld.end]);
 }
 
-// The Sector containing (midx, midy): the nearest LineDef crossed by a ray
-// toward rising x names it with the side that faces the point.  Crossings
-// are computed in 64 bits and nothing bounds the ray, so a Sector is found
-// wherever it lies.
-int16_t SectorAt(int32_t midx, int32_t midy)
+} // namespace
+
+// Crossings are computed in 64 bits and nothing bounds the ray, so a Sector
+// is found wherever it lies.
+int16_t SectorAtPoint(int32_t x, int32_t y, const std::vector<char> *skip)
 {
     ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     int32_t best = -1;
     int64_t bestx = std::numeric_limits<int64_t>::max();
     for (int32_t n = 0; n < NumLineDefs; n++) {
-        if (!HasVertices(n))
+        if ((skip && (*skip)[static_cast<size_t>(n)]) || !HasVertices(n))
             continue;
         const LineDef &ld = LineDefs[n];
         const int64_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
         const int64_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
-        if ((sy > midy) == (ey > midy))
+        if ((sy > y) == (ey > y))
             continue;
-        const int64_t x = sx + (ex - sx) * (midy - sy) / (ey - sy);
-        if (x >= midx && x < bestx) {
+        const int64_t cx = sx + (ex - sx) * (y - sy) / (ey - sy);
+        if (cx >= x && cx < bestx) {
             best = n;
-            bestx = x;
+            bestx = cx;
         }
     }
     if (best < 0)
@@ -114,8 +114,6 @@ int16_t SectorAt(int32_t midx, int32_t midy)
     const LineDef &ld = LineDefs[best];
     return SideSector(Vertexes[ld.start].y > Vertexes[ld.end].y ? ld.sidedef1 : ld.sidedef2);
 }
-
-} // namespace
 
 int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
@@ -141,7 +139,7 @@ int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_
         return -1;
     case KIND_SECTOR:
         // The centre is halved in 32 bits: the box may reach past +-32767.
-        return SectorAt((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+        return SectorAtPoint((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
     default:
         return -1;
     }
