@@ -33,12 +33,6 @@ namespace {
 // Message lines are formatted into buffers of this size.
 constexpr size_t MSG = 80;
 
-bool SamePoint(int16_t a, int16_t b)
-{
-    return a == b || (IsVertexNum(a) && IsVertexNum(b) && Vertexes[a].x == Vertexes[b].x &&
-                      Vertexes[a].y == Vertexes[b].y);
-}
-
 // The valid Vertex numbers of the selection, front first (the one selected
 // last first), each once.
 std::vector<int16_t> SelectedVertices()

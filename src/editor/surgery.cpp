@@ -21,12 +21,6 @@ namespace {
 // Message lines are formatted into buffers of this size.
 constexpr size_t MSG = 80;
 
-bool SamePoint(int16_t a, int16_t b)
-{
-    return a == b || (IsVertexNum(a) && IsVertexNum(b) && Vertexes[a].x == Vertexes[b].x &&
-                      Vertexes[a].y == Vertexes[b].y);
-}
-
 // Shrinks a level array back to `count` records (objects appended since).
 template <typename T>
 void TruncateRecords(T *&array, int16_t &count, int16_t keep)

@@ -21,6 +21,14 @@ inline int16_t SideSector(int32_t sd)
     return IsSectorNum(s) ? s : int16_t{-1};
 }
 
+// True when a and b are one Vertex number, or two Vertices that exist and lie
+// at one point.
+inline bool SamePoint(int32_t a, int32_t b)
+{
+    return a == b || (IsVertexNum(a) && IsVertexNum(b) && Vertexes[a].x == Vertexes[b].x &&
+                      Vertexes[a].y == Vertexes[b].y);
+}
+
 // True when both ends of LineDef n are Vertices that exist.
 inline bool HasVertices(int32_t n)
 {
