@@ -1,5 +1,4 @@
-// Running another program (the game engine, from the editor) and private
-// temporary directories.
+// Running another program (the game engine, from the editor).
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -94,24 +93,6 @@ bool RunProgram(const char *const argv[], int *exitcode, std::string *error)
     }
     *exitcode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     return true;
-}
-
-bool MakeTempDir(const char *prefix, char *name, std::size_t namesize)
-{
-    const char *dir = std::getenv("TMPDIR");
-    if (!dir || !*dir)
-        dir = "/tmp";
-    std::size_t dirlen = std::strlen(dir);
-    while (dirlen > 1 && dir[dirlen - 1] == '/')
-        dirlen--;
-    if (namesize == 0 || dirlen + 1 + std::strlen(prefix) + 6 + 1 > namesize) {
-        if (namesize > 0)
-            name[0] = '\0';
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    std::snprintf(name, namesize, "%.*s/%sXXXXXX", static_cast<int>(dirlen), dir, prefix);
-    return mkdtemp(name) != nullptr;
 }
 
 } // namespace plat
