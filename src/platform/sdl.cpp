@@ -201,9 +201,15 @@ public:
         while (S().keys.empty()) {
             if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)
                 Present(false);
+            // Polled, not SDL_WaitEventTimeout: that sends its wake-up
+            // message over a second X connection, and after the window was
+            // closed and opened again (F7) it was seen to go to a window
+            // no longer there; Xlib ends the process on that error.
             SDL_Event ev;
-            if (SDL_WaitEventTimeout(&ev, static_cast<int>(FRAME_MS)))
+            if (SDL_PollEvent(&ev))
                 Handle(ev);
+            else
+                SDL_Delay(2);
         }
         emptyPolls_ = 0;
     }

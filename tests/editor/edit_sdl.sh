@@ -133,6 +133,12 @@ while xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && [ $i -lt 100 
     sleep 0.05
     i=$((i + 1))
 done
+# The window may be gone before the engine has started and written.
+i=0
+while [ ! -s "$out/engine.txt" ] && [ $i -lt 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
 [ -s "$out/engine.txt" ] || fail "F7 ran no engine"
 win=$(find_window) || fail "no window after the game"
 xdotool mousemove --window "$win" 300 250
