@@ -14,33 +14,16 @@
 
 #include "support/paths.h"
 #include "support/png_read.h"
+#include "support/run.h"
 #include "support/wadbuilder.h"
 
 namespace {
 
+using testrun::Quote;
+using testrun::Result;
+using testrun::RunShell;
+
 namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-std::string Quote(const std::string &s) { return "'" + s + "'"; }
-
-Result Command(const std::string &cmd)
-{
-    Result r;
-    std::FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 class EditorE2E : public ::testing::Test {
 protected:
@@ -67,13 +50,13 @@ protected:
         const std::string config = options.find("-config") == std::string::npos
                                        ? "-config " + Quote(testpaths::SourceDir() + "/scripts/freedoom1.ini") + " "
                                        : "";
-        return Command("cd " + Quote(dir) + " && XDG_STATE_HOME=" + Quote(dir + "/state") +
+        return RunShell("cd " + Quote(dir) + " && XDG_STATE_HOME=" + Quote(dir + "/state") +
                        " ZOVEK_BACKEND=headless ZOVEK_SCRIPT=events " +
                        Quote(testpaths::ZovekBin()) + " -w " + Quote(wad) + " " + config + options + " <input");
     }
     Result Python(const std::string &script, const std::string &args)
     {
-        return Command("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/" + script) + " " + args);
+        return RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/" + script) + " " + args);
     }
     static std::string ShotDir()
     {

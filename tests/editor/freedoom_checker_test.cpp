@@ -31,6 +31,7 @@
 #include "platform/headless.h"
 #include "shell/zovek.h"
 #include "support/paths.h"
+#include "support/run.h"
 #include "support/wadbuilder.h"
 #include "wad/wads.h"
 
@@ -38,30 +39,9 @@ using namespace edittest;
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string out;
-};
-
-CommandResult RunCommand(const std::string &cmd)
-{
-    CommandResult r;
-    std::FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string Quote(const std::string &s)
-{
-    return "'" + s + "'";
-}
+using testrun::Quote;
+using testrun::Result;
+using testrun::RunShell;
 
 bool AllLevels()
 {
@@ -118,14 +98,14 @@ protected:
         }
         return all.Write(dir + "/EDITED.WAD");
     }
-    CommandResult Script(const std::string &script, const std::string &args)
+    Result Script(const std::string &script, const std::string &args)
     {
-        return RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/" + script) + " " + args);
+        return RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/" + script) + " " + args);
     }
     // Plays the levels in chocolate-doom; false when the engine is missing.
     bool Play(const std::string &wad, const std::string &levels)
     {
-        const CommandResult engine =
+        const Result engine =
             Script("nodes/engine_check.py", Quote(testpaths::FreedoomWad()) + " " + Quote(wad) + " " + levels);
         if (engine.status == 77)
             return false;
@@ -191,7 +171,7 @@ TEST_F(FreedoomCheckerTest, TheCheckerOnEveryLevel)
         return;
 
     const std::string edited = Combine(repaired);
-    const CommandResult check = Script("editor/check_levels.py", Quote(edited));
+    const Result check = Script("editor/check_levels.py", Quote(edited));
     EXPECT_EQ(check.status, 0) << check.out;
     for (const std::string &line : expect)
         EXPECT_NE(check.out.find(line), std::string::npos) << line << "\n" << check.out;
@@ -474,12 +454,12 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     // python3-omg: every changed field as expected, everything else as in
     // freedoom1.wad; the level sound; chocolate-doom plays it.
     const std::string wad = Combine({"E1M3"});
-    const CommandResult fields = Script("editor/check_fields.py", Quote(testpaths::FreedoomWad()) + " " + Quote(wad) +
+    const Result fields = Script("editor/check_fields.py", Quote(testpaths::FreedoomWad()) + " " + Quote(wad) +
                                                                       " " + Quote(dir + "/expected.txt"));
     EXPECT_EQ(fields.status, 0) << fields.out;
     EXPECT_NE(fields.out.find("E1M3: "), std::string::npos) << fields.out;
     RecordProperty("fields", fields.out);
-    const CommandResult check = Script("editor/check_levels.py", Quote(wad));
+    const Result check = Script("editor/check_levels.py", Quote(wad));
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_NE(check.out.find(ok), std::string::npos) << check.out;
     if (!Play(wad, "E1M3"))

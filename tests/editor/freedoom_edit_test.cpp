@@ -21,6 +21,7 @@
 #include "editor/edit.h"
 #include "save/save.h"
 #include "support/paths.h"
+#include "support/run.h"
 #include "support/wadbuilder.h"
 #include "wad/wads.h"
 
@@ -28,30 +29,9 @@ using namespace edittest;
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string out;
-};
-
-CommandResult RunCommand(const std::string &cmd)
-{
-    CommandResult r;
-    std::FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string Quote(const std::string &s)
-{
-    return "'" + s + "'";
-}
+using testrun::Quote;
+using testrun::Result;
+using testrun::RunShell;
 
 class FreedoomEditTest : public OpTest {
 protected:
@@ -296,7 +276,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
             all.Add(e.name, e.data);
     }
     const std::string edited = all.Write(dir + "/EDITED.WAD");
-    const CommandResult check = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/editor/check_levels.py") +
+    const Result check = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/editor/check_levels.py") +
                                  " " + Quote(edited));
     EXPECT_EQ(check.status, 0) << check.out;
     for (const std::string &line : expect)
@@ -306,7 +286,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     // The engine plays two of them (all four with ZOVEK_ENGINE_ALL=1).
     const char *allruns = std::getenv("ZOVEK_ENGINE_ALL");
     const std::string levels = allruns && *allruns == '1' ? "E1M1 E1M2 E1M3 E1M6" : "E1M1 E1M6";
-    const CommandResult engine = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/engine_check.py") +
+    const Result engine = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/engine_check.py") +
                                   " " + Quote(testpaths::FreedoomWad()) + " " + Quote(edited) + " " + levels);
     if (engine.status == 77)
         GTEST_SKIP() << engine.out;

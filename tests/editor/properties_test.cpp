@@ -16,11 +16,15 @@
 #include "level/level_refs.h"
 #include "props_fixture.h"
 #include "support/paths.h"
+#include "support/run.h"
 #include "support/wadbuilder.h"
 
 using namespace propstest;
 using edittest::Snapshot;
 using edittest::TakeSnapshot;
+using testrun::Quote;
+using testrun::Result;
+using testrun::RunShell;
 
 namespace {
 
@@ -438,7 +442,7 @@ TEST_F(Properties, EveryKindOnRealLevels)
                           Quote(base[mission]);
         for (const std::string &f : files)
             cmd += " " + Quote(f);
-        const CommandResult r = RunCommand(cmd);
+        const Result r = RunShell(cmd);
         ASSERT_EQ(r.status, 0) << r.out;
         std::map<std::string, std::vector<std::string>> got;
         std::string current;
@@ -490,7 +494,7 @@ TEST_F(Properties, ChosenTextureIsSavedAndPlays)
     }
     const std::string saved = Save("E1M1");
 
-    const CommandResult diff = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/editor/omg_diff.py") +
+    const Result diff = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/editor/omg_diff.py") +
                                           " " + Quote(base) + " " + Quote(saved));
     ASSERT_EQ(diff.status, 0) << diff.out;
     int changed = 0;
@@ -503,7 +507,7 @@ TEST_F(Properties, ChosenTextureIsSavedAndPlays)
             EXPECT_EQ(line.rfind("== ", 0), 0u) << line;
     EXPECT_EQ(changed, static_cast<int>(walls.size())) << diff.out;
 
-    const CommandResult engine = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/engine_check.py") +
+    const Result engine = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/engine_check.py") +
                                             " " + Quote(testpaths::FreedoomWad()) + " " + Quote(saved) + " E1M1");
     if (engine.status == 77)
         GTEST_SKIP() << engine.out;

@@ -1,10 +1,9 @@
 #include "props_fixture.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "core/options.h"
@@ -107,8 +106,10 @@ void PropsTest::TearDown()
     ForgetFTextureNames();
     CloseAll();
     MadeChanges = MadeMapChanges = 0;
-    if (!dir.empty())
-        (void)std::system(("rm -rf " + Quote(dir)).c_str());
+    if (!dir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
     UiTest::TearDown();
 }
 
@@ -195,22 +196,5 @@ std::vector<std::string> Differences(const edittest::Snapshot &a, const edittest
             &out);
     return out;
 }
-
-CommandResult RunCommand(const std::string &cmd)
-{
-    CommandResult r;
-    std::FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string Quote(const std::string &s) { return "'" + s + "'"; }
 
 } // namespace propstest

@@ -52,11 +52,5 @@ protected:
 // added" / "removed" for records past the end of the other.
 std::vector<std::string> Differences(const edittest::Snapshot &before, const edittest::Snapshot &after);
 
-struct CommandResult {
-    int status = -1;
-    std::string out;
-};
-CommandResult RunCommand(const std::string &cmd);
-std::string Quote(const std::string &s);
 
 } // namespace propstest

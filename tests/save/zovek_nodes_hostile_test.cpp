@@ -22,6 +22,7 @@
 
 #include "support/level_wads.h"
 #include "support/paths.h"
+#include "support/run.h"
 #include "support/wadbuilder.h"
 
 using leveltest::AddLevel;
@@ -31,30 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;  // exit code, or 128 + signal
-    std::string out;
-};
-
-Result Shell(const std::string &cmd)
-{
-    Result r;
-    std::FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    return r;
-}
-
-std::string Q(const std::string &s)
-{
-    return "'" + s + "'";
-}
+using testrun::Quote;
+using testrun::Result;
+using testrun::RunShell;
 
 // A square room of one Sector; with sidedef1 false its LineDefs have no
 // SideDef at all.
@@ -122,7 +102,7 @@ protected:
     }
     Result Nodes(const std::string &args, const std::string &env = "")
     {
-        return Shell("cd " + Q(dir) + " && " + env + " timeout 120 " + Q(bin) + " " + args);
+        return RunShell("cd " + Quote(dir) + " && " + env + " timeout 120 " + Quote(bin) + " " + args);
     }
     // The base names in the test directory (or a directory below it).
     std::vector<std::string> Files(const std::string &sub = "") const
@@ -145,7 +125,7 @@ TEST_F(ZovekNodesHostile, OutputOfEveryKind)
     MainWad("IN.WAD");
     fs::create_directory(P("real"));
     fs::create_directory(P("tmp"));
-    const std::string env = "TMPDIR=" + Q(P("tmp"));
+    const std::string env = "TMPDIR=" + Quote(P("tmp"));
 
     // A symbolic link: the file it leads to is replaced, the link stays.
     wadbuilder::WriteFile(P("real/OUT.WAD"), wadbuilder::ToBytes("earlier"));
@@ -191,7 +171,7 @@ TEST_F(ZovekNodesHostile, OutputOfEveryKind)
         device = "/dev/null";
     ASSERT_EQ(stat(device.c_str(), &st), 0);
     const dev_t rdev = st.st_rdev;
-    r = Nodes("IN.WAD -o " + Q(device), env);
+    r = Nodes("IN.WAD -o " + Quote(device), env);
     EXPECT_EQ(r.status, 0) << r.out;
     ASSERT_EQ(lstat(device.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -328,7 +308,7 @@ TEST_F(ZovekNodesHostile, InterruptedRunsLeaveNoTemporaryFile)
     AddLevel(big, "E1M1", TwoRooms()).Write(P("BIG.WAD"));
     wadbuilder::WriteFile(P("OUT.WAD"), wadbuilder::ToBytes("earlier"));
     const std::vector<std::string> before = Files();
-    Result r = Shell("cd " + Q(dir) + " && ulimit -f 100 && " + Q(bin) + " BIG.WAD -o OUT.WAD");
+    Result r = RunShell("cd " + Quote(dir) + " && ulimit -f 100 && " + Quote(bin) + " BIG.WAD -o OUT.WAD");
     EXPECT_EQ(r.status, 5) << r.out;
     EXPECT_NE(r.out.find("Program Error: *** error writing to file ***"), std::string::npos) << r.out;
     EXPECT_EQ(Text(wadbuilder::ReadFile(P("OUT.WAD"))), "earlier");
@@ -442,9 +422,9 @@ TEST_F(ZovekNodesHostile, NeverBeeps)
     WadBuilder broken("IWAD");
     broken.Marker("E1M1").Add("THINGS", "").Write(P("BROKEN.WAD"));
     const std::string audio = P("audio.raw");
-    const std::string env = "ZOVEK_BACKEND=sdl SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Q(audio);
+    const std::string env = "ZOVEK_BACKEND=sdl SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quote(audio);
 
-    Result r = Shell("cd " + Q(dir) + " && " + env + " timeout 60 " + Q(testpaths::ZovekBin()) +
+    Result r = RunShell("cd " + Quote(dir) + " && " + env + " timeout 60 " + Quote(testpaths::ZovekBin()) +
                    " -w NONE.WAD < /dev/null");
     ASSERT_EQ(r.status, 5) << r.out;
     if (!fs::exists(audio))

@@ -14,36 +14,16 @@
 
 #include "support/node_levels.h"
 #include "support/paths.h"
+#include "support/run.h"
 #include "support/wadbuilder.h"
 
 using namespace nodetest;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result RunCommand(const std::string &cmd)
-{
-    Result r;
-    std::FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string Quote(const std::string &s)
-{
-    return "'" + s + "'";
-}
+using testrun::Quote;
+using testrun::Result;
+using testrun::RunShell;
 
 class ZovekNodesTest : public ::testing::Test {
 protected:
@@ -68,7 +48,7 @@ TEST_F(ZovekNodesTest, RebuildsAllOfFreedoom)
     if (iwad.empty())
         GTEST_SKIP() << "freedoom1.wad not installed";
     const std::string out = dir + "/OUT.WAD";
-    Result r = RunCommand(Quote(bin) + " " + Quote(iwad) + " -o " + Quote(out));
+    Result r = RunShell(Quote(bin) + " " + Quote(iwad) + " -o " + Quote(out));
     ASSERT_EQ(r.status, 0) << r.out;
     const std::regex line(R"(E\dM\d: \d+ linedefs, \d+ segs, \d+ subsectors, \d+ nodes, \d+ ms)");
     int lines = 0;
@@ -90,12 +70,12 @@ TEST_F(ZovekNodesTest, RebuildsAllOfFreedoom)
         }
     }
 
-    Result check = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/check_bsp.py") + " " +
+    Result check = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/check_bsp.py") + " " +
                            Quote(out));
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_NE(check.out.find("36 levels valid, 0 broken"), std::string::npos) << check.out;
 
-    Result engine = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/engine_check.py") +
+    Result engine = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/engine_check.py") +
                             " " + Quote(iwad) + " " + Quote(out) + " E1M1 E1M5");
     if (engine.status == 77)
         GTEST_SKIP() << engine.out;
@@ -119,7 +99,7 @@ TEST_F(ZovekNodesTest, RebuildsAPatchOverTheMainWad)
         }
     const std::string in = w.Write(dir + "/patch.wad");
     const std::string out = dir + "/OUT.WAD";
-    Result r = RunCommand(Quote(bin) + " --iwad " + Quote(iwad) + " -q " + Quote(in) + " -o " + Quote(out) + " E2M8");
+    Result r = RunShell(Quote(bin) + " --iwad " + Quote(iwad) + " -q " + Quote(in) + " -o " + Quote(out) + " E2M8");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("E2M8: 347 linedefs"), std::string::npos) << r.out;
     wadbuilder::ParsedWad b = wadbuilder::ReadWad(out);
@@ -130,7 +110,7 @@ TEST_F(ZovekNodesTest, RebuildsAPatchOverTheMainWad)
     EXPECT_EQ(std::string(b.entries[0].data.begin(), b.entries[0].data.end()), "a patch");
     EXPECT_EQ(b.entries[1].name, "E2M8");
     EXPECT_EQ(b.entries[11].name, "BLOCKMAP");
-    Result check = RunCommand("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/check_bsp.py") + " " +
+    Result check = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/check_bsp.py") + " " +
                            Quote(out));
     EXPECT_EQ(check.status, 0) << check.out;
 }
@@ -151,7 +131,7 @@ TEST_F(ZovekNodesTest, UsageErrors)
         {Quote(dir + "/missing.wad") + " -o OUT.WAD", 5, "cannot read"},
     };
     for (const Case &k : cases) {
-        Result r = RunCommand(Quote(bin) + " " + k.args);
+        Result r = RunShell(Quote(bin) + " " + k.args);
         EXPECT_EQ(r.status, k.status) << k.args << "\n" << r.out;
         EXPECT_NE(r.out.find(k.says), std::string::npos) << k.args << "\n" << r.out;
     }
@@ -183,13 +163,13 @@ TEST_F(ZovekNodesTest, LevelPastTheLimitsWritesNothing)
     w.Add("BLOCKMAP", wadbuilder::Bytes{});
     const std::string in = w.Write(dir + "/BIG.WAD");
     const std::string out = dir + "/OUT.WAD";
-    Result r = RunCommand(Quote(bin) + " " + Quote(in) + " -o " + Quote(out));
+    Result r = RunShell(Quote(bin) + " " + Quote(in) + " -o " + Quote(out));
     EXPECT_EQ(r.status, 5) << r.out;
     EXPECT_NE(r.out.find("E1M1: error: Its BLOCKMAP lists would begin past word 32767"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("nothing written"), std::string::npos) << r.out;
     std::ifstream f(out);
     EXPECT_FALSE(f.good());
-    Result ls = RunCommand("ls " + Quote(dir));
+    Result ls = RunShell("ls " + Quote(dir));
     EXPECT_EQ(ls.out, "BIG.WAD\n");  // no temporary file left behind
 }
 

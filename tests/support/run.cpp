@@ -1,0 +1,25 @@
+#include "support/run.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+testrun::Result testrun::RunShell(const std::string &cmd)
+{
+    Result r;
+    std::FILE *p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p)
+        return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : WIFSIGNALED(st) ? 128 + WTERMSIG(st) : -1;
+    return r;
+}
+
+std::string testrun::Quote(const std::string &s)
+{
+    return "'" + s + "'";
+}
