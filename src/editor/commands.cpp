@@ -445,6 +445,11 @@ void PrevObject(const Cmd &)
 
 void Jump(const Cmd &)
 {
+    // Without objects of the mode there is no number to ask for.
+    if (GetMaxObjectNum(EditMode) < 0) {
+        Beep();
+        return;
+    }
     const int16_t n = InputObjectNumber(-1, -1, EditMode, Edit.CurObject);
     if (n >= 0 && n <= GetMaxObjectNum(EditMode)) {
         Edit.CurObject = n;

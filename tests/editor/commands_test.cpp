@@ -172,6 +172,13 @@ TEST_F(Commands, AModeWithoutObjectsHasNoCurrentObject)
     Key('t');
     EXPECT_EQ(EditMode, KIND_THING);
     EXPECT_EQ(Edit.CurObject, -1);
+    // A jump has no number to ask for: it beeps and leaves the next key alone.
+    Script("key esc\n");
+    const int beeps = Beeps();
+    Key('j');
+    EXPECT_EQ(Beeps() - beeps, 1);
+    EXPECT_TRUE(plat::KeyWaiting());
+    plat::ReadKey();
     Key('s');
     EXPECT_EQ(Edit.CurObject, -1);
 }
