@@ -24,7 +24,7 @@ extern char WorkFilename[260]; // the file name shown in the status bar
 // edited.  Everything here starts afresh with each edit (ResetEditState).
 struct EditState {
     int16_t episode = 0, mission = 0;  // the level edited (Save As may change it)
-    Bool NewLevel = 0;                 // CREATE: the level is new, its geometry too
+    Bool NewLevel = 0;                 // CREATE: the level is new, its geometry too (until its first save)
     Bool Recovered = 0;                // the level was read from its recovery file: it counts as changed
     Bool RecoveredMap = 0;             // ... and its geometry differs from the saved level's
     int16_t CurObject = -1;            // the object under the pointer, highlighted

@@ -9,6 +9,7 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/edit.h"
+#include "editor/editor.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"
@@ -164,7 +165,9 @@ Bool SaveLevelData(const char *outfile)
         NodeProgressHook = BuilderMeter;
     }
     SaveReport report;
-    const Bool written = WriteLevelFile(outfile, rebuild, &report);
+    // A new level has no BSP data to copy: until its first save, the lumps
+    // Level names are those of the level it replaces.
+    const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1);
     SaveProgressHooks = SaveProgress();
     NodeProgressHook = nullptr;
     if (!written) {
@@ -192,7 +195,10 @@ Bool SaveLevelData(const char *outfile)
             plat::ConsolePrintf("Warning: %s\n", report.message);
     }
     std::string error;
-    if (!OpenPatchWad(KeptName(outfile), &error)) {
+    if (OpenPatchWad(KeptName(outfile), &error)) {
+        // Level's lumps are now the saved file's.
+        Edit.NewLevel = 0;
+    } else {
         Beep();
         if (screen)
             Notify(-1, -1, "The level was saved, but the file cannot be read back:", error.c_str());

@@ -86,14 +86,17 @@ Bool LevelLacksNodes();
 // position of file, whose data position is *pos; fills dir[0..9] and
 // advances *pos.  With rebuild, SEGS, SSECTORS, NODES, REJECT and BLOCKMAP
 // are built anew; otherwise they are copied from the files that supply
-// Level.  VERTEXES is written from memory when MadeMapChanges is set (and
-// always with a rebuild: then the node builder's Vertices, its split points
-// after the level's).  The level in memory is left as it was.  False when
-// writing (or reading a lump to copy) failed: report->error says why.
-Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report);
+// Level, or written empty with copybsp 0 (a new level: the lumps Level
+// names are another level's).  VERTEXES is written from memory when
+// MadeMapChanges is set (and always with a rebuild: then the node builder's
+// Vertices, its split points after the level's).  The level in memory is
+// left as it was.  False when writing (or reading a lump to copy) failed:
+// report->error says why.
+Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
+                     Bool copybsp = 1);
 
 // Writes the level into the new PWAD outfile: the marker and the ten lumps.
 // The data goes to a temporary file beside outfile that replaces it only
 // when complete.  False when the file could not be made or written
 // (report->error says why); outfile is then as it was.
-Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report);
+Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp = 1);

@@ -315,9 +315,17 @@ Bool LevelLacksNodes()
     return 0;
 }
 
-Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report)
+Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
+                     Bool copybsp)
 {
     LumpWriter out(file, pos, dir);
+    // Lump k as Level has it, or empty when that is another level's.
+    auto copy = [&](int k) {
+        if (copybsp)
+            out.Copy(k);
+        else
+            out.Write(k, nullptr, 0);
+    };
 
     ObjectsNeeded(KIND_THING, 0);
     out.Write(0, Things, static_cast<int64_t>(NumThings) * sizeof(Thing));
@@ -336,7 +344,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     // in memory (the loader dropped unused ones), then the split points.
     if (nodes) {
         out.Write(3, BuildVertexes.data(), static_cast<int64_t>(BuildVertexes.size()) * sizeof(Vertex));
-    } else if (MadeMapChanges || rebuild || LevelVertexesRenumbered()) {
+    } else if (MadeMapChanges || rebuild || !copybsp || LevelVertexesRenumbered()) {
         ObjectsNeeded(KIND_VERTEX, 0);
         out.Write(3, Vertexes, static_cast<int64_t>(NumVertexes) * sizeof(Vertex));
     } else {
@@ -363,9 +371,9 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
         ForgetNodeBuild();
     } else {
         ObjectsNeeded(0);
-        out.Copy(4);
-        out.Copy(5);
-        out.Copy(6);
+        copy(4);
+        copy(5);
+        copy(6);
     }
 
     ObjectsNeeded(KIND_SECTOR, 0);
@@ -384,7 +392,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
         FreeFarMemory(reject);
     } else {
         ObjectsNeeded(0);
-        out.Copy(8);
+        copy(8);
     }
     report->rejectSize = dir[8].size;
 
@@ -415,7 +423,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
         Meter(1.0);
     } else {
         ObjectsNeeded(0);
-        out.Copy(9);
+        copy(9);
     }
     report->blockmapSize = dir[9].size;
 
@@ -428,7 +436,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     return 1;
 }
 
-Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
+Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp)
 {
     // The new file takes the place of outfile only once it is complete.
     std::string error;
@@ -449,7 +457,7 @@ Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report)
     dir[0].size = 0;
     if (Level)
         std::memcpy(dir[0].name, Level->dir.name, 8);
-    if (!WriteLevelLumps(file, &pos, rebuild, dir + 1, report)) {
+    if (!WriteLevelLumps(file, &pos, rebuild, dir + 1, report, copybsp)) {
         DiscardReplacementFile(file);
         return 0;
     }

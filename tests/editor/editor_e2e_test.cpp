@@ -152,6 +152,22 @@ TEST_F(EditorE2E, ANewLevelIsSavedWithItsOwnNodes)
             EXPECT_EQ(e.data.size(), 0u) << e.name;
         }
     EXPECT_TRUE(fs::exists(shot));
+
+    // A room saved with the rebuild declined: the BSP data, REJECT and
+    // BLOCKMAP are written empty, not copied from the E1M1 it replaces.
+    const Result room = Zovek("create 1 1\nquit\n", "wait 50\nkey f9\nkey enter\nkey enter\nkey enter\nwait 50\n"
+                                                   "key f2\ntype ROOM\nkey enter\nkey n\nwait 100\nkey esc\n");
+    ASSERT_EQ(room.status, 0) << room.out;
+    const wadbuilder::ParsedWad rw = wadbuilder::ReadWad(dir + "/ROOM.WAD");
+    ASSERT_TRUE(rw.ok) << room.out;
+    ASSERT_EQ(rw.entries.size(), 11u);
+    for (const wadbuilder::WadEntry &e : rw.entries)
+        if (e.name == "SEGS" || e.name == "SSECTORS" || e.name == "NODES" || e.name == "REJECT" ||
+            e.name == "BLOCKMAP") {
+            EXPECT_EQ(e.data.size(), 0u) << e.name;
+        } else if (e.name == "LINEDEFS" || e.name == "VERTEXES") {
+            EXPECT_EQ(e.data.size(), e.name == "LINEDEFS" ? 4 * 14u : 4 * 4u) << e.name;
+        }
 }
 
 // A room from nothing at 1024x768 and 1:2: CREATE E1M1, four Vertices inserted at
