@@ -30,10 +30,32 @@ def write_demo(path, episode, mission):
         f.write(header + tics + b'\x80')
 
 
+def lump_names(path):
+    """The entry names of a WAD file's directory; None when it is not a WAD."""
+    try:
+        with open(path, 'rb') as f:
+            data = f.read()
+    except OSError:
+        return None
+    if len(data) < 12 or data[:4] not in (b'IWAD', b'PWAD'):
+        return None
+    count, offset = struct.unpack_from('<ii', data, 4)
+    if count < 0 or offset < 0 or offset + 16 * count > len(data):
+        return None
+    return {data[offset + 16 * i + 8:offset + 16 * i + 16].split(b'\0')[0].decode('latin-1').upper()
+            for i in range(count)}
+
+
 def play(iwad, wad, level, workdir):
     m = re.fullmatch(r'E(\d)M(\d)', level)
     if not m:
         return False, 'not an ExMy level name'
+    # The engine would quietly play the main WAD's level instead.
+    names = lump_names(wad)
+    if names is None:
+        return False, 'no WAD file %s' % wad
+    if level not in names:
+        return False, '%s is not in %s' % (level, wad)
     # The demo's lump name must not be a level's name.
     demo = os.path.join(workdir, 'demo%s%s.lmp' % (m.group(1), m.group(2)))
     write_demo(demo, int(m.group(1)), int(m.group(2)))
