@@ -47,6 +47,11 @@ bool DirTried = false;          // the state directory was made (or tried) for t
 // fatal-error write can use without allocating.
 const void *KeyLevel = nullptr, *KeyWad = nullptr;
 char Path[PATH_MAX] = "";
+// A recovery the user declined is moved here, out of the way of this edit's
+// own writes, and offered again by the next edit.
+char Kept[PATH_MAX] = "";
+// The recovery file the level was taken from, removed with this edit's own.
+char Taken[PATH_MAX] = "";
 char SignalTemp[PATH_MAX] = "";
 char Marker[9] = "";
 volatile std::sig_atomic_t PathReady = 0;
@@ -119,12 +124,14 @@ bool UpdatePath(std::string *error)
         return false;
     const std::string path = dir + "/" + RecoveryName();
     const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
-    if (temp.size() + 8 >= sizeof SignalTemp) {
+    const std::string kept = path.substr(0, path.size() - 4) + "-declined.wad";
+    if (temp.size() + 8 >= sizeof SignalTemp || kept.size() >= sizeof Kept) {
         *error = "the path of the state directory is too long";
         return false;
     }
     std::snprintf(Path, sizeof Path, "%s", path.c_str());
     std::snprintf(SignalTemp, sizeof SignalTemp, "%s", temp.c_str());
+    std::snprintf(Kept, sizeof Kept, "%s", kept.c_str());
     std::memset(Marker, 0, sizeof Marker);
     std::memcpy(Marker, Level->dir.name, 8);
     KeyLevel = Level;
@@ -259,6 +266,9 @@ void RemoveRecovery()
 {
     if (PathReady)
         unlink(Path);
+    if (Taken[0])
+        unlink(Taken);
+    Taken[0] = '\0';
     Written = false;
 }
 
@@ -469,11 +479,19 @@ Bool OfferRecovery()
     std::string error;
     if (!Level || !UpdatePath(&error))
         return 0;
-    struct stat rec, src;
-    if (stat(Path, &rec) != 0 || !S_ISREG(rec.st_mode))
+    // The newer of this level's recovery and the one declined before, if
+    // it is newer than the file that supplies the level.
+    struct stat src, own, kept;
+    const bool source = stat(SourceFile().c_str(), &src) == 0;
+    auto usable = [&](const char *path, struct stat *st) {
+        return stat(path, st) == 0 && S_ISREG(st->st_mode) && (!source || Newer(*st, src));
+    };
+    const bool hasOwn = usable(Path, &own), hasKept = usable(Kept, &kept);
+    if (!hasOwn && !hasKept)
         return 0;
-    if (stat(SourceFile().c_str(), &src) == 0 && !Newer(rec, src))
-        return 0;
+    const bool fromKept = hasKept && (!hasOwn || Newer(kept, own));
+    const char *file = fromKept ? Kept : Path;
+    const struct stat &rec = fromKept ? kept : own;
     char when[40] = "";
     const std::time_t t = rec.st_mtim.tv_sec;
     struct tm local;
@@ -481,15 +499,21 @@ Bool OfferRecovery()
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
     char line1[120];
     std::snprintf(line1, sizeof line1, "%s has unsaved changes from %s.", Marker, when);
-    if (!Expert && !Confirm(-1, -1, line1, "Open the recovered level instead of the saved one?"))
+    if (!Expert && !Confirm(-1, -1, line1, "Open the recovered level instead of the saved one?")) {
+        // Kept for the next edit: this edit's autosaves go to Path (an older
+        // declined file gives way to this one).
+        if (!fromKept)
+            rename(Path, Kept);
         return 0;
+    }
     Bool geometry = 0;
-    if (!ReadRecoveryFile(Path, &geometry, &error)) {
+    if (!ReadRecoveryFile(file, &geometry, &error)) {
         Beep();
         Notify(-1, -1, "The recovery file cannot be read:", error.c_str());
         return 0;
     }
-    LogMessage(": Recovered %s from \"%s\".\n", Marker, Path);
+    LogMessage(": Recovered %s from \"%s\".\n", Marker, file);
+    std::snprintf(Taken, sizeof Taken, "%s", file);
     Edit.Recovered = 1;
     Edit.RecoveredMap = geometry;
     return 1;
@@ -556,6 +580,7 @@ void EndAutosave()
     std::string error;
     if (Active && (Written || Edit.Recovered) && UpdatePath(&error))
         RemoveRecovery();
+    Taken[0] = '\0';
     Active = false;
     PathReady = 0;
     KeyLevel = KeyWad = nullptr;

@@ -36,6 +36,9 @@ void ForgetRecovery();
 // EDIT: when the level in memory has a recovery file newer than the file
 // that supplies it, asks (Confirm; taken as yes in Expert mode) whether to
 // open the recovered level instead, and if so reads it into the arrays.
+// A declined file is moved aside ("-declined" before ".wad"), where this
+// edit's autosaves cannot replace it, and is offered again by the next edit
+// (the newer of the two when both are there).
 // True when the recovered level is in memory: then it counts as changed
 // (Edit.Recovered, and Edit.RecoveredMap when its geometry differs).
 Bool OfferRecovery();

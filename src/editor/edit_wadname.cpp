@@ -136,6 +136,30 @@ void Refuse(const std::string &line1, const char *line2)
     Notify(-1, -1, line1.c_str(), line2);
 }
 
+// What an open WAD file holds besides level ExMy: the number of other
+// levels (a marker with its lumps counts once) and other lumps, and the
+// name of the first.
+int32_t OtherEntries(WadPtr wad, int16_t episode, int16_t mission, std::string *first)
+{
+    char marker[16];
+    std::snprintf(marker, sizeof marker, "E%dM%d", episode, mission);
+    int32_t others = 0;
+    for (int32_t i = 0; i < wad->dirsize; i++) {
+        const std::string name(wad->directory[i].name, strnlen(wad->directory[i].name, 8));
+        // A level marker takes the level's lumps that follow it along.
+        if (name.size() == 4 && name[0] == 'E' && name[2] == 'M')
+            for (int k = 0; k < 10 && i + 1 < wad->dirsize &&
+                            strncmp(wad->directory[i + 1].name, LevelLumpNames[k], 8) == 0;
+                 k++)
+                i++;
+        if (name == marker)
+            continue;
+        if (others++ == 0)
+            *first = name;
+    }
+    return others;
+}
+
 std::string Quoted(const char *fmt, const std::string &a, const std::string &b = "")
 {
     char text[1024];
@@ -197,6 +221,24 @@ char *GetWadFileName(int16_t episode, int16_t mission)
             (open && std::memcmp(open->type, "IWAD", 4) == 0)) {
             std::snprintf(name, kNameSize, "%s", typed.c_str());
             continue;
+        }
+        // The save writes this level alone: more in the file stays only in
+        // its backup, which a later save replaces.
+        std::string first;
+        const int32_t others = open && !Expert ? OtherEntries(open, episode, mission, &first) : 0;
+        if (others > 0) {
+            char line1[120], line2[120];
+            if (others > 1)
+                std::snprintf(line1, sizeof line1, "\"%.40s\" also holds %s and %d more.", file.c_str(),
+                              first.c_str(), others - 1);
+            else
+                std::snprintf(line1, sizeof line1, "\"%.40s\" also holds %s.", file.c_str(), first.c_str());
+            std::snprintf(line2, sizeof line2, "Saved there, E%dM%d replaces all of it (kept in the backup only).",
+                          episode, mission);
+            if (!Confirm(-1, -1, line1, line2)) {
+                std::snprintf(name, kNameSize, "%s", typed.c_str());
+                continue;
+            }
         }
         break;
     }

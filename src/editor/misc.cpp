@@ -83,7 +83,13 @@ Bool MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t p
             std::copy(before.begin(), before.end(), Vertexes);
             MadeChanges = changes;
             MadeMapChanges = mapchanges;
-            OpNotify("Cannot scale the objects that small", "Some LineDefs would have no length");
+            // Turned or scaled Vertices land on multiples of 8, so short
+            // LineDefs can lose their length without being made smaller.
+            if (percent < 100)
+                OpNotify("Cannot scale the objects that small", "Some LineDefs would have no length");
+            else
+                OpNotify(degrees % 360 != 0 ? "Cannot rotate the objects" : "Cannot scale the objects",
+                         "Some LineDefs would have no length: Vertices snap to multiples of 8");
             return 0;
         }
     return 1;

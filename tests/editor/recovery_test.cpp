@@ -194,6 +194,47 @@ TEST_F(Recovery, DamagedFilesAreRefusedAndTheLevelStays)
 // The timer: nothing before the interval, the level after it (not again
 // while nothing changes); undone to where it was saved the file goes; a
 // save and the clean end remove it.
+// A killed edit's recovery that the next edit declines outlives that
+// edit's own autosaves and its clean end, and is offered again; taken, it
+// goes with the save.
+TEST_F(Recovery, ADeclinedRecoveryOutlivesTheNextEditsAutosaves)
+{
+    setenv("ZOVEK_AUTOSAVE_MINUTES", "0.5", 1);
+    Change(true);
+    const Snapshot killed = TakeSnapshot();
+    std::string error;
+    ASSERT_TRUE(WriteRecoveryFile(&error)) << error;
+
+    // Declined; this edit changes the level otherwise and autosaves.
+    Load(1);
+    const Snapshot saved = TakeSnapshot();
+    Bool offered = 1;
+    Drive("key n", [&] { offered = OfferRecovery(); });
+    EXPECT_EQ(offered, 0);
+    StartAutosave();
+    BeginLevelChange();
+    Sectors[3].light = 7;
+    EndLevelChange();
+    plat::Delay(31000);
+    AutosaveTick();
+    ASSERT_TRUE(fs::exists(Path()));
+    EndAutosave();
+    EXPECT_FALSE(fs::exists(Path()));
+
+    // Offered again with the killed edit's level, and taken.
+    Load(1);
+    ASSERT_TRUE(TakeSnapshot() == saved);
+    Drive("key y", [&] { offered = OfferRecovery(); });
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(Differences(killed, TakeSnapshot()), std::vector<std::string>());
+    StartAutosave();
+    BeginLevelChange();
+    Save("TAKEN");
+    EndLevelChange();
+    EndAutosave();
+    EXPECT_FALSE(fs::exists(state + "/zovek") && !fs::is_empty(state + "/zovek"));
+}
+
 TEST_F(Recovery, TheAutosaveWritesAfterTheIntervalAndCleansUp)
 {
     setenv("ZOVEK_AUTOSAVE_MINUTES", "0.5", 1);

@@ -253,6 +253,12 @@ TEST_F(MiscTest, AlignTexturesTakesTheFirstSelectedLineDefsSides)
     EXPECT_EQ(SideDefs[LineDefs[0].sidedef1].yoff, (296 - 128) % 128);
 }
 
+// A LineDef 4 long: a quarter turn puts both ends on one multiple of 8.
+void ShortLineDef()
+{
+    MakeLevel({{0, 0}, {4, 0}}, {{0, 1, 0, -1}}, 1);
+}
+
 TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
 {
     struct Case {
@@ -261,6 +267,7 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
         std::vector<int16_t> selected;
         int16_t degrees, percent;
         std::string notice;  // empty: done
+        void (*level)() = TwoSquares;
     } const cases[] = {
         {"0 %", KIND_LINEDEF, {0, 1, 2, 3}, 0, 0, "Cannot scale by 0 % / Nothing was changed"},
         {"1 % of the squares", KIND_SECTOR, {0, 1}, 0, 1,
@@ -268,10 +275,14 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
         {"10 % of the squares", KIND_SECTOR, {0, 1}, 0, 10, ""},
         {"a quarter turn", KIND_LINEDEF, {1}, 90, 100, ""},
         {"Things to one point", KIND_THING, {0, 1}, 45, 1, ""},
+        // Not made smaller: the rounding of the turned ends is what refuses.
+        {"a quarter turn of a short LineDef", KIND_LINEDEF, {0}, 90, 100,
+         "Cannot rotate the objects / Some LineDefs would have no length: Vertices snap to multiples of 8",
+         ShortLineDef},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        TwoSquares();
+        c.level();
         notices.clear();
         MadeChanges = MadeMapChanges = 0;
         const Snapshot before = TakeSnapshot();

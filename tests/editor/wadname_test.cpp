@@ -388,6 +388,21 @@ TEST_F(WadNameTest, SaveOverTheOpenPatch)
     EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.R0"), wadbuilder::ToBytes("first"));
 }
 
+// The open patch holds another level too: a save there keeps only this
+// level, so the user is asked first (not in Expert mode); no leaves the
+// file alone and asks for a name again.
+TEST_F(WadNameTest, APatchWithOtherLevelsIsReplacedOnlyWhenTheUserAgrees)
+{
+    const Bytes earlier = wadbuilder::ReadFile(WritePatch("EPISODE.WAD", {"E1M1", "E1M2"}));
+    OpenPatch("EPISODE.WAD");
+    ReadLevelData(1, 2);
+    EXPECT_EQ(Ask("key enter\nkey n\nkey esc", 1, 2), "(null)");
+    EXPECT_EQ(wadbuilder::ReadFile("EPISODE.WAD"), earlier);
+    EXPECT_FALSE(fs::exists("EPISODE.BAK"));
+    EXPECT_EQ(Ask("key enter\nkey y", 1, 2), "EPISODE.WAD");
+    EXPECT_EQ(wadbuilder::ReadFile("EPISODE.BAK"), earlier);
+}
+
 // A patch with two levels: after the first save the other level still
 // comes from the backup, which a second save must not replace.
 TEST_F(WadNameTest, BackupStillInUseIsKept)
