@@ -19,9 +19,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/editor.h"
+#include "editor/infopanel.h"
+#include "editor/mapview.h"
+#include "gfx/gfx.h"
+#include "gfx/mouse.h"
 #include "level/levels.h"
 #include "core/memory.h"
 #include "core/options.h"
+#include "platform/platform.h"
 #include "ui/menus.h"
 #include "wad/wads.h"
 
@@ -186,7 +192,17 @@ char *GetWadFileName(int16_t episode, int16_t mission)
 
     std::string target;  // the file on disk that the name refers to
     WadPtr open = nullptr;
-    for (;;) {
+    for (bool again = false;; again = true) {
+        // Asked again after a refusal or a no: the map comes back first, so
+        // the dialog is not drawn over the remains of the last box.
+        if (again && plat::ScreenIsOpen()) {
+            HideMousePointer();
+            DrawMap(EditMode, GridScale, 0);
+            HighlightSelection(EditMode, Selected);
+            HighlightObject(EditMode, Edit.CurObject, YELLOW);
+            DisplayObjectInfo(EditMode, Edit.CurObject);
+            ShowMousePointer();
+        }
         InputFileName(-1, -1, "Name of the new WAD file:", kMaxTyped, name);
         if (name[0] == '\0') {
             FreeMemory(name);
