@@ -3,7 +3,8 @@
 // map in view, on the headless screen (the raster alone) and through the
 // sdl backend's window with its present (run under xvfb-run, or on a
 // desktop); the picking of a Sector under the pointer; and one step of a
-// drag of 1,000 selected Vertices.  Frames per second are reported.
+// drag of 1,000 selected Vertices; the highlight of every Sector selected.
+// Frames per second are reported.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -169,5 +170,29 @@ void BM_DragStep1000Vertices(benchmark::State &state)
     state.counters["moves"] = moved;
 }
 BENCHMARK(BM_DragStep1000Vertices)->Unit(benchmark::kMicrosecond);
+
+// The highlight of every Sector selected (1,037 on E1M5), drawn twice per
+// iteration (on, then off again), as a redraw with that selection does.
+void BM_HighlightAllSectors(benchmark::State &state)
+{
+    if (!LoadE1M5() || !OpenScreen(false)) {
+        state.SkipWithError("freedoom1.wad is not readable");
+        return;
+    }
+    EditMode = KIND_SECTOR;
+    FitView();
+    DrawMap(KIND_SECTOR, 0, 0);
+    ForgetSelection(&Selected);
+    for (int32_t n = NumSectors - 1; n >= 0; n--)
+        SelectObject(&Selected, static_cast<int16_t>(n));
+    for (auto _ : state) {
+        HighlightSelection(KIND_SECTOR, Selected);
+        HighlightSelection(KIND_SECTOR, Selected);
+    }
+    ForgetSelection(&Selected);
+    state.counters["sectors"] = NumSectors;
+    TermGfx();
+}
+BENCHMARK(BM_HighlightAllSectors)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,5 +1,10 @@
 // Highlights of objects on the map: drawn in XOR inside the map area, so that
 // drawing the same highlight again removes it.
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "catalog/things.h"
 #include "editor/mapview.h"
 #include "gfx/bgi.h"
@@ -100,6 +105,47 @@ void HighlightObject(int16_t objtype, int16_t objnum, int16_t color)
 
 void HighlightSelection(int16_t objtype, SelectionList *list)
 {
+    if (objtype != KIND_SECTOR || !list || !list->next) {
+        for (SelPtr cur = list; cur; cur = cur->next)
+            HighlightObject(objtype, cur->objnum, LIGHTBLUE);
+        return;
+    }
+    // Many Sectors: one pass over the LineDefs for all of them, instead of
+    // one per Sector (a whole large level selected took 30 ms a frame).
+    // The pixels are those of the highlights one by one: each is drawn as
+    // many times as they would draw it, and XOR does not mind the order.
+    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    std::vector<uint16_t> times(static_cast<std::size_t>(std::max<int32_t>(NumSectors, 0)), 0);
+    std::unordered_map<int16_t, int> tagged;  // tag -> selected Sectors with it
     for (SelPtr cur = list; cur; cur = cur->next)
-        HighlightObject(objtype, cur->objnum, LIGHTBLUE);
+        if (IsSectorNum(cur->objnum)) {
+            times[cur->objnum]++;
+            if (Sectors[cur->objnum].tag > 0)
+                tagged[Sectors[cur->objnum].tag]++;
+        }
+    setviewport(0, MENU_BAR_HEIGHT + 1, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    setwritemode(XOR_PUT);
+    SetColor(LIGHTBLUE);
+    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        const LineDef &ld = LineDefs[n];
+        if (!HasVertices(n))
+            continue;
+        const int16_t s1 = SideSector(ld.sidedef1), s2 = SideSector(ld.sidedef2);
+        int k = (s1 >= 0 ? times[s1] : 0) + (s2 >= 0 && s2 != s1 ? times[s2] : 0);
+        while (k-- > 0)
+            DrawMapLine(Vertexes[ld.start].x, Vertexes[ld.start].y, Vertexes[ld.end].x, Vertexes[ld.end].y);
+    }
+    setwritemode(COPY_PUT);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    if (tagged.empty())
+        return;
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        if (LineDefs[n].tag <= 0)
+            continue;
+        const auto it = tagged.find(LineDefs[n].tag);
+        for (int k = it == tagged.end() ? 0 : it->second; k > 0; k--)
+            HighlightObject(KIND_LINEDEF, static_cast<int16_t>(n), PARTNER_COLOR);
+    }
 }

@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/selection.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -248,6 +249,38 @@ TEST_F(View, HighlightsDrawnTwiceLeaveNoTrace)
     const int before = Px(x, y);
     HighlightObject(KIND_LINEDEF, 0, YELLOW);
     EXPECT_EQ(Px(x, y), before ^ C(LIGHTRED));
+}
+
+// Several Sectors selected are highlighted in one pass; the pixels are
+// those of the Sectors highlighted one by one: a LineDef between two
+// selected Sectors drawn twice, tag partners drawn once per selected Sector
+// with the tag.
+TEST_F(View, SelectedSectorsLookAsIfHighlightedOneByOne)
+{
+    // Three rooms in a row; the middle LineDefs are two-sided.
+    MakeLevel({{0, 0}, {64, 0}, {128, 0}, {192, 0}, {0, 64}, {64, 64}, {128, 64}, {192, 64}},
+              {{0, 1, 0, -1}, {1, 2, 1, -1}, {2, 3, 2, -1}, {7, 6, 2, -1}, {6, 5, 1, -1}, {5, 4, 0, -1},
+               {4, 0, 0, -1}, {3, 7, 2, -1}, {1, 5, 1, 0}, {2, 6, 2, 1}},
+              3, {});
+    Sectors[0].tag = Sectors[2].tag = 6;
+    LineDefs[3].tag = 6;
+    for (const std::vector<int16_t> &picked : std::vector<std::vector<int16_t>>{{0, 1}, {0, 2}, {2, 1, 0}}) {
+        Draw(KIND_SECTOR, 96, 32);
+        const std::vector<uint8_t> before = Screen();
+        for (int16_t s : picked)
+            HighlightObject(KIND_SECTOR, s, LIGHTBLUE);
+        const std::vector<uint8_t> one = Screen();
+        Draw(KIND_SECTOR, 96, 32);
+        SelPtr list = nullptr;
+        for (int16_t s : picked)
+            SelectObject(&list, s);
+        HighlightSelection(KIND_SECTOR, list);
+        EXPECT_TRUE(Screen() == one) << picked.size();
+        EXPECT_FALSE(one == before);
+        HighlightSelection(KIND_SECTOR, list);
+        EXPECT_TRUE(Screen() == before) << picked.size();
+        ForgetSelection(&list);
+    }
 }
 
 } // namespace
