@@ -15,24 +15,9 @@
 #include "level/levels.h"
 #include "wad/wads.h"
 
-namespace {
+#include "freedoom_e1m5.h"
 
-bool LoadE1M5()
-{
-    static bool loaded = false;
-    if (!loaded) {
-        static std::string wad = ZOVEK_FREEDOOM_WAD;
-        std::FILE *f = std::fopen(wad.c_str(), "rb");
-        if (!f)
-            return false;
-        std::fclose(f);
-        OpenMainWad(wad.data());
-        std::fflush(stdout);
-        ReadLevelData(1, 5);
-        loaded = true;
-    }
-    return true;
-}
+namespace {
 
 // A fresh history whose snapshot is the level as it is.
 bool Fresh(benchmark::State &state)

@@ -24,24 +24,9 @@
 #include "platform/platform.h"
 #include "wad/wads.h"
 
-namespace {
+#include "freedoom_e1m5.h"
 
-bool LoadE1M5()
-{
-    static bool loaded = false;
-    if (!loaded) {
-        static std::string wad = ZOVEK_FREEDOOM_WAD;
-        std::FILE *f = std::fopen(wad.c_str(), "rb");
-        if (!f)
-            return false;
-        std::fclose(f);
-        OpenMainWad(wad.data());
-        std::fflush(stdout);
-        ReadLevelData(1, 5);
-        loaded = true;
-    }
-    return true;
-}
+namespace {
 
 // Opens the 1024x768 screen on a backend; false when no window can be had.
 bool OpenScreen(bool sdl)

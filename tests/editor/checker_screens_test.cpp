@@ -22,22 +22,6 @@ using namespace uitest;
 
 namespace {
 
-// The standard PC colours in the palette entries of the logical colours, so
-// the shots look as the dialogs do with the game's own palette.
-void UseStandardColours()
-{
-    static const uint8_t rgb[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-    };
-    uint8_t pal[768];
-    plat::ScreenGetPalette(pal);
-    for (int c = 0; c < 16; c++)
-        std::memcpy(pal + 3 * TranslateToDoomColor(c), rgb[c], 3);
-    plat::ScreenSetPalette(pal);
-}
-
 std::vector<std::string> Log;
 
 // Three squares in a row, Sectors 0 | 1 | 2, all floors at 0.
@@ -59,7 +43,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        UseStandardColours();
+        uitest::UseStandardColours();
         expert = Expert;
         Expert = 0;
         Log.clear();
@@ -215,7 +199,7 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
                  {KIND_THING, "misc_menu_things"}};
     for (const auto &m : modes) {
         OpenScreen(MODE_640);
-        UseStandardColours();
+        uitest::UseStandardColours();
         SelPtr list = edittest::ListOf({0});
         ShotThen(m.name, "key esc\n");
         MiscOperations(-1, -1, m.mode, &list);
@@ -228,7 +212,7 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
 
     // The first free tag, from the Things menu.
     OpenScreen(MODE_640);
-    UseStandardColours();
+    uitest::UseStandardColours();
     SelPtr none = nullptr;
     ShotThen("misc_free_tag", "key esc\n", "key 1\n");
     MiscOperations(234, 19, KIND_THING, &none);

@@ -17,15 +17,6 @@ using namespace edittest;
 
 namespace {
 
-// Two squares side by side, Sector 0 (0,0)-(128,128) and Sector 1
-// (128,0)-(256,128), sharing LineDef 2; a Thing in each.
-void TwoRooms()
-{
-    MakeLevel({{0, 0}, {128, 0}, {128, 128}, {0, 128}, {256, 0}, {256, 128}},
-              {{0, 3, 0, -1}, {3, 2, 0, -1}, {2, 1, 0, 1}, {1, 0, 0, -1}, {2, 5, 1, -1}, {5, 4, 1, -1}, {4, 1, 1, -1}},
-              2, {{64, 64, 0, 1, 7}, {192, 64, 0, 2001, 7}});
-}
-
 constexpr uint16_t ALT = plat::SHIFT_ALT, SHIFT = plat::SHIFT_LEFT;
 
 class Commands : public EditorScreen {

@@ -14,21 +14,12 @@
 
 #include "support/paths.h"
 #include "support/png_read.h"
+#include "support/run.h"
 
 namespace {
 
-std::string ReadText(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool Have(const char *tool)
-{
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testrun::HaveTool;
+using testrun::ReadText;
 
 // Pixels that differ in the map area of two screenshots.
 long MapDifferences(const std::string &a, const std::string &b)
@@ -49,7 +40,7 @@ TEST(EditSdl, DragSaveScrollAndZoomInARealWindow)
     if (wad.empty())
         GTEST_SKIP() << "freedoom1.wad is not installed";
     for (const char *tool : {"xvfb-run", "xdotool", "import"})
-        ASSERT_TRUE(Have(tool)) << tool << " is missing: run scripts/setup.sh";
+        ASSERT_TRUE(HaveTool(tool)) << tool << " is missing: run scripts/setup.sh";
 
     const std::string dir = testpaths::MakeTempDir();
     const std::string script = testpaths::SourceDir() + "/tests/editor/edit_sdl.sh";

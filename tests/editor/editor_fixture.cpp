@@ -82,6 +82,13 @@ void SetArrays(const std::vector<Thing> &things, const std::vector<LineDef> &lin
     }
 }
 
+void TwoRooms()
+{
+    MakeLevel({{0, 0}, {128, 0}, {128, 128}, {0, 128}, {256, 0}, {256, 128}},
+              {{0, 3, 0, -1}, {3, 2, 0, -1}, {2, 1, 0, 1}, {1, 0, 0, -1}, {2, 5, 1, -1}, {5, 4, 1, -1}, {4, 1, 1, -1}},
+              2, {{64, 64, 0, 1, 7}, {192, 64, 0, 2001, 7}});
+}
+
 void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors,
                const std::vector<Thing> &things)
 {

@@ -25,6 +25,9 @@ struct Line {
 // get flags 4, others 1.
 void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors,
                const std::vector<Thing> &things = {});
+// Two squares side by side, Sector 0 (0,0)-(128,128) and Sector 1
+// (128,0)-(256,128), sharing LineDef 2; a Thing in each.
+void TwoRooms();
 void SetArrays(const std::vector<Thing> &things, const std::vector<LineDef> &linedefs,
                const std::vector<SideDef> &sidedefs, const std::vector<Vertex> &vertexes,
                const std::vector<Sector> &sectors);

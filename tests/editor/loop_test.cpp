@@ -15,15 +15,6 @@ using namespace edittest;
 
 namespace {
 
-// Two squares side by side, as in the dispatcher's tests; the view at 1:1
-// is centred on (128, 64).
-void TwoRooms()
-{
-    MakeLevel({{0, 0}, {128, 0}, {128, 128}, {0, 128}, {256, 0}, {256, 128}},
-              {{0, 3, 0, -1}, {3, 2, 0, -1}, {2, 1, 0, 1}, {1, 0, 0, -1}, {2, 5, 1, -1}, {5, 4, 1, -1}, {4, 1, 1, -1}},
-              2, {{64, 64, 0, 1, 7}, {192, 64, 0, 2001, 7}});
-}
-
 class Loop : public EditorScreen {
 protected:
     void SetUp() override

@@ -26,22 +26,16 @@
 
 #include "support/paths.h"
 #include "support/png_read.h"
+#include "support/run.h"
 #include "support/wadbuilder.h"
 
 namespace {
 
+using testrun::Quote;
+using testrun::ReadText;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string Quote(const std::string &s) { return "'" + s + "'"; }
-
-std::string ReadText(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Vertex 0 of E1M1 (N puts the pointer on it) dragged by (80, 40) at 1:8.
 const char *const Drag = "wait 100\nkey n\nwait 100\npress right 227 267\nwait 50\nmove 232 265\nwait 50\n"
@@ -163,15 +157,11 @@ protected:
     }
     int Moved(const std::string &file, std::string *out)
     {
-        const std::string cmd = "/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/editor/check_moved.py") +
-                                " " + Quote(wad) + " " + Quote(file) + " E1M1 80 40 2>&1";
-        std::FILE *p = popen(cmd.c_str(), "r");
-        char buf[512];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out->append(buf, n);
-        const int st = pclose(p);
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        const testrun::Result r =
+            testrun::RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/editor/check_moved.py") + " " +
+                              Quote(wad) + " " + Quote(file) + " E1M1 80 40");
+        out->append(r.out);
+        return r.status;
     }
     static std::string ShotDir()
     {

@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 testrun::Result testrun::RunShell(const std::string &cmd)
 {
@@ -22,4 +25,17 @@ testrun::Result testrun::RunShell(const std::string &cmd)
 std::string testrun::Quote(const std::string &s)
 {
     return "'" + s + "'";
+}
+
+bool testrun::HaveTool(const char *tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string testrun::ReadText(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }

@@ -11,6 +11,12 @@ struct Result {
 
 Result RunShell(const std::string &cmd);
 
+// Whether a program is on the PATH.
+bool HaveTool(const char *tool);
+
+// A text file's content ("" when it cannot be read).
+std::string ReadText(const std::string &path);
+
 // A path or word in single quotes for the shell (the tests' own temporary
 // paths, which hold no quote).
 std::string Quote(const std::string &s);

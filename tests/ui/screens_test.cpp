@@ -28,24 +28,6 @@ void CheckerHook(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const char *nam
     DrawScreenText(x1 + 4, y1 + 4, "%s", name);
 }
 
-// The sixteen logical colours were chosen for the game's own palette, where
-// their entries are the standard PC colours.  freedoom1.wad's palette has
-// other colours there, so the shots put the standard ones in, to show the
-// dialogs as they look with the game.
-void UseStandardColours()
-{
-    static const uint8_t rgb[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-    };
-    uint8_t pal[768];
-    plat::ScreenGetPalette(pal);
-    for (int c = 0; c < 16; c++)
-        std::memcpy(pal + 3 * TranslateToDoomColor(c), rgb[c], 3);
-    plat::ScreenSetPalette(pal);
-}
-
 class Screens : public UiTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override

@@ -162,3 +162,17 @@ std::string UiTest::ShotPath(const std::string &name)
 void UiTest::Shot(const std::string &name) { EXPECT_TRUE(plat::ScreenSavePNG(ShotPath(name).c_str())); }
 
 } // namespace uitest
+
+void uitest::UseStandardColours()
+{
+    static const uint8_t rgb[16][3] = {
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    };
+    uint8_t pal[768];
+    plat::ScreenGetPalette(pal);
+    for (int c = 0; c < 16; c++)
+        std::memcpy(pal + 3 * TranslateToDoomColor(c), rgb[c], 3);
+    plat::ScreenSetPalette(pal);
+}

@@ -20,6 +20,12 @@ namespace uitest {
 // dialog uses).
 constexpr int BACKGROUND = 100;
 
+// The sixteen logical colours were chosen for the game's own palette, where
+// their entries are the standard PC colours.  freedoom1.wad's palette has
+// other colours there; screenshots put the standard ones in, to show the
+// screens as they look with the game.
+void UseStandardColours();
+
 // Video modes of the graphics layer.
 constexpr int MODE_320 = 0, MODE_640 = 2, MODE_1024 = 4;
 
