@@ -32,7 +32,6 @@ T *Load(const std::vector<uint8_t> &file, size_t dirent, int16_t *count)
 
 void Unload()
 {
-    ForgetNodeBuild();
     FreeFarMemory(Things);
     FreeFarMemory(LineDefs);
     FreeFarMemory(SideDefs);
@@ -74,21 +73,19 @@ bool LoadLevel(const char *name)
 
 void BM_BuildNodes(benchmark::State &state, const char *level)
 {
-    NodeBuilderThreads = static_cast<int>(state.range(0));
+    NodeBuildOptions options;
+    options.threads = static_cast<int>(state.range(0));
     if (!LoadLevel(level)) {
         state.SkipWithError("freedoom1.wad not readable");
         return;
     }
-    const int16_t vertexes = NumVertexes;
+    const LevelView view = ViewOfLevelArrays();
     for (auto _ : state) {
-        BuildNodes();
-        state.counters["segs"] = NumSegs;
-        state.counters["ssectors"] = NumSSectors;
-        ForgetNodeBuild();
-        NumVertexes = vertexes;  // drop the split points again
+        const NodeBuild build = BuildNodes(view, options);
+        state.counters["segs"] = static_cast<double>(build.segs.size());
+        state.counters["ssectors"] = static_cast<double>(build.ssectors.size());
     }
     Unload();
-    NodeBuilderThreads = 2;
 }
 
 void BM_BlockMap(benchmark::State &state, const char *level)

@@ -13,7 +13,6 @@
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"
-#include "nodes/nodes.h"
 #include "platform/platform.h"
 #include "save/save.h"
 #include "ui/menus.h"
@@ -63,7 +62,7 @@ void PanelMeter(double fraction)
     DrawMeter(fraction, fraction <= 0.0);
 }
 
-void BuilderMeter(int, double fraction)
+void BuilderMeter(double fraction)
 {
     DrawMeter(fraction, false);
 }
@@ -162,14 +161,13 @@ Bool SaveLevelData(const char *outfile)
         OpenProgressPanel();
         SaveProgressHooks.phase = PanelPhase;
         SaveProgressHooks.meter = PanelMeter;
-        NodeProgressHook = BuilderMeter;
+        SaveProgressHooks.nodes = BuilderMeter;
     }
     SaveReport report;
     // A new level has no BSP data to copy: until its first save, the lumps
     // Level names are those of the level it replaces.
     const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1);
     SaveProgressHooks = SaveProgress();
-    NodeProgressHook = nullptr;
     if (!written) {
         // The level stays in memory, changed, for another try.
         LogMessage("\nError: %s\n\n", report.error);

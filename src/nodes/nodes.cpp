@@ -12,6 +12,11 @@
 // evaluation" below.  A seg of zero length is never a partition
 // line: it has no line to divide by.
 //
+// A build works on its own copies: what it needs of the LineDefs and the
+// Vertices is taken from the level it is given when it starts, its segs,
+// nodes and split Vertices live in the build (one `Builder`), and the result
+// is handed back as a value.  Nothing is kept between builds.
+//
 // The game finds the Sector of a point by walking the tree down to a
 // subsector and taking the Sector of its first seg.  The plain tree is
 // written when it is right for every point: every subsector's segs belong
@@ -31,6 +36,8 @@
 
 #include "nodes/nodes.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -39,44 +46,16 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <numeric>
-#include <thread>
 #include <vector>
 
-#include <unistd.h>
-
-#include "core/memory.h"
-#include "core/options.h"
 #include "level/geometry.h"
-#include "level/swapmem.h"
-#include "wad/wads.h"
-
-SEPtr Segs = nullptr, LastSeg = nullptr;
-int32_t NumSegs = 0;
-SSPtr SSectors = nullptr, LastSSector = nullptr;
-int32_t NumSSectors = 0;
-NPtr Nodes = nullptr;
-int32_t NumNodes = 0;
-NodeBuildStatus NodeBuildError = NODES_OK;
-std::vector<Vertex> BuildVertexes;
-void (*NodeProgressHook)(int objtype, double fraction) = nullptr;
-int NodeBuilderThreads = 2;
-int32_t NodeRepeatedPicks = 0;
-Bool NodeBuilderPortable = 0;
-Bool NodeBuilderPlain = 0;
 
 namespace {
 
-// Vertex count when the build started (for the meter), and the line that the
-// previous FindNodeLine call returned.
-int32_t StartVertexes = 0;
-SEPtr PreviousPick = nullptr;
-// Every seg allocated by this build, so that a failed build releases all.
-std::vector<SEPtr> AllSegs;
-
-// What the build needs of the LineDefs, read with the initial list (the swap
-// store may move the level arrays later).
+// What the build needs of the LineDefs, read when it starts.
 struct LineInfo {
     int32_t x1, y1, x2, y2;
     int16_t v1, v2;     // Vertex numbers
@@ -84,14 +63,36 @@ struct LineInfo {
     int32_t sector[2];  // their Sectors, -1 for none
     uint16_t angle[2];  // their angles
 };
-std::vector<LineInfo> Lines;
-bool LinesCaptured = false;
+
+// A seg while the tree is built: the SEGS record and the list it is in.
+struct WorkSeg;
+using SEPtr = WorkSeg *;
+struct WorkSeg {
+    SEPtr next;
+    int16_t start, end;
+    uint16_t angle;
+    int16_t linedef, flip;
+    uint16_t dist;
+};
+
+// A node while the tree is built.  A child is either a node (child = 0 and
+// node1/node2 points at it) or a subsector (its number with bit 15 set).
+struct WorkNode;
+using NPtr = WorkNode *;
+struct WorkNode {
+    int16_t x, y;
+    int16_t dx, dy;
+    int16_t miny1, maxy1, minx1, maxx1;
+    int16_t miny2, maxy2, minx2, maxx2;
+    int16_t child1, child2;
+    NPtr node1, node2;
+    int32_t pick;  // the side of a LineDef it was picked along (LineDef * 2 + flip)
+    int16_t num;   // its number, once written
+};
 
 // The Sector of each subsector of the plain tree (MIXED_SECTORS when its
 // segs belong to several).
 constexpr int32_t MIXED_SECTORS = -2;
-std::vector<int32_t> LeafSectors;
-
 // The side test's verdict for a seg whose start gives a, b and whose end
 // gives c, d against a line: right when the start lies right, or the start
 // lies on the line and the end right, or both lie on it and the seg points
@@ -234,7 +235,7 @@ struct SegArrays {
     std::vector<SEPtr> seg;
     int32_t n = 0;
 
-    void Fill(SEPtr head)
+    void Fill(SEPtr head, const std::vector<Vertex> &vertexes)
     {
         n = 0;
         for (SEPtr s = head; s; s = s->next)
@@ -244,7 +245,7 @@ struct SegArrays {
         seg.resize(cap);
         int32_t i = 0;
         for (SEPtr s = head; s; s = s->next, i++) {
-            list.Set(static_cast<size_t>(i), BuildVertexes[s->start], BuildVertexes[s->end]);
+            list.Set(static_cast<size_t>(i), vertexes[s->start], vertexes[s->end]);
             seg[static_cast<size_t>(i)] = s;
         }
         boxes.clear();
@@ -678,13 +679,15 @@ int32_t EvaluateCandidatePlain(const SegArrays &A, int32_t i, int32_t bound, int
 
 using EvalFn = int32_t (*)(const SegArrays &, int32_t, int32_t, int32_t, Scratch &);
 
-EvalFn PickEvaluator()
+// The evaluator for this processor (its wide vector instructions where it
+// has them, unless `portable`).
+EvalFn PickEvaluator(bool portable)
 {
+    if (portable)
+        return EvaluateCandidatePlain;
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? EvaluateCandidateAVX2 : EvaluateCandidatePlain;
 }
-
-const EvalFn Vectorised = PickEvaluator();
 
 // Candidates [from, to) in order; the best is the first of least cost below
 // `best`.  The shared bound lets the other thread prune with our finds.
@@ -722,14 +725,32 @@ void SearchRange(Search &s, int32_t *bestcost, int32_t *best, Scratch &scratch)
         }
     }
 }
-
-Scratch MainScratch;
-
-// One helper thread that joins the main thread on large lists.
+// One helper thread that joins the build's own thread on large lists.  It
+// is started with the first large list and ends with the build.
 class Helper {
 public:
-    // Runs SearchRange on this thread and on the helper; merges the results.
-    void Run(Search &s, int32_t *bestcost, int32_t *best)
+    ~Helper()
+    {
+        if (!started_)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        pthread_join(thread_, nullptr);
+    }
+
+    // False when no thread could be started (then the build searches alone).
+    bool Start()
+    {
+        started_ = pthread_create(&thread_, nullptr, &Helper::Main, this) == 0;
+        return started_;
+    }
+
+    // Runs SearchRange on the calling thread (with `scratch`) and on the
+    // helper; merges the results.
+    void Run(Search &s, int32_t *bestcost, int32_t *best, Scratch &scratch)
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -739,7 +760,7 @@ public:
             busy_ = true;
         }
         wake_.notify_all();
-        SearchRange(s, bestcost, best, MainScratch);
+        SearchRange(s, bestcost, best, scratch);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return !busy_; });
         if (hcost_ < *bestcost || (hcost_ == *bestcost && hbest_ < *best)) {
@@ -748,17 +769,20 @@ public:
         }
     }
 
-    void Start()
+private:
+    static void *Main(void *self)
     {
-        std::thread([this] { Loop(); }).detach();
+        static_cast<Helper *>(self)->Loop();
+        return nullptr;
     }
 
-private:
     void Loop()
     {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return busy_; });
+            wake_.wait(lock, [this] { return busy_ || quit_; });
+            if (quit_)
+                return;
             lock.unlock();
             int32_t cost = hcost_, best = hbest_;
             SearchRange(*search_, &cost, &best, scratch_);
@@ -770,57 +794,118 @@ private:
         }
     }
 
+    pthread_t thread_{};
+    bool started_ = false;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     Search *search_ = nullptr;
     Scratch scratch_;
     int32_t hcost_ = 0, hbest_ = 0;
-    bool busy_ = false;
+    bool busy_ = false, quit_ = false;
 };
-
-// The helper lives as long as the process and is never joined: the
-// process ends it.  A forked child has no helper thread, and its copies of
-// the parent's lock and condition may count waiters that do not exist
-// there, so it starts a helper of its own (the old one stays reachable).
-Helper *TheHelper = nullptr;
-pid_t HelperOwner = 0;
-Helper *RetiredHelpers[16];
-int NumRetiredHelpers = 0;
-
-Helper &OwnHelper()
-{
-    if (!TheHelper || HelperOwner != getpid()) {
-        if (TheHelper && NumRetiredHelpers < 16)
-            RetiredHelpers[NumRetiredHelpers++] = TheHelper;
-        TheHelper = new Helper;
-        HelperOwner = getpid();
-        TheHelper->Start();
-    }
-    return *TheHelper;
-}
-SegArrays Arrays;
 
 // Lists below this size are searched on one thread.
 constexpr int32_t PARALLEL_MIN_SEGS = 384;
 
-// Segs of a discarded tree, for the next ones to reuse.
-std::vector<SEPtr> SpareSegs;
+// ------------------------------------------------------------------------
+// One build: the level's lines, the Vertices with the split points, the
+// segs and nodes made so far, and the output.
 
-SEPtr NewSeg()
+class Builder {
+public:
+    Builder(const LevelView &level, const NodeBuildOptions &options);
+    NodeBuild Run();
+
+    // The steps of the plain build.
+    SEPtr BuildInitialSegList();
+    Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist);
+    SEPtr FindNodeLine(SEPtr seglist);
+    Bool ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2) const;
+    void ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy) const;
+    int16_t CreateSSector(SEPtr seglist);
+    void SaveNodes(NPtr root);
+    void ShowProgress(int objtype);
+
+    // Shared with the check and the exact build.
+    int16_t AddSplitVertex(int16_t x, int16_t y, bool ongrid);
+    SEPtr NewSeg();
+    NPtr NewNode();
+    bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *lefts);
+    void ForgetOutput();
+
+    const NodeBuildOptions &options;
+    NodeBuild result;           // the Vertices, segs and subsectors made
+    std::vector<LineInfo> lines;
+    int32_t numSideDefs = 0;
+    int32_t startVertexes = 0;  // the level's Vertices (for the meter)
+    bool meter = true;          // the exact build does not move the meter
+    std::vector<int32_t> leafSectors;
+
+private:
+    bool HasSegsWithLength() const;
+    int32_t SectorOfSegs(SEPtr list) const;
+    bool HelperReady();
+
+    std::deque<WorkSeg> segs_;
+    std::deque<WorkNode> nodes_;
+    SEPtr previousPick_ = nullptr;  // the line the previous FindNodeLine returned
+    SegArrays arrays_;
+    Scratch scratch_;
+    EvalFn evaluate_;
+    std::unique_ptr<Helper> helper_;
+    bool helperFailed_ = false;
+};
+
+// A list whose subtree is still to be built, and where its result goes.
+struct Pending {
+    SEPtr list;
+    NPtr *node_r;
+    int16_t *ssector_r;
+};
+
+Builder::Builder(const LevelView &level, const NodeBuildOptions &opts)
+    : options(opts), evaluate_(PickEvaluator(opts.portable != 0))
 {
-    SEPtr s;
-    if (SpareSegs.empty()) {
-        s = static_cast<SEPtr>(GetMemory(sizeof(Seg)));
-    } else {
-        s = SpareSegs.back();
-        SpareSegs.pop_back();
+    const int32_t nvertexes = static_cast<int32_t>(level.vertexes.size());
+    numSideDefs = static_cast<int32_t>(level.sidedefs.size());
+    lines.resize(level.linedefs.size());
+    for (size_t n = 0; n < level.linedefs.size(); n++) {
+        const LineDef &ld = level.linedefs[n];
+        LineInfo &l = lines[n];
+        if (ld.start < 0 || ld.start >= nvertexes || ld.end < 0 || ld.end >= nvertexes) {
+            result.status = NODES_BAD_VERTEX;
+            return;
+        }
+        const Vertex a = level.vertexes[static_cast<size_t>(ld.start)];
+        const Vertex b = level.vertexes[static_cast<size_t>(ld.end)];
+        l.x1 = a.x;
+        l.y1 = a.y;
+        l.x2 = b.x;
+        l.y2 = b.y;
+        l.v1 = ld.start;
+        l.v2 = ld.end;
+        const int16_t sides[2] = {ld.sidedef1, ld.sidedef2};
+        for (int k = 0; k < 2; k++) {
+            l.side[k] = sides[k] >= 0;
+            l.sector[k] = sides[k] >= 0 && sides[k] < numSideDefs ? level.sidedefs[static_cast<size_t>(sides[k])].sector
+                                                                  : -1;
+        }
+        l.angle[0] = ComputeAngle(l.x2 - l.x1, l.y2 - l.y1);
+        l.angle[1] = ComputeAngle(l.x1 - l.x2, l.y1 - l.y2);
     }
-    std::memset(s, 0, sizeof *s);
-    AllSegs.push_back(s);
-    return s;
+    result.vertexes.assign(level.vertexes.begin(), level.vertexes.end());
+    startVertexes = nvertexes;
 }
 
-} // namespace
+SEPtr Builder::NewSeg()
+{
+    return &segs_.emplace_back(WorkSeg{});
+}
+
+NPtr Builder::NewNode()
+{
+    return &nodes_.emplace_back(WorkNode{});
+}
 
 void StoreInSegList(SEPtr seg, SEPtr *seglist, SEPtr *slistend)
 {
@@ -832,76 +917,62 @@ void StoreInSegList(SEPtr seg, SEPtr *seglist, SEPtr *slistend)
     seg->next = nullptr;
 }
 
-SEPtr BuildInitialSegList()
+SEPtr Builder::BuildInitialSegList()
 {
-    ForgetNodeBuild();
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-    Lines.resize(static_cast<size_t>(NumLineDefs > 0 ? NumLineDefs : 0));
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        LineInfo &l = Lines[static_cast<size_t>(n)];
-        l.x1 = Vertexes[ld.start].x;
-        l.y1 = Vertexes[ld.start].y;
-        l.x2 = Vertexes[ld.end].x;
-        l.y2 = Vertexes[ld.end].y;
-        l.v1 = ld.start;
-        l.v2 = ld.end;
-        const int16_t sides[2] = {ld.sidedef1, ld.sidedef2};
-        for (int k = 0; k < 2; k++) {
-            l.side[k] = sides[k] >= 0;
-            l.sector[k] = sides[k] >= 0 && sides[k] < NumSideDefs ? SideDefs[sides[k]].sector : -1;
-        }
-        l.angle[0] = ComputeAngle(l.x2 - l.x1, l.y2 - l.y1);
-        l.angle[1] = ComputeAngle(l.x1 - l.x2, l.y1 - l.y2);
-    }
-    LinesCaptured = true;
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     SEPtr list = nullptr, last = nullptr;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        // Copies: an allocation may move the arrays (the swap store).
-        const LineDef ld = LineDefs[n];
-        if (ld.sidedef1 >= 0) {
+    for (size_t n = 0; n < lines.size(); n++) {
+        const LineInfo &l = lines[n];
+        if (l.side[0]) {
             SEPtr s = NewSeg();
-            s->start = ld.start;
-            s->end = ld.end;
-            s->angle = Lines[static_cast<size_t>(n)].angle[0];
+            s->start = l.v1;
+            s->end = l.v2;
+            s->angle = l.angle[0];
             s->linedef = static_cast<int16_t>(n);
             s->flip = 0;
             s->dist = 0;
             StoreInSegList(s, &list, &last);
         }
-        if (ld.sidedef2 >= 0) {
+        if (l.side[1]) {
             SEPtr s = NewSeg();
-            s->start = ld.end;
-            s->end = ld.start;
-            s->angle = Lines[static_cast<size_t>(n)].angle[1];
+            s->start = l.v2;
+            s->end = l.v1;
+            s->angle = l.angle[1];
             s->linedef = static_cast<int16_t>(n);
             s->flip = 1;
             s->dist = 0;
             StoreInSegList(s, &list, &last);
         }
     }
-    BuildVertexes.assign(Vertexes, Vertexes + NumVertexes);
-    StartVertexes = NumVertexes;
-    PreviousPick = nullptr;
-    NodeRepeatedPicks = 0;
-    NodeBuildError = NODES_OK;
+    previousPick_ = nullptr;
     return list;
 }
 
-Bool ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2)
+Bool Builder::ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2) const
 {
-    const Vertex &s1 = BuildVertexes[seg1->start], &e1 = BuildVertexes[seg1->end];
-    const Vertex &s2 = BuildVertexes[seg2->start], &e2 = BuildVertexes[seg2->end];
-    return IntersectCoords(s1.x, s1.y, e1.x, e1.y, s2.x, s2.y, e2.x, e2.y, x, y) ? 1 : 0;
+    const std::vector<Vertex> &v = result.vertexes;
+    return ::ComputeIntersection(x, y, v[seg1->start], v[seg1->end], v[seg2->start], v[seg2->end]);
 }
 
-SEPtr FindNodeLine(SEPtr seglist)
+// The helper thread, started when first needed; false when none can be.
+bool Builder::HelperReady()
 {
-    Arrays.Fill(seglist);
+    if (!helper_ && !helperFailed_) {
+        helper_ = std::make_unique<Helper>();
+        if (!helper_->Start()) {
+            helper_.reset();
+            helperFailed_ = true;
+        }
+    }
+    return helper_ != nullptr;
+}
+
+SEPtr Builder::FindNodeLine(SEPtr seglist)
+{
+    SegArrays &Arrays = arrays_;
+    Arrays.Fill(seglist, result.vertexes);
     int32_t bestcost = 32767, best = -1;
-    const int32_t factor = SplitFactor;
-    const EvalFn evaluate = NodeBuilderPortable ? EvaluateCandidatePlain : Vectorised;
+    const int32_t factor = options.splitFactor;
+    const EvalFn evaluate = evaluate_;
     if (factor < 0) {
         int64_t least = bestcost;
         for (int32_t i = 0; i < Arrays.n; i++) {
@@ -911,7 +982,7 @@ SEPtr FindNodeLine(SEPtr seglist)
                 best = i;
             }
         }
-    } else if (Arrays.n >= PARALLEL_MIN_SEGS && NodeBuilderThreads > 1) {
+    } else if (Arrays.n >= PARALLEL_MIN_SEGS && options.threads > 1 && HelperReady()) {
         Search s;
         s.A = &Arrays;
         s.factor = factor;
@@ -919,31 +990,31 @@ SEPtr FindNodeLine(SEPtr seglist)
         // The bound starts just below the initial best cost: a candidate
         // must cost less than 32767 to be taken at all.
         s.bound.store(32766);
-        OwnHelper().Run(s, &bestcost, &best);
+        helper_->Run(s, &bestcost, &best, scratch_);
     } else {
         for (int32_t i = 0; i < Arrays.n; i++) {
-            const int32_t cost = evaluate(Arrays, i, bestcost - 1, factor, MainScratch);
+            const int32_t cost = evaluate(Arrays, i, bestcost - 1, factor, scratch_);
             if (cost != NOT_CHOSEN) {
                 bestcost = cost;
                 best = i;
             }
         }
     }
-    SEPtr pick = best >= 0 ? Arrays.seg[best] : nullptr;
+    SEPtr pick = best >= 0 ? Arrays.seg[static_cast<size_t>(best)] : nullptr;
     // After splits the same seg can rightly be the best line of its own
     // sublist again; it still divides that sublist, so the build goes on.
-    if (pick && pick == PreviousPick)
-        NodeRepeatedPicks++;
-    PreviousPick = pick;
+    if (pick && pick == previousPick_)
+        result.repeatedPicks++;
+    previousPick_ = pick;
     return pick;
 }
 
-void ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy)
+void Builder::ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy) const
 {
     int16_t x0 = 32767, y0 = 32767, x1 = -32767, y1 = -32767;
     for (SEPtr s = seglist; s; s = s->next) {
         for (int16_t v : {s->start, s->end}) {
-            const Vertex &p = BuildVertexes[v];
+            const Vertex &p = result.vertexes[static_cast<size_t>(v)];
             if (p.x < x0) x0 = p.x;
             if (p.x > x1) x1 = p.x;
             if (p.y < y0) y0 = p.y;
@@ -956,59 +1027,40 @@ void ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *mi
     *maxy = y1;
 }
 
-int16_t CreateSSector(SEPtr seglist)
+// The segs of the list are written to SEGS in list order.
+int16_t Builder::CreateSSector(SEPtr seglist)
 {
-    SSPtr ss = static_cast<SSPtr>(GetMemory(sizeof(SSector)));
-    ss->next = nullptr;
-    if (SSectors)
-        LastSSector->next = ss;
-    else
-        SSectors = ss;
-    LastSSector = ss;
-    NumSSectors++;
-    ss->first = Wrap16(NumSegs);
-    int32_t count = 0;
-    SEPtr last = nullptr;
-    for (SEPtr s = seglist; s; s = s->next) {
-        count++;
-        last = s;
-    }
-    if (seglist) {
-        if (Segs)
-            LastSeg->next = seglist;
-        else
-            Segs = seglist;
-        LastSeg = last;
-    }
-    NumSegs += count;
-    ss->num = Wrap16(count);
+    const int32_t first = static_cast<int32_t>(result.segs.size());
+    for (SEPtr s = seglist; s; s = s->next)
+        result.segs.push_back(Seg{s->start, s->end, s->angle, s->linedef, s->flip, s->dist});
+    result.ssectors.push_back(
+        SSector{Wrap16(static_cast<int32_t>(result.segs.size()) - first), Wrap16(first)});
     ShowProgress(KIND_SSECTOR);
-    return Wrap16(NumSSectors - 1);
+    return Wrap16(static_cast<int32_t>(result.ssectors.size()) - 1);
 }
-
-namespace {
 
 // Adds a split point to the build's own Vertices (numbered after the
 // level's): rounded down to the map grid of 8, as the editor inserts
-// Vertices, or where it is.  Its number, or -1 (and the build's error set)
+// Vertices, or where it is.  Its number, or -1 (and the build's status set)
 // when the Vertices would pass 32767.
-int16_t AddSplitVertex(int16_t x, int16_t y, bool ongrid)
+int16_t Builder::AddSplitVertex(int16_t x, int16_t y, bool ongrid)
 {
-    if (BuildVertexes.size() >= 32767) {
-        NodeBuildError = NODES_TOO_MANY_VERTEXES;
+    std::vector<Vertex> &v = result.vertexes;
+    if (v.size() >= 32767) {
+        result.status = NODES_TOO_MANY_VERTEXES;
         return -1;
     }
     // Clearing the three low bits rounds down, also for negative values.
     if (ongrid)
-        BuildVertexes.push_back(Vertex{static_cast<int16_t>(x & ~7), static_cast<int16_t>(y & ~7)});
+        v.push_back(Vertex{static_cast<int16_t>(x & ~7), static_cast<int16_t>(y & ~7)});
     else
-        BuildVertexes.push_back(Vertex{x, y});
-    return static_cast<int16_t>(BuildVertexes.size() - 1);
+        v.push_back(Vertex{x, y});
+    return static_cast<int16_t>(v.size() - 1);
 }
 
 // Divides `list` along the node's line into the right and the left list,
 // splitting the segs that cross it.  False when the Vertex array is full.
-bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *lefts)
+bool Builder::PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *lefts)
 {
     SEPtr rlast = nullptr, llast = nullptr;
     *rights = *lefts = nullptr;
@@ -1016,7 +1068,8 @@ bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *left
     SEPtr next;
     for (SEPtr s = list; s; s = next) {
         next = s->next;
-        const Vertex S = BuildVertexes[s->start], E = BuildVertexes[s->end];
+        const Vertex S = result.vertexes[static_cast<size_t>(s->start)];
+        const Vertex E = result.vertexes[static_cast<size_t>(s->end)];
         const int32_t a = static_cast<int32_t>(Wrap16(S.x - x)) * dy;
         const int32_t b = static_cast<int32_t>(Wrap16(S.y - y)) * dx;
         const int32_t c = static_cast<int32_t>(Wrap16(E.x - x)) * dy;
@@ -1030,8 +1083,6 @@ bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *left
             int16_t px, py;
             if (!ComputeIntersection(&px, &py, pick, s))
                 continue;
-            // The segs not yet filed are released with the rest of a failed
-            // build.
             const int16_t nv = AddSplitVertex(px, py, true);
             if (nv < 0)
                 return false;
@@ -1050,12 +1101,21 @@ bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *left
     return true;
 }
 
-// A list whose subtree is still to be built, and where its result goes.
-struct Pending {
-    SEPtr list;
-    NPtr *node_r;
-    int16_t *ssector_r;
-};
+void Builder::ShowProgress(int objtype)
+{
+    if (!meter || !options.progress || objtype != KIND_SSECTOR)
+        return;
+    const double total = static_cast<double>(numSideDefs) + static_cast<double>(result.vertexes.size()) - startVertexes;
+    options.progress(total > 0 ? static_cast<double>(result.segs.size()) / total : 1.0);
+}
+
+// The segs and subsectors written so far go, and the split points.
+void Builder::ForgetOutput()
+{
+    result.segs.clear();
+    result.ssectors.clear();
+    result.vertexes.resize(static_cast<size_t>(startVertexes));
+}
 
 // ------------------------------------------------------------------------
 // Exact geometry, for checking the plain tree and for building it again.
@@ -1073,9 +1133,9 @@ struct SideLine {
     int64_t ax, ay, vx, vy;
 };
 
-SideLine LineOf(int32_t linedef, int flip)
+SideLine LineOf(const std::vector<LineInfo> &lines, int32_t linedef, int flip)
 {
-    const LineInfo &l = Lines[static_cast<size_t>(linedef)];
+    const LineInfo &l = lines[static_cast<size_t>(linedef)];
     if (flip)
         return {l.x2, l.y2, l.x1 - l.x2, l.y1 - l.y2};
     return {l.x1, l.y1, l.x2 - l.x1, l.y2 - l.y1};
@@ -1156,7 +1216,6 @@ inline int64_t FloorDiv(int64_t a, int64_t d)
 {
     return a >= 0 ? a / d : -((-a + d - 1) / d);
 }
-
 // ---- The check of the plain tree.  Every LineDef is pushed down the tree
 // as the game's point location divides the map: a piece that lies on a
 // partition line bounds both sides, each with the one of its sides that
@@ -1231,8 +1290,10 @@ struct ListStack {
     }
 };
 
-bool PlainTreeIsRight(NPtr root, int16_t rootchild)
+bool PlainTreeIsRight(const Builder &B, NPtr root, int16_t rootchild)
 {
+    const std::vector<LineInfo> &Lines = B.lines;
+    const std::vector<int32_t> &LeafSectors = B.leafSectors;
     struct Frame {
         NPtr node;  // null: the subsector `child` names
         int16_t child;
@@ -1283,7 +1344,7 @@ bool PlainTreeIsRight(NPtr root, int16_t rootchild)
         for (int32_t k = f.lo; k < f.hi; k++) {
             const int32_t i = lists.items[static_cast<size_t>(k)];
             const CheckPiece p = pieces[static_cast<size_t>(i)];
-            const Against g = Relate(LineOf(p.linedef, 0), line);
+            const Against g = Relate(LineOf(Lines, p.linedef, 0), line);
             const int s0 = SignAt(g, p.t0), s1 = SignAt(g, p.t1);
             if (s0 == 0 && s1 == 0) {
                 // On the line: the first side faces the right half when the
@@ -1356,6 +1417,7 @@ struct Box16 {
 
 class ExactBuild {
 public:
+    explicit ExactBuild(Builder &builder) : B(builder) {}
     // Replaces the plain build's output (its tree in *node_r, *ssector_r)
     // by the exact one.
     void Run(NPtr *node_r, int16_t *ssector_r);
@@ -1375,6 +1437,7 @@ private:
     NPtr NewNode(const NodeLine &line, const Work &w);
     int16_t Subsector(int32_t lo, int32_t hi);
 
+    Builder &B;
     std::vector<XSeg> segs_;
     ListStack lists_;
     Box16 rbox_, lbox_;  // of lists_.right and lists_.left
@@ -1409,7 +1472,7 @@ bool ExactBuild::Partition(const NodeLine &line, int32_t lo, int32_t hi)
         // The crossing, rounded to the nearest unit only as written.
         const int16_t px = static_cast<int16_t>(sl.ax + FloorDiv(2 * t.n * sl.vx + t.d, 2 * t.d));
         const int16_t py = static_cast<int16_t>(sl.ay + FloorDiv(2 * t.n * sl.vy + t.d, 2 * t.d));
-        const int16_t nv = AddSplitVertex(px, py, false);
+        const int16_t nv = B.AddSplitVertex(px, py, false);
         if (nv < 0)
             return false;
         XSeg b = s;  // (before `s` may move)
@@ -1437,7 +1500,7 @@ int32_t ExactBuild::Pick(int32_t lo, int32_t hi)
 {
     int64_t bestcost = 32767;
     int32_t best = -1;
-    const int64_t factor = SplitFactor;
+    const int64_t factor = B.options.splitFactor;
     for (int32_t i = lo; i < hi; i++) {
         const NodeLine line = NodeLineOf(At(i).Line());
         int32_t splits = (line.dx == 0 || line.dy == 0) ? 0 : 1, right = 0, left = 0;
@@ -1475,7 +1538,7 @@ int32_t ExactBuild::Pick(int32_t lo, int32_t hi)
 // its position, or -1 when all segs share one Sector.
 int32_t ExactBuild::SegToSetApart(int32_t lo, int32_t hi)
 {
-    auto sectorof = [](const XSeg &x) { return Lines[static_cast<size_t>(x.linedef)].sector[x.flip]; };
+    auto sectorof = [this](const XSeg &x) { return B.lines[static_cast<size_t>(x.linedef)].sector[x.flip]; };
     bool mixed = false;
     for (int32_t k = lo + 1; k < hi; k++)
         mixed = mixed || sectorof(At(k)) != sectorof(At(lo));
@@ -1507,8 +1570,7 @@ int32_t ExactBuild::SegToSetApart(int32_t lo, int32_t hi)
 // A node for the lists in lists_.right and lists_.left.
 NPtr ExactBuild::NewNode(const NodeLine &line, const Work &w)
 {
-    NPtr node = static_cast<NPtr>(GetMemory(sizeof(Node)));
-    std::memset(node, 0, sizeof *node);
+    NPtr node = B.NewNode();
     *w.node_r = node;
     *w.ssector_r = 0;
     node->x = static_cast<int16_t>(line.x);
@@ -1531,8 +1593,8 @@ int16_t ExactBuild::Subsector(int32_t lo, int32_t hi)
     SEPtr head = nullptr, last = nullptr;
     for (int32_t k = lo; k < hi; k++) {
         const XSeg &x = At(k);
-        const LineInfo &l = Lines[static_cast<size_t>(x.linedef)];
-        SEPtr s = NewSeg();
+        const LineInfo &l = B.lines[static_cast<size_t>(x.linedef)];
+        SEPtr s = B.NewSeg();
         s->start = x.vstart;
         s->end = x.vend;
         s->angle = l.angle[x.flip];
@@ -1546,26 +1608,17 @@ int16_t ExactBuild::Subsector(int32_t lo, int32_t hi)
         }
         StoreInSegList(s, &head, &last);
     }
-    return static_cast<int16_t>(CreateSSector(head) | 0x8000);
+    return static_cast<int16_t>(B.CreateSSector(head) | 0x8000);
 }
 
 void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
 {
     const NPtr plainroot = *node_r;
-    for (SSPtr s = SSectors, next; s; s = next) {
-        next = s->next;
-        FreeMemory(s);
-    }
-    SpareSegs.swap(AllSegs);
-    AllSegs.clear();
-    Segs = LastSeg = nullptr;
-    SSectors = LastSSector = nullptr;
-    NumSegs = NumSSectors = 0;
-    BuildVertexes.resize(static_cast<size_t>(StartVertexes));  // the plain build's split points go
+    B.ForgetOutput();  // the plain build's segs, subsectors and split points
 
     // Segs of zero length are left out: they cover nothing.
-    for (size_t n = 0; n < Lines.size(); n++) {
-        const LineInfo &l = Lines[n];
+    for (size_t n = 0; n < B.lines.size(); n++) {
+        const LineInfo &l = B.lines[n];
         if (l.x1 == l.x2 && l.y1 == l.y2)
             continue;
         const int16_t x1 = static_cast<int16_t>(l.x1), y1 = static_cast<int16_t>(l.y1);
@@ -1582,21 +1635,20 @@ void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
     }
     stack_.push_back({plainroot, 0, static_cast<int32_t>(lists_.items.size()), node_r, ssector_r});
     // The meter was filled by the plain build.
-    void (*hook)(int, double) = NodeProgressHook;
-    NodeProgressHook = nullptr;
+    B.meter = false;
     while (!stack_.empty()) {
         const Work w = stack_.back();
         stack_.pop_back();
         *w.node_r = nullptr;
         *w.ssector_r = 0;
-        if (NodeBuildError != NODES_OK || w.lo == w.hi) {
+        if (B.result.status != NODES_OK || w.lo == w.hi) {
             lists_.items.resize(static_cast<size_t>(w.lo));
             continue;
         }
         NodeLine line;
         if (w.plain) {
-            const int32_t pick = static_cast<uint16_t>(w.plain->num);
-            line = NodeLineOf(LineOf(pick / 2, pick % 2));
+            const int32_t pick = w.plain->pick;
+            line = NodeLineOf(LineOf(B.lines, pick / 2, pick % 2));
         } else {
             const int32_t pick = Pick(w.lo, w.hi);
             if (pick < 0) {
@@ -1608,7 +1660,7 @@ void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
                 }
                 // Along the seg's line, facing away from it: the seg alone
                 // on the right, whose region lies behind it.
-                line = NodeLineOf(LineOf(At(apart).linedef, 1 - At(apart).flip));
+                line = NodeLineOf(LineOf(B.lines, At(apart).linedef, 1 - At(apart).flip));
                 lists_.right.assign(1, lists_.items[static_cast<size_t>(apart)]);
                 lists_.left.clear();
                 rbox_ = lbox_ = Box16();
@@ -1655,32 +1707,25 @@ void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
         stack_.push_back({lplain, w.lo, mid, &node->node2, &node->child2});
         stack_.push_back({rplain, mid, static_cast<int32_t>(lists_.items.size()), &node->node1, &node->child1});
     }
-    NodeProgressHook = hook;
-    ForgetNodes(plainroot);
-    for (SEPtr s : SpareSegs)
-        FreeMemory(s);
-    SpareSegs.clear();
+    B.meter = true;
 }
 
-} // namespace
 
-namespace {
-
-bool HasSegsWithLength()
+bool Builder::HasSegsWithLength() const
 {
-    for (const LineInfo &l : Lines)
+    for (const LineInfo &l : lines)
         if ((l.side[0] || l.side[1]) && (l.x1 != l.x2 || l.y1 != l.y2))
             return true;
     return false;
 }
 
 // The Sector of a list's segs, or MIXED_SECTORS.
-int32_t SectorOfSegs(SEPtr list)
+int32_t Builder::SectorOfSegs(SEPtr list) const
 {
     int32_t sector = MIXED_SECTORS;
     for (SEPtr s = list; s; s = s->next) {
-        const int32_t here = s->linedef >= 0 && static_cast<size_t>(s->linedef) < Lines.size()
-                                 ? Lines[static_cast<size_t>(s->linedef)].sector[s->flip ? 1 : 0]
+        const int32_t here = s->linedef >= 0 && static_cast<size_t>(s->linedef) < lines.size()
+                                 ? lines[static_cast<size_t>(s->linedef)].sector[s->flip ? 1 : 0]
                                  : -1;
         if (s == list)
             sector = here;
@@ -1690,11 +1735,9 @@ int32_t SectorOfSegs(SEPtr list)
     return sector;
 }
 
-} // namespace
-
 // The tree is built depth first, the right side before the left, exactly as
 // a recursion would; an explicit stack keeps deep trees off the call stack.
-Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
+Bool Builder::CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
 {
     std::vector<Pending> stack;
     stack.push_back({seglist, node_r, ssector_r});
@@ -1703,32 +1746,29 @@ Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
         stack.pop_back();
         *p.node_r = nullptr;
         *p.ssector_r = 0;
-        if (NodeBuildError != NODES_OK)
-            continue;  // its segs are released with the failed build
+        if (result.status != NODES_OK)
+            continue;
 
         SEPtr pick = FindNodeLine(p.list);
         if (!pick) {
-            if (LinesCaptured)
-                LeafSectors.push_back(SectorOfSegs(p.list));
+            leafSectors.push_back(SectorOfSegs(p.list));
             *p.ssector_r = static_cast<int16_t>(CreateSSector(p.list) | 0x8000);
             continue;
         }
-        NPtr node = static_cast<NPtr>(GetMemory(sizeof(Node)));
-        std::memset(node, 0, sizeof *node);
+        NPtr node = NewNode();
         *p.node_r = node;
-        // Until SaveNodes numbers the nodes, `num` holds the side of the
-        // LineDef that the partition seg lies on.
-        node->num = static_cast<int16_t>(static_cast<uint16_t>(pick->linedef * 2 + (pick->flip ? 1 : 0)));
-        const Vertex a = BuildVertexes[pick->start], b = BuildVertexes[pick->end];
+        node->pick = pick->linedef * 2 + (pick->flip ? 1 : 0);
+        const Vertex a = result.vertexes[static_cast<size_t>(pick->start)];
+        const Vertex b = result.vertexes[static_cast<size_t>(pick->end)];
         node->x = a.x;
         node->y = a.y;
         node->dx = Wrap16(b.x - a.x);
         node->dy = Wrap16(b.y - a.y);
         SEPtr rights, lefts;
         PartitionSegs(node, pick, p.list, &rights, &lefts);
-        if (NodeBuildError == NODES_OK && (!rights || !lefts))
-            NodeBuildError = NODES_CANNOT_SPLIT;
-        if (NodeBuildError != NODES_OK)
+        if (result.status == NODES_OK && (!rights || !lefts))
+            result.status = NODES_CANNOT_SPLIT;
+        if (result.status != NODES_OK)
             continue;
         ComputeBoundingBox(rights, &node->minx1, &node->maxx1, &node->miny1, &node->maxy1);
         ComputeBoundingBox(lefts, &node->minx2, &node->maxx2, &node->miny2, &node->maxy2);
@@ -1736,23 +1776,22 @@ Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
         stack.push_back({rights, &node->node1, &node->child1});
     }
     // (A level without a seg of any length keeps its one plain subsector.)
-    if (LinesCaptured && !NodeBuilderPlain && NodeBuildError == NODES_OK && HasSegsWithLength() &&
-        !PlainTreeIsRight(*node_r, *ssector_r))
-        ExactBuild().Run(node_r, ssector_r);
-    LinesCaptured = false;
-    LeafSectors.clear();
+    if (!options.plain && result.status == NODES_OK && HasSegsWithLength() &&
+        !PlainTreeIsRight(*this, *node_r, *ssector_r))
+        ExactBuild(*this).Run(node_r, ssector_r);
     return *node_r ? 1 : 0;
 }
 
-void SaveNodes(std::FILE *file, NPtr node)
+// Writes the tree into result.nodes in post-order (a node after both its
+// subtrees, so the root is the last), each child numbered.
+void Builder::SaveNodes(NPtr root)
 {
-    // Post-order without recursion: a node is written after both subtrees.
     struct Frame {
         NPtr node;
         int stage;
     };
     std::vector<Frame> stack;
-    stack.push_back({node, 0});
+    stack.push_back({root, 0});
     while (!stack.empty()) {
         Frame &f = stack.back();
         NPtr n = f.node;
@@ -1774,72 +1813,40 @@ void SaveNodes(std::FILE *file, NPtr node)
         }
         if (!(n->child2 & 0x8000) && n->node2)
             n->child2 = n->node2->num;
-        const int16_t words[14] = {n->x,     n->y,     n->dx,    n->dy,    n->maxy1,  n->miny1, n->minx1,
-                                   n->maxx1, n->maxy2, n->miny2, n->minx2, n->maxx2, n->child1, n->child2};
-        uint8_t bytes[28];
-        for (int k = 0; k < 14; k++) {
-            bytes[2 * k] = static_cast<uint8_t>(words[k] & 0xFF);
-            bytes[2 * k + 1] = static_cast<uint8_t>((static_cast<uint16_t>(words[k]) >> 8) & 0xFF);
-        }
-        WriteBytes(file, bytes, sizeof bytes);
-        n->num = Wrap16(NumNodes);
-        NumNodes++;
+        n->num = Wrap16(static_cast<int32_t>(result.nodes.size()));
+        result.nodes.push_back(Node{n->x, n->y, n->dx, n->dy, n->maxy1, n->miny1, n->minx1, n->maxx1, n->maxy2,
+                                    n->miny2, n->minx2, n->maxx2, n->child1, n->child2});
         stack.pop_back();
     }
 }
 
-void ForgetNodes(NPtr node)
+NodeBuild Builder::Run()
 {
-    std::vector<NPtr> stack;
-    if (node)
-        stack.push_back(node);
-    while (!stack.empty()) {
-        NPtr n = stack.back();
-        stack.pop_back();
-        if (!(n->child1 & 0x8000) && n->node1)
-            stack.push_back(n->node1);
-        if (!(n->child2 & 0x8000) && n->node2)
-            stack.push_back(n->node2);
-        FreeMemory(n);
+    if (result.status == NODES_OK) {
+        SEPtr list = BuildInitialSegList();
+        NPtr root = nullptr;
+        int16_t ssector = 0;
+        result.divided = CreateNodes(&root, &ssector, list);
+        if (root && result.status == NODES_OK)
+            SaveNodes(root);
     }
+    // A failed build gives nothing but its status.
+    if (result.status != NODES_OK) {
+        const NodeBuildStatus status = result.status;
+        result = NodeBuild();
+        result.status = status;
+    }
+    return std::move(result);
 }
 
-void ShowProgress(int objtype)
+} // namespace
+
+Bool ComputeIntersection(int16_t *x, int16_t *y, Vertex s1, Vertex e1, Vertex s2, Vertex e2)
 {
-    if (!NodeProgressHook || objtype != KIND_SSECTOR)
-        return;
-    const double total = static_cast<double>(NumSideDefs) + static_cast<double>(BuildVertexes.size()) - StartVertexes;
-    NodeProgressHook(objtype, total > 0 ? NumSegs / total : 1.0);
+    return IntersectCoords(s1.x, s1.y, e1.x, e1.y, s2.x, s2.y, e2.x, e2.y, x, y) ? 1 : 0;
 }
 
-Bool BuildNodes()
+NodeBuild BuildNodes(const LevelView &level, const NodeBuildOptions &options)
 {
-    SEPtr list = BuildInitialSegList();
-    ObjectsNeeded(KIND_VERTEX, 0);
-    int16_t ssector = 0;
-    Bool ok = CreateNodes(&Nodes, &ssector, list);
-    if (NodeBuildError != NODES_OK) {
-        ForgetNodeBuild();
-        return 0;
-    }
-    return ok;
-}
-
-void ForgetNodeBuild()
-{
-    LinesCaptured = false;
-    LeafSectors.clear();
-    ForgetNodes(Nodes);
-    Nodes = nullptr;
-    for (SSPtr s = SSectors, next; s; s = next) {
-        next = s->next;
-        FreeMemory(s);
-    }
-    for (SEPtr s : AllSegs)
-        FreeMemory(s);
-    AllSegs.clear();
-    Segs = LastSeg = nullptr;
-    SSectors = LastSSector = nullptr;
-    NumSegs = NumSSectors = NumNodes = 0;
-    BuildVertexes.clear();
+    return Builder(level, options).Run();
 }

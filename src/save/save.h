@@ -39,11 +39,12 @@ struct SaveReport {
     char error[600] = "";      // why the file could not be written, if so
 };
 
-// Progress of a save: a phase title in a colour, and the meter (0..1).
-// Both may be null (no screen).
+// Progress of a save: a phase title in a colour, the meter (0..1), and the
+// node builder's meter.  Each may be null (no screen).
 struct SaveProgress {
     void (*phase)(const char *title, int color) = nullptr;
     void (*meter)(double fraction) = nullptr;
+    void (*nodes)(double fraction) = nullptr;
 };
 extern SaveProgress SaveProgressHooks;
 
@@ -92,8 +93,10 @@ Bool LevelLacksNodes();
 // Vertices, its split points after the level's).  The level in memory is
 // left as it was.  False when writing (or reading a lump to copy) failed:
 // report->error says why.
+// The node builder works with `threads` threads (1 or 2) and the split
+// factor of the option SplitFactor.
 Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
-                     Bool copybsp = 1);
+                     Bool copybsp = 1, int threads = 2);
 
 // Writes the level into the new PWAD outfile: the marker and the ten lumps.
 // The data goes to a temporary file beside outfile that replaces it only

@@ -13,7 +13,6 @@
 #include <ostream>
 #include <string>
 
-#include "core/options.h"
 #include "sector_check.h"
 #include "support/node_levels.h"
 #include "support/paths.h"
@@ -46,12 +45,7 @@ void PrintTo(const LevelName &l, std::ostream *os)
 
 class GameViewTest : public ::testing::TestWithParam<LevelName> {
 protected:
-    void SetUp() override { SplitFactor = 8; }
-    void TearDown() override
-    {
-        ClearLevel();
-        NodeBuilderPlain = 0;
-    }
+    void TearDown() override { ClearLevel(); }
 };
 
 std::string Describe(const SectorCheck &c, const RegionCheck &r)
@@ -91,11 +85,9 @@ TEST_P(GameViewTest, EverySubsectorAndThingInItsSector)
     RecordProperty("things_not_enclosed", check.outside);
 
     // The plain tree (the one the reference builder makes: ReferenceTest).
-    ClearLevel();
-    LoadRawLevel(*level);
-    NodeBuilderPlain = 1;
-    const BuiltLumps plain = BuildWithBuilder();
-    NodeBuilderPlain = 0;
+    NodeBuildOptions options;
+    options.plain = 1;
+    const BuiltLumps plain = BuildWithBuilder(options);
     ASSERT_EQ(plain.status, NODES_OK);
     const SectorCheck plaincheck = CheckSectors(plain);
     const RegionCheck plainregions = CheckRegions(plain);
