@@ -1,0 +1,207 @@
+// The search over a list's candidates: each evaluated against the best
+// cost so far (candidates.cpp), the first of least cost picked.  On large
+// lists a helper thread takes chunks of the candidates too; both prune with
+// the least cost either has found, and the merge keeps the first candidate
+// of least cost, so the pick is the one a single thread makes.
+
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "nodes/candidates.h"
+
+namespace nodebuild {
+
+namespace {
+
+// Candidates [from, to) in order; the best is the first of least cost below
+// `best`.  The shared bound lets the other thread prune with our finds.
+struct Search {
+    const SegArrays *A = nullptr;
+    int32_t factor = 0;
+    EvalFn evaluate = nullptr;
+    std::atomic<int32_t> next{0};   // next chunk of candidates to take
+    std::atomic<int32_t> bound{0};  // least cost found so far (by anyone)
+    int32_t chunk = 64;
+};
+
+void SearchRange(Search &s, int32_t *bestcost, int32_t *best, Scratch &scratch)
+{
+    const SegArrays &A = *s.A;
+    for (;;) {
+        const int32_t from = s.next.fetch_add(s.chunk, std::memory_order_relaxed);
+        if (from >= A.n)
+            break;
+        const int32_t to = from + s.chunk < A.n ? from + s.chunk : A.n;
+        for (int32_t i = from; i < to; i++) {
+            // Candidates of equal cost to the bound are still evaluated: an
+            // earlier one of them must win the tie.
+            const int32_t bound = s.bound.load(std::memory_order_relaxed);
+            const int32_t cost = s.evaluate(A, i, bound, s.factor, scratch);
+            if (cost == NOT_CHOSEN)
+                continue;
+            if (cost < *bestcost || (cost == *bestcost && i < *best)) {
+                *bestcost = cost;
+                *best = i;
+            }
+            int32_t cur = s.bound.load(std::memory_order_relaxed);
+            while (cost < cur && !s.bound.compare_exchange_weak(cur, cost, std::memory_order_relaxed)) {
+            }
+        }
+    }
+}
+
+// One helper thread that joins the build's own thread on large lists.  It
+// is started with the first large list and ends with the build.
+class Helper {
+public:
+    ~Helper()
+    {
+        if (!started_)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        pthread_join(thread_, nullptr);
+    }
+
+    // False when no thread could be started (then the build searches alone).
+    bool Start()
+    {
+        started_ = pthread_create(&thread_, nullptr, &Helper::Main, this) == 0;
+        return started_;
+    }
+
+    // Runs SearchRange on the calling thread (with `scratch`) and on the
+    // helper; merges the results.
+    void Run(Search &s, int32_t *bestcost, int32_t *best, Scratch &scratch)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            search_ = &s;
+            hcost_ = *bestcost;
+            hbest_ = *best;
+            busy_ = true;
+        }
+        wake_.notify_all();
+        SearchRange(s, bestcost, best, scratch);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return !busy_; });
+        if (hcost_ < *bestcost || (hcost_ == *bestcost && hbest_ < *best)) {
+            *bestcost = hcost_;
+            *best = hbest_;
+        }
+    }
+
+private:
+    static void *Main(void *self)
+    {
+        static_cast<Helper *>(self)->Loop();
+        return nullptr;
+    }
+
+    void Loop()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return busy_ || quit_; });
+            if (quit_)
+                return;
+            lock.unlock();
+            int32_t cost = hcost_, best = hbest_;
+            SearchRange(*search_, &cost, &best, scratch_);
+            lock.lock();
+            hcost_ = cost;
+            hbest_ = best;
+            busy_ = false;
+            done_.notify_all();
+        }
+    }
+
+    pthread_t thread_{};
+    bool started_ = false;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    Search *search_ = nullptr;
+    Scratch scratch_;
+    int32_t hcost_ = 0, hbest_ = 0;
+    bool busy_ = false, quit_ = false;
+};
+
+// Lists below this size are searched on one thread.
+constexpr int32_t PARALLEL_MIN_SEGS = 384;
+
+} // namespace
+
+struct PartitionSearch::State {
+    const NodeBuildOptions &options;
+    EvalFn evaluate;
+    SegArrays arrays;
+    Scratch scratch;
+    std::unique_ptr<Helper> helper;
+    bool helperFailed = false;
+
+    // The helper thread, started when first needed; false when none can be.
+    bool HelperReady()
+    {
+        if (!helper && !helperFailed) {
+            helper = std::make_unique<Helper>();
+            if (!helper->Start()) {
+                helper.reset();
+                helperFailed = true;
+            }
+        }
+        return helper != nullptr;
+    }
+};
+
+PartitionSearch::PartitionSearch(const NodeBuildOptions &options)
+    : state_(new State{options, PickEvaluator(options.portable != 0), {}, {}, nullptr, false})
+{
+}
+
+PartitionSearch::~PartitionSearch() = default;
+
+SEPtr PartitionSearch::Pick(SEPtr list, const std::vector<Vertex> &vertexes)
+{
+    State &S = *state_;
+    SegArrays &A = S.arrays;
+    A.Fill(list, vertexes);
+    int32_t bestcost = 32767, best = -1;
+    const int32_t factor = S.options.splitFactor;
+    if (factor < 0) {
+        int64_t least = bestcost;
+        for (int32_t i = 0; i < A.n; i++) {
+            const int64_t cost = EvaluateInOrder(A, i, least, factor);
+            if (cost != NOT_CHOSEN) {
+                least = cost;
+                best = i;
+            }
+        }
+    } else if (A.n >= PARALLEL_MIN_SEGS && S.options.threads > 1 && S.HelperReady()) {
+        Search s;
+        s.A = &A;
+        s.factor = factor;
+        s.evaluate = S.evaluate;
+        // The bound starts just below the initial best cost: a candidate
+        // must cost less than 32767 to be taken at all.
+        s.bound.store(32766);
+        S.helper->Run(s, &bestcost, &best, S.scratch);
+    } else {
+        for (int32_t i = 0; i < A.n; i++) {
+            const int32_t cost = S.evaluate(A, i, bestcost - 1, factor, S.scratch);
+            if (cost != NOT_CHOSEN) {
+                bestcost = cost;
+                best = i;
+            }
+        }
+    }
+    return best >= 0 ? A.seg[static_cast<size_t>(best)] : nullptr;
+}
+
+} // namespace nodebuild
