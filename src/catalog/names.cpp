@@ -2,7 +2,7 @@
 // types, and the order of the LineDef and Sector type pickers.
 #include "catalog/names.h"
 
-#include "level/levels.h"
+#include "core/kinds.h"
 
 namespace {
 

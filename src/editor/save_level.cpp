@@ -157,17 +157,17 @@ Bool SaveLevelData(const char *outfile)
     if (MadeMapChanges)
         rebuild = Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
                                     "WARNING: You won't be able to use your level if you don't do this...");
+    SaveOptions options;
     if (rebuild && screen) {
         OpenProgressPanel();
-        SaveProgressHooks.phase = PanelPhase;
-        SaveProgressHooks.meter = PanelMeter;
-        SaveProgressHooks.nodes = BuilderMeter;
+        options.progress.phase = PanelPhase;
+        options.progress.meter = PanelMeter;
+        options.progress.nodes = BuilderMeter;
     }
     SaveReport report;
     // A new level has no BSP data to copy: until its first save, the lumps
     // Level names are those of the level it replaces.
-    const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1);
-    SaveProgressHooks = SaveProgress();
+    const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1, options);
     if (!written) {
         // The level stays in memory, changed, for another try.
         LogMessage("\nError: %s\n\n", report.error);

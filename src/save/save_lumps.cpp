@@ -1,5 +1,5 @@
 // The file-writing core of a save: the ten lumps of the level, and the PWAD
-// that holds them.  No screen is needed; progress goes to SaveProgressHooks.
+// that holds them.  No screen is needed; progress goes where the caller says.
 // Every write and every read of a lump to copy is checked: a failure ends
 // the save with a report, never the program.
 #include <cerrno>
@@ -18,18 +18,6 @@
 #include "save/save.h"
 
 namespace {
-
-void Phase(const char *title, int color)
-{
-    if (SaveProgressHooks.phase)
-        SaveProgressHooks.phase(title, color);
-}
-
-void Meter(double fraction)
-{
-    if (SaveProgressHooks.meter)
-        SaveProgressHooks.meter(fraction);
-}
 
 void Put16(std::vector<uint8_t> &buf, int32_t v)
 {
@@ -156,7 +144,7 @@ void AppendMessage(SaveReport *report, const char *text)
 
 // Builds the node tree into *build.  True when SEGS, SSECTORS and NODES can
 // be written; otherwise the reason is recorded in the report.
-bool RebuildNodes(SaveReport *report, int threads, NodeBuild *build)
+bool RebuildNodes(SaveReport *report, const SaveOptions &opts, NodeBuild *build)
 {
     const LevelView level = ViewOfLevelArrays();
     int32_t count = 0;
@@ -165,12 +153,11 @@ bool RebuildNodes(SaveReport *report, int threads, NodeBuild *build)
     LogMessage(": Starting Nodes builder...\n");
     LogMessage("\tNumber of Vertices: %d\n", NumVertexes);
     LogMessage("\tNumber of Segs:     %d\n", count);
-    Phase("Rebuilding the NODES...", 4);
+    opts.progress.Phase("Rebuilding the NODES...", 4);
     NodeBuildOptions options;
     options.splitFactor = SplitFactor;
-    options.threads = threads;
-    if (SaveProgressHooks.nodes)
-        options.progress = SaveProgressHooks.nodes;
+    options.threads = opts.threads;
+    options.progress = opts.progress.nodes;
     *build = BuildNodes(level, options);
 
     char text[200];
@@ -210,7 +197,7 @@ bool RebuildNodes(SaveReport *report, int threads, NodeBuild *build)
     if (report->limits) {
         AppendMessage(report, "SEGS, SSECTORS and NODES were written empty.");
         *build = NodeBuild();
-        Meter(1.0);
+        opts.progress.Meter(1.0);
         return false;
     }
     // A level that forms one subsector is signalled before the meter fills.
@@ -224,7 +211,7 @@ bool RebuildNodes(SaveReport *report, int threads, NodeBuild *build)
         Beep();
         Beep();
     }
-    Meter(1.0);
+    opts.progress.Meter(1.0);
     LogMessage(": Nodes created OK.\n");
     LogMessage("\tNumber of Vertices: %d\n", static_cast<int>(build->vertexes.size()));
     LogMessage("\tNumber of SideDefs: %d\n", NumSideDefs);
@@ -280,8 +267,9 @@ Bool LevelLacksNodes()
 }
 
 Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
-                     Bool copybsp, int threads)
+                     Bool copybsp, const SaveOptions &options)
 {
+    const SaveProgress &progress = options.progress;
     LumpWriter out(file, pos, dir);
     // Lump k as Level has it, or empty when that is another level's.
     auto copy = [&](int k) {
@@ -299,7 +287,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     NodeBuild build;
     const bool loadable = CheckLoadable(report);
     if (rebuild && loadable)
-        nodes = RebuildNodes(report, threads, &build);
+        nodes = RebuildNodes(report, options, &build);
 
     ObjectsNeeded(KIND_LINEDEF, 0);
     out.Write(1, LineDefs, static_cast<int64_t>(NumLineDefs) * sizeof(LineDef));
@@ -341,14 +329,14 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     out.Write(7, Sectors, static_cast<int64_t>(NumSectors) * sizeof(Sector));
 
     if (rebuild) {
-        Phase("Rebuilding the REJECT data...", 15);
-        Meter(0.0);
+        progress.Phase("Rebuilding the REJECT data...", 15);
+        progress.Meter(0.0);
         const int32_t size = RejectSize(NumSectors);
         void *reject = GetFarMemory(size > 0 ? static_cast<size_t>(size) : 1);
         std::memset(reject, 0, size > 0 ? static_cast<size_t>(size) : 1);
         for (int32_t i = 0; i < NumSectors; i += 64)
-            Meter(static_cast<double>(i) / NumSectors);
-        Meter(1.0);
+            progress.Meter(static_cast<double>(i) / NumSectors);
+        progress.Meter(1.0);
         out.Write(8, reject, size);
         FreeFarMemory(reject);
     } else {
@@ -358,10 +346,10 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     report->rejectSize = dir[8].size;
 
     if (rebuild) {
-        Phase("Rebuilding the BLOCKMAP...", 14);
-        Meter(0.0);
+        progress.Phase("Rebuilding the BLOCKMAP...", 14);
+        progress.Meter(0.0);
         BlockMap bm;
-        ComputeBlockMap(&bm);
+        ComputeBlockMap(&bm, progress.meter);
         std::vector<uint16_t> words;
         uint16_t limit = 0;
         if (LayOutBlockMap(bm, &words, &report->blockmapShared, &limit)) {
@@ -381,7 +369,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
             AppendMessage(report, "BLOCKMAP was written empty.");
             out.Write(9, nullptr, 0);
         }
-        Meter(1.0);
+        progress.Meter(1.0);
     } else {
         ObjectsNeeded(0);
         copy(9);
@@ -396,7 +384,8 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     return 1;
 }
 
-Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp)
+Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp,
+                    const SaveOptions &options)
 {
     // The new file takes the place of outfile only once it is complete.
     std::string error;
@@ -417,7 +406,7 @@ Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool 
     dir[0].size = 0;
     if (Level)
         std::memcpy(dir[0].name, Level->dir.name, 8);
-    if (!WriteLevelLumps(file, &pos, rebuild, dir + 1, report, copybsp)) {
+    if (!WriteLevelLumps(file, &pos, rebuild, dir + 1, report, copybsp, options)) {
         DiscardReplacementFile(file);
         return 0;
     }

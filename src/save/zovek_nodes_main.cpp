@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
     std::string input, output, iwad;
     std::vector<std::string> wanted;
     bool quiet = false;
-    int threads = 2;
+    SaveOptions saving;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         auto value = [&](const char *what) -> std::string {
@@ -178,7 +178,7 @@ int main(int argc, char *argv[])
             const std::string v = value(a.c_str());
             if (v != "1" && v != "2")
                 UsageError("threads must be 1 or 2: %s", v.c_str());
-            threads = v[0] - '0';
+            saving.threads = v[0] - '0';
         } else if (a == "-q" || a == "--quiet") {
             quiet = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -326,7 +326,7 @@ int main(int argc, char *argv[])
             dir.push_back(marker);
             Directory lumps[10];
             SaveReport report;
-            if (!WriteLevelLumps(out, &pos, 1, lumps, &report, 1, threads))
+            if (!WriteLevelLumps(out, &pos, 1, lumps, &report, 1, saving))
                 ProgError("%s", report.error);
             dir.insert(dir.end(), lumps, lumps + 10);
             ForgetLevelData();

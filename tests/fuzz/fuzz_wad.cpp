@@ -73,7 +73,9 @@ void LoadAndRebuildLevels()
             int32_t pos = 12;
             Directory dir[10];
             SaveReport report;
-            if (!WriteLevelLumps(Null, &pos, 1, dir, &report, 1, 1))  // one builder thread
+            SaveOptions options;
+            options.threads = 1;
+            if (!WriteLevelLumps(Null, &pos, 1, dir, &report, 1, options))
                 std::abort();  // nothing can fail writing to /dev/null
             // A level saved without a word about limits is one the game can
             // load: it has segs, and the level in memory is as it was.

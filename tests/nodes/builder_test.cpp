@@ -349,7 +349,8 @@ TEST(SwapTest, BuildWithArraysSwappedOut)
 
 // A build keeps its state to itself: two builds at the same time, in two
 // threads (each with its own helper thread), on two levels, give the same
-// lumps as one after the other.
+// lumps as one after the other, and each its own meter: once for every
+// subsector of its plain tree, the last time full.
 TEST(ConcurrencyTest, TwoBuildsAtOnceGiveTheLumpsOfOneAfterTheOther)
 {
     if (testpaths::FreedoomWad().empty())
@@ -360,13 +361,27 @@ TEST(ConcurrencyTest, TwoBuildsAtOnceGiveTheLumpsOfOneAfterTheOther)
             levels.push_back(ArraysOf(l));
     ASSERT_EQ(levels.size(), 2u);
     BuiltLumps alone[2], together[2];
+    std::vector<double> meter[2];
+    NodeBuildOptions options[2];
     for (int k = 0; k < 2; k++)
-        alone[k] = LumpsOf(BuildNodes(levels[k].View()));
+        options[k].progress = [&meter, k](double f) { meter[k].push_back(f); };
+    size_t calls[2];
+    for (int k = 0; k < 2; k++) {
+        alone[k] = LumpsOf(BuildNodes(levels[k].View(), options[k]));
+        calls[k] = meter[k].size();
+        ASSERT_GT(calls[k], 0u);
+        EXPECT_EQ(meter[k].back(), 1.0);
+        NodeBuildOptions plain;
+        plain.plain = 1;
+        EXPECT_EQ(calls[k], BuildNodes(levels[k].View(), plain).ssectors.size());
+    }
     for (int round = 0; round < 3; round++) {
-        std::thread other([&] { together[1] = LumpsOf(BuildNodes(levels[1].View())); });
-        together[0] = LumpsOf(BuildNodes(levels[0].View()));
+        const size_t before[2] = {meter[0].size(), meter[1].size()};
+        std::thread other([&] { together[1] = LumpsOf(BuildNodes(levels[1].View(), options[1])); });
+        together[0] = LumpsOf(BuildNodes(levels[0].View(), options[0]));
         other.join();
         for (int k = 0; k < 2; k++) {
+            EXPECT_EQ(meter[k].size() - before[k], calls[k]) << "level " << k << ", round " << round;
             EXPECT_EQ(together[k].status, NODES_OK);
             EXPECT_FALSE(together[k].nodes.empty());
             EXPECT_TRUE(together[k].vertexes == alone[k].vertexes) << "level " << k << ", round " << round;
