@@ -84,12 +84,12 @@ inline int16_t TruncTo16(double v)
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(t)));
 }
 
-// The intersection of two lines given by start points and 16-bit vectors;
-// false when they are parallel or the point lies within 7 units (in both
-// coordinates) of an end of either seg.
-inline bool IntersectCoords(int32_t x1, int32_t y1, int32_t ex1, int32_t ey1,
-                            int32_t x2, int32_t y2, int32_t ex2, int32_t ey2,
-                            int16_t *px, int16_t *py)
+// Where the lines of two segs meet, given by start points and 16-bit
+// vectors, truncated toward zero to 16 bits; false when they are parallel.
+// (Every product here is exact in doubles, so segs on one line meet a seg
+// at bit for bit the same point.)
+inline bool LinesMeet(int32_t x1, int32_t y1, int32_t ex1, int32_t ey1, int32_t x2, int32_t y2, int32_t ex2,
+                      int32_t ey2, int16_t *px, int16_t *py)
 {
     const double dx1 = Wrap16(ex1 - x1), dy1 = Wrap16(ey1 - y1);
     const double dx2 = Wrap16(ex2 - x2), dy2 = Wrap16(ey2 - y2);
@@ -98,14 +98,28 @@ inline bool IntersectCoords(int32_t x1, int32_t y1, int32_t ex1, int32_t ey1,
         return false;
     const double c1 = static_cast<double>(y1) * dx1 - static_cast<double>(x1) * dy1;
     const double c2 = static_cast<double>(y2) * dx2 - static_cast<double>(x2) * dy2;
-    const int16_t x = TruncTo16((dx1 * c2 - dx2 * c1) / d);
-    const int16_t y = TruncTo16((dy1 * c2 - dy2 * c1) / d);
-    *px = x;
-    *py = y;
-    auto near = [x, y](int32_t vx, int32_t vy) {
-        return vx - 7 <= x && x <= vx + 7 && vy - 7 <= y && y <= vy + 7;
-    };
-    return !(near(x1, y1) || near(ex1, ey1) || near(x2, y2) || near(ex2, ey2));
+    *px = TruncTo16((dx1 * c2 - dx2 * c1) / d);
+    *py = TruncTo16((dy1 * c2 - dy2 * c1) / d);
+    return true;
+}
+
+// Whether a point lies within 7 units (in both coordinates) of (vx, vy).
+inline bool NearEnd(int16_t x, int16_t y, int32_t vx, int32_t vy)
+{
+    return vx - 7 <= x && x <= vx + 7 && vy - 7 <= y && y <= vy + 7;
+}
+
+// The intersection of the lines of two segs; false when they are parallel
+// or the point lies within 7 units (in both coordinates) of an end of
+// either seg.
+inline bool IntersectCoords(int32_t x1, int32_t y1, int32_t ex1, int32_t ey1,
+                            int32_t x2, int32_t y2, int32_t ex2, int32_t ey2,
+                            int16_t *px, int16_t *py)
+{
+    if (!LinesMeet(x1, y1, ex1, ey1, x2, y2, ex2, ey2, px, py))
+        return false;
+    return !(NearEnd(*px, *py, x1, y1) || NearEnd(*px, *py, ex1, ey1) || NearEnd(*px, *py, x2, y2) ||
+             NearEnd(*px, *py, ex2, ey2));
 }
 
 

@@ -15,24 +15,21 @@
 namespace nodebuild {
 
 // The segs' coordinates in one order, padded by eight for whole groups.
+// Whatever the counting needs besides (the segs' vectors and directions)
+// it derives from these as it goes: the arrays stay small.
 struct SegData {
-    std::vector<int32_t> sx, sy, ex, ey;  // start and end coordinates
-    std::vector<int32_t> posx, posy;      // -1 where end - start > 0 (32-bit)
-    // For the quick split test: the seg's vector, and 144 times its squared
-    // length (infinite when the vector does not fit 16 bits: never quick).
-    std::vector<double> edx, edy, len144;
+    std::vector<int16_t> sx, sy, ex, ey;  // start and end coordinates
     // -1 where the entry stands for the seg and the one on the same ends the
     // other way round (the two sides of a LineDef), counted together.
-    std::vector<int32_t> pair;
+    std::vector<int8_t> pair;
 
     // Every entry below the count is set before use; the padding keeps
     // whatever earlier lists left there (counting masks it out).
     void Resize(size_t cap)
     {
-        for (auto *v : {&sx, &sy, &ex, &ey, &posx, &posy, &pair})
+        for (auto *v : {&sx, &sy, &ex, &ey})
             v->resize(cap);
-        for (auto *v : {&edx, &edy, &len144})
-            v->resize(cap);
+        pair.resize(cap);
     }
     void Set(size_t k, const Vertex &a, const Vertex &b)
     {
@@ -40,12 +37,6 @@ struct SegData {
         sy[k] = a.y;
         ex[k] = b.x;
         ey[k] = b.y;
-        posx[k] = (b.x - a.x > 0) ? -1 : 0;
-        posy[k] = (b.y - a.y > 0) ? -1 : 0;
-        const int32_t vx = b.x - a.x, vy = b.y - a.y;
-        edx[k] = vx;
-        edy[k] = vy;
-        len144[k] = (vx == Wrap16(vx) && vy == Wrap16(vy)) ? 144.0 * (double(vx) * vx + double(vy) * vy) : HUGE_VAL;
         pair[k] = 0;
     }
 };
@@ -73,11 +64,28 @@ struct SegArrays {
         int32_t x2, y2;  // twice the seg's middle
         int32_t index;   // in list order
     };
-    std::vector<Middle> perm;
+    std::vector<Middle> perm, permTemp;
+    std::vector<uint32_t> zkeys, keyTemp;
     std::vector<SEPtr> seg;
     int32_t n = 0;
 
+    // What the search evaluates: one candidate, or all candidates that lie
+    // on one line parallel to an axis (counted together), in the order of
+    // their first candidate.
+    struct Work {
+        int32_t first;       // the line's first candidate, or the candidate
+        int32_t begin, end;  // its candidates in `members`; begin < 0: alone
+    };
+    std::vector<Work> work;
+    std::vector<int32_t> members;
+    // Working space of GroupCandidates.
+    std::vector<uint64_t> lineKeys, lineTemp;
+    std::vector<int32_t> workOrder;
+    std::vector<Work> sortedWork, diagonalWork;
+
     void Fill(SEPtr head, const std::vector<Vertex> &vertexes);
+    // Makes `work`.
+    void GroupCandidates();
 
 private:
     // Builds the box of perm[lo, hi), splitting at a multiple of eight along
@@ -100,10 +108,23 @@ struct PendingSplits {
 };
 
 
+// A crossing of a candidates' line by a seg: where along the line it lies,
+// and what that means for every candidate on it.
+struct LineCrossing {
+    int32_t seg;       // in tree order
+    int16_t px, py;    // the crossing point
+    bool splitsSeg;    // far enough from the seg's ends to split it
+    bool startRight;   // the seg starts on the right of the line's first way
+    bool pair;         // the entry stands for the seg and its twin
+};
+
 // Working space of one searching thread.
 struct Scratch {
     PendingSplits pending;
     std::vector<int32_t> queue;
+    std::vector<LineCrossing> crossings;
+    std::vector<int16_t> ends;  // of the candidates on a line, along it
+    std::vector<int32_t> costs;  // of the candidates on a line
 };
 
 
@@ -116,6 +137,13 @@ int32_t EvaluateCandidatePlain(const SegArrays &A, int32_t i, int32_t bound, int
 // The evaluator for this processor (its wide vector instructions where it
 // has them, unless `portable`).
 EvalFn PickEvaluator(bool portable);
+
+// The costs of the candidates members[0..count) that lie on one line
+// parallel to an axis, into costs[] (NOT_CHOSEN for those that cannot
+// divide the list or cost more than `bound`).
+using LineEvalFn = void (*)(const SegArrays &A, const int32_t *members, int32_t count, int32_t bound, int32_t factor,
+                            Scratch &scratch, int32_t *costs);
+LineEvalFn PickLineEvaluator(bool portable);
 
 // With a negative split factor, the cost of candidate i examined exactly in
 // order, or NOT_CHOSEN when it does not beat `best`.

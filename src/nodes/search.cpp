@@ -17,39 +17,64 @@ namespace nodebuild {
 
 namespace {
 
-// Candidates [from, to) in order; the best is the first of least cost below
-// `best`.  The shared bound lets the other thread prune with our finds.
+// The work of a list (candidates, or the candidates of a line) in chunks
+// taken by each searching thread in turn; the best is the first candidate
+// of least cost.  The shared bound lets the other thread prune with our
+// finds.
 struct Search {
     const SegArrays *A = nullptr;
     int32_t factor = 0;
     EvalFn evaluate = nullptr;
-    std::atomic<int32_t> next{0};   // next chunk of candidates to take
+    LineEvalFn evaluateLine = nullptr;
+    int32_t items = 0;              // work items, or candidates when A->work is not used
+    bool grouped = false;           // items are A->work
+    std::atomic<int32_t> next{0};   // next chunk of items to take
     std::atomic<int32_t> bound{0};  // least cost found so far (by anyone)
     int32_t chunk = 64;
 };
 
+void Offer(Search &s, int32_t cost, int32_t i, int32_t *bestcost, int32_t *best)
+{
+    if (cost == NOT_CHOSEN)
+        return;
+    if (cost < *bestcost || (cost == *bestcost && i < *best)) {
+        *bestcost = cost;
+        *best = i;
+    }
+    int32_t cur = s.bound.load(std::memory_order_relaxed);
+    while (cost < cur && !s.bound.compare_exchange_weak(cur, cost, std::memory_order_relaxed)) {
+    }
+}
+
 void SearchRange(Search &s, int32_t *bestcost, int32_t *best, Scratch &scratch)
 {
     const SegArrays &A = *s.A;
+    std::vector<int32_t> &costs = scratch.costs;
     for (;;) {
         const int32_t from = s.next.fetch_add(s.chunk, std::memory_order_relaxed);
-        if (from >= A.n)
+        if (from >= s.items)
             break;
-        const int32_t to = from + s.chunk < A.n ? from + s.chunk : A.n;
-        for (int32_t i = from; i < to; i++) {
+        const int32_t to = from + s.chunk < s.items ? from + s.chunk : s.items;
+        for (int32_t w = from; w < to; w++) {
             // Candidates of equal cost to the bound are still evaluated: an
             // earlier one of them must win the tie.
             const int32_t bound = s.bound.load(std::memory_order_relaxed);
-            const int32_t cost = s.evaluate(A, i, bound, s.factor, scratch);
-            if (cost == NOT_CHOSEN)
+            if (!s.grouped) {
+                Offer(s, s.evaluate(A, w, bound, s.factor, scratch), w, bestcost, best);
                 continue;
-            if (cost < *bestcost || (cost == *bestcost && i < *best)) {
-                *bestcost = cost;
-                *best = i;
             }
-            int32_t cur = s.bound.load(std::memory_order_relaxed);
-            while (cost < cur && !s.bound.compare_exchange_weak(cur, cost, std::memory_order_relaxed)) {
+            const SegArrays::Work &item = A.work[static_cast<size_t>(w)];
+            if (item.begin < 0) {
+                Offer(s, s.evaluate(A, item.first, bound, s.factor, scratch), item.first, bestcost, best);
+                continue;
             }
+            const int32_t count = item.end - item.begin;
+            costs.resize(static_cast<size_t>(count));
+            s.evaluateLine(A, &A.members[static_cast<size_t>(item.begin)], count, bound, s.factor, scratch,
+                           costs.data());
+            for (int32_t m = 0; m < count; m++)
+                Offer(s, costs[static_cast<size_t>(m)], A.members[static_cast<size_t>(item.begin + m)], bestcost,
+                      best);
         }
     }
 }
@@ -135,12 +160,15 @@ private:
 
 // Lists below this size are searched on one thread.
 constexpr int32_t PARALLEL_MIN_SEGS = 384;
+// Lists below this size take their candidates one by one.
+constexpr int32_t GROUP_MIN_SEGS = 64;
 
 } // namespace
 
 struct PartitionSearch::State {
     const NodeBuildOptions &options;
     EvalFn evaluate;
+    LineEvalFn evaluateLine;
     SegArrays arrays;
     Scratch scratch;
     std::unique_ptr<Helper> helper;
@@ -161,7 +189,8 @@ struct PartitionSearch::State {
 };
 
 PartitionSearch::PartitionSearch(const NodeBuildOptions &options)
-    : state_(new State{options, PickEvaluator(options.portable != 0), {}, {}, nullptr, false})
+    : state_(new State{options, PickEvaluator(options.portable != 0), PickLineEvaluator(options.portable != 0), {},
+                       {}, nullptr, false})
 {
 }
 
@@ -183,23 +212,25 @@ SEPtr PartitionSearch::Pick(SEPtr list, const std::vector<Vertex> &vertexes)
                 best = i;
             }
         }
-    } else if (A.n >= PARALLEL_MIN_SEGS && S.options.threads > 1 && S.HelperReady()) {
+    } else {
         Search s;
         s.A = &A;
         s.factor = factor;
         s.evaluate = S.evaluate;
+        s.evaluateLine = S.evaluateLine;
+        // The candidates of each line are taken together, except in small
+        // lists.
+        s.grouped = A.n >= GROUP_MIN_SEGS;
+        if (s.grouped)
+            A.GroupCandidates();
+        s.items = s.grouped ? static_cast<int32_t>(A.work.size()) : A.n;
         // The bound starts just below the initial best cost: a candidate
         // must cost less than 32767 to be taken at all.
         s.bound.store(32766);
-        S.helper->Run(s, &bestcost, &best, S.scratch);
-    } else {
-        for (int32_t i = 0; i < A.n; i++) {
-            const int32_t cost = S.evaluate(A, i, bestcost - 1, factor, S.scratch);
-            if (cost != NOT_CHOSEN) {
-                bestcost = cost;
-                best = i;
-            }
-        }
+        if (A.n >= PARALLEL_MIN_SEGS && S.options.threads > 1 && S.HelperReady())
+            S.helper->Run(s, &bestcost, &best, S.scratch);
+        else
+            SearchRange(s, &bestcost, &best, S.scratch);
     }
     return best >= 0 ? A.seg[static_cast<size_t>(best)] : nullptr;
 }

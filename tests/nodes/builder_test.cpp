@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -434,6 +435,58 @@ TEST(ForkTest, BuildsInAForkedChild)
             std::exit(child.nodes == parent.nodes ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Crowded small levels made at random on a coarse grid: many segs on one
+// line (pointing either way, overlapping, touching), crossings within a few
+// units of the ends of segs on a line, two-sided lines and diagonals.  The
+// plain tree is the reference builder's, for several split factors and
+// with and without the wide vector instructions.
+TEST(ReferenceTest, RandomCrowdedLevelsGiveTheReferenceLumps)
+{
+    std::mt19937 random(20240613);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 60; round++) {
+        std::vector<Vertex> vertexes;
+        std::vector<Line> lines;
+        const int count = pick(40, 260);
+        const int grid = pick(0, 2) == 0 ? 4 : 16;  // a fine grid puts crossings near ends
+        while (static_cast<int>(lines.size()) < count) {
+            const int16_t x = static_cast<int16_t>(pick(-24, 24) * grid), y = static_cast<int16_t>(pick(-24, 24) * grid);
+            int16_t ex = x, ey = y;
+            switch (pick(0, 3)) {
+            case 0: ex = static_cast<int16_t>(x + pick(-12, 12) * grid); break;                   // horizontal
+            case 1: ey = static_cast<int16_t>(y + pick(-12, 12) * grid); break;                   // vertical
+            default:                                                                              // any
+                ex = static_cast<int16_t>(x + pick(-12, 12) * grid);
+                ey = static_cast<int16_t>(y + pick(-12, 12) * grid);
+            }
+            if (ex == x && ey == y)
+                continue;  // (a seg of no length is never a partition line here, unlike there)
+            vertexes.push_back({x, y});
+            vertexes.push_back({ex, ey});
+            const int16_t n = static_cast<int16_t>(vertexes.size());
+            lines.push_back({static_cast<int16_t>(n - 2), static_cast<int16_t>(n - 1), static_cast<int16_t>(pick(0, 3)),
+                             static_cast<int16_t>(pick(0, 2) == 0 ? pick(0, 3) : -1)});
+        }
+        for (const int16_t factor : {int16_t{8}, int16_t{0}, int16_t{40}}) {
+            MakeLevel(vertexes, lines, 4);
+            const BuiltLumps ref = BuildWithReference(factor);
+            for (const Bool portable : {Bool{0}, Bool{1}}) {
+                NodeBuildOptions options;
+                options.splitFactor = factor;
+                options.plain = 1;
+                options.portable = portable;
+                const BuiltLumps b = BuildWithBuilder(options);
+                ASSERT_EQ(b.status, ref.status) << "round " << round;
+                EXPECT_TRUE(b.vertexes == ref.vertexes && b.segs == ref.segs && b.ssectors == ref.ssectors &&
+                            b.nodes == ref.nodes)
+                    << "round " << round << ", " << count << " lines, grid " << grid << ", split factor " << factor
+                    << (portable ? ", portable" : "");
+            }
+            ClearLevel();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, ReferenceTest,
