@@ -15,11 +15,11 @@ namespace nodebuild {
 
 // What the build needs of the LineDefs, read when it starts.
 struct LineInfo {
-    int32_t x1, y1, x2, y2;
+    int16_t x1, y1, x2, y2;
     int16_t v1, v2;     // Vertex numbers
-    bool side[2];       // the first and the second side exist
-    int32_t sector[2];  // their Sectors, -1 for none
+    int16_t sector[2];  // the Sectors of the first and the second side, -1 for none
     uint16_t angle[2];  // their angles
+    bool side[2];       // the first and the second side exist
 };
 
 // A seg while the tree is built: the SEGS record and the list it is in.
@@ -135,6 +135,8 @@ public:
     // The seg of the list that costs least (the first of them), or null
     // when no seg divides the list.
     SEPtr Pick(SEPtr list, const std::vector<Vertex> &vertexes);
+    // Lets go of the working space (and the helper thread) of the searches.
+    void Release();
 
 private:
     struct State;
@@ -155,6 +157,7 @@ public:
     Bool ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2) const;
     void ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy) const;
     int16_t CreateSSector(SEPtr seglist);
+    int16_t EndSSector(int32_t first);
     void SaveNodes(NPtr root);
     void ShowProgress(int objtype);
 

@@ -57,21 +57,10 @@ void SegArrays::Fill(SEPtr head, const std::vector<Vertex> &vertexes)
     boxes.clear();
     if (n < TREE_MIN_SEGS)
         return;
-    // A seg right after its reversed twin joins the twin's entry.
-    perm.clear();
-    for (int32_t k = 0; k < n; k++) {
-        const size_t u = static_cast<size_t>(k);
-        if (k > 0 && !perm.empty() && perm.back().index == k - 1 && list.pair[u - 1] == 0 &&
-            Reversed(list, u - 1, u)) {
-            list.pair[u - 1] = -1;
-            continue;
-        }
-        perm.push_back(Middle{list.sx[u] + list.ex[u], list.sy[u] + list.ey[u], k});
-    }
-    const int32_t m = static_cast<int32_t>(perm.size());
-    // The entries in the order of a Z curve through their middles (a
-    // stable counting sort, a byte at a time), which keeps near segs near
-    // in the order: the boxes of the tree are halves of ranges of it.
+    // A seg right after its reversed twin joins the twin's entry.  Each
+    // entry's key is where the middle of its seg lies on a Z curve: sorted
+    // by it (a stable counting sort, a byte at a time), near segs stay near
+    // in the order, and the boxes of the tree are halves of ranges of it.
     auto spread = [](uint32_t v) {
         v &= 0xFFFF;
         v = (v | (v << 8)) & 0x00FF00FF;
@@ -80,33 +69,34 @@ void SegArrays::Fill(SEPtr head, const std::vector<Vertex> &vertexes)
         v = (v | (v << 1)) & 0x55555555;
         return v;
     };
-    zkeys.resize(static_cast<size_t>(m));
-    for (int32_t k = 0; k < m; k++) {
-        const Middle &p = perm[static_cast<size_t>(k)];
-        zkeys[static_cast<size_t>(k)] =
-            spread(static_cast<uint32_t>(p.x2 + 65536) >> 1) | spread(static_cast<uint32_t>(p.y2 + 65536) >> 1) << 1;
+    order.clear();
+    for (int32_t k = 0; k < n; k++) {
+        const size_t u = static_cast<size_t>(k);
+        if (k > 0 && !order.empty() && static_cast<int32_t>(order.back() & 0xFFFFFFFF) == k - 1 &&
+            list.pair[u - 1] == 0 && Reversed(list, u - 1, u)) {
+            list.pair[u - 1] = -1;
+            continue;
+        }
+        const uint32_t mx = static_cast<uint32_t>(list.sx[u] + list.ex[u] + 65536) >> 1;
+        const uint32_t my = static_cast<uint32_t>(list.sy[u] + list.ey[u] + 65536) >> 1;
+        order.push_back(static_cast<uint64_t>(spread(mx) | spread(my) << 1) << 32 | static_cast<uint32_t>(k));
     }
-    permTemp.resize(static_cast<size_t>(m));
-    keyTemp.resize(static_cast<size_t>(m));
-    for (int shift = 0; shift < 32; shift += 8) {
+    const int32_t m = static_cast<int32_t>(order.size());
+    sortTemp.resize(static_cast<size_t>(m));
+    for (int shift = 32; shift < 64; shift += 8) {
         uint32_t count[257] = {};
-        for (int32_t k = 0; k < m; k++)
-            count[((zkeys[static_cast<size_t>(k)] >> shift) & 255) + 1]++;
+        for (const uint64_t e : order)
+            count[((e >> shift) & 255) + 1]++;
         for (int b = 0; b < 256; b++)
             count[b + 1] += count[b];
-        for (int32_t k = 0; k < m; k++) {
-            const uint32_t key = zkeys[static_cast<size_t>(k)];
-            const uint32_t to = count[(key >> shift) & 255]++;
-            keyTemp[to] = key;
-            permTemp[to] = perm[static_cast<size_t>(k)];
-        }
-        zkeys.swap(keyTemp);
-        perm.swap(permTemp);
+        for (const uint64_t e : order)
+            sortTemp[count[(e >> shift) & 255]++] = e;
+        order.swap(sortTemp);
     }
     Build(0, m);
     tree.Resize(static_cast<size_t>(m) + 8);
     for (int32_t k = 0; k < m; k++) {
-        const size_t from = static_cast<size_t>(perm[static_cast<size_t>(k)].index);
+        const size_t from = order[static_cast<size_t>(k)] & 0xFFFFFFFF;
         const size_t to = static_cast<size_t>(k);
         tree.sx[to] = list.sx[from];
         tree.sy[to] = list.sy[from];
@@ -124,7 +114,7 @@ int32_t SegArrays::Build(int32_t lo, int32_t hi)
     if (hi - lo <= 8) {
         BoxNode &b = boxes[static_cast<size_t>(index)];
         for (int32_t k = lo; k < hi; k++) {
-            const size_t s = static_cast<size_t>(perm[static_cast<size_t>(k)].index);
+            const size_t s = order[static_cast<size_t>(k)] & 0xFFFFFFFF;
             b.count += list.pair[s] ? 2 : 1;
             const int32_t sx = list.sx[s], sy = list.sy[s], ex = list.ex[s], ey = list.ey[s];
             b.minx = std::min({b.minx, sx, ex});
@@ -137,11 +127,11 @@ int32_t SegArrays::Build(int32_t lo, int32_t hi)
     // At the highest bit in which the range's keys differ: the two halves
     // of the range's square of the curve.
     int32_t mid = lo + ((hi - lo) / 2 + 7) / 8 * 8;
-    const uint32_t first = zkeys[static_cast<size_t>(lo)], last = zkeys[static_cast<size_t>(hi - 1)];
+    const uint32_t first = order[static_cast<size_t>(lo)] >> 32, last = order[static_cast<size_t>(hi - 1)] >> 32;
     if (first != last) {
         const uint32_t bit = 0x80000000u >> __builtin_clz(first ^ last);
-        const uint32_t split = (first & ~(bit - 1) & ~bit) | bit;
-        mid = static_cast<int32_t>(std::lower_bound(zkeys.begin() + lo, zkeys.begin() + hi, split) - zkeys.begin());
+        const uint64_t split = static_cast<uint64_t>((first & ~(bit - 1) & ~bit) | bit) << 32;
+        mid = static_cast<int32_t>(std::lower_bound(order.begin() + lo, order.begin() + hi, split) - order.begin());
     }
     const int32_t left = Build(lo, mid);
     const int32_t right = Build(mid, hi);
@@ -715,6 +705,7 @@ void SegArrays::GroupCandidates()
     // A stable counting sort on the key, in two passes (the numbers are in
     // order already).
     const size_t m = lineKeys.size();
+    std::vector<uint64_t> &lineTemp = sortTemp;
     lineTemp.resize(m);
     uint32_t low[513] = {}, high[257] = {};
     for (const uint64_t k : lineKeys) {

@@ -60,12 +60,9 @@ struct SegArrays {
     SegData list;  // in list order: the candidates, and the flat count
     SegData tree;  // in tree order
     std::vector<BoxNode> boxes;
-    struct Middle {
-        int32_t x2, y2;  // twice the seg's middle
-        int32_t index;   // in list order
-    };
-    std::vector<Middle> perm, permTemp;
-    std::vector<uint32_t> zkeys, keyTemp;
+    // The tree order: each entry's key (where its seg lies) above its
+    // number in list order, sorted.
+    std::vector<uint64_t> order;
     std::vector<SEPtr> seg;
     int32_t n = 0;
 
@@ -78,8 +75,8 @@ struct SegArrays {
     };
     std::vector<Work> work;
     std::vector<int32_t> members;
-    // Working space of GroupCandidates.
-    std::vector<uint64_t> lineKeys, lineTemp;
+    // Working space of Fill and GroupCandidates.
+    std::vector<uint64_t> sortTemp, lineKeys;
     std::vector<int32_t> workOrder;
     std::vector<Work> sortedWork, diagonalWork;
 
@@ -88,8 +85,7 @@ struct SegArrays {
     void GroupCandidates();
 
 private:
-    // Builds the box of perm[lo, hi), splitting at a multiple of eight along
-    // the wider side; returns its index.
+    // Builds the box of order[lo, hi) and those below it; returns its index.
     int32_t Build(int32_t lo, int32_t hi);
 };
 

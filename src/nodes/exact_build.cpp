@@ -17,27 +17,25 @@ namespace nodebuild {
 
 namespace {
 
+// A piece [t0, t1] of the line of a LineDef side (LineOf of linedef and
+// flip), with its ends' Vertex numbers (the Vertices hold them rounded).
 struct XSeg {
-    int32_t linedef;
-    int32_t flip;
-    int16_t vstart, vend;  // Vertex numbers and their coordinates
-    int16_t sx, sy, ex, ey;
-    int32_t ax, ay, vx, vy;  // the side's line
+    int16_t linedef;
+    int16_t flip;
+    int16_t vstart, vend;
     Frac t0, t1;
-
-    SideLine Line() const { return {ax, ay, vx, vy}; }
 };
 
 // A bounding box as the nodes keep it.
 struct Box16 {
     int16_t minx = 32767, maxx = -32767, miny = 32767, maxy = -32767;
 
-    void Add(const XSeg &s)
+    void Add(const Vertex &v)
     {
-        minx = std::min({minx, s.sx, s.ex});
-        maxx = std::max({maxx, s.sx, s.ex});
-        miny = std::min({miny, s.sy, s.ey});
-        maxy = std::max({maxy, s.sy, s.ey});
+        minx = std::min(minx, v.x);
+        maxx = std::max(maxx, v.x);
+        miny = std::min(miny, v.y);
+        maxy = std::max(maxy, v.y);
     }
 };
 
@@ -57,6 +55,12 @@ private:
     };
 
     XSeg &At(int32_t k) { return segs_[static_cast<size_t>(lists_.items[static_cast<size_t>(k)])]; }
+    SideLine Line(const XSeg &s) const { return LineOf(B.lines, s.linedef, s.flip); }
+    void AddTo(Box16 &box, const XSeg &s) const
+    {
+        box.Add(B.result.vertexes[static_cast<size_t>(s.vstart)]);
+        box.Add(B.result.vertexes[static_cast<size_t>(s.vend)]);
+    }
     bool Partition(const NodeLine &line, int32_t lo, int32_t hi);
     int32_t Pick(int32_t lo, int32_t hi);
     int32_t SegToSetApart(int32_t lo, int32_t hi);
@@ -80,18 +84,18 @@ bool ExactBuild::Partition(const NodeLine &line, int32_t lo, int32_t hi)
     for (int32_t k = lo; k < hi; k++) {
         const int32_t i = lists_.items[static_cast<size_t>(k)];
         const XSeg &s = segs_[static_cast<size_t>(i)];
-        const SideLine sl = s.Line();
+        const SideLine sl = Line(s);
         const Against g = Relate(sl, line);
         bool startright = false;
         const Where w = Classify(g, s.t0, s.t1, &startright);
         if (w == ON_RIGHT) {
             lists_.right.push_back(i);
-            rbox_.Add(s);
+            AddTo(rbox_, s);
             continue;
         }
         if (w == ON_LEFT) {
             lists_.left.push_back(i);
-            lbox_.Add(s);
+            AddTo(lbox_, s);
             continue;
         }
         const Frac t = Crossing(g);
@@ -105,16 +109,12 @@ bool ExactBuild::Partition(const NodeLine &line, int32_t lo, int32_t hi)
         XSeg &a = segs_[static_cast<size_t>(i)];
         a.t1 = t;
         a.vend = nv;
-        a.ex = px;
-        a.ey = py;
         b.t0 = t;
         b.vstart = nv;
-        b.sx = px;
-        b.sy = py;
         (startright ? lists_.right : lists_.left).push_back(i);
         (startright ? lists_.left : lists_.right).push_back(static_cast<int32_t>(segs_.size()));
-        (startright ? rbox_ : lbox_).Add(a);
-        (startright ? lbox_ : rbox_).Add(b);
+        AddTo(startright ? rbox_ : lbox_, a);
+        AddTo(startright ? lbox_ : rbox_, b);
         segs_.push_back(b);
     }
     return true;
@@ -128,7 +128,7 @@ int32_t ExactBuild::Pick(int32_t lo, int32_t hi)
     int32_t best = -1;
     const int64_t factor = B.options.splitFactor;
     for (int32_t i = lo; i < hi; i++) {
-        const NodeLine line = NodeLineOf(At(i).Line());
+        const NodeLine line = NodeLineOf(Line(At(i)));
         int32_t splits = (line.dx == 0 || line.dy == 0) ? 0 : 1, right = 0, left = 0;
         bool stopped = false;
         for (int32_t j = lo; j < hi && !stopped; j++) {
@@ -138,7 +138,7 @@ int32_t ExactBuild::Pick(int32_t lo, int32_t hi)
             }
             const XSeg &s = At(j);
             bool startright;
-            switch (Classify(Relate(s.Line(), line), s.t0, s.t1, &startright)) {
+            switch (Classify(Relate(Line(s), line), s.t0, s.t1, &startright)) {
             case ON_RIGHT: right++; break;
             case ON_LEFT: left++; break;
             case CROSSES:
@@ -173,7 +173,7 @@ int32_t ExactBuild::SegToSetApart(int32_t lo, int32_t hi)
     std::vector<std::pair<int32_t, double>> lengths;
     for (int32_t k = lo; k < hi; k++) {
         const XSeg &x = At(k);
-        const SideLine l = x.Line();
+        const SideLine l = Line(x);
         const double len = (static_cast<double>(x.t1.n) / static_cast<double>(x.t1.d) -
                             static_cast<double>(x.t0.n) / static_cast<double>(x.t0.d)) *
                            std::hypot(static_cast<double>(l.vx), static_cast<double>(l.vy));
@@ -216,25 +216,20 @@ NPtr ExactBuild::NewNode(const NodeLine &line, const Work &w)
 
 int16_t ExactBuild::Subsector(int32_t lo, int32_t hi)
 {
-    SEPtr head = nullptr, last = nullptr;
+    const int32_t first = static_cast<int32_t>(B.result.segs.size());
     for (int32_t k = lo; k < hi; k++) {
         const XSeg &x = At(k);
         const LineInfo &l = B.lines[static_cast<size_t>(x.linedef)];
-        SEPtr s = B.NewSeg();
-        s->start = x.vstart;
-        s->end = x.vend;
-        s->angle = l.angle[x.flip];
-        s->linedef = static_cast<int16_t>(x.linedef);
-        s->flip = static_cast<int16_t>(x.flip);
+        uint16_t dist = 0;
         if (x.t0.n != 0) {
-            const SideLine sl = x.Line();
-            s->dist = static_cast<uint16_t>(static_cast<double>(x.t0.n) / static_cast<double>(x.t0.d) *
-                                                std::hypot(static_cast<double>(sl.vx), static_cast<double>(sl.vy)) +
-                                            0.5);
+            const SideLine sl = Line(x);
+            dist = static_cast<uint16_t>(static_cast<double>(x.t0.n) / static_cast<double>(x.t0.d) *
+                                             std::hypot(static_cast<double>(sl.vx), static_cast<double>(sl.vy)) +
+                                         0.5);
         }
-        StoreInSegList(s, &head, &last);
+        B.result.segs.push_back(Seg{x.vstart, x.vend, l.angle[x.flip], x.linedef, x.flip, dist});
     }
-    return static_cast<int16_t>(B.CreateSSector(head) | 0x8000);
+    return static_cast<int16_t>(B.EndSSector(first) | 0x8000);
 }
 
 void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
@@ -242,21 +237,19 @@ void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
     const NPtr plainroot = *node_r;
     B.ForgetOutput();  // the plain build's segs, subsectors and split points
 
-    // Segs of zero length are left out: they cover nothing.
+    // Segs of zero length are left out: they cover nothing.  (Room for a
+    // split of every other seg, so that the array need not move.)
+    segs_.reserve(B.lines.size() * 3);
     for (size_t n = 0; n < B.lines.size(); n++) {
         const LineInfo &l = B.lines[n];
         if (l.x1 == l.x2 && l.y1 == l.y2)
             continue;
-        const int16_t x1 = static_cast<int16_t>(l.x1), y1 = static_cast<int16_t>(l.y1);
-        const int16_t x2 = static_cast<int16_t>(l.x2), y2 = static_cast<int16_t>(l.y2);
         for (int flip = 0; flip < 2; flip++) {
             if (!l.side[flip])
                 continue;
             lists_.items.push_back(static_cast<int32_t>(segs_.size()));
-            segs_.push_back(flip ? XSeg{static_cast<int32_t>(n), 1, l.v2, l.v1, x2, y2, x1, y1, x2, y2, x1 - x2,
-                                        y1 - y2, T0, T1}
-                                 : XSeg{static_cast<int32_t>(n), 0, l.v1, l.v2, x1, y1, x2, y2, x1, y1, x2 - x1,
-                                        y2 - y1, T0, T1});
+            const int16_t ld = static_cast<int16_t>(n);
+            segs_.push_back(flip ? XSeg{ld, 1, l.v2, l.v1, T0, T1} : XSeg{ld, 0, l.v1, l.v2, T0, T1});
         }
     }
     stack_.push_back({plainroot, 0, static_cast<int32_t>(lists_.items.size()), node_r, ssector_r});
@@ -290,11 +283,11 @@ void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
                 lists_.right.assign(1, lists_.items[static_cast<size_t>(apart)]);
                 lists_.left.clear();
                 rbox_ = lbox_ = Box16();
-                rbox_.Add(At(apart));
+                AddTo(rbox_, At(apart));
                 for (int32_t k = w.lo; k < w.hi; k++)
                     if (k != apart) {
                         lists_.left.push_back(lists_.items[static_cast<size_t>(k)]);
-                        lbox_.Add(At(k));
+                        AddTo(lbox_, At(k));
                     }
                 NPtr node = NewNode(line, w);
                 const int32_t mid = lists_.Replace(w.lo);
@@ -303,7 +296,7 @@ void ExactBuild::Run(NPtr *node_r, int16_t *ssector_r)
                                   &node->child1});
                 continue;
             }
-            line = NodeLineOf(At(pick).Line());
+            line = NodeLineOf(Line(At(pick)));
         }
         if (!Partition(line, w.lo, w.hi)) {
             lists_.items.resize(static_cast<size_t>(w.lo));

@@ -178,6 +178,12 @@ int16_t Builder::CreateSSector(SEPtr seglist)
     const int32_t first = static_cast<int32_t>(result.segs.size());
     for (SEPtr s = seglist; s; s = s->next)
         result.segs.push_back(Seg{s->start, s->end, s->angle, s->linedef, s->flip, s->dist});
+    return EndSSector(first);
+}
+
+// The subsector of the segs from `first` to the end of SEGS.
+int16_t Builder::EndSSector(int32_t first)
+{
     result.ssectors.push_back(
         SSector{Wrap16(static_cast<int32_t>(result.segs.size()) - first), Wrap16(first)});
     ShowProgress(KIND_SSECTOR);
@@ -326,6 +332,10 @@ Bool Builder::CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
         stack.push_back({lefts, &node->node2, &node->child2});
         stack.push_back({rights, &node->node1, &node->child1});
     }
+    // The plain build's working space goes before the check and the exact
+    // build take theirs.
+    search_.Release();
+    segs_ = std::deque<WorkSeg>();
     // (A level without a seg of any length keeps its one plain subsector.)
     if (!options.plain && result.status == NODES_OK && HasSegsWithLength() &&
         !PlainTreeIsRight(*this, *node_r, *ssector_r))

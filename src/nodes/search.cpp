@@ -196,6 +196,14 @@ PartitionSearch::PartitionSearch(const NodeBuildOptions &options)
 
 PartitionSearch::~PartitionSearch() = default;
 
+void PartitionSearch::Release()
+{
+    State &S = *state_;
+    S.helper.reset();
+    S.arrays = SegArrays();
+    S.scratch = Scratch();
+}
+
 SEPtr PartitionSearch::Pick(SEPtr list, const std::vector<Vertex> &vertexes)
 {
     State &S = *state_;
