@@ -77,13 +77,14 @@ void SegArrays::Fill(SEPtr head, const std::vector<Vertex> &vertexes)
             list.pair[u - 1] = -1;
             continue;
         }
-        const uint32_t mx = static_cast<uint32_t>(list.sx[u] + list.ex[u] + 65536) >> 1;
-        const uint32_t my = static_cast<uint32_t>(list.sy[u] + list.ey[u] + 65536) >> 1;
+        // (To 16 units: 12 bits of each coordinate, a key of 24.)
+        const uint32_t mx = static_cast<uint32_t>(list.sx[u] + list.ex[u] + 65536) >> 5;
+        const uint32_t my = static_cast<uint32_t>(list.sy[u] + list.ey[u] + 65536) >> 5;
         order.push_back(static_cast<uint64_t>(spread(mx) | spread(my) << 1) << 32 | static_cast<uint32_t>(k));
     }
     const int32_t m = static_cast<int32_t>(order.size());
     sortTemp.resize(static_cast<size_t>(m));
-    for (int shift = 32; shift < 64; shift += 8) {
+    for (int shift = 32; shift < 56; shift += 8) {
         uint32_t count[257] = {};
         for (const uint64_t e : order)
             count[((e >> shift) & 255) + 1]++;
@@ -360,6 +361,7 @@ ZV_INLINE bool SameLineAsBefore(const SegData &L, int32_t i)
 
 // The cost of candidate i, or NOT_CHOSEN when it cannot divide the list or
 // its cost passes `bound`.
+template <bool Tree>
 ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t bound, int32_t factor,
                                         Scratch &scratch)
 {
@@ -391,7 +393,7 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
     PendingSplits &pending = scratch.pending;
     pending.count = 0;
 
-    if (A.boxes.empty()) {
+    if (!Tree) {
         int32_t j = 0;
         while (j + 8 <= n) {
             // Up to four groups of eight between two checks of the bound.
@@ -405,8 +407,15 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
             if (LeastCost(right, left, splits, diagonal, n, factor) > bound)
                 return NOT_CHOSEN;
         }
-        for (; j < n; j++)
-            CountOne(A.list, j, C, &right, &left, &splits);
+        if (j < n) {
+            // The last few, masked (the arrays are padded for this).
+            v8i accR = {}, accL = {}, accS = {};
+            const v8i iota = {0, 1, 2, 3, 4, 5, 6, 7};
+            CountGroup(A.list, j, iota < (n - j), C, accR, accL, accS, pending);
+            right -= Sum8(accR);
+            left -= Sum8(accL);
+            splits -= Sum8(accS);
+        }
         ResolvePending(A.list, C, pending, &right, &left, &splits);
     } else {
         // The side value of a point, (px - x) * dy - (py - y) * dx, is
@@ -743,15 +752,77 @@ void SegArrays::GroupCandidates()
     work.swap(sortedWork);
 }
 
-__attribute__((target("avx2"))) int32_t EvaluateCandidateAVX2(const SegArrays &A, int32_t i, int32_t bound,
-                                                              int32_t factor, Scratch &scratch)
+namespace {
+
+// (The small lists' and the large lists' counting apart, each compiled for
+// itself: small lists are counted most often.)
+__attribute__((target("avx2"), noinline)) int32_t EvaluateFlatAVX2(const SegArrays &A, int32_t i, int32_t bound,
+                                                                  int32_t factor, Scratch &scratch)
 {
-    return EvaluateCandidateBody(A, i, bound, factor, scratch);
+    return EvaluateCandidateBody<false>(A, i, bound, factor, scratch);
+}
+
+__attribute__((target("avx2"), noinline)) int32_t EvaluateTreeAVX2(const SegArrays &A, int32_t i, int32_t bound,
+                                                                  int32_t factor, Scratch &scratch)
+{
+    return EvaluateCandidateBody<true>(A, i, bound, factor, scratch);
+}
+
+__attribute__((noinline)) int32_t EvaluateFlatPlain(const SegArrays &A, int32_t i, int32_t bound, int32_t factor,
+                                                    Scratch &scratch)
+{
+    return EvaluateCandidateBody<false>(A, i, bound, factor, scratch);
+}
+
+__attribute__((noinline)) int32_t EvaluateTreePlain(const SegArrays &A, int32_t i, int32_t bound, int32_t factor,
+                                                    Scratch &scratch)
+{
+    return EvaluateCandidateBody<true>(A, i, bound, factor, scratch);
+}
+
+// A small list's candidates in order, each against the best so far.
+ZV_INLINE void SearchFlatBody(const SegArrays &A, int32_t factor, Scratch &scratch, int32_t *bestcost, int32_t *best)
+{
+    for (int32_t i = 0; i < A.n; i++) {
+        const int32_t cost = EvaluateCandidateBody<false>(A, i, *bestcost - 1, factor, scratch);
+        if (cost != NOT_CHOSEN) {
+            *bestcost = cost;
+            *best = i;
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void SearchFlatAVX2(const SegArrays &A, int32_t factor, Scratch &scratch,
+                                                    int32_t *bestcost, int32_t *best)
+{
+    SearchFlatBody(A, factor, scratch, bestcost, best);
+}
+
+void SearchFlatPlain(const SegArrays &A, int32_t factor, Scratch &scratch, int32_t *bestcost, int32_t *best)
+{
+    SearchFlatBody(A, factor, scratch, bestcost, best);
+}
+
+} // namespace
+
+FlatSearchFn PickFlatSearch(bool portable)
+{
+    if (portable)
+        return SearchFlatPlain;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? SearchFlatAVX2 : SearchFlatPlain;
+}
+
+int32_t EvaluateCandidateAVX2(const SegArrays &A, int32_t i, int32_t bound, int32_t factor, Scratch &scratch)
+{
+    return A.boxes.empty() ? EvaluateFlatAVX2(A, i, bound, factor, scratch)
+                           : EvaluateTreeAVX2(A, i, bound, factor, scratch);
 }
 
 int32_t EvaluateCandidatePlain(const SegArrays &A, int32_t i, int32_t bound, int32_t factor, Scratch &scratch)
 {
-    return EvaluateCandidateBody(A, i, bound, factor, scratch);
+    return A.boxes.empty() ? EvaluateFlatPlain(A, i, bound, factor, scratch)
+                           : EvaluateTreePlain(A, i, bound, factor, scratch);
 }
 
 // The evaluator for this processor (its wide vector instructions where it

@@ -134,6 +134,12 @@ int32_t EvaluateCandidatePlain(const SegArrays &A, int32_t i, int32_t bound, int
 // has them, unless `portable`).
 EvalFn PickEvaluator(bool portable);
 
+// The whole search of a list without a tree (one thread): the first
+// candidate of least cost below *bestcost into *best and *bestcost.
+using FlatSearchFn = void (*)(const SegArrays &A, int32_t factor, Scratch &scratch, int32_t *bestcost,
+                              int32_t *best);
+FlatSearchFn PickFlatSearch(bool portable);
+
 // The costs of the candidates members[0..count) that lie on one line
 // parallel to an axis, into costs[] (NOT_CHOSEN for those that cannot
 // divide the list or cost more than `bound`).

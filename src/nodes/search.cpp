@@ -169,6 +169,7 @@ struct PartitionSearch::State {
     const NodeBuildOptions &options;
     EvalFn evaluate;
     LineEvalFn evaluateLine;
+    FlatSearchFn searchFlat;
     SegArrays arrays;
     Scratch scratch;
     std::unique_ptr<Helper> helper;
@@ -189,8 +190,8 @@ struct PartitionSearch::State {
 };
 
 PartitionSearch::PartitionSearch(const NodeBuildOptions &options)
-    : state_(new State{options, PickEvaluator(options.portable != 0), PickLineEvaluator(options.portable != 0), {},
-                       {}, nullptr, false})
+    : state_(new State{options, PickEvaluator(options.portable != 0), PickLineEvaluator(options.portable != 0),
+                       PickFlatSearch(options.portable != 0), {}, {}, nullptr, false})
 {
 }
 
@@ -220,6 +221,8 @@ SEPtr PartitionSearch::Pick(SEPtr list, const std::vector<Vertex> &vertexes)
                 best = i;
             }
         }
+    } else if (A.boxes.empty()) {
+        S.searchFlat(A, factor, S.scratch, &bestcost, &best);
     } else {
         Search s;
         s.A = &A;
