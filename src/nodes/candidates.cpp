@@ -245,6 +245,7 @@ ZV_INLINE v4i Half(v8i v, int half)
 // plain right and left ones into accR and accL (as -1 per seg), the sure
 // splits into all three, the unsure crossings for their start's side (and
 // into `pending`).
+template <bool Twins>
 ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidate &C, v8i &accR, v8i &accL,
                           v8i &accS, PendingSplits &pending)
 {
@@ -267,10 +268,14 @@ ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidat
     accL += ~isR & valid;
     // The twin of a paired entry lies on the same side, except on the line
     // (it points the other way) and across it (it starts on the other side).
-    const v8i twin = Load8(&D.pair[k]) & valid;
-    const v8i twinR = isR ^ (twin & (cross | ~(sR | sL | eR | eL)));
-    accR += twinR & twin;
-    accL += ~twinR & twin;
+    // (Only the tree order pairs entries.)
+    v8i twin = {};
+    if (Twins) {
+        twin = Load8(&D.pair[k]) & valid;
+        const v8i twinR = isR ^ (twin & (cross | ~(sR | sL | eR | eL)));
+        accR += twinR & twin;
+        accL += ~twinR & twin;
+    }
     if (!AnyLane(cross))
         return;
     v8i sure = {};
@@ -288,9 +293,11 @@ ZV_INLINE void CountGroup(const SegData &D, int32_t j, v8i valid, const Candidat
         accS += sure;
         // A twin across the line splits at the same point, from the
         // other side.
-        accR += sure & twin & isR;
-        accL += sure & twin & ~isR;
-        accS += sure & twin;
+        if (Twins) {
+            accR += sure & twin & isR;
+            accL += sure & twin & ~isR;
+            accS += sure & twin;
+        }
     }
     const v8i unsure = cross & ~sure;
     if (AnyLane(unsure)) {
@@ -400,7 +407,7 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
             v8i accR = {}, accL = {}, accS = {};
             const int32_t stop = (n - j >= 32) ? j + 32 : j + ((n - j) / 8) * 8;
             for (; j < stop; j += 8)
-                CountGroup(A.list, j, all, C, accR, accL, accS, pending);
+                CountGroup<false>(A.list, j, all, C, accR, accL, accS, pending);
             right -= Sum8(accR);
             left -= Sum8(accL);
             splits -= Sum8(accS);
@@ -411,7 +418,7 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
             // The last few, masked (the arrays are padded for this).
             v8i accR = {}, accL = {}, accS = {};
             const v8i iota = {0, 1, 2, 3, 4, 5, 6, 7};
-            CountGroup(A.list, j, iota < (n - j), C, accR, accL, accS, pending);
+            CountGroup<false>(A.list, j, iota < (n - j), C, accR, accL, accS, pending);
             right -= Sum8(accR);
             left -= Sum8(accL);
             splits -= Sum8(accS);
@@ -442,7 +449,7 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
                 left += b.count;
             } else if (b.left < 0) {
                 v8i accR = {}, accL = {}, accS = {};
-                CountGroup(A.tree, b.lo, iota < (b.hi - b.lo), C, accR, accL, accS, pending);
+                CountGroup<true>(A.tree, b.lo, iota < (b.hi - b.lo), C, accR, accL, accS, pending);
                 right -= Sum8(accR);
                 left -= Sum8(accL);
                 splits -= Sum8(accS);

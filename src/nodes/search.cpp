@@ -80,7 +80,10 @@ void SearchRange(Search &s, int32_t *bestcost, int32_t *best, Scratch &scratch)
 }
 
 // One helper thread that joins the build's own thread on large lists.  It
-// is started with the first large list and ends with the build.
+// is started with the first large list and ends with the build.  A list's
+// search is offered to it; when the build's thread has run out of
+// candidates before the helper took the offer, the offer is withdrawn and
+// no one waits (on a busy machine the helper may not get a turn soon).
 class Helper {
 public:
     ~Helper()
@@ -102,8 +105,8 @@ public:
         return started_;
     }
 
-    // Runs SearchRange on the calling thread (with `scratch`) and on the
-    // helper; merges the results.
+    // Runs SearchRange on the calling thread (with `scratch`) and, if it
+    // comes in time, on the helper; merges the results.
     void Run(Search &s, int32_t *bestcost, int32_t *best, Scratch &scratch)
     {
         {
@@ -111,12 +114,21 @@ public:
             search_ = &s;
             hcost_ = *bestcost;
             hbest_ = *best;
-            busy_ = true;
+            state_.store(OFFERED);
         }
-        wake_.notify_all();
+        wake_.notify_one();
         SearchRange(s, bestcost, best, scratch);
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return !busy_; });
+        int expected = OFFERED;
+        if (state_.compare_exchange_strong(expected, IDLE))
+            return;  // the helper never started on it
+        // It is on the last chunk it took: wait a little before sleeping.
+        for (int spin = 0; spin < 4000 && state_.load() != DONE; spin++)
+            __builtin_ia32_pause();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            done_.wait(lock, [this] { return state_.load() == DONE; });
+            state_.store(IDLE);
+        }
         if (hcost_ < *bestcost || (hcost_ == *bestcost && hbest_ < *best)) {
             *bestcost = hcost_;
             *best = hbest_;
@@ -124,6 +136,8 @@ public:
     }
 
 private:
+    enum { IDLE, OFFERED, RUNNING, DONE };
+
     static void *Main(void *self)
     {
         static_cast<Helper *>(self)->Loop();
@@ -134,17 +148,21 @@ private:
     {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return busy_ || quit_; });
+            wake_.wait(lock, [this] { return state_.load() == OFFERED || quit_; });
             if (quit_)
                 return;
-            lock.unlock();
+            int expected = OFFERED;
+            if (!state_.compare_exchange_strong(expected, RUNNING))
+                continue;  // withdrawn
+            Search *search = search_;
             int32_t cost = hcost_, best = hbest_;
-            SearchRange(*search_, &cost, &best, scratch_);
+            lock.unlock();
+            SearchRange(*search, &cost, &best, scratch_);
             lock.lock();
             hcost_ = cost;
             hbest_ = best;
-            busy_ = false;
-            done_.notify_all();
+            state_.store(DONE);
+            done_.notify_one();
         }
     }
 
@@ -152,14 +170,15 @@ private:
     bool started_ = false;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
+    std::atomic<int> state_{IDLE};
     Search *search_ = nullptr;
     Scratch scratch_;
     int32_t hcost_ = 0, hbest_ = 0;
-    bool busy_ = false, quit_ = false;
+    bool quit_ = false;
 };
 
 // Lists below this size are searched on one thread.
-constexpr int32_t PARALLEL_MIN_SEGS = 384;
+constexpr int32_t PARALLEL_MIN_SEGS = 1024;
 // Lists below this size take their candidates one by one.
 constexpr int32_t GROUP_MIN_SEGS = 64;
 
