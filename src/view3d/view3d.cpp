@@ -58,8 +58,11 @@ void Renderer::Setup(const Camera &camera, int width, int height, double pixelAs
     height_ = height;
     xlo_ = xlo;
     xhi_ = xhi;
-    centerX_ = width / 2;
-    centerY_ = height / 2;
+    // As in the game, the middle column and row of the screen (from 0) lie
+    // on the view axis: pixel centres are half a pixel right of and below
+    // it.  Floors and ceilings are looked up half a row further down.
+    centerX_ = width / 2 + 0.5;
+    centerY_ = height / 2 + 0.5;
     projX_ = width / 2.0;  // 90 degrees across
     projY_ = projX_ * kGameStretch / (pixelAspect > 0 ? pixelAspect : 1.0);
     if (tableW_ != width || tableH_ != height || tableProjY_ != projY_) {
@@ -74,7 +77,7 @@ void Renderer::Setup(const Camera &camera, int width, int height, double pixelAs
         }
         rowSlope_.resize(static_cast<std::size_t>(height));
         for (int y = 0; y < height; y++)
-            rowSlope_[y] = projY_ / std::fabs(y + 0.5 - centerY_);
+            rowSlope_[y] = projY_ / std::fabs(y + 1 - centerY_);
     }
 
     camX_ = camera.x;

@@ -178,9 +178,20 @@ public:
         return s < 0 ? -1 : subs[s].sector;
     }
     // True when the point lies on the right (front) side of the node's line.
+    // A point on the line goes where the game puts it, so that a Thing
+    // standing on a partition line is in the same Sector as in the game: on
+    // a line along an axis by which side of it the point's coordinate is at
+    // most; on any other line by the signs first, then by the products.
     static bool OnFront(const Node &n, double x, double y)
     {
-        return (x - n.x) * n.dy - (y - n.y) * n.dx > 0;
+        if (n.dx == 0)
+            return x <= n.x ? n.dy < 0 : n.dy > 0;
+        if (n.dy == 0)
+            return y <= n.y ? n.dx > 0 : n.dx < 0;
+        const double dx = x - n.x, dy = y - n.y;
+        if ((n.dy < 0) ^ (n.dx < 0) ^ (dx < 0) ^ (dy < 0))
+            return (n.dy < 0) == (dx < 0);
+        return dy * n.dx < n.dy * dx;
     }
 };
 
