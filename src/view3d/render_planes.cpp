@@ -138,13 +138,15 @@ void Renderer::DrawSpan(const Plane &p, int y, int x1, int x2)
     const double wx = camX_ + cosA_ * dist - sinA_ * lx;
     const double wy = camY_ + sinA_ * dist + cosA_ * lx;
     const double step = dist / projX_;
-    // Flat columns follow x, rows follow -y; 16.16 fixed point wraps at 64.
-    uint32_t xf = static_cast<uint32_t>(static_cast<int64_t>(std::floor(wx * 65536)));
-    uint32_t yf = static_cast<uint32_t>(static_cast<int64_t>(std::floor(-wy * 65536)));
-    const uint32_t xs = static_cast<uint32_t>(static_cast<int64_t>(std::floor(sinA_ * step * 65536)));
-    const uint32_t ys = static_cast<uint32_t>(static_cast<int64_t>(std::floor(cosA_ * step * 65536)));
+    // Flat columns follow x, rows follow -y, in 32.32 fixed point (the
+    // wrap of the whole part at 64 comes for free).
+    constexpr double kOne = 4294967296.0;
+    uint64_t xf = static_cast<uint64_t>(static_cast<int64_t>(std::floor(wx * kOne)));
+    uint64_t yf = static_cast<uint64_t>(static_cast<int64_t>(std::floor(-wy * kOne)));
+    const uint64_t xs = static_cast<uint64_t>(std::llround(sinA_ * step * kOne));
+    const uint64_t ys = static_cast<uint64_t>(std::llround(cosA_ * step * kOne));
     for (int x = x1; x <= x2; x++) {
-        dst[x] = cmap[flat[((yf >> 10) & 0xFC0) | ((xf >> 16) & 63)]];
+        dst[x] = cmap[flat[((yf >> 26) & 0xFC0) | ((xf >> 32) & 63)]];
         xf += xs;
         yf += ys;
     }

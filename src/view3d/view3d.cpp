@@ -80,10 +80,13 @@ void Renderer::Setup(const Camera &camera, int width, int height, double pixelAs
             rowSlope_[y] = projY_ / std::fabs(y + 1 - centerY_);
     }
 
-    camX_ = camera.x;
-    camY_ = camera.y;
-    viewZ_ = camera.z;
-    camAngle_ = camera.angle * kPi / 180;
+    // A camera far off the map (or not a number) stays where fixed-point
+    // texture coordinates still hold.
+    auto held = [](double v) { return v > -1e6 && v < 1e6 ? v : v >= 1e6 ? 1e6 : -1e6; };
+    camX_ = held(camera.x);
+    camY_ = held(camera.y);
+    viewZ_ = held(camera.z);
+    camAngle_ = std::isfinite(camera.angle) ? std::fmod(camera.angle, 360) * kPi / 180 : 0;
     cosA_ = std::cos(camAngle_);
     sinA_ = std::sin(camAngle_);
 
