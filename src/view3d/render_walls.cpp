@@ -160,9 +160,12 @@ void Renderer::AddSeg(const ViewLevel::Seg &seg)
     const double z1 = dx1 * cosA_ + dy1 * sinA_, l1 = -dx1 * sinA_ + dy1 * cosA_;
     const double z2 = dx2 * cosA_ + dy2 * sinA_, l2 = -dx2 * sinA_ + dy2 * cosA_;
 
-    // Cut to the field of view (|l| <= z) and to just in front of the eye.
+    // Cut to the field of view, widened by a column on each side so that
+    // the outermost columns (sampled at its very edge) are not lost to
+    // rounding, and to just in front of the eye.
+    const double k = (centerX_ + 1) / projX_;
     double t0 = 0, t1 = 1;
-    const double f[3][2] = {{z1 - l1, z2 - l2}, {z1 + l1, z2 + l2}, {z1 - kNear, z2 - kNear}};
+    const double f[3][2] = {{k * z1 - l1, k * z2 - l2}, {k * z1 + l1, k * z2 + l2}, {z1 - kNear, z2 - kNear}};
     for (const auto &p : f) {
         if (p[0] < 0 && p[1] < 0)
             return;

@@ -4,9 +4,9 @@
 Usage: engine_view.py IWAD OUTDIR LEVEL[:X:Y:ANGLE] ...
 
 For each place N (numbered from 0 in the order given) it writes
-OUTDIR/viewN.wad, a patch WAD holding the level with every Sector's special
+OUTDIR/VIEWn.WAD, a patch WAD holding the level with every Sector's special
 cleared (no flickering lights) and player 1's start moved to X, Y, ANGLE
-(when given), and OUTDIR/viewN.png, the engine's 320x200 view from that
+(when given), and OUTDIR/VIEWn.PNG, the engine's 320x200 view from that
 start: a window of that size under Xvfb, the full screen view without the
 status bar, no monsters, the player's weapon a blank picture.  The picture
 is taken once the screen has stopped changing after the level's start.
@@ -163,9 +163,9 @@ def main():
             parts = spec.split(':')
             level = parts[0].upper()
             place = tuple(int(v) for v in parts[1:4]) if len(parts) == 4 else None
-            wad = os.path.join(outdir, 'view%d.wad' % n)
+            wad = os.path.join(outdir, 'VIEW%d.WAD' % n)
             write_wad(wad, level_wad(entries, level, place))
-            out = os.path.join(outdir, 'view%d.png' % n)
+            out = os.path.join(outdir, 'VIEW%d.PNG' % n)
             cmd = ['xvfb-run', '-a', '-n', str(100 + (os.getpid() % 4000) * 4), '-s', '-screen 0 320x200x24',
                    '/usr/bin/python3', os.path.abspath(__file__), '--inside', iwad, workdir, weapon, wad, level, out]
             ok = False
