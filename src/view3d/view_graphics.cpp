@@ -10,14 +10,17 @@ namespace view3d {
 
 namespace {
 
-// An entry name (at most 8 characters) in upper case, as a key.
-std::string Key(const char *name, std::size_t len = 8)
+// An entry name (at most len characters, up to a NUL) in upper case, its
+// bytes packed into one number: the key of the name tables.
+uint64_t NameCode(const char *name, std::size_t len = 8)
 {
-    std::string k;
+    uint64_t code = 0;
     for (std::size_t i = 0; i < len && name[i]; i++)
-        k += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-    return k;
+        code |= static_cast<uint64_t>(std::toupper(static_cast<unsigned char>(name[i]))) << (8 * i);
+    return code;
 }
+
+constexpr uint64_t kDash = '-';
 
 bool NameIs(const char name[8], const char *what)
 {
@@ -154,7 +157,7 @@ bool ViewGraphics::Load(std::string *error)
         if (d.size() >= 4) {
             const int64_t count = std::clamp<int64_t>(GetLE32(d.data()), 0, (static_cast<int64_t>(d.size()) - 4) / 8);
             for (int64_t i = 0; i < count; i++)
-                pnames_.push_back(Key(reinterpret_cast<const char *>(d.data() + 4 + 8 * i)));
+                pnames_.push_back(NameCode(reinterpret_cast<const char *>(d.data() + 4 + 8 * i)));
         }
     }
     textures_.resize(1);
@@ -179,18 +182,15 @@ bool ViewGraphics::Load(std::string *error)
             continue;
         const int index = static_cast<int>(lumps_.size());
         lumps_.push_back(e);
-        const std::string key = Key(n);
-        lumpByName_.emplace(key, index);
-        if (inSprites && key.size() >= 6) {
+        lumpByName_.emplace(NameCode(n), index);
+        if (inSprites && n[4] != 0 && n[5] != 0) {
             // NAMEFR, and NAMEFRFR for a second frame shown mirrored.
             for (int k = 0; k < 2; k++) {
-                if (key.size() < static_cast<std::size_t>(6 + 2 * k))
+                const char frame = n[4 + 2 * k];
+                const int rot = n[5 + 2 * k] - '0';
+                if (frame == 0 || rot < 0 || rot > 8)
                     break;
-                const char frame = key[4 + 2 * k];
-                const int rot = key[5 + 2 * k] - '0';
-                if (rot < 0 || rot > 8)
-                    break;
-                FrameDef &f = frames_[key.substr(0, 4) + frame];
+                FrameDef &f = frames_[NameCode(n, 4) | NameCode(&frame, 1) << 32];
                 for (int r = 0; r < 8; r++) {
                     if (rot != 0 && r != rot - 1)
                         continue;
@@ -199,6 +199,8 @@ bool ViewGraphics::Load(std::string *error)
                         f.flip[r] = k == 1;
                     }
                 }
+                if (k == 0 && (n[6] == 0 || n[7] == 0))
+                    break;
             }
         }
     }
@@ -218,7 +220,7 @@ void ViewGraphics::ReadTextureDirectory(const char *lumpname)
         const int64_t off = GetLE32(d.data() + 4 + 4 * i);
         if (off < 0 || off > static_cast<int64_t>(d.size()) - 22)
             continue;
-        const std::string key = Key(reinterpret_cast<const char *>(d.data() + off));
+        const uint64_t key = NameCode(reinterpret_cast<const char *>(d.data() + off));
         if (textureByName_.count(key))
             continue;  // TEXTURE1 before TEXTURE2, the first of a name
         TextureDef t;
@@ -231,8 +233,8 @@ void ViewGraphics::ReadTextureDirectory(const char *lumpname)
 
 int ViewGraphics::TextureNumber(const char *name)
 {
-    const std::string key = Key(name);
-    if (key.empty() || key == "-")
+    const uint64_t key = NameCode(name);
+    if (key == 0 || key == kDash)
         return 0;
     auto it = textureByName_.find(key);
     return it == textureByName_.end() ? 0 : it->second;
@@ -301,13 +303,13 @@ const Picture *ViewGraphics::PictureOfLump(int lump)
 
 int ViewGraphics::FlatNumber(const char *name)
 {
-    const std::string key = Key(name);
+    const uint64_t key = NameCode(name);
     auto it = flatByName_.find(key);
     if (it != flatByName_.end())
         return it->second;
     auto l = lumpByName_.find(key);
     int number = -1;
-    if (!key.empty() && l != lumpByName_.end()) {
+    if (key != 0 && l != lumpByName_.end()) {
         number = static_cast<int>(flatLumps_.size());
         flatLumps_.push_back(lumps_[static_cast<std::size_t>(l->second)]);
         flats_.emplace_back();
@@ -329,8 +331,8 @@ const uint8_t *ViewGraphics::Flat(int number)
 SpriteView ViewGraphics::Sprite(const char name[4], char frame, int rotation)
 {
     SpriteView v;
-    std::string key = Key(name, 4);
-    key += static_cast<char>(std::toupper(static_cast<unsigned char>(frame)));
+    const char f = frame;
+    const uint64_t key = NameCode(name, 4) | NameCode(&f, 1) << 32;
     auto it = frames_.find(key);
     if (it == frames_.end() || rotation < 1 || rotation > 8)
         return v;

@@ -90,20 +90,20 @@ private:
     std::vector<uint8_t> colormaps_;
     int numColormaps_ = 0;
 
-    std::vector<std::string> pnames_;
+    std::vector<uint64_t> pnames_;  // names packed as the tables' keys
     std::unordered_map<std::string, std::vector<uint8_t>> textureLumps_;
-    std::unordered_map<std::string, int> textureByName_;
+    std::unordered_map<uint64_t, int> textureByName_;
     std::vector<TextureDef> textures_;  // [0] unused
 
-    std::unordered_map<std::string, int> flatByName_;
+    std::unordered_map<uint64_t, int> flatByName_;
     std::vector<Lump> flatLumps_;
     std::vector<std::vector<uint8_t>> flats_;
 
     // Pictures read by lump (patches and sprite frames).
     std::vector<Lump> lumps_;
-    std::unordered_map<std::string, int> lumpByName_;  // patches: first of a name
+    std::unordered_map<uint64_t, int> lumpByName_;  // the first entry of each name
     std::unordered_map<int, Picture> pictures_;
-    std::unordered_map<std::string, FrameDef> frames_;  // "NAMEF" -> frame
+    std::unordered_map<uint64_t, FrameDef> frames_;  // by sprite name and frame letter
 };
 
 } // namespace view3d
