@@ -41,7 +41,7 @@ void Renderer::AddSprites(int sector)
         double a = std::fmod(toThing - t.angle + 202.5, 360);
         if (a < 0)
             a += 360;
-        const int rot = std::min(static_cast<int>(a / 45), 7) + 1;
+        const int rot = L.frontsOnly ? 1 : std::min(static_cast<int>(a / 45), 7) + 1;
         SpriteView sv = gfx_.Sprite(t.look.sprite, t.look.frame, rot);
         if (sv.picture == nullptr)
             continue;

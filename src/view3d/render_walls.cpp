@@ -235,7 +235,7 @@ void Renderer::ClipWall(int first, int last, bool solid)
             break;
     }
     if (start <= last)
-        StoreWallRange(start, last);  // not reached: the last range reaches past the screen
+        StoreWallRange(start, last);  // the part before the next solid range
     if (!solid)
         return;
     // Merge first..last into the solid ranges.

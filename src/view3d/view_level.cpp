@@ -100,6 +100,7 @@ ViewLevel::ViewLevel(const LevelSource &src, ViewGraphics &gfx, const LevelLook 
     const int numLines = static_cast<int>(src.linedefs.size());
     skyTexture = gfx.TextureNumber(look.skyTexture);
     skyMid = look.skyMid;
+    frontsOnly = look.frontsOnly;
 
     sectors.resize(static_cast<std::size_t>(numSectors));
     for (int i = 0; i < numSectors; i++) {

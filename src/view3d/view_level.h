@@ -102,6 +102,9 @@ struct LevelLook {
     char skyTexture[9] = "SKY1";      // the wall texture of the sky
     double skyMid = 100;              // sky texture row at the view's horizon
     char skyFlat[9] = "F_SKY1";       // the flat that shows the sky
+    // Every Thing shows its front, whichever way it faces (the game shows
+    // the side that faces the eye).
+    bool frontsOnly = false;
 };
 
 // The sky texture of a Doom level (ExMy or MAPxx by name).
@@ -163,6 +166,7 @@ public:
     std::vector<int16_t> sideLinedef;  // the LineDef of each SideDef (-1 none)
     int skyTexture = 0;
     double skyMid = 100;
+    bool frontsOnly = false;
 
     // The root of the tree: a node number, or a subsector with kSubsectorBit
     // (a level of one subsector has no nodes).  kNoRoot: nothing to draw.

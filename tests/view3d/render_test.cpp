@@ -53,10 +53,12 @@ protected:
         ASSERT_TRUE(view3d::ReadLevelLumps(FindMasterDir(MasterDir, "E1M1"), &lumps, &error)) << error;
         Prepare();
     }
+    bool frontsOnly = false;
     void Prepare()
     {
         view3d::LevelLook look;
         look.things = TestLook;
+        look.frontsOnly = frontsOnly;
         level = std::make_unique<view3d::ViewLevel>(lumps.Source(), *gfx, look);
         view = std::make_unique<view3d::View>(*level, *gfx);
     }
@@ -366,6 +368,10 @@ TEST_F(RoomView, SpritesShowTheSideThatFacesTheEye)
         TearDown();
         SetUp();
     }
+    // Or always the front, when asked.
+    frontsOnly = true;
+    Open(SpriteRoom({{640, 0, 0, 1000, 7}}));
+    EXPECT_EQ(Px(Look(kEye), 320, 265), SPRITE_ROT_TEXEL);
 }
 
 TEST_F(RoomView, SpritesHangLightAndSeeThrough)
