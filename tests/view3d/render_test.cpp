@@ -3,7 +3,7 @@
 // offsets, the light maps by distance and by wall direction, floors,
 // ceilings and the sky, sprites (their side, mirroring, hanging, clipping by
 // nearer walls), see-through middle textures, what SurfaceAt names, and
-// damaged BSP data.
+// damaged BSP data and pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "room_wad.h"
+#include "textures/picture_builder.h"
 #include "support/paths.h"
 #include "view3d/view3d.h"
 #include "view_fixture.h"
@@ -558,6 +559,58 @@ TEST_F(RoomView, ReadLevelLumpsNeedsTheBsp)
     std::string error;
     EXPECT_FALSE(view3d::ReadLevelLumps(FindMasterDir(MasterDir, "E1M1"), &l, &error));
     EXPECT_EQ(error, "the level has no SIDEDEFS");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureDecoding, DamagedPicturesDecodeToLess)
+{
+    pictest::Grid g(3, 4, 40);
+    g.at(1, 2) = pictest::CLEAR;
+    const wadbuilder::Bytes good = pictest::MakePicture(g, 1, 2);
+    view3d::Picture p;
+    ASSERT_TRUE(view3d::DecodePicture(good.data(), good.size(), &p));
+    EXPECT_EQ(p.width, 3);
+    EXPECT_EQ(p.height, 4);
+    EXPECT_EQ(p.leftoffset, 1);
+    EXPECT_EQ(p.topoffset, 2);
+    EXPECT_EQ(p.MaskColumn(1)[2], 0);
+    EXPECT_EQ(p.Column(1)[3], 40);
+    // Column 1 as runs: rows 0-1 and row 3.
+    ASSERT_EQ(p.runStart[2] - p.runStart[1], 4u);
+    EXPECT_EQ(p.runs[p.runStart[1] + 2], 3);
+
+    struct Damage {
+        const char *what;
+        void (*apply)(wadbuilder::Bytes &);
+        bool decodes;
+        int opaque;  // opaque pixels left
+    };
+    const Damage damages[] = {
+        {"cut inside the header", [](wadbuilder::Bytes &b) { b.resize(6); }, false, 0},
+        {"no width", [](wadbuilder::Bytes &b) { pictest::PutLE16(b, 0, 0); }, false, 0},
+        {"a negative height", [](wadbuilder::Bytes &b) { pictest::PutLE16(b, 2, -4); }, false, 0},
+        {"a column offset beyond the lump", [](wadbuilder::Bytes &b) { pictest::PutLE32(b, 12, 100000); }, true, 8},
+        {"a negative column offset", [](wadbuilder::Bytes &b) { pictest::PutLE32(b, 12, -8); }, true, 8},
+        {"the lump ends inside the last post", [](wadbuilder::Bytes &b) { b.resize(b.size() - 4); }, true, 7},
+        {"the column table cut", [](wadbuilder::Bytes &b) { b.resize(14); }, true, 0},
+        {"posts below the picture",
+         [](wadbuilder::Bytes &b) { b[GetLE32(b.data() + 8)] = 200; }, true, 7},
+    };
+    for (const Damage &d : damages) {
+        wadbuilder::Bytes b = good;
+        d.apply(b);
+        view3d::Picture q;
+        EXPECT_EQ(view3d::DecodePicture(b.data(), b.size(), &q), d.decodes) << d.what;
+        if (!d.decodes)
+            continue;
+        int opaque = 0;
+        for (uint8_t m : q.mask)
+            opaque += m;
+        EXPECT_EQ(opaque, d.opaque) << d.what;
+    }
 }
 
 } // namespace
