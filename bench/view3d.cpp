@@ -1,9 +1,10 @@
 // Frames of the 3D view of E1M5 of freedoom1.wad (the largest level, 6,951
 // LineDefs), drawn from the level's own BSP at the editor's resolutions,
 // from several places: player 1's start and the places of a few Things,
-// each looking all around (eight directions, one frame each).  Also the
-// preparation of the level for the view (what a change to the level costs
-// before the next frame, not counting its BSP).
+// each looking all around (eight directions, one frame each); "pad" makes
+// the frame's rows longer than its width.  Also the surface at a point, and
+// the preparation of the level for the view (what a change to the level
+// costs before the next frame, not counting its BSP).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -71,7 +72,9 @@ void BM_Frame(benchmark::State &state)
     }
     const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height);
-    view3d::Frame frame{pixels.data(), width, height, width, 1.0};
+    const int pitch = width + static_cast<int>(state.range(3));
+    pixels.resize(static_cast<std::size_t>(pitch) * height);
+    view3d::Frame frame{pixels.data(), width, height, pitch, 1.0};
     view3d::Camera cam = Place(*s, static_cast<int>(state.range(0)));
     // Every picture in view is decoded before timing.
     for (int a = 0; a < 8; a++) {
@@ -86,13 +89,14 @@ void BM_Frame(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Frame)
-    ->ArgNames({"place", "w", "h"})
-    ->Args({0, 640, 480})
-    ->Args({1, 640, 480})
-    ->Args({2, 640, 480})
-    ->Args({3, 640, 480})
-    ->Args({0, 800, 600})
-    ->Args({0, 1024, 768})
+    ->ArgNames({"place", "w", "h", "pad"})
+    ->Args({0, 640, 480, 0})
+    ->Args({1, 640, 480, 0})
+    ->Args({2, 640, 480, 0})
+    ->Args({3, 640, 480, 0})
+    ->Args({0, 800, 600, 0})
+    ->Args({0, 1024, 768, 0})
+    ->Args({0, 1024, 768, 64})
     ->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceAt(benchmark::State &state)

@@ -186,6 +186,7 @@ private:
     int pickX_ = -1, pickY_ = -1;
     Surface pick_;
     std::vector<uint8_t> scratch_;
+    std::vector<uint8_t> staging_;  // a frame drawn with longer rows
 };
 
 } // namespace view3d

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "view3d/render.h"
 
@@ -118,12 +119,28 @@ void Renderer::Render(const Camera &camera, const Frame &frame)
     if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width)
         return;
     picking_ = false;
-    pixels_ = frame.pixels;
-    pitch_ = frame.pitch;
+    // Walls are drawn down columns: rows a multiple of 256 bytes apart keep
+    // landing in the same few cache sets (a 1024-wide frame takes twice as
+    // long).  Such a frame is drawn in a copy with longer rows.
+    const bool staged = frame.pitch % 256 == 0;
+    const std::size_t w = static_cast<std::size_t>(frame.width);
+    if (staged) {
+        pitch_ = frame.pitch + 64;
+        staging_.resize(static_cast<std::size_t>(pitch_) * frame.height);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(frame.height); y++)
+            std::memcpy(&staging_[y * pitch_], frame.pixels + y * frame.pitch, w);
+        pixels_ = staging_.data();
+    } else {
+        pixels_ = frame.pixels;
+        pitch_ = frame.pitch;
+    }
     Setup(camera, frame.width, frame.height, frame.pixelAspect, 0, frame.width - 1);
     WalkBsp();
     DrawPlanes();
     DrawMasked();
+    if (staged)
+        for (std::size_t y = 0; y < static_cast<std::size_t>(frame.height); y++)
+            std::memcpy(frame.pixels + y * frame.pitch, &staging_[y * pitch_], w);
 }
 
 Surface Renderer::Pick(const Camera &camera, int width, int height, double pixelAspect, int x, int y)

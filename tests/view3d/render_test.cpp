@@ -533,13 +533,19 @@ TEST_F(RoomView, NodesThatLoopOrNameNothingEndTheWalk)
 TEST_F(RoomView, FrameLeavesPixelsOutsideItsWidthAlone)
 {
     Open(OneRoom());
-    const int w = 320, h = 200, pitch = 400;
+    const int w = 320, h = 200;
+    const viewtest::Shot same = Look(kFacingEastWall, w, h, 1.2);
+    // Rows a multiple of 256 bytes apart are drawn by way of a copy.
+    for (const int pitch : {400, 512}) {
+        std::vector<uint8_t> buf(static_cast<std::size_t>(pitch) * h, 0);
+        view->Render(kFacingEastWall, view3d::Frame{buf.data(), w, h, pitch, 1.2});
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < pitch; x++)
+                ASSERT_EQ(buf[static_cast<std::size_t>(y) * pitch + x], x < w ? Px(same, x, y) : 0)
+                    << x << "," << y << " pitch " << pitch;
+    }
+    const int pitch = 400;
     std::vector<uint8_t> buf(static_cast<std::size_t>(pitch) * h, 0);
-    view3d::Frame f{buf.data(), w, h, pitch, 1.2};
-    view->Render(kFacingEastWall, f);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < pitch; x++)
-            ASSERT_EQ(buf[static_cast<std::size_t>(y) * pitch + x] != 0, x < w) << x << "," << y;
     // Nothing is drawn into a frame that is not one.
     view->Render(kFacingEastWall, view3d::Frame{nullptr, w, h, pitch, 1.0});
     view->Render(kFacingEastWall, view3d::Frame{buf.data(), w, h, w - 1, 1.0});
