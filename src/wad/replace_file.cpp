@@ -177,11 +177,11 @@ void SyncDirectoryOf(const std::string &path)
 std::string LinkBeside(const std::string &target)
 {
     static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
+    std::random_device device;
     for (int attempt = 0; attempt < 100; attempt++) {
         std::string name = TempNameBeside(target);
         for (std::size_t i = name.size() - 6; i < name.size(); i++)
-            name[i] = chars[random() % (sizeof chars - 1)];
+            name[i] = chars[device() % (sizeof chars - 1)];
         if (link(target.c_str(), name.c_str()) == 0)
             return name;
         if (errno != EEXIST)
@@ -239,7 +239,8 @@ std::string CopyBeside(const std::string &target)
 // moment leaves the name to the earlier or the new file, whole, and every
 // file it had.  Signals wait meanwhile: the handlers must not remove temp
 // once it names the earlier file.
-Bool KeepAndReplace(const std::string &temp, const char *backup, std::string *error, std::string *keptas)
+Bool KeepAndReplace(const std::string &temp, const char *path, const char *backup, std::string *error,
+                    std::string *keptas)
 {
     struct stat earlier;
     if (stat(Target.c_str(), &earlier) != 0)
@@ -297,7 +298,7 @@ Bool KeepAndReplace(const std::string &temp, const char *backup, std::string *er
     SyncDirectoryOf(Target);
     if (DirectoryOf(backup) != DirectoryOf(Target))
         SyncDirectoryOf(backup);
-    RenameWadRecordsAfterReplacement(Target.c_str(), static_cast<uint64_t>(earlier.st_dev),
+    RenameWadRecordsAfterReplacement(path, static_cast<uint64_t>(earlier.st_dev),
                                      static_cast<uint64_t>(earlier.st_ino), keptas->c_str());
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     return 1;
@@ -441,7 +442,7 @@ Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error
             Failed(error, std::string("could not rename \"") + path + "\" to \"" + backup + "\" (it is a directory)");
             return 0;
         }
-        return KeepAndReplace(temp, backup, error, keptas);
+        return KeepAndReplace(temp, path, backup, error, keptas);
     }
     if (std::rename(temp.c_str(), Target.c_str()) != 0) {
         RemovePendingReplacement();

@@ -447,6 +447,9 @@ void SwapContents(WadPtr a, WadPtr b)
     std::swap(a->directory, b->directory);
     std::swap(a->filesize, b->filesize);
     std::swap(a->iobuffer, b->iobuffer);
+    std::swap(a->device, b->device);
+    std::swap(a->inode, b->inode);
+    std::swap(a->mtimens, b->mtimens);
 }
 
 } // namespace

@@ -355,7 +355,7 @@ TEST_F(SaveFilesTest, SecondSessionSavedMeanwhile)
 
 // What counts as changed by another program: a file saved over it, bytes
 // written into it, only its time of change; a file that is as it was
-// opened is replaced without a question.
+// opened (or read again since) is replaced without a question.
 TEST_F(SaveFilesTest, ChangedFilesAreNoticed)
 {
     struct Case {
@@ -381,6 +381,15 @@ TEST_F(SaveFilesTest, ChangedFilesAreNoticed)
         {"its time of change",
          [] { fs::last_write_time("MYLEVEL.WAD", fs::last_write_time("MYLEVEL.WAD") + std::chrono::seconds(2)); },
          true},
+        {"saved over, then read again",
+         [] {
+             wadbuilder::WriteFile("NEW", wadbuilder::ReadFile("MYLEVEL.WAD"));
+             fs::rename("NEW", "MYLEVEL.WAD");
+             ::testing::internal::CaptureStdout();
+             OpenPatch("MYLEVEL.WAD");
+             ::testing::internal::GetCapturedStdout();
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
