@@ -128,6 +128,24 @@ protected:
         Expert = 1;
     }
 
+    // F2 in Expert mode as the editor does it, the name taken with Enter:
+    // 1 when the level was saved.  The script is fed before (a child
+    // process runs this on what the parent fed).
+    static Bool SaveWithF2()
+    {
+        char *name = GetWadFileName(1, 1);
+        if (!name)
+            return 0;
+        const Bool saved = SaveLevelData(name);
+        FreeMemory(name);
+        return saved;
+    }
+    static void Feed(const std::string &script)
+    {
+        std::string err;
+        ASSERT_TRUE(plat::headless::Feed(script, &err)) << err;
+    }
+
     // Only the main WAD, open and in the directory.
     void Reset()
     {
@@ -159,6 +177,8 @@ protected:
                 return "a file that is no temporary file: " + name;
             earliercopies += bytes == earlier ? 1 : 0;
         }
+        if (!std::filesystem::exists("MYLEVEL.WAD"))
+            return "MYLEVEL.WAD is missing";
         if (wad == earlier) {
             *state = "as before";
             return bak == older ? "" : "the older backup changed to " + Shown(bak);
@@ -179,8 +199,8 @@ protected:
     Bytes earlier;
 };
 
-// A save over the open patch killed (SIGKILL: no handler runs) at each of
-// its stages, with each way of keeping the earlier file: until the saved
+// F2 over the open patch killed (SIGKILL: no handler runs) at each of the
+// save's stages, with each way of keeping the earlier file: until the saved
 // file has the name the user's files are byte for byte as before (a
 // temporary file may be left); from then on the earlier file is whole, the
 // backup or under a temporary name; the level never exists only in a
@@ -200,18 +220,20 @@ TEST_F(SaveFilesTest, KilledAtEachStageEveryFileIsWhole)
         {"", "saved", 0},  // not killed
     };
     StartOver(0);
-    EXPECT_EXIT(std::exit(SaveLevelData("MYLEVEL.WAD") ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    Feed("key enter");
+    EXPECT_EXIT(std::exit(SaveWithF2() ? 0 : 1), ::testing::ExitedWithCode(0), "");
     const Bytes saved = wadbuilder::ReadFile("MYLEVEL.WAD");
     ASSERT_EQ(wadbuilder::ParseWad(saved).entries.size(), 11u);
     for (const char *mode : {"", "no-exchange", "no-exchange,no-link"}) {
         for (const Stage &stage : stages) {
             SCOPED_TRACE(std::string(mode) + " " + stage.name);
             StartOver(0);
+            Feed("key enter");
             const std::string test = std::string(mode) + ",kill-at-" + stage.name;
             EXPECT_EXIT(
                 {
                     setenv("ZOVEK_TEST_REPLACE", test.c_str(), 1);
-                    std::exit(SaveLevelData("MYLEVEL.WAD") ? 0 : 1);
+                    std::exit(SaveWithF2() ? 0 : 1);
                 },
                 [&stage](int status) {
                     return *stage.name ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
@@ -232,8 +254,9 @@ TEST_F(SaveFilesTest, KilledAtEachStageEveryFileIsWhole)
 TEST_F(SaveFilesTest, KilledAtRandomMomentsEveryFileIsWhole)
 {
     StartOver(1);
+    Feed("key enter");
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EXIT(std::exit(SaveLevelData("MYLEVEL.WAD") ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(SaveWithF2() ? 0 : 1), ::testing::ExitedWithCode(0), "");
     const auto took = std::chrono::steady_clock::now() - t0;
     const Bytes saved = wadbuilder::ReadFile("MYLEVEL.WAD");
     ASSERT_EQ(wadbuilder::ParseWad(saved).entries.size(), 11u);
@@ -242,13 +265,14 @@ TEST_F(SaveFilesTest, KilledAtRandomMomentsEveryFileIsWhole)
     std::map<std::string, int> states;
     for (int run = 0; run < 16; run++) {
         StartOver(1);
+        Feed("key enter");
         const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(took * (random() % 1000) / 900);
         SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
         std::fflush(nullptr);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            SaveLevelData("MYLEVEL.WAD");
+            SaveWithF2();
             _exit(0);
         }
         std::this_thread::sleep_for(delay);
@@ -268,15 +292,22 @@ TEST_F(SaveFilesTest, KilledAtRandomMomentsEveryFileIsWhole)
 // no temporary file is left.
 TEST_F(SaveFilesTest, FileSizeLimitLeavesTheFilesAsTheyWere)
 {
-    for (const char *what : {"the open patch", "a file never opened", "a new file"}) {
-        SCOPED_TRACE(what);
+    struct Case {
+        const char *what;
+        const char *name;  // keys for the file name
+        bool other;        // OTHER.WAD exists
+    } const cases[] = {
+        {"the open patch", "key enter", false},
+        {"a file never opened", "type OTHER\nkey enter", true},
+        {"a new file", "type OTHER\nkey enter", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         StartOver(1);
-        const std::string out = what[2] == 'o' ? "MYLEVEL.WAD" : "OTHER.WAD";
-        if (what[2] == 'f')
-            wadbuilder::WriteFile(out, wadbuilder::ToBytes("unrelated"));
+        if (c.other)
+            wadbuilder::WriteFile("OTHER.WAD", wadbuilder::ToBytes("unrelated"));
         const std::map<std::string, Bytes> before = Files();
-        std::string err;
-        ASSERT_TRUE(plat::headless::Feed("key space", &err)) << err;  // for the notice
+        Feed(std::string(c.name) + "\nkey space");  // the name, then a key for the notice
         EXPECT_EXIT(
             {
                 dup2(2, 1);
@@ -284,7 +315,7 @@ TEST_F(SaveFilesTest, FileSizeLimitLeavesTheFilesAsTheyWere)
                 rlimit limit;
                 limit.rlim_cur = limit.rlim_max = 20000;
                 setrlimit(RLIMIT_FSIZE, &limit);
-                const Bool saved = SaveLevelData(out.c_str());
+                const Bool saved = SaveWithF2();
                 std::printf("saved %d, changes %d\n", saved, MadeChanges);
                 std::exit(0);
             },

@@ -34,7 +34,7 @@ TEST_F(WadNameTest, NamesFromTheDialog)
         {"key esc", 1, 1, "(null)"},
         {"type TEST\nkey enter", 1, 1, "TEST.WAD"},
         {"type TEST.LMP\nkey enter", 1, 1, "TEST.LMP.WAD"},
-        {"type OTHER\nkey enter", 1, 1, "OTHER.WAD"},  // on disk, not open: written over directly
+        {"type OTHER\nkey enter", 1, 1, "OTHER.WAD"},  // on disk, not open: the save keeps it as the backup
         // The main WAD, as named and completed, and by another name.
         {"type MAIN.WAD\nkey enter\ntype NEW\nkey enter", 1, 1, "NEW.WAD"},
         {"type MAIN\nkey enter\nkey esc", 1, 1, "(null)"},
