@@ -7,18 +7,16 @@
 #include "editor/edit.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "editor/editor.h"
 #include "editor/infopanel.h"

@@ -204,7 +204,8 @@ Bool SaveLevelData(const char *outfile)
         LogMessage("\nError: %s\n\n", report.error);
         Beep();
         if (screen)
-            Notify(-1, -1, "Saved, but the earlier file could not become the backup; it is now:", keptas.c_str());
+            Notify(-1, -1, "Saved, but the earlier file could not become the backup; it is now:",
+                   BaseName(keptas).c_str());
         else
             plat::ConsolePrintf("Warning: %s.  The earlier file is now \"%s\".\n", report.error, keptas.c_str());
     } else if (!keptas.empty() && !wasopen) {

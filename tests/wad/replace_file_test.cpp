@@ -104,8 +104,10 @@ TEST_F(ReplaceTest, TheEarlierFileBecomesTheBackup)
 }
 
 // Without an earlier file nothing is kept; a directory under the backup
-// name is refused before anything moves.
-TEST_F(ReplaceTest, NoEarlierFileAndABackupNameThatIsADirectory)
+// name is refused before anything moves; a backup name that cannot be made
+// once the new file has the name leaves the earlier file whole under its
+// temporary name, and says so.
+TEST_F(ReplaceTest, BackupNamesThatCannotTakeTheFile)
 {
     std::string keptas = "x", error;
     ASSERT_EQ(Replace(Path("P.WAD"), "new", Path("P.BAK").c_str(), &keptas, &error), 1) << error;
@@ -117,6 +119,15 @@ TEST_F(ReplaceTest, NoEarlierFileAndABackupNameThatIsADirectory)
     EXPECT_EQ(error, "could not rename \"" + Path("P.WAD") + "\" to \"" + Path("P.BAK") + "\" (it is a directory)");
     EXPECT_EQ(Text("P.WAD"), "new");
     EXPECT_EQ(Files(), (std::vector<std::string>{"P.BAK", "P.WAD"}));
+
+    const std::string nowhere = Path("NO/P.BAK");
+    ASSERT_EQ(Replace(Path("P.WAD"), "newest", nowhere.c_str(), &keptas, &error), 1);
+    EXPECT_EQ(Text("P.WAD"), "newest");
+    ASSERT_EQ(keptas.rfind(Path("P.WAD."), 0), 0u) << keptas;
+    EXPECT_EQ(keptas.size(), Path("P.WAD.").size() + 6);
+    EXPECT_EQ(wadbuilder::ReadFile(keptas), wadbuilder::ToBytes("new"));
+    EXPECT_EQ(error, "could not rename \"" + keptas + "\" to \"" + nowhere + "\" (No such file or directory)");
+    EXPECT_EQ(Files().size(), 3u);
 }
 
 // Another program saved over P.WAD after it was opened: the file it saved
