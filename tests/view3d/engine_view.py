@@ -16,6 +16,7 @@ ImageMagick's import is missing.
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -85,8 +86,11 @@ def write_configs(workdir):
 
 
 def grab(path):
-    return subprocess.run(['import', '-window', 'root', path], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL).returncode == 0
+    try:
+        return subprocess.run(['import', '-window', 'root', path], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=10).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
 
 
 def same_enough(a, b):
@@ -99,7 +103,11 @@ def same_enough(a, b):
 
 
 def pixels(path):
-    out = subprocess.run(['convert', path, 'rgb:-'], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        out = subprocess.run(['convert', path, 'rgb:-'], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             timeout=10)
+    except subprocess.TimeoutExpired:
+        return b''
     return out.stdout if out.returncode == 0 else b''
 
 
@@ -142,6 +150,21 @@ def take_view(iwad, workdir, weapon, wad, level, out):
         engine.wait()
 
 
+def run_group(cmd, timeout):
+    """Runs cmd in a process group of its own; when it outlasts the time,
+    the whole group ends (the X server that xvfb-run started included)."""
+    proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        return proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            return proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            return proc.wait()
+
+
 def main():
     if len(sys.argv) >= 2 and sys.argv[1] == '--inside':
         # argv: --inside IWAD WORKDIR WEAPON WAD LEVEL OUT
@@ -171,8 +194,7 @@ def main():
             ok = False
             # A display number raced for by another test's Xvfb: try again.
             for _attempt in range(3):
-                run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-                ok = run.returncode == 0 and os.path.exists(out)
+                ok = run_group(cmd, 120) == 0 and os.path.exists(out)
                 if ok:
                     break
             print('%s: %s' % (spec, 'taken' if ok else 'FAILED'))
