@@ -92,7 +92,7 @@ constexpr uint32_t FRAME_MS = 16;
 // IDLE_SLEEP_MS once nothing has happened for IDLE_AFTER_MS.
 constexpr int BUSY_POLLS = 50;
 constexpr uint32_t IDLE_AFTER_MS = 500;
-constexpr uint32_t IDLE_SLEEP_MS = 4;
+constexpr uint32_t IDLE_SLEEP_MS = 10;
 
 class Sdl final : public Backend {
 public:

@@ -61,21 +61,77 @@ TEST_F(RasterChanges, EveryOperationMarksWhatItChanged)
     } cases[] = {
         {"line", [] { line(10, 20, 200, 90); }, 191 * 71},
         {"steep line backwards", [] { line(50, 400, 40, 30); }, 11 * 371},
-        {"thick line", [] { setlinestyle(SOLID_LINE, 0, THICK_WIDTH); line(100, 100, 300, 110); setlinestyle(SOLID_LINE, 0, NORM_WIDTH); }, 201 * 13},
-        {"line clipped by the viewport", [] { setviewport(100, 100, 199, 149, 1); line(-500, -300, 600, 400); setviewport(0, 0, 639, 479, 1); }, 100 * 50},
+        {"thick line",
+         [] {
+             setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+             line(100, 100, 300, 110);
+             setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+         },
+         201 * 13},
+        {"line clipped by the viewport",
+         [] {
+             setviewport(100, 100, 199, 149, 1);
+             line(-500, -300, 600, 400);
+             setviewport(0, 0, 639, 479, 1);
+         },
+         100 * 50},
         {"line off the screen", [] { line(-50, -10, -5, -300); }, 0},
-        {"XOR line", [] { setwritemode(XOR_PUT); line(5, 470, 600, 460); setwritemode(COPY_PUT); }, 596 * 11},
-        {"bar", [] { setfillstyle(SOLID_FILL, 4); bar(30, 40, 80, 60); }, 51 * 21},
-        {"bar in a viewport", [] { setviewport(0, 18, 453, 460, 1); setfillstyle(SOLID_FILL, 4); bar(-10, -10, 20, 5); setviewport(0, 0, 639, 479, 1); }, 21 * 6},
-        {"disc at the edge", [] { setfillstyle(SOLID_FILL, 9); pieslice(636, 240, 0, 360, 10); }, 14 * 21},
+        {"XOR line",
+         [] {
+             setwritemode(XOR_PUT);
+             line(5, 470, 600, 460);
+             setwritemode(COPY_PUT);
+         },
+         596 * 11},
+        {"bar",
+         [] {
+             setfillstyle(SOLID_FILL, 4);
+             bar(30, 40, 80, 60);
+         },
+         51 * 21},
+        {"bar in a viewport",
+         [] {
+             setviewport(0, 18, 453, 460, 1);
+             setfillstyle(SOLID_FILL, 4);
+             bar(-10, -10, 20, 5);
+             setviewport(0, 0, 639, 479, 1);
+         },
+         21 * 6},
+        {"disc at the edge",
+         [] {
+             setfillstyle(SOLID_FILL, 9);
+             pieslice(636, 240, 0, 360, 10);
+         },
+         14 * 21},
         {"pixel", [] { putpixel(639, 479, 200); }, 1},
-        {"text", [] { setcolor(15); outtextxy(20, 300, "Hello"); }, 40 * 8},
-        {"text past the edge", [] { setcolor(15); outtextxy(620, 476, "Hello"); }, 20 * 4},
+        {"text",
+         [] {
+             setcolor(15);
+             outtextxy(20, 300, "Hello");
+         },
+         40 * 8},
+        {"text past the edge",
+         [] {
+             setcolor(15);
+             outtextxy(620, 476, "Hello");
+         },
+         20 * 4},
         {"image", [] { putimage(500, 100, image.data(), COPY_PUT); }, 30 * 20},
         {"image half off", [] { putimage(-15, 470, image.data(), XOR_PUT); }, 15 * 10},
-        {"viewport cleared", [] { setviewport(10, 10, 109, 59, 1); clearviewport(); setviewport(0, 0, 639, 479, 1); }, 100 * 50},
+        {"viewport cleared",
+         [] {
+             setviewport(10, 10, 109, 59, 1);
+             clearviewport();
+             setviewport(0, 0, 639, 479, 1);
+         },
+         100 * 50},
         {"screen cleared", [] { cleardevice(); }, 640 * 480},
-        {"pointer shown", [] { plat::headless::SetMouse(320, 240, 0); ShowMousePointer(); }, 10 * 16},
+        {"pointer shown",
+         [] {
+             plat::headless::SetMouse(320, 240, 0);
+             ShowMousePointer();
+         },
+         10 * 16},
         {"pointer moved", [] { MouseMoved(325, 243); }, 15 * 19},
         {"raised box", [] { DrawScreenBox3D(200, 300, 400, 350); }, 201 * 51},
         {"button text", [] { DrawButtonText(100, 100, 180, 1, BLACK, "OK"); }, 81 * 16},

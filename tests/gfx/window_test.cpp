@@ -79,14 +79,18 @@ protected:
         std::printf("renderer: %s\n", plat::ScreenRenderer());
         SetTestPalette(0);
         Pump(300);
-        window_ = testrun::RunShell("xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1").out;
+        const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(getpid());
+        window_ = testrun::RunShell(search + " | head -n 1").out;
         while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' '))
             window_.pop_back();
         ASSERT_FALSE(window_.empty()) << "no window found";
     }
     void TearDown() override { TermGfx(); }
 
-    void X(const std::string &args) { ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << args; }
+    static void X(const std::string &args)
+    {
+        ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << args;
+    }
 
     // The window's picture is the framebuffer, placed and scaled as the
     // backend places it; tries again for a while (the X server may not have
