@@ -118,9 +118,15 @@ public:
                 gl = gl || WantsOpenGL(c);
         window_ = SDL_CreateWindow("ZOVEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                                    height * scale, SDL_WINDOW_RESIZABLE | (gl ? SDL_WINDOW_OPENGL : 0));
+        if (!window_ && gl) {
+            // No OpenGL here at all.
+            gl = false;
+            window_ = SDL_CreateWindow("ZOVEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                       height * scale, SDL_WINDOW_RESIZABLE);
+        }
         if (window_) {
             if (measure)
-                presenter_ = Fastest(width, height);
+                presenter_ = Fastest(width, height, gl);
             else
                 presenter_ = MakePresenter(window_, want, width, height);
             // Whatever was named, a window that shows something.
@@ -342,12 +348,15 @@ private:
     bool badNameSaid_ = false;
 
     // Times a few presents of a whole frame with each candidate and keeps
-    // the cheapest (remembered for the later windows of the run).
-    std::unique_ptr<Presenter> Fastest(int width, int height)
+    // the cheapest (remembered for the later windows of the run); the
+    // OpenGL ones only on a window made for OpenGL.
+    std::unique_ptr<Presenter> Fastest(int width, int height, bool gl)
     {
         std::unique_ptr<Presenter> best;
         double bestCost = 0;
         for (const std::string &name : PresenterCandidates()) {
+            if (WantsOpenGL(name) && !gl)
+                continue;
             std::unique_ptr<Presenter> p = MakePresenter(window_, name, width, height);
             if (!p)
                 continue;

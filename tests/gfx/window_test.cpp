@@ -72,6 +72,8 @@ protected:
     void SetUp() override
     {
         dir_ = std::getenv("ZOVEK_WINDOW_CHILD");
+        if (!dir_)
+            GTEST_SKIP() << "runs only under xvfb-run, from Window.ShowsWhatTheRasterDrewWithEveryRenderer";
         plat::detail::SetBackend(plat::detail::MakeSdlBackend());
         VideoMode = 2;
         InitGfx();
@@ -85,7 +87,11 @@ protected:
             window_.pop_back();
         ASSERT_FALSE(window_.empty()) << "no window found";
     }
-    void TearDown() override { TermGfx(); }
+    void TearDown() override
+    {
+        if (dir_)
+            TermGfx();
+    }
 
     static void X(const std::string &args)
     {
@@ -164,8 +170,6 @@ protected:
 // Runs inside xvfb-run, started by the test below.
 TEST_F(WindowChild, ShowsWhatTheRasterDrew)
 {
-    if (!dir_)
-        GTEST_SKIP() << "runs only under xvfb-run, from Window.ShowsWhatTheRasterDrewWithEveryRenderer";
     DrawPicture();
     ExpectShown("start");
 
