@@ -193,16 +193,18 @@ void AsLevelChange(F command)
         DropVanishedObjects();
 }
 
-void ReadPointer()
+// The pointer, and where the cycle turns them into keys the buttons: each
+// change of the buttons is told to one read, so only that read takes them.
+void ReadPointer(bool buttons = false)
 {
     if (UseMouse)
-        GetMouseCoords(&PointerX, &PointerY, &Edit.buttons);
+        GetMouseCoords(&PointerX, &PointerY, buttons ? &Edit.buttons : nullptr);
 }
 
 // The mouse section of a cycle; false when the cycle ends here.
 bool MouseSection(uint16_t *key, uint16_t *altkey)
 {
-    ReadPointer();
+    ReadPointer(true);
     // The wheel zooms only over the map; turned elsewhere it is dropped.
     Edit.wheel += plat::MouseWheel();
     if (!InMapArea(PointerX, PointerY))

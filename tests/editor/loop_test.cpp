@@ -116,6 +116,23 @@ TEST_F(Loop, ClicksReachTheirCommands)
     EXPECT_EQ(Beeps() - beeps, 1);
 }
 
+// Quick clicks, one after the other with nothing in between (a touchpad's
+// taps), are each one click: ten Shift+clicks in Things mode insert ten
+// Things, each where its click was.
+TEST_F(Loop, QuickClicksAreNeverLost)
+{
+    EditMode = KIND_THING;
+    const int16_t before = NumThings;
+    std::string script = At(64, 96) + "hold shift\n";
+    for (int i = 0; i < 10; i++)
+        script += "click left " + std::to_string(X(16 + 8 * i)) + " " + std::to_string(Y(96)) + "\n";
+    script += "hold none\nwait 20\n";
+    EXPECT_FALSE(Run(script));
+    ASSERT_EQ(NumThings, before + 10);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(Things[before + i].xpos, 16 + 8 * i) << i;
+}
+
 // The pick-up delay is time: 0.15 s for the option's 100, however many
 // cycles run meanwhile.  A mark shows which object is current.
 TEST_F(Loop, PickupDelayIsMeasuredInTime)
