@@ -193,16 +193,18 @@ void AsLevelChange(F command)
         DropVanishedObjects();
 }
 
-void ReadPointer()
+// The pointer, and where the cycle turns them into keys the buttons: each
+// change of the buttons is told to one read, so only that read takes them.
+void ReadPointer(bool buttons = false)
 {
     if (UseMouse)
-        GetMouseCoords(&PointerX, &PointerY, &Edit.buttons);
+        GetMouseCoords(&PointerX, &PointerY, buttons ? &Edit.buttons : nullptr);
 }
 
 // The mouse section of a cycle; false when the cycle ends here.
 bool MouseSection(uint16_t *key, uint16_t *altkey)
 {
-    ReadPointer();
+    ReadPointer(true);
     // The wheel zooms only over the map; turned elsewhere it is dropped.
     Edit.wheel += plat::MouseWheel();
     if (!InMapArea(PointerX, PointerY))
@@ -227,7 +229,12 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
     }
     if (x >= 0 && x <= ScrMaxX - 186 && y >= ScrMaxY - 18) {
         FirstTimeOff();
-        return false;
+        // Keys are read here as anywhere (the arrow keys can bring the
+        // pointer here); a click does nothing.
+        if (!plat::KeyWaiting())
+            return false;
+        Edit.oldbuttons = buttons;
+        return true;
     }
     if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= 18 && y <= ScrMaxY - 58 && !plat::KeyWaiting()) {
         FirstTimeOff();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "level/levels.h"
@@ -118,6 +119,9 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
 // Writes the level into the new PWAD outfile: the marker and the ten lumps.
 // The data goes to a temporary file beside outfile that replaces it only
 // when complete.  False when the file could not be made or written
-// (report->error says why); outfile is then as it was.
+// (report->error says why); outfile is then as it was.  With backup, a file
+// at outfile is kept under that name (CommitReplacementFile: *keptas is
+// where it went; when that is not backup, report->error says why).
 Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp = 1,
+                    const char *backup = nullptr, std::string *keptas = nullptr,
                     const SaveOptions &options = SaveOptions());

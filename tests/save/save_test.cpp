@@ -292,7 +292,7 @@ TEST_F(SaveTest, ProgressGoesToTheCallbacksGiven)
     options.progress.meter = [&](double f) { meter.push_back(f); };
     options.progress.nodes = [&](double f) { nodes.push_back(f); };
     SaveReport report;
-    ASSERT_EQ(WriteLevelFile((dir + "/OUT.WAD").c_str(), 1, &report, 1, options), 1) << report.error;
+    ASSERT_EQ(WriteLevelFile((dir + "/OUT.WAD").c_str(), 1, &report, 1, nullptr, nullptr, options), 1) << report.error;
     EXPECT_EQ(phases, (std::vector<std::string>{"Rebuilding the NODES... 4", "Rebuilding the REJECT data... 15",
                                                 "Rebuilding the BLOCKMAP... 14"}));
     ASSERT_EQ(nodes.size(), static_cast<size_t>(report.numSSectors));
