@@ -1,8 +1,10 @@
-// Choosing partition lines: what evaluating one candidate works on (the
-// list's segs in compact arrays, and a tree of boxes over large lists) and
-// the evaluators.  candidates.cpp counts a candidate (with the processor's
-// wide vector instructions where it has them); search.cpp runs over the
-// candidates of a list, on one thread or two.  For src/nodes only.
+// Choosing partition lines: what evaluating candidates works on (the
+// list's segs in compact arrays, a tree of boxes over large lists, their
+// candidates grouped by line: seg_arrays.cpp) and the evaluators.
+// candidates.cpp counts a candidate and lines.cpp the candidates of one
+// line (with the processor's wide vector instructions where it has them);
+// search.cpp runs over the candidates of a list, on one thread or two.  For
+// src/nodes only.
 #pragma once
 
 #include <cmath>
