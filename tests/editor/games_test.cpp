@@ -188,18 +188,56 @@ TEST_F(GamePanel, NamesAreTheGames)
         Panel(KIND_THING, thing);
         Shot(std::string("panel_thing_") + GameName(c.game));
         EXPECT_TRUE(Shows(45, WHITE, c.thing));
-        // Doom's sprite fills part of the area; Heretic's catalogue has none.
+        // Doom's sprite on the grey area; Heretic's catalogue has none (a
+        // black box says so).
         const int x0 = PanelLeft(), bottom = PanelBottom();
         const long area = static_cast<long>(ScrMaxX - 5 - (x0 + 5) + 1) * 121;
         const long grey = Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY));
-        if (c.game == GAME_DOOM) {
-            EXPECT_LT(grey, area - 200) << "no sprite";
-        }
+        const long black = Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(BLACK));
+        EXPECT_EQ(grey < area - 200 && black < area / 2, c.game == GAME_DOOM) << "the sprite, or none";
         Panel(KIND_LINEDEF, line);
         EXPECT_TRUE(Shows(LineTypeY(), WHITE, c.line));
         Panel(KIND_SECTOR, sector);
         EXPECT_TRUE(Shows(SECTOR_TYPE_Y + 2, WHITE, c.sector));
     }
+}
+
+// A sprite the catalogue names by frame and rotation ("SPIDA1") that the
+// WAD stores paired with its mirror ("SPIDA1D1", as Doom's own main WAD
+// does) is found under that name.
+TEST_F(GamePanel, PairedSpritesAreFound)
+{
+    std::string playpal, spider;
+    for (const wadbuilder::WadEntry &e : wadbuilder::ReadWad(testpaths::FreedoomWad()).entries) {
+        if (e.name == "PLAYPAL")
+            playpal.assign(e.data.begin(), e.data.end());
+        if (e.name == "SPIDA1")
+            spider.assign(e.data.begin(), e.data.end());
+    }
+    ASSERT_FALSE(playpal.empty() || spider.empty());
+    static char wad[600];
+    std::snprintf(wad, sizeof wad, "%s", (dir + "/PAIRED.WAD").c_str());
+    wadbuilder::WadBuilder("IWAD")
+        .Add("PLAYPAL", playpal)
+        .Marker("S_START")
+        .Add("SPIDA1D1", spider)
+        .Marker("S_END")
+        .Write(wad);
+    CloseWadFiles();
+    ::testing::internal::CaptureStdout();
+    OpenMainWad(wad);
+    ::testing::internal::GetCapturedStdout();
+    SetCurrentGame(GAME_DOOM);
+    edittest::SetArrays({{0, 0, 0, 7, 7}}, {}, {}, {}, {});
+    OpenScreen(uitest::MODE_1024);
+    Panel(KIND_THING, 0);
+    EXPECT_TRUE(Shows(45, WHITE, "(Spider Mastermind)"));
+    const int x0 = PanelLeft(), bottom = PanelBottom();
+    const long area = static_cast<long>(ScrMaxX - 5 - (x0 + 5) + 1) * 121;
+    // The sprite on the grey area, not the black box that says there is no
+    // picture.
+    EXPECT_LT(Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
+    EXPECT_LT(Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(BLACK)), area / 2) << "no sprite";
 }
 
 } // namespace
