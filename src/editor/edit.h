@@ -7,13 +7,14 @@
 
 #include "core/core.h"
 
-// Edits level E<episode>M<mission> (0 = not given: the editor asks), or a
-// new, empty level when newlevel is 1.
+// Edits level E<episode>M<mission>, or MAP<mission> for episode 0 (mission
+// 0 = not given: the editor asks), or a new, empty level when newlevel is 1.
 void EditLevel(int16_t episode, int16_t mission, Bool newlevel);
 
 // Asks for the name of the WAD file that a save of level
-// E<episode>M<mission> writes: the level's patch WAD by default, else
-// "E<episode>M<mission>.WAD"; ".WAD" is appended when the name lacks it,
+// E<episode>M<mission> (MAPxx for episode 0) writes: the level's patch WAD
+// by default, else the level's name and ".WAD" ("E1M1.WAD", "MAP01.WAD");
+// ".WAD" is appended when the name lacks it,
 // and the main WAD is refused.  When the name is a WAD file the program has
 // open, that file is first renamed to its backup (".BAK") or, with
 // RevisionTrack, to its next revision (".R0" .. ".R99"), and its record
@@ -23,7 +24,7 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel);
 // (the user has been told).
 char *GetWadFileName(int16_t episode, int16_t mission);
 
-// Shows "Reading data for level E<episode>M<mission>..." and reads the level
+// Shows "Reading data for level E1M1..." (or MAPxx) and reads the level
 // (ReadLevelData): how the editor loads a level on its screen.
 void ReadLevelForEditing(int16_t episode, int16_t mission);
 
