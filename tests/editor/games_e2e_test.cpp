@@ -110,6 +110,18 @@ TEST_F(GamesE2E, Freedoom2Map01EditedSavedAndPlayed)
     ASSERT_TRUE(w.ok) << r.out;
     ASSERT_EQ(w.entries.size(), 11u);
     EXPECT_EQ(w.entries[0].name, "MAP02");
+    // MAP01's LineDefs (freedoom2.wad's MAP02 has other ones).
+    std::vector<int32_t> linedefs;
+    std::string level;
+    for (const wadbuilder::WadEntry &e : wadbuilder::ReadWad(wad).entries) {
+        if (e.name.rfind("MAP", 0) == 0)
+            level = e.name;
+        else if (e.name == "LINEDEFS" && (level == "MAP01" || level == "MAP02"))
+            linedefs.push_back(e.size);
+    }
+    ASSERT_EQ(linedefs.size(), 2u);
+    ASSERT_NE(linedefs[0], linedefs[1]);
+    EXPECT_EQ(w.entries[2].size, linedefs[0]);
     EXPECT_TRUE(fs::exists(dir + "/MAP01.BAK"));
     // The level was MAP01 moved once and then again.
     check = Python("editor/check_moved.py", Quote(wad) + " " + Quote(dir + "/MAP01.BAK") + " MAP01 80 40");
