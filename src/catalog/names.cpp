@@ -326,7 +326,6 @@ int16_t GetNumLineDefMenuRows()
     return catalog::LineDefTable().count;
 }
 
-
 const char *GetLineDefFlagsLongName(int16_t flags)
 {
     if (flags & 0x0100) return "Already on the map at startup";

@@ -2,6 +2,7 @@
 // types in both): the types of the original games, named in the manner of
 // Heretic's catalogue, and the order of their pickers.
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // with their map radii, and the first sprite of each.  Doom II's catalogue
 // is Doom's with the types Doom II added; Doom's leaves those out (its main
 // WAD has no sprites for them).
+#include <iterator>
 #include <vector>
 
 #include "catalog/tables.h"
