@@ -223,7 +223,7 @@ int16_t MakeStairsFromSectors(SelPtr sectors)
     for (SelPtr cur = sectors; cur; cur = cur->next)
         count++;
     if (count < 3) {
-        OpNotify("You must select at least 3 sectors to create stairs.", nullptr);
+        OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
         return -1;
     }
     const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, DefaultStairHeight,
@@ -241,7 +241,7 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
         if (IsSectorNum(cur->objnum))
             steps.push_back(cur->objnum);
     if (steps.size() < 3) {
-        OpNotify("You must select at least 3 sectors to create stairs.", nullptr);
+        OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
         return -1;
     }
     if (stepdif < 1 || stepdif > 20)

@@ -71,12 +71,9 @@ void ThingPanel(int16_t objnum)
     char text[40];
     std::snprintf(text, sizeof text, "Thing #%d", objnum);
     PanelBox(28, 44, DARKGRAY, YELLOW, text);
-    // The name in brackets when it fits, else as much of it as fits.
-    const char *name = GetThingName(t.type);
-    if (std::strlen(name) + 2 <= static_cast<size_t>((x1 - x0 - 12) / 8))
-        std::snprintf(text, sizeof text, "(%s)", name);
-    else
-        std::snprintf(text, sizeof text, "%s", name);
+    // The name in brackets, cut inside them when it does not fit.
+    const int room = std::max(0, (x1 - x0 - 12) / 8 - 2);
+    std::snprintf(text, sizeof text, "(%.*s)", room, GetThingName(t.type));
     PanelBox(44, 54, DARKGRAY, WHITE, text);
 
     const bool monster = IsMonster(t.type);

@@ -228,7 +228,12 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
     }
     if (x >= 0 && x <= ScrMaxX - 186 && y >= ScrMaxY - 18) {
         FirstTimeOff();
-        return false;
+        // Keys are read here as anywhere (the arrow keys can bring the
+        // pointer here); a click does nothing.
+        if (!plat::KeyWaiting())
+            return false;
+        Edit.oldbuttons = buttons;
+        return true;
     }
     if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= 18 && y <= ScrMaxY - 58 && !plat::KeyWaiting()) {
         FirstTimeOff();

@@ -1,6 +1,10 @@
 // The editor loop driven by event scripts on a small level: clicks turned
 // into keys, the pick-up delay, dragging on a grid, the selection box, edge
 // scrolling, the wheel, the keyboard pointer and the state of one edit.
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "core/options.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
@@ -257,6 +261,23 @@ TEST_F(Loop, TheWheelZoomsAboutThePointer)
     // Over the panel it does nothing.
     EXPECT_FALSE(Run("wheel up 600 200\nwait 20\n"));
     EXPECT_EQ(Scale, 1.0f);
+}
+
+// Keys typed while the pointer rests on the status line are read there, as
+// anywhere: a mode key works and Esc leaves.  (They used to stay unread
+// until the pointer left, and a script that ended there never ended: the
+// run is a child process that an alarm stops.)
+TEST_F(Loop, KeysAreReadWhileThePointerRestsOnTheStatusLine)
+{
+    EditMode = KIND_VERTEX;
+    const int y = ScrMaxY - 5;
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            const bool left = Run(Move(100, y) + "key t\n" + Move(120, y) + "key esc\n");
+            std::exit(left && EditMode == KIND_THING ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Without a mouse the arrow keys move the pointer, and picking follows it.
