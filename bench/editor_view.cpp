@@ -4,9 +4,10 @@
 // sdl backend's window with its present (run under xvfb-run, or on a
 // desktop); the picking of a Sector under the pointer; one step of a drag
 // of 1,000 selected Vertices, and of every LineDef with and without the
-// redraw that follows it; the highlight of every Sector selected.  Frames
-// per second are reported.  Each benchmark starts from E1M5 as read and a
-// fresh editor (LoadE1M5), whatever ran before it.
+// redraw that follows it; the highlight of every Sector selected; the
+// Things under each game's catalogue.  Frames per second are reported.
+// Each benchmark starts from E1M5 as read and a fresh editor (LoadE1M5),
+// whatever ran before it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "editor/selection.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
@@ -86,6 +88,30 @@ void BM_DrawMapHeadless(benchmark::State &state) { DrawMapBench(state, false); }
 void BM_DrawMapSdl(benchmark::State &state) { DrawMapBench(state, true); }
 BENCHMARK(BM_DrawMapHeadless)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawMapSdl)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Things mode under each game's catalogue (each Thing's colour and radius
+// looked up in it; Doom II's is the largest).
+void BM_DrawThingsPerGame(benchmark::State &state)
+{
+    const Game game = static_cast<Game>(state.range(0));
+    if (!LoadE1M5()) {
+        state.SkipWithError("freedoom1.wad is not readable");
+        return;
+    }
+    if (!OpenScreen(false)) {
+        state.SkipWithError("no screen");
+        return;
+    }
+    SetCurrentGame(game);
+    EditMode = KIND_THING;
+    FitView();
+    for (auto _ : state)
+        DrawMap(KIND_THING, 0, 0);
+    state.SetLabel(GameName(game));
+    SetCurrentGame(GAME_HERETIC);
+    TermGfx();
+}
+BENCHMARK(BM_DrawThingsPerGame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The present alone: what the sdl backend adds to every frame.
 void BM_PresentSdl(benchmark::State &state)

@@ -20,6 +20,7 @@
 #include "editor/undo.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "platform/platform.h"
 #include "wad/wads.h"
@@ -300,7 +301,7 @@ void StartEdit(int16_t episode, int16_t mission)
     if (file && std::strcmp(file, MainWad) != 0)
         std::snprintf(WorkFilename, sizeof WorkFilename, "%s", file);
     else
-        std::snprintf(WorkFilename, sizeof WorkFilename, "E%dM%d.WAD", episode, mission);
+        std::snprintf(WorkFilename, sizeof WorkFilename, "%s.WAD", LevelMarkerName(episode, mission).c_str());
     pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
     // A recovered level is not what its file holds.
     MadeChanges = Edit.Recovered;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/games.h"
 #include "editor/ask.h"
 #include "editor/changes.h"  // KindWord
 #include "level/level_refs.h"
@@ -460,7 +461,7 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
             t = Things[copyfrom];
         } else {
             t.angle = 0;
-            t.type = 3004;
+            t.type = GetGameInfo().newThingType;
             t.when = 7;
         }
         t.xpos = xpos;

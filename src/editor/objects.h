@@ -20,6 +20,10 @@ extern int16_t DefaultFloorHeight;
 extern int16_t DefaultCeilingHeight;
 extern int16_t DefaultStairHeight;
 
+// Every default texture and flat that no option set takes the current
+// game's (start-up calls it once the game is known).
+void UseGameDefaultTextures();
+
 // Writes a texture name into an 8-character name field of a SideDef or
 // Sector (NUL-padded, not terminated when all 8 are used; null is "").
 void SetTextureName(char *field, const char *name);

@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "core/memory.h"
+#include "level/game.h"
 #include "level/swapmem.h"
 
 namespace {
@@ -103,7 +104,7 @@ void ReadLevelLumps();
 void ReadLevelData(int16_t episode, int16_t mission)
 {
     StartReading();
-    std::snprintf(LevelName, sizeof LevelName, "E%dM%d", episode, mission);
+    std::snprintf(LevelName, sizeof LevelName, "%s", LevelMarkerName(episode, mission).c_str());
     Level = FindMasterDir(MasterDir, LevelName);
     if (Level == nullptr)
         ProgError("level data not found");

@@ -43,9 +43,10 @@ TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
     EXPECT_EQ(InsertObject(KIND_THING, -1, 13, -3), 1);
     EXPECT_EQ(MadeChanges, 1);
     EXPECT_EQ(MadeMapChanges, 0);  // Things leave the BSP data alone
+    // A new Thing is a real Thing of the game (Heretic's Gargoyle here).
     const Thing t = Things[NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{t.xpos, t.ypos, t.angle, t.type, t.when}),
-              (std::vector<int16_t>{13, -3, 0, 3004, 7}));
+              (std::vector<int16_t>{13, -3, 0, 66, 7}));
     InsertObject(KIND_THING, 0, 100, 200);
     const Thing c = Things[NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{c.xpos, c.ypos, c.angle, c.type, c.when}),
