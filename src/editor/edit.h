@@ -24,8 +24,9 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel);
 char *GetWadFileName(int16_t episode, int16_t mission);
 
 // Shows "Reading data for level E<episode>M<mission>..." and reads the level
-// (ReadLevelData): how the editor loads a level on its screen.
-void ReadLevelForEditing(int16_t episode, int16_t mission);
+// (TryReadLevelData): how the editor loads a level on its screen.  False
+// when the loader refuses the level (*error says why; nothing is loaded).
+bool ReadLevelForEditing(int16_t episode, int16_t mission, std::string *error);
 
 // The editor's save of the level into outfile: asks whether to rebuild the
 // BSP data when the geometry changed (not in Expert mode; a level without

@@ -83,9 +83,20 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
     CheckMouseDriver();
     if (mission < 1)
         SelectLevel(&episode, &mission);
+    std::string refused;
     if (mission > 0) {
         ClearScreen();
-        ReadLevelForEditing(episode, mission);
+        if (!ReadLevelForEditing(episode, mission, &refused)) {
+            // A damaged level is refused, not the end of the program: back to
+            // the shell, with the loader's message on the console.
+            TermGfx();
+            ClearPointerShadeArea();
+            ForgetWTextureNames();
+            ForgetFTextureNames();
+            Beep();
+            plat::ConsolePrintf("[Level E%dM%d cannot be edited: %s.]\n\r", episode, mission, refused.c_str());
+            return;
+        }
         if (newlevel) {
             ForgetLevelData();
             MapMinX = MapMinY = -4000;
@@ -94,8 +105,7 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
         }
         // Once per run: which default textures of new objects the WAD lacks.
         WarnMissingDefaultTextures();
-        if (!newlevel)
-            OfferRecovery();
+        OfferRecovery();
         LogMessage(": Editing E%dM%d...\n", episode, mission);
         StartAutosave();
         EditorLoop(episode, mission);

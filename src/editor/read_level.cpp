@@ -4,8 +4,8 @@
 #include "level/levels.h"
 #include "ui/menus.h"
 
-void ReadLevelForEditing(int16_t episode, int16_t mission)
+bool ReadLevelForEditing(int16_t episode, int16_t mission, std::string *error)
 {
     DisplayMessage(-1, -1, "Reading data for level E%dM%d...", episode, mission);
-    ReadLevelData(episode, mission);
+    return TryReadLevelData(episode, mission, error);
 }

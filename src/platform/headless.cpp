@@ -27,9 +27,10 @@
 //   mouse off|on        the mouse driver is absent / present
 //   idle                nothing more happens, ever, and the program is not
 //                       ended for want of input: it polls or waits (each
-//                       poll also takes a millisecond of real time) until
-//                       something outside ends it -- for tests that stop
-//                       the program with a signal
+//                       poll, and each millisecond of a wait for a key,
+//                       takes a millisecond of real time and of the clock)
+//                       until something outside ends it -- for tests that
+//                       stop the program with a signal
 //
 // Pacing: an event is handed to the program when it polls for input, and the
 // next one only after the program has taken the last: a key once it has been
@@ -54,6 +55,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -87,6 +89,9 @@ enum class Gate { None, KeyRead, MouseSeen, ShiftSeen, WheelTaken, Time };
 
 constexpr int STUCK_POLLS = 2000;
 constexpr int IDLE_POLLS = 5000;
+// A wait that a key-waiting program passes goes by in steps of this many
+// milliseconds when an idle hook is set (it sees the clock on the way).
+constexpr uint32_t IDLE_STEP_MS = 100;
 
 class Headless final : public detail::Backend {
 public:
@@ -149,13 +154,24 @@ public:
 
     void WaitKey() override
     {
-        while (idle && S().keys.empty())
+        // Idle: the clock goes on as fast as the real one (as while polling).
+        while (idle && S().keys.empty()) {
             usleep(1000);
+            now++;
+            detail::Idle();
+        }
         while (S().keys.empty()) {
             // The program waits on the keyboard alone: pending waits pass at
-            // once and mouse and modifier changes need not be seen.
-            if (gate == Gate::Time && now < gateTime)
+            // once (in steps, with an idle hook to call on the way) and mouse
+            // and modifier changes need not be seen.
+            if (gate == Gate::Time && now < gateTime) {
+                if (detail::IdleHookSet()) {
+                    now = std::min(gateTime, now + IDLE_STEP_MS);
+                    detail::Idle();
+                    continue;
+                }
                 now = gateTime;
+            }
             if (gate == Gate::MouseSeen || gate == Gate::ShiftSeen || gate == Gate::WheelTaken)
                 gate = Gate::None;
             if (script.empty() && gate == Gate::None) {

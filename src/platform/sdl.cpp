@@ -210,6 +210,8 @@ public:
                 Handle(ev);
             else
                 SDL_Delay(2);
+            if (S().keys.empty())
+                Idle();
         }
         emptyPolls_ = 0;
     }
