@@ -420,27 +420,43 @@ TEST_F(Recovery, AFileAnotherRunningSessionHoldsIsNeitherOfferedNorRemoved)
 {
     setenv("ZOVEK_AUTOSAVE_MINUTES", "0.5", 1);
     EndAutosave();
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(pipe(toChild), 0);
-    ASSERT_EQ(pipe(fromChild), 0);
+    // The other session: a child process that writes its level and holds its
+    // file until told to end (or until this test ends, however it ends).
+    struct OtherSession {
+        int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
+        pid_t pid = -1;
+        void End()
+        {
+            if (pid <= 0)
+                return;
+            close(toChild[1]);
+            waitpid(pid, nullptr, 0);
+            close(fromChild[0]);
+            pid = -1;
+        }
+        ~OtherSession() { End(); }
+    } other;
+    ASSERT_EQ(pipe(other.toChild), 0);
+    ASSERT_EQ(pipe(other.fromChild), 0);
     Load(1);
     const int16_t x = Things[2].xpos;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The other session: its level written, held until told to end.
+    other.pid = fork();
+    ASSERT_GE(other.pid, 0);
+    if (other.pid == 0) {
+        close(other.toChild[1]);
+        close(other.fromChild[0]);
         MoveThing(24);
         std::string error;
         const char done = WriteRecoveryFile(&error) ? 'w' : 'f';
-        (void)!write(fromChild[1], &done, 1);
+        (void)!write(other.fromChild[1], &done, 1);
         char c;
-        (void)!read(toChild[0], &c, 1);
+        (void)!read(other.toChild[0], &c, 1);  // the end of the pipe: told to end
         _exit(0);
     }
-    close(toChild[0]);
-    close(fromChild[1]);
+    close(other.toChild[0]);
+    close(other.fromChild[1]);
     char done = 0;
-    ASSERT_EQ(read(fromChild[0], &done, 1), 1);
+    ASSERT_EQ(read(other.fromChild[0], &done, 1), 1);
     ASSERT_EQ(done, 'w');
     const std::vector<std::string> theirs = Files();
     ASSERT_EQ(theirs.size(), 1u);
@@ -463,11 +479,7 @@ TEST_F(Recovery, AFileAnotherRunningSessionHoldsIsNeitherOfferedNorRemoved)
     EXPECT_EQ(wadbuilder::ReadFile(state + "/zovek/" + theirs[0]), bytes);
 
     // The other session ends without removing its file: now it is offered.
-    (void)!write(toChild[1], "x", 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(toChild[1]);
-    close(fromChild[0]);
+    other.End();
     Load(1);
     Drive("key y", [&] { taken = OfferRecovery(); });
     EXPECT_EQ(taken, 1);
