@@ -8,7 +8,9 @@
 #include "core/core.h"
 
 // Edits level E<episode>M<mission> (0 = not given: the editor asks), or a
-// new, empty level when newlevel is 1.
+// new, empty level when newlevel is 1.  A level the loader refuses is not
+// edited: "[Level ExMy cannot be edited: <the loader's message>.]" goes to
+// the console and the shell goes on.
 void EditLevel(int16_t episode, int16_t mission, Bool newlevel);
 
 // Asks for the name of the WAD file that a save of level
