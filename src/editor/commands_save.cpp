@@ -65,23 +65,41 @@ void SaveAsCommand()
     char *name = GetWadFileName(Edit.episode, Edit.mission);
     if (!name)
         return;
-    if (target != Level) {
-        // The chosen level's entries take the current level's data, so the
-        // save copies what it does not rebuild from there, under the chosen
-        // level's name.
-        MDirPtr to = target, from = Level;
-        to->wadfile = from->wadfile;
-        for (int i = 0; i < 10; i++) {
-            to = to->next;
-            from = from->next;
-            to->wadfile = from->wadfile;
-            to->dir = from->dir;
-        }
-        Level = target;
-        Edit.episode = e;
-        Edit.mission = m;
+    if (target == Level) {
+        SaveTo(name);
+        return;
     }
-    SaveTo(name);
+    // The chosen level's entries take the current level's data, so the save
+    // copies what it does not rebuild from there, under the chosen level's
+    // name.  A save that fails gives them back their own: the master
+    // directory still has the chosen level, and the edit goes on with this
+    // one.
+    struct Entry {
+        WadPtr wadfile;
+        Directory dir;
+    } before[11];
+    MDirPtr to = target, from = Level;
+    for (int i = 0; i < 11; i++, to = to->next, from = from->next) {
+        before[i] = {to->wadfile, to->dir};
+        to->wadfile = from->wadfile;
+        if (i > 0)
+            to->dir = from->dir;
+    }
+    MDirPtr const current = Level;
+    const int16_t episode = Edit.episode, mission = Edit.mission;
+    Level = target;
+    Edit.episode = e;
+    Edit.mission = m;
+    if (SaveTo(name))
+        return;
+    to = target;
+    for (int i = 0; i < 11; i++, to = to->next) {
+        to->wadfile = before[i].wadfile;
+        to->dir = before[i].dir;
+    }
+    Level = current;
+    Edit.episode = episode;
+    Edit.mission = mission;
 }
 
 Bool SaveCommand()

@@ -16,14 +16,20 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel);
 // Asks for the name of the WAD file that a save of level
 // E<episode>M<mission> writes: the level's patch WAD by default, else
 // "E<episode>M<mission>.WAD"; ".WAD" is appended when the name lacks it,
-// and the main WAD is refused.  When the name is a WAD file the program has
-// open, that file is first renamed to its backup (".BAK") or, with
-// RevisionTrack, to its next revision (".R0" .. ".R99"), and its record
-// reads from there, so the save can copy unchanged lumps while it writes the
-// new file under the name.  Returns the name (GetMemory, owned by the
-// caller), or null when cancelled or when the file could not be moved aside
-// (the user has been told).
+// an existing file is named as it is on disk (whatever the case typed), and
+// the main WAD is refused.  Nothing is moved: the save keeps a file at the
+// name as its backup (BackupFileName).  When that file is not the one the
+// program opened under the name (another session saved over it), the user
+// is asked first.  Returns the name (GetMemory, owned by the caller), or
+// null when cancelled or when the file there could not be kept (the user
+// has been told).
 char *GetWadFileName(int16_t episode, int16_t mission);
+
+// The name that a save into path gives the file there: its backup (".BAK"
+// for its extension) or, with RevisionTrack, its next revision (".R0" ..
+// ".R<MaxNumberOfRevisions>", one past the newest on disk).  Of a symbolic
+// link, the file it leads to.
+std::string BackupFileName(const char *path);
 
 // Shows "Reading data for level E<episode>M<mission>..." and reads the level
 // (TryReadLevelData): how the editor loads a level on its screen.  False

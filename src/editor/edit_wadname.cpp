@@ -1,5 +1,5 @@
-// The output file name of a save, and the backup or numbered revision of an
-// open WAD file that the save is about to replace.
+// The output file name of a save, and the name of the backup or numbered
+// revision that the file the save replaces becomes.
 //
 // Names are upper case in the program (the dialogs upper-case what the user
 // types) while names on disk here are case-sensitive: existing directories
@@ -7,17 +7,16 @@
 #include "editor/edit.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "editor/editor.h"
 #include "editor/infopanel.h"
@@ -35,8 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The dialog takes at most 79 characters; ".WAD" may follow them.
-constexpr int kMaxTyped = 79;
+// The dialog takes names as long as a path may be; ".WAD" may follow them.
+constexpr int kMaxTyped = PATH_MAX - 5;
 constexpr std::size_t kNameSize = kMaxTyped + 1 + 4;
 
 // Splits path after its last '/': the directory part keeps the '/' (empty
@@ -125,16 +124,6 @@ int NextRevision(const std::string &path)
     return next > MaxNumberOfRevisions ? 0 : next;
 }
 
-// A copy of name for a WAD record, which never frees its name: kept for the
-// life of the program.
-char *KeptName(const std::string &name)
-{
-    static std::vector<std::unique_ptr<char[]>> names;
-    names.push_back(std::make_unique<char[]>(name.size() + 1));
-    std::memcpy(names.back().get(), name.c_str(), name.size() + 1);
-    return names.back().get();
-}
-
 // A refusal: the save does not happen, and the user is told why.
 void Refuse(const std::string &line1, const char *line2)
 {
@@ -173,7 +162,68 @@ std::string Quoted(const char *fmt, const std::string &a, const std::string &b =
     return text;
 }
 
+// True when the record supplies master directory entries other than those
+// of level (its marker and lumps).
+bool SuppliesOtherEntries(WadPtr wad, MDirPtr level)
+{
+    MDirPtr end = level;
+    for (int n = LevelLumpRun(level); end && n-- > 0;)
+        end = end->next;
+    bool inlevel = false;
+    for (MDirPtr m = MasterDir; m; m = m->next) {
+        if (m == level)
+            inlevel = true;
+        if (m->wadfile == wad && !inlevel)
+            return true;
+        if (m == end)
+            inlevel = false;
+    }
+    return false;
+}
+
+// True when a WAD file the program opened as the file at target (under
+// its name, or that very file) is not what is there now: another program
+// saved over it, or changed it, since.
+bool ChangedSinceOpened(const std::string &target, const char *name)
+{
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0)
+        return false;
+    for (WadPtr w = WadFileList; w; w = w->next) {
+        const bool same = strcasecmp(w->filename, name) == 0 || ResolveAnyCase(w->filename) == target ||
+                          (w->device == static_cast<uint64_t>(st.st_dev) && w->inode == static_cast<uint64_t>(st.st_ino));
+        if (same && WadFileChangedOnDisk(w, target.c_str()))
+            return true;
+    }
+    return false;
+}
+
+// A file name cut to at most room characters, its start given up for "...".
+std::string Fitted(const std::string &name, std::size_t room)
+{
+    if (name.size() <= room || room <= 3)
+        return name;
+    return "..." + name.substr(name.size() - (room - 3));
+}
+
 } // namespace
+
+std::string BackupFileName(const char *path)
+{
+    // A symbolic link is saved through: the file it leads to is kept.
+    std::string file = path;
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode))
+        if (char *real = realpath(path, nullptr)) {
+            file = real;
+            std::free(real);
+        }
+    if (MaxNumberOfRevisions > 99)
+        MaxNumberOfRevisions = 99;
+    if (RevisionTrack)
+        return WithExtension(file, ".R" + std::to_string(NextRevision(file)));
+    return WithExtension(file, ".BAK");
+}
 
 char *GetWadFileName(int16_t episode, int16_t mission)
 {
@@ -182,8 +232,7 @@ char *GetWadFileName(int16_t episode, int16_t mission)
     if (MaxNumberOfRevisions > 99)
         MaxNumberOfRevisions = 99;
 
-    // The level's own patch, or a new file named after the level.  A name
-    // too long for the dialog is not offered cut short.
+    // The level's own patch, or a new file named after the level.
     const char *levelfile = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
     if (levelfile && std::strcmp(levelfile, MainWad) != 0 && std::strlen(levelfile) <= kMaxTyped)
         std::snprintf(name, kNameSize, "%s", levelfile);
@@ -191,7 +240,6 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         std::snprintf(name, kNameSize, "E%dM%d.WAD", episode, mission);
 
     std::string target;  // the file on disk that the name refers to
-    WadPtr open = nullptr;
     for (bool again = false;; again = true) {
         // Asked again after a refusal or a no: the map comes back first, so
         // the dialog is not drawn over the remains of the last box.
@@ -209,16 +257,17 @@ char *GetWadFileName(int16_t episode, int16_t mission)
             return nullptr;
         }
         const std::string typed = name;
-        if (!std::strstr(name, ".WAD"))
+        // Typed letters are upper case; a name offered from a file's own
+        // name keeps its case, ".wad" included.
+        if (!strcasestr(name, ".WAD"))
             std::strcat(name, ".WAD");
 
-        // The file on disk, existing parts in their own case; the name keeps
-        // the directories in their own case too (the same length).
+        // The file on disk, found whatever its case, is saved under its own
+        // name: not beside it under an upper-case one.
         target = ResolveAnyCase(name);
+        std::snprintf(name, kNameSize, "%s", target.c_str());
         std::string dir, file;
         SplitPath(target, &dir, &file);
-        if (target.size() == std::strlen(name))
-            std::memcpy(name, dir.data(), dir.size());
         struct stat st;
         if (!dir.empty() && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
             Refuse(Quoted("There is no directory \"%s\".", dir.substr(0, dir.size() - 1)), nullptr);
@@ -230,13 +279,24 @@ char *GetWadFileName(int16_t episode, int16_t mission)
             std::snprintf(name, kNameSize, "%s", typed.c_str());
             continue;
         }
-        open = FindOpenWadFile(target.c_str());
+        WadPtr open = FindOpenWadFile(target.c_str());
 
         // Never over the main WAD, by its own name or by any other.
         if (std::strcmp(name, MainWad) == 0 || strcasecmp(name, MainWad) == 0 ||
             (open && std::memcmp(open->type, "IWAD", 4) == 0)) {
             std::snprintf(name, kNameSize, "%s", typed.c_str());
             continue;
+        }
+        // Another session, or another program, saved the file since this
+        // one opened it: replacing it is the user's choice.
+        if (!Expert && ChangedSinceOpened(target, typed.c_str())) {
+            const std::size_t room = static_cast<std::size_t>(std::max(ScrMaxX - 22, 0) / 8);
+            const char *rest = " was changed by another program since it was opened.";
+            const std::string line1 = Fitted(file, room > std::strlen(rest) ? room - std::strlen(rest) : 0) + rest;
+            if (!Confirm(-1, -1, line1.c_str(), "Replace it (it is kept as the backup)?")) {
+                std::snprintf(name, kNameSize, "%s", typed.c_str());
+                continue;
+            }
         }
         // The save writes this level alone: more in the file stays only in
         // its backup, which a later save replaces.
@@ -258,50 +318,26 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         }
         break;
     }
-    if (!open)
+
+    // A file at the name is kept as its backup or revision: that name must
+    // be free to take it.
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0)
         return name;
-
-    // The open file moves aside under its backup or revision name, and the
-    // save reads the level's unchanged lumps from there.
-    std::string backup;
-    if (RevisionTrack)
-        backup = WithExtension(target, ".R" + std::to_string(NextRevision(target)));
-    else
-        backup = WithExtension(target, ".BAK");
-
-    // A file under the backup name that the master directory still takes
-    // entries from (other lumps of a patch saved before) is not replaced.
-    WadPtr held = FindOpenWadFile(backup.c_str());
-    if (held && held != open) {
-        Refuse(Quoted("\"%s\" still holds entries in use.", backup), "Save under another name to keep it.");
+    const std::string backup = BackupFileName(target.c_str());
+    if (stat(backup.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        Refuse(Quoted("\"%s\" is a directory:", backup), "the file there cannot be kept as its backup.");
         FreeMemory(name);
         return nullptr;
     }
-
-    // The rename replaces an older backup at once; the delete is only a
-    // second try for a rename that failed otherwise.  On a failure nothing
-    // has moved: the save does not happen and the level stays in memory.
-    if (std::rename(target.c_str(), backup.c_str()) != 0) {
-        if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
-            Refuse(Quoted("could not delete file \"%s\"", backup), "The level was not saved.");
-            FreeMemory(name);
-            return nullptr;
-        }
-        if (std::rename(target.c_str(), backup.c_str()) != 0) {
-            Refuse(Quoted("could not rename \"%s\" to \"%s\"", name, backup), "The level was not saved.");
-            FreeMemory(name);
-            return nullptr;
-        }
-    }
-
-    // The record keeps its master directory nodes and now reads the backup.
-    open->filename = KeptName(backup);
-    if (std::FILE *f = std::fopen(backup.c_str(), "rb")) {
-        std::fclose(open->fileinfo);
-        open->fileinfo = f;
-    } else {
-        // The stream already open reads the same file under its new name.
-        LogMessage(": could not reopen file \"%s\"; reading on through the open stream.\n", backup.c_str());
+    // A file under the backup name from which the master directory still
+    // takes entries other than this level's (other lumps of a patch saved
+    // before) is not replaced.
+    WadPtr held = FindOpenWadFile(backup.c_str());
+    if (held && SuppliesOtherEntries(held, Level)) {
+        Refuse(Quoted("\"%s\" still holds entries in use.", backup), "Save under another name to keep it.");
+        FreeMemory(name);
+        return nullptr;
     }
     return name;
 }

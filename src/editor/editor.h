@@ -17,7 +17,7 @@ extern Bool StretchSelBox;     // a selection box is being stretched
 extern Bool Moving;            // the map is being edge-scrolled
 extern int16_t pickupwait;     // pick-up delay in loop cycles, -1 = off
 extern SelPtr Selected;        // the marked objects of the edit mode's kind
-extern char WorkFilename[260]; // the file name shown in the status bar
+extern char WorkFilename[4096]; // the file name shown in the status bar
 
 // ------------------------------------------------------ one run of the loop
 // What the editor loop and its commands work with while one level is

@@ -13,4 +13,4 @@ Bool StretchSelBox = 0;
 Bool Moving = 0;
 int16_t pickupwait = -1;
 SelPtr Selected = nullptr;
-char WorkFilename[260] = "";
+char WorkFilename[4096] = "";

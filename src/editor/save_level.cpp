@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/edit.h"
 #include "editor/editor.h"
+#include "editor/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"
@@ -124,15 +127,20 @@ std::string ShortLimits(uint16_t limits)
 
 namespace {
 
-// The saved file's name as the WAD list keeps it (for the program's life),
-// with room for the ".WAD" that OpenPatchWad may append.
+// The saved file's name as the WAD list keeps it (for the program's life).
 char *KeptName(const char *name)
 {
     static std::vector<std::vector<char>> names;
     const std::string s = name;
     names.emplace_back(s.begin(), s.end());
-    names.back().resize(s.size() + 5, '\0');
+    names.back().push_back('\0');
     return names.back().data();
+}
+
+std::string BaseName(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -164,10 +172,19 @@ Bool SaveLevelData(const char *outfile)
         SaveProgressHooks.meter = PanelMeter;
         NodeProgressHook = BuilderMeter;
     }
+    // A file at the name is kept as the backup (or revision): the open patch
+    // the level came from, as well as a file this program never opened.
+    std::string backup, keptas;
+    struct stat st;
+    const bool replaces = stat(outfile, &st) == 0 && S_ISREG(st.st_mode);
+    const bool wasopen = replaces && FindOpenWadFile(outfile) != nullptr;
+    if (replaces)
+        backup = BackupFileName(outfile);
     SaveReport report;
     // A new level has no BSP data to copy: until its first save, the lumps
     // Level names are those of the level it replaces.
-    const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1);
+    const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1,
+                                        replaces ? backup.c_str() : nullptr, &keptas);
     SaveProgressHooks = SaveProgress();
     NodeProgressHook = nullptr;
     if (!written) {
@@ -180,6 +197,22 @@ Bool SaveLevelData(const char *outfile)
         else
             plat::ConsolePrintf("Error: %s.  The level was not saved.\n", report.error);
         return 0;
+    }
+
+    if (!keptas.empty() && keptas != backup) {
+        // Saved; the earlier file stays whole under a temporary name.
+        LogMessage("\nError: %s\n\n", report.error);
+        Beep();
+        if (screen)
+            Notify(-1, -1, "Saved, but the earlier file could not become the backup; it is now:",
+                   BaseName(keptas).c_str());
+        else
+            plat::ConsolePrintf("Warning: %s.  The earlier file is now \"%s\".\n", report.error, keptas.c_str());
+    } else if (!keptas.empty() && !wasopen) {
+        // The file was not the level's: say where it went.
+        ShowStatusMessage("Old %s kept as %s", BaseName(outfile).c_str(), BaseName(keptas).c_str());
+        if (!screen)
+            plat::ConsolePrintf("The earlier \"%s\" is kept as \"%s\".\n", outfile, keptas.c_str());
     }
 
     MadeChanges = 0;
@@ -195,7 +228,7 @@ Bool SaveLevelData(const char *outfile)
             plat::ConsolePrintf("Warning: %s\n", report.message);
     }
     std::string error;
-    if (OpenPatchWad(KeptName(outfile), &error)) {
+    if (OpenPatchWad(KeptName(outfile), &error, 1)) {
         // Level's lumps are now the saved file's.
         Edit.NewLevel = 0;
     } else {

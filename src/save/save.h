@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "level/levels.h"
@@ -98,5 +99,8 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
 // Writes the level into the new PWAD outfile: the marker and the ten lumps.
 // The data goes to a temporary file beside outfile that replaces it only
 // when complete.  False when the file could not be made or written
-// (report->error says why); outfile is then as it was.
-Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp = 1);
+// (report->error says why); outfile is then as it was.  With backup, a file
+// at outfile is kept under that name (CommitReplacementFile: *keptas is
+// where it went; when that is not backup, report->error says why).
+Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp = 1,
+                    const char *backup = nullptr, std::string *keptas = nullptr);

@@ -436,7 +436,8 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     return 1;
 }
 
-Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp)
+Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp, const char *backup,
+                    std::string *keptas)
 {
     // The new file takes the place of outfile only once it is complete.
     std::string error;
@@ -461,6 +462,7 @@ Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool 
         DiscardReplacementFile(file);
         return 0;
     }
+    SaveStage("lumps");
     ok = ok && WriteDirectory(file, dir, 11);
     uint8_t offset[4];
     PutLE32(offset, pos);
@@ -470,9 +472,9 @@ Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool 
         std::snprintf(report->error, sizeof report->error, "error writing to file");
         return 0;
     }
-    if (!CommitReplacementFile(file, outfile, &error)) {
-        std::snprintf(report->error, sizeof report->error, "%s", error.c_str());
-        return 0;
-    }
-    return 1;
+    error.clear();
+    const Bool committed = CommitReplacementFile(file, outfile, &error, backup, keptas);
+    // Also when the earlier file could not take the backup name.
+    std::snprintf(report->error, sizeof report->error, "%s", error.c_str());
+    return committed;
 }

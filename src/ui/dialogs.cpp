@@ -60,7 +60,8 @@ void AnimateButton(int top, int left, int right, int color, const char *pressed,
 }
 
 // Every path component of a DOS file name has at most 8 characters before
-// its dot and 3 after it; a drive prefix "X:" is allowed.
+// its dot and 3 after it; a drive prefix "X:" is allowed.  Components are
+// separated by a backslash or, as on this system, by '/'.
 bool ValidFileName(const char *name)
 {
     const char *p = name;
@@ -70,7 +71,7 @@ bool ValidFileName(const char *name)
     for (; *p; p++) {
         if (*p == '.')
             budget = 3;
-        else if (*p == '\\')
+        else if (*p == '\\' || *p == '/')
             budget = 8;
         else if (--budget < 0)
             return false;

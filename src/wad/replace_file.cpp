@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <random>
+#include <stdio.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,7 +153,173 @@ bool CopyInto(std::FILE *temp, const std::string &target)
     return close(fd) == 0 && ok;
 }
 
+std::string DirectoryOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes a rename at path durable: the directory that holds it is flushed to
+// the disk.  Some file systems cannot flush a directory; that is no failure.
+void SyncDirectoryOf(const std::string &path)
+{
+    const std::string dir = DirectoryOf(path);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// A second name beside target for the file at target: a hard link under a
+// new random name (made only if no file has it).  "" when the file system
+// cannot link.
+std::string LinkBeside(const std::string &target)
+{
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        std::string name = TempNameBeside(target);
+        for (std::size_t i = name.size() - 6; i < name.size(); i++)
+            name[i] = chars[device() % (sizeof chars - 1)];
+        if (link(target.c_str(), name.c_str()) == 0)
+            return name;
+        if (errno != EEXIST)
+            return "";
+    }
+    return "";
+}
+
+// A copy of the file at target beside it, flushed to the disk, with its
+// permissions (for file systems without hard links).  "" on a failure.
+std::string CopyBeside(const std::string &target)
+{
+    std::string name = TempNameBeside(target);
+    const int out = mkstemp(name.data());
+    if (out < 0)
+        return "";
+    const int in = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = in >= 0;
+    struct stat st;
+    if (ok && fstat(in, &st) == 0)
+        fchmod(out, st.st_mode & 07777);
+    char buf[65536];
+    while (ok) {
+        const ssize_t n = read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = write(out, buf + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    if (in >= 0)
+        close(in);
+    ok = ok && fsync(out) == 0;
+    if (close(out) != 0 || !ok) {
+        unlink(name.c_str());
+        return "";
+    }
+    return name;
+}
+
+// Stands the complete, flushed file temp in the place of Target, keeping
+// the file that is there under backup.  Nothing is removed before the new
+// file has the name: the earlier file first gets a second name (the two
+// names swap at once where the file system can; else a hard link or a
+// copy), the new file takes the name, and only then the earlier file takes
+// the backup name, replacing an older backup.  A process killed at any
+// moment leaves the name to the earlier or the new file, whole, and every
+// file it had.  Signals wait meanwhile: the handlers must not remove temp
+// once it names the earlier file.
+Bool KeepAndReplace(const std::string &temp, const char *path, const char *backup, std::string *error,
+                    std::string *keptas)
+{
+    struct stat earlier;
+    if (stat(Target.c_str(), &earlier) != 0)
+        earlier = {};
+    sigset_t block, saved;
+    sigemptyset(&block);
+    for (int sig : kSignals)
+        sigaddset(&block, sig);
+    pthread_sigmask(SIG_BLOCK, &block, &saved);
+
+    std::string second;
+    const bool noexchange = TestOption("no-exchange");
+    if (!noexchange && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, Target.c_str(), RENAME_EXCHANGE) == 0) {
+        second = temp;  // now the earlier file
+        ClearPending();
+    } else if (!noexchange && errno == ENOENT && std::rename(temp.c_str(), Target.c_str()) == 0) {
+        // The earlier file went meanwhile: there is nothing to keep.
+        ClearPending();
+        SyncDirectoryOf(Target);
+        pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+        return 1;
+    } else if (!noexchange && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        const int err = errno;
+        RemovePendingReplacement();
+        pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+        Failed(error, Quoted("Unable to open file", Target.c_str()) + " (" + std::strerror(err) + ")");
+        return 0;
+    } else {
+        if (!TestOption("no-link"))
+            second = LinkBeside(Target);
+        if (second.empty())
+            second = CopyBeside(Target);
+        if (second.empty() || std::rename(temp.c_str(), Target.c_str()) != 0) {
+            const int err = errno;
+            if (!second.empty())
+                unlink(second.c_str());
+            RemovePendingReplacement();
+            pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+            Failed(error, "could not keep the earlier file \"" + Target + "\" (" + std::strerror(err) + ")");
+            return 0;
+        }
+        ClearPending();
+    }
+    SaveStage("replaced");
+
+    // The new file has the name; the earlier one goes to the backup name.
+    *keptas = backup;
+    if (std::rename(second.c_str(), backup) != 0) {
+        const int err = errno;
+        *keptas = second;
+        if (error)
+            *error = "could not rename \"" + second + "\" to \"" + backup + "\" (" + std::strerror(err) + ")";
+    }
+    SaveStage("kept");
+    SyncDirectoryOf(Target);
+    if (DirectoryOf(backup) != DirectoryOf(Target))
+        SyncDirectoryOf(backup);
+    RenameWadRecordsAfterReplacement(path, static_cast<uint64_t>(earlier.st_dev),
+                                     static_cast<uint64_t>(earlier.st_ino), keptas->c_str());
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    return 1;
+}
+
 } // namespace
+
+bool TestOption(const char *word)
+{
+    const char *value = std::getenv("ZOVEK_TEST_REPLACE");
+    if (!value)
+        return false;
+    const std::string list = std::string(",") + value + ",";
+    return list.find(std::string(",") + word + ",") != std::string::npos;
+}
+
+void SaveStage(const char *stage)
+{
+    if (TestOption((std::string("kill-at-") + stage).c_str()))
+        kill(getpid(), SIGKILL);
+}
 
 std::FILE *OpenReplacementFile(const char *path, std::string *why)
 {
@@ -238,9 +406,15 @@ std::FILE *CreateReplacementFile(const char *path, std::string *error)
     return file;
 }
 
-Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error)
+Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error, const char *backup,
+                           std::string *keptas)
 {
     const std::string temp = PendingTemp;
+    std::string kept;
+    if (!keptas)
+        keptas = &kept;
+    keptas->clear();
+    SaveStage("written");
     if (Direct) {
         const bool ok = std::fflush(file) == 0 && CopyInto(file, Target);
         std::fclose(file);
@@ -257,12 +431,26 @@ Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error
         Failed(error, "error writing to file");
         return 0;
     }
+    SaveStage("synced");
+    struct stat st;
+    if (backup && lstat(Target.c_str(), &st) == 0) {
+        // A directory under the backup name would take the earlier file only
+        // after the new one has the name: refused before anything moves.
+        struct stat bst;
+        if (stat(backup, &bst) == 0 && S_ISDIR(bst.st_mode)) {
+            RemovePendingReplacement();
+            Failed(error, std::string("could not rename \"") + path + "\" to \"" + backup + "\" (it is a directory)");
+            return 0;
+        }
+        return KeepAndReplace(temp, path, backup, error, keptas);
+    }
     if (std::rename(temp.c_str(), Target.c_str()) != 0) {
         RemovePendingReplacement();
         Failed(error, Quoted("Unable to open file", path));
         return 0;
     }
     ClearPending();
+    SyncDirectoryOf(Target);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -236,6 +237,40 @@ WadPtr FindOpenWadFile(const char *path)
     return nullptr;
 }
 
+Bool WadFileChangedOnDisk(WadPtr wad, const char *path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return 0;
+    const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return static_cast<uint64_t>(st.st_dev) != wad->device || static_cast<uint64_t>(st.st_ino) != wad->inode ||
+                   st.st_size != wad->filesize || mtime != wad->mtimens
+               ? 1
+               : 0;
+}
+
+void RenameWadRecordsAfterReplacement(const char *path, uint64_t device, uint64_t inode, const char *keptas)
+{
+    // The records keep their names for the life of the program.
+    static std::vector<std::unique_ptr<char[]>> names;
+    auto keep = [](const std::string &name) {
+        names.push_back(std::make_unique<char[]>(name.size() + 1));
+        std::memcpy(names.back().get(), name.c_str(), name.size() + 1);
+        return names.back().get();
+    };
+    char *kept = nullptr, *replaced = nullptr;
+    for (WadPtr w = WadFileList; w; w = w->next) {
+        struct stat st;
+        const bool earlier = w->fileinfo && fstat(fileno(w->fileinfo), &st) == 0 &&
+                             static_cast<uint64_t>(st.st_dev) == device && static_cast<uint64_t>(st.st_ino) == inode;
+        if (earlier) {
+            w->filename = kept ? kept : (kept = keep(keptas));
+        } else if (strcasecmp(w->filename, path) == 0 || ResolveAnyCase(w->filename) == path) {
+            w->filename = replaced ? replaced : (replaced = keep(std::string(path) + " (replaced)"));
+        }
+    }
+}
+
 WadPtr FindOpenWad(const char *filename)
 {
     for (WadPtr w = WadFileList; w; w = w->next)
@@ -285,6 +320,9 @@ WadPtr ReadWadFile(char *filename, std::string *error)
         Fail(error, "\"%s\" is not a regular file", filename);
         return fail();
     }
+    wad->device = static_cast<uint64_t>(st.st_dev);
+    wad->inode = static_cast<uint64_t>(st.st_ino);
+    wad->mtimens = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE *f = fdopen(fd, "rb");
     if (!f) {
@@ -409,6 +447,9 @@ void SwapContents(WadPtr a, WadPtr b)
     std::swap(a->directory, b->directory);
     std::swap(a->filesize, b->filesize);
     std::swap(a->iobuffer, b->iobuffer);
+    std::swap(a->device, b->device);
+    std::swap(a->inode, b->inode);
+    std::swap(a->mtimens, b->mtimens);
 }
 
 } // namespace
@@ -474,11 +515,11 @@ void OpenMainWad(char *filename)
     }
 }
 
-Bool OpenPatchWad(char *filename, std::string *error)
+Bool OpenPatchWad(char *filename, std::string *error, Bool exactname)
 {
     std::string why;
     Bool ok = 1;
-    if (!std::strstr(filename, ".WAD"))
+    if (!exactname && !std::strstr(filename, ".WAD"))
         std::strcat(filename, ".WAD");
     if (!Exists(filename)) {
         std::printf("Warning: patch WAD file \"%s\" doesn't exist.  Ignored.\n", filename);

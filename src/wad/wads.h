@@ -31,6 +31,10 @@ struct WadFileInfo {
     DirPtr directory;
     int64_t filesize;      // length of the file when it was opened
     char *iobuffer;        // the read buffer of fileinfo
+    // Which file it was and its time of change when it was opened, to tell
+    // whether the file now under its name is still that file as it was.
+    uint64_t device, inode;
+    int64_t mtimens;
 };
 
 struct MasterDirectory;
@@ -55,8 +59,9 @@ void OpenMainWad(char *filename);
 // file that does not exist is only warned about).  When the file cannot be
 // read or understood, nothing is merged or kept open and the result is 0:
 // with error null that is a fatal error, otherwise *error holds the message
-// and the caller goes on.
-Bool OpenPatchWad(char *filename, std::string *error = nullptr);
+// and the caller goes on.  With exactname the name is taken as it is, with
+// no ".WAD" appended (the name of a file just written, whatever its case).
+Bool OpenPatchWad(char *filename, std::string *error = nullptr, Bool exactname = 0);
 void CloseUnusedWadFiles();
 void CloseWadFiles();
 WadPtr BasicWadOpen(char *filename);
@@ -98,6 +103,16 @@ WadPtr FindOpenWad(const char *filename);
 // name), or null when path names no open WAD.
 WadPtr FindOpenWadFile(const char *path);
 inline Bool IsWadFileOpen(const char *filename) { return FindOpenWad(filename) != nullptr; }
+// True when the file at path is not wad's file as it was opened: another
+// file (device and inode), or the same one with another size or time of
+// change.  False when nothing is at path.
+Bool WadFileChangedOnDisk(WadPtr wad, const char *path);
+// After a replacement of path kept the file that was there (device, inode)
+// under keptas: the records reading that file are named keptas from now on;
+// any other record named path (ignoring case) reads a file that no longer
+// has that name and is named "path (replaced)", so that opening path again
+// makes a record of its own.
+void RenameWadRecordsAfterReplacement(const char *path, uint64_t device, uint64_t inode, const char *keptas);
 
 // True when file is a terminal.  Names from WAD files are shown there with
 // escape() so that a crafted name cannot send control sequences to it.
@@ -165,12 +180,39 @@ std::FILE *CreateReplacementFile(const char *path, std::string *error = nullptr)
 // could not be made for another reason), for callers with messages of their
 // own.
 std::FILE *OpenReplacementFile(const char *path, std::string *why);
-// Flushes it to the disk, closes it and puts it in the place of path.  On a
-// failure the file is removed and the earlier file at path stays as it was;
-// the result is 0, fatal with error null as above.
-Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error = nullptr);
+// Flushes it to the disk, closes it and puts it in the place of path (and
+// flushes the directory).  On a failure the file is removed and the earlier
+// file at path stays as it was; the result is 0, fatal with error null as
+// above.
+//
+// With backup, a regular file at path is kept under that name (replacing a
+// file of that name) rather than dropped; the WAD records that read it
+// then bear that name (RenameWadRecordsAfterReplacement).  The earlier file
+// keeps its name until the new one takes it, and is removed from nowhere: a
+// process killed at any moment leaves path to the earlier or the new file,
+// whole, and every other file as it was or in its place (the earlier file
+// at worst under a temporary name beside path).  *keptas (when given) is
+// where the earlier file is now, "" when there was none; when it could not
+// take the backup name, the result is still 1 (the new file is in place),
+// *keptas its temporary name and *error why.  A directory under the backup
+// name is refused before anything moves.
+Bool CommitReplacementFile(std::FILE *file, const char *path, std::string *error = nullptr,
+                           const char *backup = nullptr, std::string *keptas = nullptr);
 // Closes and removes it; path stays as it was.
 void DiscardReplacementFile(std::FILE *file);
+// For tests of interrupted and unusual saves, the environment variable
+// ZOVEK_TEST_REPLACE holds words separated by commas: "kill-at-STAGE" makes
+// the process kill itself (SIGKILL) when the save reaches STAGE; "no-exchange"
+// and "no-link" make a replacement that keeps the earlier file do without
+// swapping two names at once, and without hard links.  The stages, in
+// order: "lumps" (a level's lumps written, not its directory), "written"
+// (all data written, not yet flushed), "synced" (the temporary file flushed
+// to the disk and closed), "replaced" (the new file has the name, the
+// earlier one a temporary name), "kept" (the earlier file has the backup
+// name).
+bool TestOption(const char *word);
+void SaveStage(const char *stage);
+
 // Writes count directory records (start, size, 8-byte name); 0 on a short
 // write.
 Bool WriteDirectory(std::FILE *file, const Directory *dir, long count);

@@ -1,187 +1,20 @@
 // The output file name of a save (GetWadFileName) on the headless screen:
 // the default names, ".WAD" completion, refusal of the main WAD, and the
-// backup or numbered revision of an open patch that a save replaces, with
+// backup or numbered revision that the file a save replaces becomes, with
 // full saves over an open patch, one of them failing.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "core/options.h"
-#include "editor/edit.h"
-#include "gfx/gfx.h"
-#include "level/levels.h"
 #include "save/save.h"
-#include "core/memory.h"
-#include "platform/headless.h"
-#include "platform/platform.h"
-#include "support/paths.h"
-#include "support/wadbuilder.h"
-#include "wad/wads.h"
+#include "wadname_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using wadbuilder::Bytes;
-
-// The lumps of freedoom1.wad's levels, read once.
-const std::map<std::string, std::vector<Bytes>> &FreedoomLevels()
-{
-    static const std::map<std::string, std::vector<Bytes>> levels = [] {
-        std::map<std::string, std::vector<Bytes>> out;
-        const wadbuilder::ParsedWad w = wadbuilder::ReadWad(testpaths::FreedoomWad());
-        for (std::size_t i = 0; i + 10 < w.entries.size(); i++)
-            if (w.entries[i].name == "E1M1" || w.entries[i].name == "E1M2")
-                for (std::size_t k = 1; k <= 10; k++)
-                    out[w.entries[i].name].push_back(w.entries[i + k].data);
-        return out;
-    }();
-    return levels;
-}
-
-// A patch WAD holding real levels from freedoom1.wad; lumps[k] replaces the
-// k-th lump of every level when given.
-std::string WritePatch(const std::string &path, const std::vector<std::string> &levels,
-                       const std::map<int, Bytes> &lumps = {})
-{
-    wadbuilder::WadBuilder w("PWAD");
-    for (const std::string &level : levels) {
-        w.Marker(level);
-        for (int k = 0; k < 10; k++) {
-            const auto own = lumps.find(k);
-            w.Add(wadbuilder::kLevelLumps[k], own != lumps.end() ? own->second : FreedoomLevels().at(level)[k]);
-        }
-    }
-    return w.Write(path);
-}
-
-std::vector<std::string> DirectoryNames()
-{
-    std::vector<std::string> names;
-    for (const auto &e : fs::directory_iterator("."))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool scriptRanOut = false;
-void OnScriptEnd() { scriptRanOut = true; }
-
-// The main WAD is freedoom1.wad opened as MAIN.WAD in a fresh current
-// directory, so that the dialog can type names of files there.
-class WadNameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (testpaths::FreedoomWad().empty())
-            GTEST_SKIP() << "freedoom1.wad not installed";
-        dir = testpaths::MakeTempDir();
-        olddir = fs::current_path();
-        fs::current_path(dir);
-        fs::create_symlink(testpaths::FreedoomWad(), "MAIN.WAD");
-        savedMainWad = MainWad;
-        savedRevisions = RevisionTrack;
-        savedMax = MaxNumberOfRevisions;
-        savedExpert = Expert;
-        std::snprintf(mainname, sizeof mainname, "MAIN.WAD");
-        MainWad = mainname;
-        RevisionTrack = 0;
-        MaxNumberOfRevisions = 99;
-        OpenMainWad(mainname);
-        plat::headless::Select();
-        plat::headless::SetScriptEndHandler(OnScriptEnd);
-        scriptRanOut = false;
-        VideoMode = 2;
-        InitGfx();
-    }
-    void TearDown() override
-    {
-        if (dir.empty())
-            return;
-        plat::headless::SetScriptEndHandler(nullptr);
-        TermGfx();
-        ForgetLevelData();
-        CloseWadFiles();
-        Level = nullptr;
-        MadeChanges = MadeMapChanges = 0;
-        MainWad = savedMainWad;
-        RevisionTrack = savedRevisions;
-        MaxNumberOfRevisions = savedMax;
-        Expert = savedExpert;
-        fs::current_path(olddir);
-        fs::remove_all(dir);
-    }
-
-    // Runs GetWadFileName with the script typing into its dialogs.
-    static char *AskName(const std::string &script, int16_t episode = 1, int16_t mission = 1)
-    {
-        std::string err;
-        EXPECT_TRUE(plat::headless::Feed(script, &err)) << err;
-        char *name = GetWadFileName(episode, mission);
-        EXPECT_TRUE(plat::headless::ScriptDone()) << script;
-        EXPECT_FALSE(scriptRanOut) << "a dialog waited for more input: " << script;
-        scriptRanOut = false;
-        return name;
-    }
-    // The same, the result as a string ("(null)" for none).
-    static std::string Ask(const std::string &script, int16_t episode = 1, int16_t mission = 1)
-    {
-        char *name = AskName(script, episode, mission);
-        if (!name)
-            return "(null)";
-        std::string result = name;
-        FreeMemory(name);
-        return result;
-    }
-
-    static WadPtr FindRecord(const std::string &filename)
-    {
-        for (WadPtr w = WadFileList; w; w = w->next)
-            if (filename == w->filename)
-                return w;
-        return nullptr;
-    }
-
-    // Opens a patch WAD (the record keeps the name).
-    static WadPtr OpenPatch(const std::string &name)
-    {
-        static std::vector<std::unique_ptr<char[]>> names;  // the records keep them
-        names.push_back(std::make_unique<char[]>(name.size() + 5));
-        std::strcpy(names.back().get(), name.c_str());
-        OpenPatchWad(names.back().get());
-        CloseUnusedWadFiles();
-        WadPtr w = FindRecord(name);
-        EXPECT_NE(w, nullptr) << name << " not opened";
-        return w;
-    }
-
-    // The bytes of a lump read through the WAD record that supplies it.
-    static Bytes ReadThrough(MDirPtr m)
-    {
-        Bytes b(static_cast<std::size_t>(m->dir.size));
-        BasicWadSeek(m->wadfile, m->dir.start);
-        BasicWadRead(m->wadfile, b.data(), m->dir.size);
-        return b;
-    }
-
-    std::string dir;
-    fs::path olddir;
-    char mainname[16];
-    char *savedMainWad = nullptr;
-    Bool savedRevisions = 0, savedExpert = 0;
-    int16_t savedMax = 99;
-};
+using namespace wadnametest;
 
 TEST_F(WadNameTest, NamesFromTheDialog)
 {
@@ -201,7 +34,7 @@ TEST_F(WadNameTest, NamesFromTheDialog)
         {"key esc", 1, 1, "(null)"},
         {"type TEST\nkey enter", 1, 1, "TEST.WAD"},
         {"type TEST.LMP\nkey enter", 1, 1, "TEST.LMP.WAD"},
-        {"type OTHER\nkey enter", 1, 1, "OTHER.WAD"},  // on disk, not open: written over directly
+        {"type OTHER\nkey enter", 1, 1, "OTHER.WAD"},  // on disk, not open: the save keeps it as the backup
         // The main WAD, as named and completed, and by another name.
         {"type MAIN.WAD\nkey enter\ntype NEW\nkey enter", 1, 1, "NEW.WAD"},
         {"type MAIN\nkey enter\nkey esc", 1, 1, "(null)"},
@@ -220,7 +53,9 @@ TEST_F(WadNameTest, NamesFromTheDialog)
     EXPECT_EQ(std::string(WadFileList->filename), "MAIN.WAD");
 }
 
-TEST_F(WadNameTest, DefaultIsTheLevelsPatchWhichMovesToTheBackup)
+// The level's own patch is offered; answering moves nothing (the save
+// keeps the file as its backup only once the new one is complete).
+TEST_F(WadNameTest, DefaultIsTheLevelsPatch)
 {
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
     wadbuilder::WriteFile("MYLEVEL.BAK", wadbuilder::ToBytes("an older backup"));
@@ -229,19 +64,14 @@ TEST_F(WadNameTest, DefaultIsTheLevelsPatchWhichMovesToTheBackup)
     ASSERT_EQ(Level->wadfile, record);
 
     EXPECT_EQ(Ask("key enter"), "MYLEVEL.WAD");
-    EXPECT_FALSE(fs::exists("MYLEVEL.WAD"));
-    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), earlier);
-    // The same record, now reading the backup: the level's lumps as before.
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.WAD"), earlier);
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), wadbuilder::ToBytes("an older backup"));
     EXPECT_EQ(Level->wadfile, record);
-    EXPECT_STREQ(record->filename, "MYLEVEL.BAK");
-    const wadbuilder::ParsedWad parsed = wadbuilder::ParseWad(earlier);
-    MDirPtr m = Level->next;
-    for (int k = 1; k <= 10; k++, m = m->next)
-        EXPECT_EQ(ReadThrough(m), parsed.entries[static_cast<std::size_t>(k)].data) << parsed.entries[static_cast<std::size_t>(k)].name;
+    EXPECT_STREQ(record->filename, "MYLEVEL.WAD");
 }
 
-// With revision tracking: which revision the open MYLEVEL.WAD becomes, from
-// the revision files beside it and their times.
+// With revision tracking: which revision MYLEVEL.WAD becomes when a save
+// replaces it, from the revision files beside it and their times.
 TEST_F(WadNameTest, RevisionNumbers)
 {
     using namespace std::chrono;
@@ -286,21 +116,10 @@ TEST_F(WadNameTest, RevisionNumbers)
             fs::last_write_time(f.name, day + duration_cast<fs::file_time_type::duration>(duration<double>(f.hour * 3600)));
         }
         fs::create_directory("MYLEVEL.R60");  // a directory is no revision
-        const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
-        WadPtr record = OpenPatch("MYLEVEL.WAD");
+        WritePatch("MYLEVEL.WAD", {"E1M1"});
         MaxNumberOfRevisions = k.maxrevisions;
-
-        EXPECT_EQ(Ask("type MYLEVEL\nkey enter"), "MYLEVEL.WAD");
+        EXPECT_EQ(BackupFileName("MYLEVEL.WAD"), k.expect);
         EXPECT_EQ(MaxNumberOfRevisions, std::min<int16_t>(k.maxrevisions, 99));
-        EXPECT_STREQ(record->filename, k.expect);
-        EXPECT_EQ(wadbuilder::ReadFile(k.expect), earlier);  // an older one of that name replaced
-        EXPECT_FALSE(fs::exists("MYLEVEL.WAD"));
-        // Every other file is as it was.
-        for (const File &f : k.files) {
-            if (f.name == std::string(k.expect))
-                continue;
-            EXPECT_EQ(wadbuilder::ReadFile(f.name), wadbuilder::ToBytes(std::string("old ") + f.name)) << f.name;
-        }
     }
 }
 
@@ -334,6 +153,12 @@ TEST_F(WadNameTest, SaveOverTheOpenPatch)
     for (Bool revisions : {0, 1}) {
         SCOPED_TRACE(revisions ? "revisions" : "backup");
         RevisionTrack = revisions;
+        if (revisions) {
+            // Afresh: the file written below is not the one saved before.
+            ForgetLevelData();
+            CloseWadFiles();
+            OpenMainWad(mainname);
+        }
         const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M2"}, {{8, reject}}));
         OpenPatch("MYLEVEL.WAD");
         ReadLevelData(1, 2);
@@ -400,7 +225,8 @@ TEST_F(WadNameTest, APatchWithOtherLevelsIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(wadbuilder::ReadFile("EPISODE.WAD"), earlier);
     EXPECT_FALSE(fs::exists("EPISODE.BAK"));
     EXPECT_EQ(Ask("key enter\nkey y", 1, 2), "EPISODE.WAD");
-    EXPECT_EQ(wadbuilder::ReadFile("EPISODE.BAK"), earlier);
+    EXPECT_EQ(wadbuilder::ReadFile("EPISODE.WAD"), earlier);
+    EXPECT_FALSE(fs::exists("EPISODE.BAK"));
 }
 
 // A patch with two levels: after the first save the other level still
@@ -430,13 +256,14 @@ TEST_F(WadNameTest, BackupStillInUseIsKept)
     EXPECT_EQ(Ask("type COPY\nkey enter"), "COPY.WAD");
 }
 
-// A save that fails while writing (the file size limit) after the patch was
-// moved aside: the user is told, the level stays in memory with its changes,
-// the backup holds every byte of the earlier file, and no half-written file
-// is left.
-TEST_F(WadNameTest, FailedSaveLeavesTheEarlierFileRecoverable)
+// A save over the open patch that fails while writing (the file size
+// limit): the user is told, the level stays in memory with its changes, the
+// patch and its older backup hold every byte they held, and no half-written
+// file is left.
+TEST_F(WadNameTest, FailedSaveLeavesTheFilesAsTheyWere)
 {
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
+    wadbuilder::WriteFile("MYLEVEL.BAK", wadbuilder::ToBytes("an older backup"));
     OpenPatch("MYLEVEL.WAD");
     ReadLevelData(1, 1);
     MadeChanges = 1;
@@ -460,8 +287,9 @@ TEST_F(WadNameTest, FailedSaveLeavesTheEarlierFileRecoverable)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "saved 0, changes 1, script done 1");
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"MAIN.WAD", "MYLEVEL.BAK"}));
-    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), earlier);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"MAIN.WAD", "MYLEVEL.BAK", "MYLEVEL.WAD"}));
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.WAD"), earlier);
+    EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), wadbuilder::ToBytes("an older backup"));
 }
 
 // A save to a directory that does not exist: refused with a notice, and the

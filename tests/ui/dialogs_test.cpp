@@ -344,6 +344,13 @@ TEST_F(Dialogs, FileNamesObeyTheDosRule)
         {"ABC.WADX", false},
         {"LONGDIRNAME\\A.WAD", false},
         {"C:ABCDEFGHI", false},
+        // '/' separates the parts of a path as '\\' does.
+        {"LEVELS/E1M1.WAD", true},
+        {"/TMP/ZV123456/E1.WAD", true},
+        {"../MAPS.OLD/E1.WAD", true},
+        {"LONGDIRNAME/A.WAD", false},
+        {"DIR/ABCDEFGHI", false},
+        {"DIR/ABC.WADX", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -373,10 +380,13 @@ TEST_F(Dialogs, FileNameEditing)
         {"E1M1.WAD", "type e2m3.wad\nkey enter", 79, "E2M3.WAD", 0},
         {"", "type ABCDEFGH.WADX\nkey backspace\nkey enter", 12, "ABCDEFGH.WA", 1},
         {"", "key backspace\nkey f1\nkey enter", 12, "", 2},
+        // A path longer than 79 characters, with room for it.
+        {"", "type LEVELS/EPISODE1/BY_ME/OF_2024/DRAFT/OLDER/THAN/THIS/ONE/AND_THAT/AND_MORE/E1.WAD\nkey enter", 255,
+         "LEVELS/EPISODE1/BY_ME/OF_2024/DRAFT/OLDER/THAN/THIS/ONE/AND_THAT/AND_MORE/E1.WAD", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.script);
-        char buf[80];
+        char buf[300];
         std::strcpy(buf, c.initial);
         const int before = Beeps();
         Script(c.script);
