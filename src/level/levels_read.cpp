@@ -119,8 +119,8 @@ bool CheckEditableCount(const char *levelname, long count, const char *what, std
     return true;
 }
 
-bool CheckLevelReferences(const char *levelname, const LineDef *linedefs, long numlinedefs, long numvertexes,
-                          const SideDef *sidedefs, long numsidedefs, long numsectors, std::string *error)
+static bool CheckLineDefReferences(const char *levelname, const LineDef *linedefs, long numlinedefs,
+                                   long numvertexes, long numsidedefs, std::string *error)
 {
     for (long n = 0; n < numlinedefs; n++) {
         const LineDef &ld = linedefs[n];
@@ -133,11 +133,24 @@ bool CheckLevelReferences(const char *levelname, const LineDef *linedefs, long n
                 return Refuse(error, "LineDef #%ld of level %s names SideDef #%d, but the level has only %ld", n,
                               levelname, sd, numsidedefs);
     }
+    return true;
+}
+
+static bool CheckSideDefReferences(const char *levelname, const SideDef *sidedefs, long numsidedefs,
+                                   long numsectors, std::string *error)
+{
     for (long n = 0; n < numsidedefs; n++)
         if (sidedefs[n].sector < 0 || sidedefs[n].sector >= numsectors)
             return Refuse(error, "SideDef #%ld of level %s names Sector #%d, but the level has only %ld", n,
                           levelname, sidedefs[n].sector, numsectors);
     return true;
+}
+
+bool CheckLevelReferences(const char *levelname, const LineDef *linedefs, long numlinedefs, long numvertexes,
+                          const SideDef *sidedefs, long numsidedefs, long numsectors, std::string *error)
+{
+    return CheckLineDefReferences(levelname, linedefs, numlinedefs, numvertexes, numsidedefs, error) &&
+           CheckSideDefReferences(levelname, sidedefs, numsidedefs, numsectors, error);
 }
 
 bool TryReadLevelData(int16_t episode, int16_t mission, std::string *error)
@@ -191,23 +204,9 @@ bool ReadLevelLumps(std::string *error)
         !CheckEditableCount(LevelName, numsectors, "Sectors", error))
         return false;
 
-    NumThings = static_cast<int16_t>(numthings);
-    if (NumThings > 0)
-        Things = ReadRecords<Thing>(things, NumThings);
-    NumLineDefs = static_cast<int16_t>(numlinedefs);
-    if (NumLineDefs > 0)
-        LineDefs = ReadRecords<LineDef>(linedefs, NumLineDefs);
-    NumSideDefs = static_cast<int16_t>(numsidedefs);
-    if (NumSideDefs > 0)
-        SideDefs = ReadRecords<SideDef>(sidedefs, NumSideDefs);
-    // Every reference between the records is checked before any is used.
-    const long oldvertexes = RecordCount(vertexes, sizeof(Vertex));
-    if (!CheckLevelReferences(LevelName, LineDefs, NumLineDefs, oldvertexes, SideDefs, NumSideDefs, numsectors,
-                              error))
-        return false;
-
     // The vertex-usage table: 1 for a Vertex that some LineDef uses, later
     // its new number.
+    const long oldvertexes = RecordCount(vertexes, sizeof(Vertex));
     int16_t *vused = nullptr;
     if (oldvertexes > 0) {
         vused = static_cast<int16_t *>(GetFarMemory(static_cast<std::size_t>(oldvertexes) * sizeof(int16_t)));
@@ -223,9 +222,29 @@ bool ReadLevelLumps(std::string *error)
                 FreeFarMemory(block);
         }
     } release{vused};
-    for (int16_t n = 0; n < NumLineDefs; n++) {
-        vused[LineDefs[n].start] = 1;
-        vused[LineDefs[n].end] = 1;
+
+    NumThings = static_cast<int16_t>(numthings);
+    if (NumThings > 0)
+        Things = ReadRecords<Thing>(things, NumThings);
+
+    // Each array is checked as soon as it is read (a later allocation may
+    // swap it out), before any of its numbers is used.
+    NumLineDefs = static_cast<int16_t>(numlinedefs);
+    if (NumLineDefs > 0) {
+        LineDefs = ReadRecords<LineDef>(linedefs, NumLineDefs);
+        if (!CheckLineDefReferences(LevelName, LineDefs, NumLineDefs, oldvertexes, numsidedefs, error))
+            return false;
+        for (int16_t n = 0; n < NumLineDefs; n++) {
+            vused[LineDefs[n].start] = 1;
+            vused[LineDefs[n].end] = 1;
+        }
+    }
+
+    NumSideDefs = static_cast<int16_t>(numsidedefs);
+    if (NumSideDefs > 0) {
+        SideDefs = ReadRecords<SideDef>(sidedefs, NumSideDefs);
+        if (!CheckSideDefReferences(LevelName, SideDefs, NumSideDefs, numsectors, error))
+            return false;
     }
 
     long used = 0;

@@ -154,13 +154,15 @@ public:
 
     void WaitKey() override
     {
-        // Idle: the clock goes on as fast as the real one (as while polling).
-        while (idle && S().keys.empty()) {
-            usleep(1000);
-            now++;
-            detail::Idle();
-        }
         while (S().keys.empty()) {
+            // Idle (also when the script turned idle in this wait): the clock
+            // goes on as fast as the real one, as while polling.
+            if (idle) {
+                usleep(1000);
+                now++;
+                detail::Idle();
+                continue;
+            }
             // The program waits on the keyboard alone: pending waits pass at
             // once (in steps, with an idle hook to call on the way) and mouse
             // and modifier changes need not be seen.

@@ -443,6 +443,10 @@ TEST_F(RecoveryE2E, AutosaveGoesOnWhileADialogWaits)
               QuickAutosave);
         ASSERT_TRUE(Appears([&] { return fs::exists(shot); })) << ReadText(dir + "/out.txt");
         EXPECT_TRUE(Appears([this] { return !RecoveryFiles().empty(); }, 30s)) << ReadText(dir + "/out.txt");
+        // Written while the dialog waits, not on the way out of the program.
+        std::this_thread::sleep_for(300ms);
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "zovek ended: " << ReadText(dir + "/out.txt");
         kill(pid, SIGKILL);
         EXPECT_EQ(Finish(), 128 + SIGKILL);
         const std::vector<std::string> files = RecoveryFiles();
