@@ -2,9 +2,12 @@
 // LineDefs) at 1024x768: a full DrawMap in each edit mode with the whole
 // map in view, on the headless screen (the raster alone) and through the
 // sdl backend's window with its present (run under xvfb-run, or on a
-// desktop); the picking of a Sector under the pointer; and one step of a
-// drag of 1,000 selected Vertices; the highlight of every Sector selected.
-// Frames per second are reported.
+// desktop); the picking of a Sector under the pointer; one step of a drag
+// of 1,000 selected Vertices, and of every LineDef with and without the
+// redraw that follows it; the highlight of every Sector selected; the
+// Things under each game's catalogue.  Frames per second are reported.
+// Each benchmark starts from E1M5 as read and a fresh editor (LoadE1M5),
+// whatever ran before it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "editor/selection.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
@@ -85,6 +89,30 @@ void BM_DrawMapSdl(benchmark::State &state) { DrawMapBench(state, true); }
 BENCHMARK(BM_DrawMapHeadless)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawMapSdl)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Things mode under each game's catalogue (each Thing's colour and radius
+// looked up in it; Doom II's is the largest).
+void BM_DrawThingsPerGame(benchmark::State &state)
+{
+    const Game game = static_cast<Game>(state.range(0));
+    if (!LoadE1M5()) {
+        state.SkipWithError("freedoom1.wad is not readable");
+        return;
+    }
+    if (!OpenScreen(false)) {
+        state.SkipWithError("no screen");
+        return;
+    }
+    SetCurrentGame(game);
+    EditMode = KIND_THING;
+    FitView();
+    for (auto _ : state)
+        DrawMap(KIND_THING, 0, 0);
+    state.SetLabel(GameName(game));
+    SetCurrentGame(GAME_HERETIC);
+    TermGfx();
+}
+BENCHMARK(BM_DrawThingsPerGame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The present alone: what the sdl backend adds to every frame.
 void BM_PresentSdl(benchmark::State &state)
 {
@@ -125,7 +153,7 @@ void BM_PickSectorAtThePointer(benchmark::State &state)
 BENCHMARK(BM_PickSectorAtThePointer)->Unit(benchmark::kMicrosecond);
 
 // One step of a drag of 1,000 selected Vertices: the pointer goes back and
-// forth by 8 pixels at 1:1 on a grid of 8.
+// forth by 8 pixels at 1:1 on a grid of 8, from the grabbed Vertex.
 void BM_DragStep1000Vertices(benchmark::State &state)
 {
     if (!LoadE1M5()) {
@@ -135,49 +163,88 @@ void BM_DragStep1000Vertices(benchmark::State &state)
     ScrCenterX = (1023 - 185) / 2;
     ScrCenterY = (767 - 18) / 2 + 18;
     EditMode = KIND_VERTEX;
-    ForgetSelection(&Selected);
     for (int32_t n = 0, k = 0; n < NumVertexes && k < 1000; n += NumVertexes / 1000, k++)
         SelectObject(&Selected, static_cast<int16_t>(n));
     Scale = 1.0f;
     GridScale = 8;
     Edit.CurObject = Selected->objnum;
+    SetViewOrigin(Vertexes[Edit.CurObject].x, Vertexes[Edit.CurObject].y);
     PointerX = ScrCenterX;
     PointerY = static_cast<int16_t>(OriginRow());
-    DragObject = 0;
     ToggleDrag();
     int moved = 0;
     for (auto _ : state) {
         PointerX = static_cast<int16_t>(PointerX == ScrCenterX ? ScrCenterX + 8 : ScrCenterX);
         moved += DragStep();
     }
-    DragObject = 0;
-    ForgetSelection(&Selected);
     state.counters["moves"] = moved;
 }
 BENCHMARK(BM_DragStep1000Vertices)->Unit(benchmark::kMicrosecond);
 
-// The highlight of every Sector selected (1,037 on E1M5), drawn twice per
-// iteration (on, then off again), as a redraw with that selection does.
-void BM_HighlightAllSectors(benchmark::State &state)
+// A drag of every LineDef of E1M5 in LineDefs mode, each step as the loop
+// runs it when the pointer moves: the step itself (DragStep), and then the
+// redraw of the map with the selection highlighted (UpdateScreen).  Set
+// against BM_DrawMapHeadless/1, the plain redraw in LineDefs mode.
+void DragAllLineDefsBench(benchmark::State &state, bool redraw)
 {
     if (!LoadE1M5() || !OpenScreen(false)) {
         state.SkipWithError("freedoom1.wad is not readable");
         return;
     }
-    EditMode = KIND_SECTOR;
+    EditMode = KIND_LINEDEF;
     FitView();
-    DrawMap(KIND_SECTOR, 0, 0);
-    ForgetSelection(&Selected);
-    for (int32_t n = NumSectors - 1; n >= 0; n--)
+    for (int32_t n = 0; n < NumLineDefs; n++)
         SelectObject(&Selected, static_cast<int16_t>(n));
+    // No grid: one of 8 at this scale would paint the map over with lines.
+    GridScale = 0;
+    Edit.CurObject = Selected->objnum;
+    const int16_t x = static_cast<int16_t>(MapToScreenX(Vertexes[LineDefs[Edit.CurObject].start].x));
+    PointerX = x;
+    PointerY = static_cast<int16_t>(MapToScreenY(Vertexes[LineDefs[Edit.CurObject].start].y));
+    ToggleDrag();
+    int moved = 0;
     for (auto _ : state) {
-        HighlightSelection(KIND_SECTOR, Selected);
-        HighlightSelection(KIND_SECTOR, Selected);
+        // A pixel at this scale is some 9 map units.
+        PointerX = static_cast<int16_t>(PointerX == x ? x + 1 : x);
+        const Bool m = DragStep();
+        moved += m;
+        if (redraw && m)
+            UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
     }
-    ForgetSelection(&Selected);
-    state.counters["sectors"] = NumSectors;
+    state.counters["moves"] = moved;
+    state.counters["selected"] = NumLineDefs;
     TermGfx();
 }
+void BM_DragStepAllLineDefs(benchmark::State &state) { DragAllLineDefsBench(state, false); }
+void BM_DragStepAllLineDefsWithRedraw(benchmark::State &state) { DragAllLineDefsBench(state, true); }
+BENCHMARK(BM_DragStepAllLineDefs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DragStepAllLineDefsWithRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The highlight of every Sector (1,037 on E1M5) or every LineDef (6,951)
+// selected, drawn twice per iteration (on, then off again), as a redraw
+// with that selection does.
+void HighlightAllBench(benchmark::State &state, int16_t kind)
+{
+    if (!LoadE1M5() || !OpenScreen(false)) {
+        state.SkipWithError("freedoom1.wad is not readable");
+        return;
+    }
+    EditMode = kind;
+    FitView();
+    DrawMap(kind, 0, 0);
+    const int32_t count = kind == KIND_SECTOR ? NumSectors : NumLineDefs;
+    for (int32_t n = count - 1; n >= 0; n--)
+        SelectObject(&Selected, static_cast<int16_t>(n));
+    for (auto _ : state) {
+        HighlightSelection(kind, Selected);
+        HighlightSelection(kind, Selected);
+    }
+    state.counters["selected"] = count;
+    TermGfx();
+}
+void BM_HighlightAllSectors(benchmark::State &state) { HighlightAllBench(state, KIND_SECTOR); }
+void BM_HighlightAllLineDefs(benchmark::State &state) { HighlightAllBench(state, KIND_LINEDEF); }
 BENCHMARK(BM_HighlightAllSectors)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HighlightAllLineDefs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

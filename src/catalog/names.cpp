@@ -1,18 +1,16 @@
 // Names of object kinds, edit modes, LineDef types and flags and Sector
-// types, and the order of the LineDef and Sector type pickers.
+// types, and the order of the LineDef and Sector type pickers; Heretic's
+// tables, and the lookups, which answer for the current game.
 #include "catalog/names.h"
 
+#include "catalog/tables.h"
 #include "level/levels.h"
+
+namespace catalog {
 
 namespace {
 
-struct LineDefInfo {
-    int16_t code;          // LineDef type, or a negative group header code
-    const char *shortname; // null on header rows
-    const char *longname;  // 37 characters; header rows hold their own text
-};
-
-// The rows of the LineDef type picker, in order.
+// The rows of Heretic's LineDef type picker, in order.
 constexpr LineDefInfo LineDefMenu[] = {
     {0, "None", "Normal (No special tag)              "},
     {-1, nullptr, "--------------------------- Open Door"},
@@ -175,23 +173,6 @@ constexpr LineDefInfo LineDefMenu[] = {
 };
 static_assert(sizeof(LineDefMenu) / sizeof(LineDefMenu[0]) == NUM_LINEDEF_MENU_ROWS);
 
-// Highest LineDef type number.
-constexpr int16_t MAX_LINEDEF_TYPE = 141;
-
-// The picker row of a LineDef type or header code; null when there is none.
-const LineDefInfo *FindLineDef(int16_t code)
-{
-    for (const LineDefInfo &l : LineDefMenu)
-        if (l.code == code)
-            return &l;
-    return nullptr;
-}
-
-struct SectorInfo {
-    const char *shortname;
-    const char *longname;
-};
-
 // Sector types 0-51, indexed by type.
 constexpr SectorInfo SectorTypes[] = {
     {"Normal", "Normal"},
@@ -259,6 +240,35 @@ static_assert(sizeof(SectorMenu) / sizeof(SectorMenu[0]) == NUM_SECTOR_MENU_ROWS
 
 } // namespace
 
+const LineDefCatalogue &HereticLineDefs()
+{
+    static const LineDefCatalogue c{LineDefMenu, NUM_LINEDEF_MENU_ROWS};
+    return c;
+}
+
+const SectorCatalogue &HereticSectors()
+{
+    static const SectorCatalogue c{SectorTypes, NUM_SECTOR_TYPES, SectorMenu, NUM_SECTOR_MENU_ROWS,
+                                   "Light Sync Strobe Fast", 40};
+    return c;
+}
+
+} // namespace catalog
+
+namespace {
+
+// The picker row of a LineDef type or header code; null when there is none.
+const catalog::LineDefInfo *FindLineDef(int16_t code)
+{
+    const catalog::LineDefCatalogue &c = catalog::LineDefTable();
+    for (int16_t i = 0; i < c.count; i++)
+        if (c.rows[i].code == code)
+            return &c.rows[i];
+    return nullptr;
+}
+
+} // namespace
+
 const char *GetObjectTypeName(int16_t objtype)
 {
     switch (objtype) {
@@ -293,22 +303,27 @@ const char *GetEditModeName(int16_t objtype)
 
 const char *GetLineDefTypeName(int16_t type)
 {
-    if (type < 0 || type > MAX_LINEDEF_TYPE)
-        return "?? UNKNOWN";
-    return FindLineDef(type)->shortname;
+    const catalog::LineDefInfo *l = type >= 0 ? FindLineDef(type) : nullptr;
+    return l ? l->shortname : "?? UNKNOWN";
 }
 
 const char *GetLineDefTypeLongName(int16_t type)
 {
-    const LineDefInfo *l = FindLineDef(type);
+    const catalog::LineDefInfo *l = FindLineDef(type);
     return l ? l->longname : "?? UNKNOWN ?";
 }
 
 int16_t GetLineDefNum(int16_t type)
 {
-    if (type < 0 || type >= NUM_LINEDEF_MENU_ROWS)
+    const catalog::LineDefCatalogue &c = catalog::LineDefTable();
+    if (type < 0 || type >= c.count)
         return -1;
-    return LineDefMenu[type].code;
+    return c.rows[type].code;
+}
+
+int16_t GetNumLineDefMenuRows()
+{
+    return catalog::LineDefTable().count;
 }
 
 const char *GetLineDefFlagsLongName(int16_t flags)
@@ -327,21 +342,39 @@ const char *GetLineDefFlagsLongName(int16_t flags)
 
 const char *GetSectorTypeName(int16_t type)
 {
-    if (type < 0 || type >= NUM_SECTOR_TYPES)
+    const catalog::SectorCatalogue &c = catalog::SectorTable();
+    if (type < 0 || type >= c.count)
         return "DO NOT USE!";
-    return SectorTypes[type].shortname;
+    return c.types[type].shortname;
 }
 
 const char *GetSectorTypeLongName(int16_t type)
 {
-    if (type < 0 || type >= NUM_SECTOR_TYPES)
+    const catalog::SectorCatalogue &c = catalog::SectorTable();
+    if (type < 0 || type >= c.count)
         return "DO NOT USE!";
-    return SectorTypes[type].longname;
+    return c.types[type].longname;
 }
 
 int16_t GetSectorNum(int16_t type)
 {
-    if (type < 0 || type >= NUM_SECTOR_MENU_ROWS)
+    const catalog::SectorCatalogue &c = catalog::SectorTable();
+    if (type < 0 || type >= c.menuRows)
         return -1;
-    return SectorMenu[type];
+    return c.menu[type];
+}
+
+int16_t GetNumSectorMenuRows()
+{
+    return catalog::SectorTable().menuRows;
+}
+
+const char *GetSectorPickerSample()
+{
+    return catalog::SectorTable().widthSample;
+}
+
+int16_t GetSectorPickerPage()
+{
+    return catalog::SectorTable().pageRows;
 }

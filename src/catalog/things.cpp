@@ -1,19 +1,14 @@
-// The Thing catalogue.  One table holds the rows of the Thing type picker in
-// order: each group header row is followed by the types of its group.
+// The Thing catalogue of each game; the lookups answer for the current one.
 #include "catalog/things.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "catalog/tables.h"
 
-struct ThingInfo {
-    int16_t type;       // Thing type, or a negative group header code
-    const char *name;   // display name, or the header text
-    int16_t colour;     // logical map colour
-    const char *sprite; // sprite lump name, "" when there is none
-    Bool monster;
-};
+namespace catalog {
+
+namespace {
 
 // Header rows carry the fallbacks of an uncatalogued number: white, no
 // sprite, no monster.
@@ -126,12 +121,27 @@ constexpr ThingInfo ThingMenu[] = {
 };
 static_assert(sizeof(ThingMenu) / sizeof(ThingMenu[0]) == NUM_THING_MENU_ROWS);
 
+} // namespace
+
+const ThingCatalogue &HereticThings()
+{
+    static const ThingCatalogue c{ThingMenu, NUM_THING_MENU_ROWS, 10, "Teleport Glitter (Exit)"};
+    return c;
+}
+
+} // namespace catalog
+
+namespace {
+
+using catalog::ThingInfo;
+
 // The catalogue row of a type or header code; null when there is none.
 const ThingInfo *FindThing(int16_t type)
 {
-    for (const ThingInfo &t : ThingMenu)
-        if (t.type == type)
-            return &t;
+    const catalog::ThingCatalogue &c = catalog::ThingTable();
+    for (int16_t i = 0; i < c.count; i++)
+        if (c.rows[i].type == type)
+            return &c.rows[i];
     return nullptr;
 }
 
@@ -153,9 +163,10 @@ const char *GetThingName(int16_t type)
     return temp;
 }
 
-int16_t GetThingRadius(int16_t)
+int16_t GetThingRadius(int16_t type)
 {
-    return 10;
+    const ThingInfo *t = FindThing(type);
+    return t && t->radius > 0 ? t->radius : catalog::ThingTable().radius;
 }
 
 const char *GetThingFileName(int16_t type)
@@ -204,7 +215,18 @@ Bool IsMonster(int16_t x)
 
 int16_t GetThingNum(int16_t ThingToFind)
 {
-    if (ThingToFind < 0 || ThingToFind >= NUM_THING_MENU_ROWS)
+    const catalog::ThingCatalogue &c = catalog::ThingTable();
+    if (ThingToFind < 0 || ThingToFind >= c.count)
         return -1;
-    return ThingMenu[ThingToFind].type;
+    return c.rows[ThingToFind].type;
+}
+
+int16_t GetNumThingMenuRows()
+{
+    return catalog::ThingTable().count;
+}
+
+const char *GetThingPickerSample()
+{
+    return catalog::ThingTable().widthSample;
 }

@@ -1,29 +1,37 @@
 // The Thing catalogue: names, map colours, symbol radii, sprites and the
-// monster flag of the Heretic Thing types, the order of the Thing type
-// picker, and the names of Thing angles and option bits.
+// monster flag of the Thing types of the current game (level/game.h), the
+// order of the Thing type picker, and the names of Thing angles and option
+// bits.
 #pragma once
 
 #include <cstdint>
 
 #include "core/core.h"
 
-// Rows of the Thing type picker: 9 group headers and 96 Thing types.
+// Rows of Heretic's Thing type picker: 9 group headers and 96 Thing types.
 constexpr int16_t NUM_THING_MENU_ROWS = 105;
+
+// Rows of the current game's Thing type picker (NUM_THING_MENU_ROWS for
+// Heretic), and its longest name, which sets the picker's width.
+int16_t GetNumThingMenuRows();
+const char *GetThingPickerSample();
 
 // Map colour (logical colour 0-15) of a Thing type; 15 (white) when the type
 // is not catalogued.
 int GetThingColour(int16_t type);
 
-// Display name of a Thing type; the header text for the picker's group codes
-// -1 to -9.  Any other number gives "<UNKNOWN %04d>", written into a static
-// buffer that the next such call overwrites.
+// Display name of a Thing type; the header text for the picker's group
+// codes (-1 to -9 for Heretic).  Any other number gives "<UNKNOWN %04d>",
+// written into a static buffer that the next such call overwrites.
 const char *GetThingName(int16_t type);
 
-// Radius in map units of a Thing's map symbol (10 for every type).
+// Radius in map units of a Thing's map symbol (10 for every Heretic type;
+// Doom's are the game's own radii).
 int16_t GetThingRadius(int16_t type);
 
 // Sprite lump name picturing a Thing type (at most 8 characters); empty for
-// sound sources, for the DSparil spot and for types not catalogued.
+// types without a picture (Heretic's sound sources and DSparil spot, Doom
+// II's monster spawner and its spots) and for types not catalogued.
 const char *GetThingFileName(int16_t type);
 
 // Compass name of a Thing angle in degrees; "<ILLEGAL ANGLE>" unless it is a
@@ -38,6 +46,7 @@ const char *GetWhenName(int16_t when);
 // 1 for the monster types, else 0.
 Bool IsMonster(int16_t x);
 
-// Code in row ThingToFind (0-104) of the Thing type picker: a Thing type, or
-// a negative group header code.  Rows outside the list give -1.
+// Code in row ThingToFind (0-104 for Heretic) of the Thing type picker: a
+// Thing type, or a negative group header code.  Rows outside the list give
+// -1.
 int16_t GetThingNum(int16_t ThingToFind);

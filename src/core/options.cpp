@@ -19,5 +19,6 @@ int16_t MaxNumberOfRevisions = 99;
 int16_t InitialGrid = 0;
 int16_t GridColor = 8;
 int16_t PickupWait = 100;
+char *ChosenGame = nullptr;
 char *BGIDriver = const_cast<char *>("VESA");
 Bool InfoShown = 1;

@@ -25,6 +25,9 @@ extern int16_t MaxNumberOfRevisions;
 extern int16_t InitialGrid;
 extern int16_t GridColor;
 extern int16_t PickupWait;
+// The game named by the option `game` ("heretic", "doom" or "doom2"); null
+// when the main WAD's lumps choose it.
+extern char *ChosenGame;
 // Settings without an option.
 extern char *BGIDriver;
 extern Bool InfoShown;

@@ -27,6 +27,14 @@ void OpNotify(const char *line1, const char *line2)
         Notify(-1, -1, line1, line2);
 }
 
+void OpNotifyAt(int16_t x0, int16_t y0, const char *line1, const char *line2)
+{
+    if (Answers && Answers->notify)
+        Answers->notify(line1, line2);
+    else
+        Notify(x0, y0, line1, line2);
+}
+
 void SetOpAnswers(const OpAnswers *answers)
 {
     Answers = answers;

@@ -9,6 +9,9 @@
 Bool OpConfirm(const char *line1, const char *line2);
 // Tells of a refusal: Beep first, then the notice.
 void OpNotify(const char *line1, const char *line2);
+// A notice at (x0, y0) without a beep (the answers a test installed get it
+// as they get OpNotify's).
+void OpNotifyAt(int16_t x0, int16_t y0, const char *line1, const char *line2);
 
 struct OpAnswers {
     Bool (*confirm)(const char *line1, const char *line2);

@@ -137,10 +137,15 @@ void ToggleDrag()
         return;
     }
     DragObject = 1;
+    // What moves: the grabbed object alone when it is not selected (the
+    // drag's first step lets the selection go), else the selection.
     int32_t moved = 0;
-    for (SelPtr s = Selected; s; s = s->next)
-        moved++;
-    SetChangeLabel("move %d %s", moved ? moved : 1, KindWord(EditMode, moved ? moved : 1));
+    if (Edit.CurObject < 0 || IsSelected(Selected, Edit.CurObject))
+        for (SelPtr s = Selected; s; s = s->next)
+            moved++;
+    if (moved == 0)
+        moved = 1;
+    SetChangeLabel("move %d %s", moved, KindWord(EditMode, moved));
     int32_t x = ScreenToMapX(PointerX), y = ScreenToMapY(PointerY);
     int16_t grid = GridScale;
     int16_t ox, oy;

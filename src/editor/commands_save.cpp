@@ -7,6 +7,7 @@
 #include "editor/commands.h"
 #include "editor/edit.h"
 #include "editor/editor.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "ui/menus.h"
 #include "wad/wads.h"
@@ -52,9 +53,7 @@ void SaveAsCommand()
         return;
     MDirPtr target = Level;
     if (e != Edit.episode || m != Edit.mission) {
-        char levelname[16];
-        std::snprintf(levelname, sizeof levelname, "E%dM%d", e, m);
-        target = FindMasterDir(MasterDir, levelname);
+        target = FindMasterDir(MasterDir, LevelMarkerName(e, m).c_str());
         if (!target || !Level || !WholeLevel(target) || !WholeLevel(Level)) {
             Beep();
             Notify(-1, -1, "Cannot save the level as another one:",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "catalog/games.h"
 #include "editor/ask.h"
 #include "editor/objects.h"
 #include "editor/surgery.h"
@@ -19,9 +20,6 @@
 #include "ui/menus.h"
 
 namespace {
-
-// The lower texture of lift sides.
-const char LIFT_TEXTURE[] = "SHAWN2";
 
 bool NoTexture(const char *field)
 {
@@ -189,14 +187,14 @@ void MakeLiftFromSector(int16_t sector)
             SetTextureName(front.tex3, "-");
         }
         if (NoTexture(front.tex2))
-            SetTextureName(front.tex2, LIFT_TEXTURE);
+            SetTextureName(front.tex2, GetGameInfo().liftTexture);
         SideDef &back = SideDefs[ld.sidedef2];
         SetTextureName(back.tex3, "-");
         const int16_t s = SideSector(ld.sidedef1);
         const int16_t sfloor = s >= 0 ? Sectors[s].floorh : floorh;
         if (sfloor > minh) {
             if (NoTexture(back.tex2))
-                SetTextureName(back.tex2, LIFT_TEXTURE);
+                SetTextureName(back.tex2, GetGameInfo().liftTexture);
         } else {
             SetTextureName(back.tex2, "-");
         }
@@ -225,7 +223,7 @@ int16_t MakeStairsFromSectors(SelPtr sectors)
     for (SelPtr cur = sectors; cur; cur = cur->next)
         count++;
     if (count < 3) {
-        OpNotify("You must select at least 3 sectors to create stairs.", nullptr);
+        OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
         return -1;
     }
     const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, DefaultStairHeight,
@@ -243,7 +241,7 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
         if (IsSectorNum(cur->objnum))
             steps.push_back(cur->objnum);
     if (steps.size() < 3) {
-        OpNotify("You must select at least 3 sectors to create stairs.", nullptr);
+        OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
         return -1;
     }
     if (stepdif < 1 || stepdif > 20)

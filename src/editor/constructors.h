@@ -17,8 +17,9 @@ void MakeDoorFromSector(int16_t sector);
 // floor above its ceiling.
 void MakeLiftFromSector(int16_t sector);
 // Asks the step height, then builds the stairs (BuildStairs): the front
-// Sector of the list is the first step.  -1 when refused or cancelled, else
-// the number of listed Sectors plus 1.
+// Sector of the list (in the editor's selection, the one chosen last) is the
+// first step.  Fewer than 3 Sectors: a notice at (10, 100), without a beep.
+// -1 when refused or cancelled, else the number of listed Sectors plus 1.
 int16_t MakeStairsFromSectors(SelPtr sectors);
 // The stairs with a given step height (1..20): each listed Sector after the
 // front one rises by stepdif over the one before, from the lowest floor of

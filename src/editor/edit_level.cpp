@@ -13,6 +13,7 @@
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "platform/platform.h"
 #include "ui/menus.h"
@@ -22,9 +23,7 @@ namespace {
 
 bool LevelExists(int16_t episode, int16_t mission)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "E%dM%d", episode, mission);
-    return FindMasterDir(MasterDir, name) != nullptr;
+    return FindMasterDir(MasterDir, LevelMarkerName(episode, mission).c_str()) != nullptr;
 }
 
 } // namespace
@@ -33,35 +32,39 @@ void SelectLevel(int16_t *episode, int16_t *mission)
 {
     ResetMouseLimits();
     ShowMousePointer();
-    // The level markers, each name copied with its end (an 8-character
-    // name has none in the directory), sorted and once each for the list.
+    // The level markers (ExMy, and MAPxx of Doom II), each name copied with
+    // its end (an 8-character name has none in the directory), sorted and
+    // once each for the list.
     std::vector<std::string> markers;
-    for (MDirPtr m = MasterDir; m; m = m->next)
-        if (m->dir.size == 0 && m->dir.name[0] == 'E' && m->dir.name[2] == 'M')
-            markers.emplace_back(m->dir.name, strnlen(m->dir.name, 8));
+    int16_t e = 0, m = 0;
+    for (MDirPtr d = MasterDir; d; d = d->next)
+        if (d->dir.size == 0 && ((d->dir.name[0] == 'E' && d->dir.name[2] == 'M') ||
+                                 (ParseLevelName(d->dir.name, &e, &m) && e == 0)))
+            markers.emplace_back(d->dir.name, strnlen(d->dir.name, 8));
     std::sort(markers.begin(), markers.end());
     markers.erase(std::unique(markers.begin(), markers.end()), markers.end());
     std::vector<const char *> names;
     for (const std::string &s : markers)
         names.push_back(s.c_str());
 
-    if (*episode < 1)
+    // Preselected: the level given, raised to at least the first one (MAP01
+    // on Doom II, or when a MAPxx level is given).
+    if (*episode < 1 && (GameUsesMapNumbers() || *mission > 0)) {
+        *episode = 0;
+    } else if (*episode < 1) {
         *episode = 1;
+    }
     if (*mission < 1)
         *mission = 1;
     char name[16] = "";
-    std::snprintf(name, sizeof name, "E%dM%d", *episode, *mission);
+    std::snprintf(name, sizeof name, "%s", LevelMarkerName(*episode, *mission).c_str());
     InputNameFromList(-1, -1, "Select a MAP:", static_cast<int16_t>(std::min<std::size_t>(names.size(), 32767)),
                       names.data(), name);
 
     // Only a level's own name counts; anything else is a cancel.
-    int e = 0, m = 0;
-    char check[16];
-    if (name[0] && std::sscanf(name, "E%dM%d", &e, &m) == 2 && e >= 1 && e <= 9 && m >= 1 && m <= 9 &&
-        std::snprintf(check, sizeof check, "E%dM%d", e, m) > 0 && std::strcmp(check, name) == 0 &&
-        LevelExists(static_cast<int16_t>(e), static_cast<int16_t>(m))) {
-        *episode = static_cast<int16_t>(e);
-        *mission = static_cast<int16_t>(m);
+    if (name[0] && ParseLevelName(name, &e, &m) && LevelMarkerName(e, m) == name && LevelExists(e, m)) {
+        *episode = e;
+        *mission = m;
     } else {
         *episode = 0;
         *mission = 0;
@@ -73,7 +76,8 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
     ResetEditState();
     // A level the WAD files do not have: said on the console, nothing opened.
     if (mission > 0 && !LevelExists(episode, mission)) {
-        plat::ConsolePrintf("[Level E%dM%d is not in the open WAD files.]\n\r", episode, mission);
+        plat::ConsolePrintf("[Level %s is not in the open WAD files.]\n\r",
+                            LevelMarkerName(episode, mission).c_str());
         return;
     }
     ReadWTextureNames();
@@ -94,7 +98,8 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
             ForgetWTextureNames();
             ForgetFTextureNames();
             Beep();
-            plat::ConsolePrintf("[Level E%dM%d cannot be edited: %s.]\n\r", episode, mission, refused.c_str());
+            plat::ConsolePrintf("[Level %s cannot be edited: %s.]\n\r", LevelMarkerName(episode, mission).c_str(),
+                                refused.c_str());
             return;
         }
         if (newlevel) {
@@ -106,11 +111,11 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
         // Once per run: which default textures of new objects the WAD lacks.
         WarnMissingDefaultTextures();
         OfferRecovery();
-        LogMessage(": Editing E%dM%d...\n", episode, mission);
+        LogMessage(": Editing %s...\n", LevelMarkerName(episode, mission).c_str());
         StartAutosave();
         EditorLoop(episode, mission);
         EndAutosave();
-        LogMessage(": Finished editing E%dM%d...\n", episode, mission);
+        LogMessage(": Finished editing %s...\n", LevelMarkerName(episode, mission).c_str());
         TermGfx();
         ForgetLevelData();
         Level = nullptr;

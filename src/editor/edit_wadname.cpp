@@ -23,6 +23,7 @@
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "core/memory.h"
 #include "core/options.h"
@@ -131,18 +132,18 @@ void Refuse(const std::string &line1, const char *line2)
     Notify(-1, -1, line1.c_str(), line2);
 }
 
-// What an open WAD file holds besides level ExMy: the number of other
-// levels (a marker with its lumps counts once) and other lumps, and the
-// name of the first.
+// What an open WAD file holds besides the level edited: the number of
+// other levels (a marker with its lumps counts once) and other lumps, and
+// the name of the first.
 int32_t OtherEntries(WadPtr wad, int16_t episode, int16_t mission, std::string *first)
 {
-    char marker[16];
-    std::snprintf(marker, sizeof marker, "E%dM%d", episode, mission);
+    const std::string marker = LevelMarkerName(episode, mission);
     int32_t others = 0;
     for (int32_t i = 0; i < wad->dirsize; i++) {
         const std::string name(wad->directory[i].name, strnlen(wad->directory[i].name, 8));
         // A level marker takes the level's lumps that follow it along.
-        if (name.size() == 4 && name[0] == 'E' && name[2] == 'M')
+        int16_t e, m;
+        if ((name.size() == 4 && name[0] == 'E' && name[2] == 'M') || ParseLevelName(name.c_str(), &e, &m))
             for (int k = 0; k < 10 && i + 1 < wad->dirsize &&
                             strncmp(wad->directory[i + 1].name, LevelLumpNames[k], 8) == 0;
                  k++)
@@ -237,7 +238,7 @@ char *GetWadFileName(int16_t episode, int16_t mission)
     if (levelfile && std::strcmp(levelfile, MainWad) != 0 && std::strlen(levelfile) <= kMaxTyped)
         std::snprintf(name, kNameSize, "%s", levelfile);
     else
-        std::snprintf(name, kNameSize, "E%dM%d.WAD", episode, mission);
+        std::snprintf(name, kNameSize, "%s.WAD", LevelMarkerName(episode, mission).c_str());
 
     std::string target;  // the file on disk that the name refers to
     for (bool again = false;; again = true) {
@@ -309,8 +310,8 @@ char *GetWadFileName(int16_t episode, int16_t mission)
                               first.c_str(), others - 1);
             else
                 std::snprintf(line1, sizeof line1, "\"%.40s\" also holds %s.", file.c_str(), first.c_str());
-            std::snprintf(line2, sizeof line2, "Saved there, E%dM%d replaces all of it (kept in the backup only).",
-                          episode, mission);
+            std::snprintf(line2, sizeof line2, "Saved there, %s replaces all of it (kept in the backup only).",
+                          LevelMarkerName(episode, mission).c_str());
             if (!Confirm(-1, -1, line1, line2)) {
                 std::snprintf(name, kNameSize, "%s", typed.c_str());
                 continue;

@@ -53,7 +53,8 @@ void EditorLoop(int16_t episode, int16_t mission);
 // state afresh, the options in force (scale, grid, pick-up delay), the view
 // centred on the map, an empty selection, no changes.
 void StartEdit(int16_t episode, int16_t mission);
-// Chooses a level from the master directory's level markers, starting at
-// E<episode>M<mission> (each raised to at least 1); both 0 when cancelled
-// or when the chosen name is no level's.
+// Chooses a level from the master directory's level markers (ExMy and
+// MAPxx), starting at E<episode>M<mission> (each raised to at least 1), or
+// at MAPxx for episode 0 on Doom II or with a mission given; both 0 when
+// cancelled or when the chosen name is no level's.
 void SelectLevel(int16_t *episode, int16_t *mission);

@@ -69,6 +69,48 @@ void HighlightSector(int16_t objnum, int16_t color)
     }
 }
 
+
+// The borders of the Sectors marked: thick lines, each LineDef drawn once
+// for each marked Sector it faces (at most once when both sides face one).
+void SectorBorders(const std::vector<char> &marked)
+{
+    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+    for (int32_t n = 0; n < NumLineDefs; n++) {
+        const LineDef &ld = LineDefs[n];
+        if (!HasVertices(n))
+            continue;
+        const int16_t s1 = SideSector(ld.sidedef1), s2 = SideSector(ld.sidedef2);
+        const int k = (s1 >= 0 ? marked[static_cast<std::size_t>(s1)] : 0) +
+                      (s2 >= 0 && s2 != s1 ? marked[static_cast<std::size_t>(s2)] : 0);
+        if (k % 2)
+            DrawMapLine(Vertexes[ld.start].x, Vertexes[ld.start].y, Vertexes[ld.end].x, Vertexes[ld.end].y);
+    }
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+}
+
+// The LineDefs marked as HighlightObject marks one: the ticks on the side
+// of their first SideDef, thin, then the LineDefs themselves, thick.
+void LineDefMarks(const std::vector<char> &marked)
+{
+    for (int pass = 0; pass < 2; pass++) {
+        setlinestyle(SOLID_LINE, 0, pass ? THICK_WIDTH : NORM_WIDTH);
+        for (int32_t n = 0; n < NumLineDefs; n++) {
+            if (!marked[static_cast<std::size_t>(n)] || !HasVertices(n))
+                continue;
+            const LineDef &ld = LineDefs[n];
+            const int32_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
+            const int32_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
+            if (pass) {
+                DrawMapVector(sx, sy, ex, ey);
+            } else {
+                const int32_t mx = (sx + ex) / 2, my = (sy + ey) / 2;
+                DrawMapLine(mx, my, mx + (ey - sy) / 3, my + (sx - ex) / 3);
+            }
+        }
+    }
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+}
+
 } // namespace
 
 void HighlightObject(int16_t objtype, int16_t objnum, int16_t color)
@@ -105,47 +147,57 @@ void HighlightObject(int16_t objtype, int16_t objnum, int16_t color)
 
 void HighlightSelection(int16_t objtype, SelectionList *list)
 {
-    if (objtype != KIND_SECTOR || !list || !list->next) {
+    if ((objtype != KIND_SECTOR && objtype != KIND_LINEDEF) || !list || !list->next) {
         for (SelPtr cur = list; cur; cur = cur->next)
             HighlightObject(objtype, cur->objnum, LIGHTBLUE);
         return;
     }
-    // Many Sectors: one pass over the LineDefs for all of them, instead of
-    // one per Sector (a whole large level selected took 30 ms a frame).
-    // The pixels are those of the highlights one by one: each is drawn as
-    // many times as they would draw it, and XOR does not mind the order.
+    // Many LineDefs or Sectors: one pass over the LineDefs for each colour
+    // instead of one per object and per tag partner (a whole large level
+    // selected took 14 to 30 ms a frame).  The pixels are those of the
+    // highlights one by one: XOR minds neither the order of the drawings nor
+    // a line drawn twice over (it vanishes), so only whether a line is drawn
+    // an odd number of times counts.
     ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    std::vector<uint16_t> times(static_cast<std::size_t>(std::max<int32_t>(NumSectors, 0)), 0);
-    std::unordered_map<int16_t, int> tagged;  // tag -> selected Sectors with it
-    for (SelPtr cur = list; cur; cur = cur->next)
-        if (IsSectorNum(cur->objnum)) {
-            times[cur->objnum]++;
-            if (Sectors[cur->objnum].tag > 0)
-                tagged[Sectors[cur->objnum].tag]++;
+    const bool sectors = objtype == KIND_SECTOR;
+    std::vector<char> odd(static_cast<std::size_t>(std::max<int32_t>(sectors ? NumSectors : NumLineDefs, 0)), 0);
+    std::unordered_map<int16_t, char> tagged;  // tag -> odd number of selected objects with it
+    for (SelPtr cur = list; cur; cur = cur->next) {
+        if (!(sectors ? IsSectorNum(cur->objnum) : IsLineDefNum(cur->objnum)))
+            continue;
+        odd[static_cast<std::size_t>(cur->objnum)] ^= 1;
+        const int16_t tag = sectors ? Sectors[cur->objnum].tag : LineDefs[cur->objnum].tag;
+        if (tag > 0)
+            tagged[tag] ^= 1;
+    }
+    // Sectors selected, or the tag partners of the LineDefs selected.
+    std::vector<char> oddsectors;
+    if (sectors) {
+        oddsectors.swap(odd);
+    } else if (!tagged.empty()) {
+        oddsectors.assign(static_cast<std::size_t>(std::max<int32_t>(NumSectors, 0)), 0);
+        for (int32_t s = 0; s < NumSectors; s++) {
+            const auto it = Sectors[s].tag > 0 ? tagged.find(Sectors[s].tag) : tagged.end();
+            oddsectors[static_cast<std::size_t>(s)] = it != tagged.end() ? it->second : 0;
         }
+    }
+    // LineDefs selected, or the tag partners of the Sectors selected.
+    if (sectors) {
+        odd.assign(static_cast<std::size_t>(std::max<int32_t>(NumLineDefs, 0)), 0);
+        for (int32_t n = 0; n < NumLineDefs; n++) {
+            const auto it = LineDefs[n].tag > 0 ? tagged.find(LineDefs[n].tag) : tagged.end();
+            odd[static_cast<std::size_t>(n)] = it != tagged.end() ? it->second : 0;
+        }
+    }
     setviewport(0, MENU_BAR_HEIGHT + 1, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
     setwritemode(XOR_PUT);
-    SetColor(LIGHTBLUE);
-    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        if (!HasVertices(n))
-            continue;
-        const int16_t s1 = SideSector(ld.sidedef1), s2 = SideSector(ld.sidedef2);
-        int k = (s1 >= 0 ? times[s1] : 0) + (s2 >= 0 && s2 != s1 ? times[s2] : 0);
-        while (k-- > 0)
-            DrawMapLine(Vertexes[ld.start].x, Vertexes[ld.start].y, Vertexes[ld.end].x, Vertexes[ld.end].y);
+    if (!oddsectors.empty()) {
+        SetColor(sectors ? LIGHTBLUE : PARTNER_COLOR);
+        SectorBorders(oddsectors);
     }
+    SetColor(sectors ? PARTNER_COLOR : LIGHTBLUE);
+    LineDefMarks(odd);
     setwritemode(COPY_PUT);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
-    if (tagged.empty())
-        return;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        if (LineDefs[n].tag <= 0)
-            continue;
-        const auto it = tagged.find(LineDefs[n].tag);
-        for (int k = it == tagged.end() ? 0 : it->second; k > 0; k--)
-            HighlightObject(KIND_LINEDEF, static_cast<int16_t>(n), PARTNER_COLOR);
-    }
 }

@@ -21,6 +21,7 @@
 #include "level/swapmem.h"
 #include "textures/textures.h"
 #include "ui/menus.h"
+#include "wad/wads.h"
 
 using namespace props;
 
@@ -70,12 +71,9 @@ void ThingPanel(int16_t objnum)
     char text[40];
     std::snprintf(text, sizeof text, "Thing #%d", objnum);
     PanelBox(28, 44, DARKGRAY, YELLOW, text);
-    // The name in brackets when it fits, else as much of it as fits.
-    const char *name = GetThingName(t.type);
-    if (std::strlen(name) + 2 <= static_cast<size_t>((x1 - x0 - 12) / 8))
-        std::snprintf(text, sizeof text, "(%s)", name);
-    else
-        std::snprintf(text, sizeof text, "%s", name);
+    // The name in brackets, cut inside them when it does not fit.
+    const int room = std::max(0, (x1 - x0 - 12) / 8 - 2);
+    std::snprintf(text, sizeof text, "(%.*s)", room, GetThingName(t.type));
     PanelBox(44, 54, DARKGRAY, WHITE, text);
 
     const bool monster = IsMonster(t.type);
@@ -97,10 +95,19 @@ void ThingPanel(int16_t objnum)
     Centred(263, BLUE, monster ? "Monster Faces..." : "Item Faces...");
     DrawButtonText(THING_ANGLE_Y, x0 + 5, x1 - 5, 0, YELLOW, GetAngleName(t.angle));
 
-    // The sprite, centred in the area above the panel's bottom.
+    // The sprite, centred in the area above the panel's bottom.  A frame
+    // and rotation ("SPIDA1") may be stored paired with its mirror image
+    // ("SPIDA1D1", as Doom's own WAD has it): then that lump is drawn.
     const int bottom = PanelBottom();
     char sprite[9] = {};
     std::strncpy(sprite, GetThingFileName(t.type), 8);
+    const std::size_t len = std::strlen(sprite);
+    if (len == 6 && !FindMasterDir(MasterDir, sprite))
+        for (MDirPtr m = MasterDir; m; m = m->next)
+            if (std::strncmp(m->dir.name, sprite, len) == 0 && m->dir.size > 0) {
+                std::memcpy(sprite, m->dir.name, 8);
+                break;
+            }
     DisplayPic(static_cast<int16_t>(-(x0 + 5)), static_cast<int16_t>(bottom - THING_SPRITE_TOP),
                static_cast<int16_t>(-(x1 - 5)), static_cast<int16_t>(bottom - 5), sprite);
 }

@@ -20,6 +20,7 @@
 #include "editor/undo.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "platform/platform.h"
 #include "wad/wads.h"
@@ -193,16 +194,18 @@ void AsLevelChange(F command)
         DropVanishedObjects();
 }
 
-void ReadPointer()
+// The pointer, and where the cycle turns them into keys the buttons: each
+// change of the buttons is told to one read, so only that read takes them.
+void ReadPointer(bool buttons = false)
 {
     if (UseMouse)
-        GetMouseCoords(&PointerX, &PointerY, &Edit.buttons);
+        GetMouseCoords(&PointerX, &PointerY, buttons ? &Edit.buttons : nullptr);
 }
 
 // The mouse section of a cycle; false when the cycle ends here.
 bool MouseSection(uint16_t *key, uint16_t *altkey)
 {
-    ReadPointer();
+    ReadPointer(true);
     // The wheel zooms only over the map; turned elsewhere it is dropped.
     Edit.wheel += plat::MouseWheel();
     if (!InMapArea(PointerX, PointerY))
@@ -227,7 +230,12 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
     }
     if (x >= 0 && x <= ScrMaxX - 186 && y >= ScrMaxY - 18) {
         FirstTimeOff();
-        return false;
+        // Keys are read here as anywhere (the arrow keys can bring the
+        // pointer here); a click does nothing.
+        if (!plat::KeyWaiting())
+            return false;
+        Edit.oldbuttons = buttons;
+        return true;
     }
     if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= 18 && y <= ScrMaxY - 58 && !plat::KeyWaiting()) {
         FirstTimeOff();
@@ -293,7 +301,7 @@ void StartEdit(int16_t episode, int16_t mission)
     if (file && std::strcmp(file, MainWad) != 0)
         std::snprintf(WorkFilename, sizeof WorkFilename, "%s", file);
     else
-        std::snprintf(WorkFilename, sizeof WorkFilename, "E%dM%d.WAD", episode, mission);
+        std::snprintf(WorkFilename, sizeof WorkFilename, "%s.WAD", LevelMarkerName(episode, mission).c_str());
     pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
     // A recovered level is not what its file holds.
     MadeChanges = Edit.Recovered;

@@ -1,4 +1,5 @@
 // The editor's help screen over the map area.
+#include "catalog/games.h"
 #include "core/core.h"
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
@@ -56,7 +57,7 @@ void DisplayHelp(int16_t)
     SetColor(DARKGRAY);
     DrawScreenBox(10, 29, x1 - 10, 133);
     SetColor(WHITE);
-    CenterScreenText(10, x1 - 10, 39, "ZOVEK - the Heretic level editor");
+    CenterScreenText(10, x1 - 10, 39, "ZOVEK - the %s level editor", GetGameInfo().title);
     CenterScreenText(10, x1 - 10, 108, "Version 1.00");
     CenterScreenText(10, x1 - 10, 118, "(Help Screen)");
     DrawScreenLine(12, 31, x1 - 12, 31);

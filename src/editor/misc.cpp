@@ -48,16 +48,6 @@ std::vector<char> ZeroLength()
     return zero;
 }
 
-// The selection in the order it was made: the editor's list has the most
-// recent object at the front.  A new list, the caller's.
-SelPtr InSelectionOrder(SelPtr list)
-{
-    SelPtr order = nullptr;
-    for (; list; list = list->next)
-        SelectObject(&order, list->objnum);
-    return order;
-}
-
 } // namespace
 
 Bool MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t percent)
@@ -192,10 +182,9 @@ void RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item)
             else
                 MakeLiftFromSector((*list)->objnum);
         } else if (item == 5) {
-            // Stairs climb in the order the Sectors were chosen.
-            SelPtr steps = InSelectionOrder(*list);
-            MakeStairsFromSectors(steps);
-            ForgetSelection(&steps);
+            // The selection as it stands: the Sector chosen last, at its
+            // front, is the first step.
+            MakeStairsFromSectors(*list);
         }
     } else if (item == 3) {
         ChooseSprite(100, 100, "Choose Sprite to view..", nullptr);

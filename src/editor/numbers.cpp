@@ -57,6 +57,7 @@ struct TwoFields {
     bool notes;                  // range notes under the fields
     int labely, fieldy;          // offsets of the labels and the fields
     int16_t min1, max1, min2, max2;
+    bool keepheld = false;       // a value the object holds is valid, even out of range
 };
 
 Bool RunTwoFields(int16_t x0, int16_t y0, const TwoFields &d, int16_t *v1, int16_t *v2)
@@ -81,8 +82,12 @@ Bool RunTwoFields(int16_t x0, int16_t y0, const TwoFields &d, int16_t *v1, int16
     }
 
     int16_t val[2] = {*v1, *v2};
+    const int16_t held[2] = {*v1, *v2};
     const int16_t lo[2] = {d.min1, d.min2}, hi[2] = {d.max1, d.max2};
-    auto valid = [&](int k) { return lo[k] <= val[k] && val[k] <= hi[k]; };
+    auto valid = [&](int k) { return (lo[k] <= val[k] && val[k] <= hi[k]) || (d.keepheld && val[k] == held[k]); };
+    // The field also shows a held value out of the range as a valid one.
+    auto fieldlo = [&](int k) { return d.keepheld ? std::min(lo[k], held[k]) : lo[k]; };
+    auto fieldhi = [&](int k) { return d.keepheld ? std::max(hi[k], held[k]) : hi[k]; };
     const int fy = y0 + d.fieldy;
     int active = 0;
     Bool ok = 0;
@@ -95,7 +100,7 @@ Bool RunTwoFields(int16_t x0, int16_t y0, const TwoFields &d, int16_t *v1, int16
         }
         int16_t v = val[active];
         const uint16_t key = InputInteger(static_cast<int16_t>(x0 + (active ? 180 : 10)), static_cast<int16_t>(fy),
-                                          &v, lo[active], hi[active]);
+                                          &v, fieldlo(active), fieldhi(active));
         const int ascii = key & 0xFF, scan = key >> 8;
         if (ascii == KEY_ESC)
             break;
@@ -177,7 +182,7 @@ Bool Input2NumbersWCheck(int16_t x0, int16_t y0, const char *name1, const char *
 {
     char line1[120];
     std::snprintf(line1, sizeof line1, "Give the %s and %s for the object:", name1, name2);
-    const TwoFields d{line1, nullptr, name1, name2, true, 26, 38, v1min, v1max, v2min, v2max};
+    const TwoFields d{line1, nullptr, name1, name2, true, 26, 38, v1min, v1max, v2min, v2max, true};
     return RunTwoFields(x0, y0, d, v1, v2);
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/games.h"
 #include "editor/ask.h"
 #include "editor/changes.h"  // KindWord
 #include "level/level_refs.h"
@@ -159,6 +160,12 @@ void RemoveSectors(const std::vector<char> &del)
     CompactRecords(Sectors, NumSectors, del);
     // REJECT is sized by the Sectors: the save must build it anew.
     MadeMapChanges = 1;
+}
+
+// A name field that names no texture: "-", or nothing at all.
+bool NoTextureName(const char *field)
+{
+    return field[0] == '\0' || std::strncmp(field, "-", 8) == 0;
 }
 
 // The numbers of a list, front first.
@@ -349,28 +356,61 @@ Bool CopySectors(SelPtr obj)
         s = copy;
     }
     // SideDef copies, side 1 then side 2 of each LineDef in walking order;
-    // a side facing a listed Sector faces its copy.
+    // a side facing a listed Sector faces its copy.  A LineDef whose other
+    // side faces a Sector that is not copied becomes a wall of the copy:
+    // that side would put a SideDef of the copy into the neighbour, far
+    // away, and leave it open.
+    auto copied = [&](int16_t sd) {
+        const int16_t s = SideSector(sd);
+        return s >= 0 && secopy[static_cast<size_t>(s)] >= 0;
+    };
     std::vector<SideDef> sds;
     std::vector<std::pair<int16_t, int16_t>> newsides;
+    std::vector<char> walls;  // 1: made one-sided, 2: and reversed
     for (int16_t n : order) {
         int16_t made[2] = {-1, -1};
         const int16_t old[2] = {LineDefs[n].sidedef1, LineDefs[n].sidedef2};
+        const bool both = IsSideDefNum(old[0]) && IsSideDefNum(old[1]);
+        const bool keep[2] = {!both || copied(old[0]), !both || copied(old[1])};
         for (int side = 0; side < 2; side++) {
-            if (!IsSideDefNum(old[side]))
+            if (!IsSideDefNum(old[side]) || !keep[side])
                 continue;
             SideDef sd = SideDefs[old[side]];
             if (IsSectorNum(sd.sector) && secopy[static_cast<size_t>(sd.sector)] >= 0)
                 sd.sector = secopy[static_cast<size_t>(sd.sector)];
+            if (both && !keep[1 - side]) {
+                // Its wall: what showed above or below the opening, else
+                // the default wall.
+                if (!NoTextureName(sd.tex1))
+                    std::memcpy(sd.tex3, sd.tex1, 8);
+                else if (!NoTextureName(sd.tex2))
+                    std::memcpy(sd.tex3, sd.tex2, 8);
+                else
+                    SetTextureName(sd.tex3, DefaultWallTexture);
+            }
             made[side] = static_cast<int16_t>(NumSideDefs + static_cast<int32_t>(sds.size()));
             sds.push_back(sd);
         }
-        newsides.emplace_back(made[0], made[1]);
+        // The side kept is the first, facing the copy on the right.
+        if (made[0] < 0 && made[1] >= 0 && both) {
+            newsides.emplace_back(made[1], int16_t{-1});
+            walls.push_back(2);
+        } else {
+            newsides.emplace_back(made[0], made[1]);
+            walls.push_back(both && (made[0] < 0 || made[1] < 0) ? 1 : 0);
+        }
     }
     const std::vector<int16_t> lines = CopyLineDefRecords(order);
     ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     for (size_t k = 0; k < lines.size(); k++) {
-        LineDefs[lines[k]].sidedef1 = newsides[k].first;
-        LineDefs[lines[k]].sidedef2 = newsides[k].second;
+        LineDef &ld = LineDefs[lines[k]];
+        ld.sidedef1 = newsides[k].first;
+        ld.sidedef2 = newsides[k].second;
+        if (walls[k]) {
+            ld.flags = static_cast<int16_t>((ld.flags & ~4) | 1);
+            if (walls[k] == 2)
+                std::swap(ld.start, ld.end);
+        }
     }
     AppendRecords(SideDefs, NumSideDefs, sds);
     ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
@@ -421,7 +461,7 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
             t = Things[copyfrom];
         } else {
             t.angle = 0;
-            t.type = 3004;
+            t.type = GetGameInfo().newThingType;
             t.when = 7;
         }
         t.xpos = xpos;

@@ -20,6 +20,10 @@ extern int16_t DefaultFloorHeight;
 extern int16_t DefaultCeilingHeight;
 extern int16_t DefaultStairHeight;
 
+// Every default texture and flat that no option set takes the current
+// game's (start-up calls it once the game is known).
+void UseGameDefaultTextures();
+
 // Writes a texture name into an 8-character name field of a SideDef or
 // Sector (NUL-padded, not terminated when all 8 are used; null is "").
 void SetTextureName(char *field, const char *name);
@@ -36,6 +40,9 @@ int32_t DeleteObject(int16_t objtype, int16_t objnum);
 int32_t DeleteObjects(int16_t objtype, SelPtr *list);
 // Copies the listed objects in place (LineDefs with their Vertices, Sectors with
 // their LineDefs and SideDefs) and makes the list name the copies; 0 when refused.
+// A LineDef between a copied Sector and one that is not copied becomes a wall
+// of the copy: one-sided, impassable, its middle texture the upper or lower
+// texture of the side kept (else the default wall texture).
 Bool CopyObjects(int16_t objtype, SelPtr obj);
 
 // 1 when the level can take `more` objects of the kind, else 0 and a notice.

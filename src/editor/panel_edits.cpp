@@ -26,8 +26,11 @@ using namespace props;
 
 namespace {
 
-// The range of the plain 16-bit fields (-32768 is a number field's Esc).
-constexpr int16_t FIELD_MIN = -32767, FIELD_MAX = 32767;
+// The ranges of the quick edits' dialogs; a value an object holds outside
+// its range is shown and kept when it is not changed.
+constexpr int16_t HEIGHT_MIN = -511, HEIGHT_MAX = 511;
+constexpr int16_t OFFSET_MIN = -255, OFFSET_MAX = 255;
+constexpr int16_t LINEDEF_TAG_MAX = 255, SECTOR_TAG_MAX = 999;
 
 // A SET button drawn pressed, its bottom right corner at (x, y).
 void PressSet(int x, int y)
@@ -145,7 +148,7 @@ Bool SideBlockClick(int side)
     if (InBox(x0 + 5, y, x1 - 5, y + 9)) {
         int16_t xoff = SideDefs[sd0].xoff, yoff = SideDefs[sd0].yoff;
         if (Input2NumbersWCheck(static_cast<int16_t>(x0 - 200), static_cast<int16_t>(y), "Width", "Heigth",
-                                FIELD_MIN, FIELD_MIN, FIELD_MAX, FIELD_MAX, &xoff, &yoff))
+                                OFFSET_MIN, OFFSET_MIN, OFFSET_MAX, OFFSET_MAX, &xoff, &yoff))
             sides([&](SideDef &sd) {
                 Store(sd.xoff, xoff);
                 Store(sd.yoff, yoff);
@@ -195,7 +198,7 @@ Bool LineDefClick()
     const int ty = LineTagY();
     if (InBox(x0 + 5, ty, x1 - 5, ty + 10)) {
         int16_t tag = LineDefs[first].tag;
-        if (InputFieldValue(static_cast<int16_t>(x0 - 354), static_cast<int16_t>(ty + 12), 0, FIELD_MAX, &tag))
+        if (InputFieldValue(static_cast<int16_t>(x0 - 354), static_cast<int16_t>(ty + 12), 0, LINEDEF_TAG_MAX, &tag))
             all([&](LineDef &l) { Store(l.tag, tag); });
         return 1;
     }
@@ -237,12 +240,12 @@ Bool SectorClick()
 
     if (OnSet(SECTOR_FLOOR_Y)) {
         PressSet(x1 - 10, SECTOR_FLOOR_Y + 10);
-        number(SECTOR_FLOOR_Y + 12, FIELD_MIN, FIELD_MAX, &Sector::floorh);
+        number(SECTOR_FLOOR_Y + 12, HEIGHT_MIN, HEIGHT_MAX, &Sector::floorh);
         return 1;
     }
     if (OnSet(SECTOR_CEIL_Y)) {
         PressSet(x1 - 10, SECTOR_CEIL_Y + 10);
-        number(SECTOR_CEIL_Y + 12, FIELD_MIN, FIELD_MAX, &Sector::ceilh);
+        number(SECTOR_CEIL_Y + 12, HEIGHT_MIN, HEIGHT_MAX, &Sector::ceilh);
         return 1;
     }
     if (OnSet(SECTOR_LIGHT_Y)) {
@@ -269,7 +272,7 @@ Bool SectorClick()
     }
     const int ty = SectorTagY();
     if (InBox(x0 + 5, ty, x1 - 5, ty + 10)) {
-        number(static_cast<int16_t>(ty - 5), 0, FIELD_MAX, &Sector::tag);
+        number(static_cast<int16_t>(ty - 5), 0, SECTOR_TAG_MAX, &Sector::tag);
         return 1;
     }
     return 0;

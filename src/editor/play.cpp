@@ -13,12 +13,14 @@
 #include <climits>
 #include <unistd.h>
 
+#include "catalog/games.h"
 #include "core/options.h"
 #include "editor/edit.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "platform/platform.h"
 #include "save/save.h"
@@ -110,8 +112,7 @@ std::string PlayEngine()
 {
     if (const char *e = std::getenv("ZOVEK_ENGINE"); e && *e)
         return e;
-    const bool heretic = FindMasterDir(MasterDir, "M_HTIC") != nullptr;
-    return heretic ? "chocolate-heretic" : "chocolate-doom";
+    return GetGameInfo().engine;
 }
 
 std::vector<std::string> PlayArguments(const std::string &patch, int16_t episode, int16_t mission)
@@ -123,7 +124,11 @@ std::vector<std::string> PlayArguments(const std::string &patch, int16_t episode
         if (w->filename && EndsWithWad(w->filename))
             args.push_back(ResolveAnyCase(w->filename));
     args.push_back(patch);
-    args.insert(args.end(), {"-warp", std::to_string(episode), std::to_string(mission)});
+    // ExMy warps to episode and mission, MAPxx to the map alone.
+    if (episode == 0)
+        args.insert(args.end(), {"-warp", std::to_string(mission)});
+    else
+        args.insert(args.end(), {"-warp", std::to_string(episode), std::to_string(mission)});
     if (const char *extra = std::getenv("ZOVEK_ENGINE_ARGS")) {
         std::string word;
         for (const char *p = extra;; p++) {
@@ -143,13 +148,13 @@ std::vector<std::string> PlayArguments(const std::string &patch, int16_t episode
 
 void PlayCommand()
 {
-    int episode = 0, mission = 0;
+    int16_t episode = 0, mission = 0;
     char marker[9] = {};
     if (Level)
         std::memcpy(marker, Level->dir.name, 8);
-    if (!Level || std::sscanf(marker, "E%dM%d", &episode, &mission) != 2) {
+    if (!Level || !ParseLevelName(marker, &episode, &mission)) {
         Beep();
-        Notify(-1, -1, "This level cannot be played from here:", "it is not an ExMy level.");
+        Notify(-1, -1, "This level cannot be played from here:", "it is not an ExMy or MAPxx level.");
         return;
     }
     const std::string engine = PlayEngine();
@@ -196,8 +201,7 @@ void PlayCommand()
         return;
     }
 
-    const std::vector<std::string> args =
-        PlayArguments(PlayFile, static_cast<int16_t>(episode), static_cast<int16_t>(mission));
+    const std::vector<std::string> args = PlayArguments(PlayFile, episode, mission);
     std::vector<const char *> argv;
     for (const std::string &a : args)
         argv.push_back(a.c_str());

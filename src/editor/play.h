@@ -14,11 +14,12 @@
 // be written or played, the engine cannot be started) is a notice.
 void PlayCommand();
 
-// The engine: ZOVEK_ENGINE, else chocolate-heretic when the main WAD is
-// Heretic's, else chocolate-doom.
+// The engine: ZOVEK_ENGINE, else the game's (chocolate-heretic for
+// Heretic, chocolate-doom for Doom and Doom II).
 std::string PlayEngine();
-// The engine's argument vector for the level E<episode>M<mission> written to
-// patch: the engine, -iwad and the main WAD, -file with the open patch WADs
-// (those named *.wad) and patch last, -warp episode mission, then the words
-// of ZOVEK_ENGINE_ARGS.
+// The engine's argument vector for the level E<episode>M<mission> (MAPxx
+// for episode 0) written to patch: the engine, -iwad and the main WAD,
+// -file with the open patch WADs (those named *.wad) and patch last, -warp
+// episode mission (-warp xx for MAPxx), then the words of
+// ZOVEK_ENGINE_ARGS.
 std::vector<std::string> PlayArguments(const std::string &patch, int16_t episode, int16_t mission);

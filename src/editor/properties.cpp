@@ -25,10 +25,21 @@ using namespace props;
 
 namespace {
 
-// The range of the fields that hold plain 16-bit numbers (coordinates,
-// heights, offsets, tags).  -32768 is left out: a number field holds it
-// after Esc.
-constexpr int16_t FIELD_MIN = -32767, FIELD_MAX = 32767;
+// The ranges of the dialogs for heights, offsets and tags; positions take
+// the map's bounds (Vertices at least -10000..10000).  A value an object
+// holds outside its range is shown and kept when it is not changed.
+constexpr int16_t HEIGHT_MIN = -512, HEIGHT_MAX = 511;
+constexpr int16_t OFFSET_MIN = -255, OFFSET_MAX = 255;
+constexpr int16_t LINEDEF_TAG_MAX = 255, SECTOR_TAG_MAX = 999;
+constexpr int16_t VERTEX_REACH = 10000;
+
+// The range of a Thing's coordinate: the map's bounds on that axis, or the
+// whole 16-bit range when the level has no bounds yet (no Vertices).
+void ThingRange(int16_t lo, int16_t hi, int16_t *minv, int16_t *maxv)
+{
+    *minv = lo <= hi ? lo : int16_t{-32767};
+    *maxv = lo <= hi ? hi : int16_t{32767};
+}
 
 // Calls f for every listed number that names an object (of count).
 template <typename F>
@@ -146,13 +157,17 @@ void EditThings(int16_t x0, int16_t y0, SelPtr obj)
     }
     case 4: {
         int16_t v = t.xpos;
-        if (InputFieldValue(x0 + 42, y0 + 64, FIELD_MIN, FIELD_MAX, &v))
+        int16_t lo, hi;
+        ThingRange(MapMinX, MapMaxX, &lo, &hi);
+        if (InputFieldValue(x0 + 42, y0 + 64, lo, hi, &v))
             MoveAll(obj, NumThings, v, [](int16_t n) -> int16_t & { return Things[n].xpos; }, false);
         break;
     }
     case 5: {
         int16_t v = t.ypos;
-        if (InputFieldValue(x0 + 42, y0 + 74, FIELD_MIN, FIELD_MAX, &v))
+        int16_t lo, hi;
+        ThingRange(MapMinY, MapMaxY, &lo, &hi);
+        if (InputFieldValue(x0 + 42, y0 + 74, lo, hi, &v))
             MoveAll(obj, NumThings, v, [](int16_t n) -> int16_t & { return Things[n].ypos; }, false);
         break;
     }
@@ -190,7 +205,7 @@ void EditSideDefs(int16_t x0, int16_t y0, SelPtr obj)
             all([&](SideDef &s) { StoreName(TextureField(s, k), name.s); });
     } else if (k == 4 || k == 5) {
         int16_t v = k == 4 ? sd.xoff : sd.yoff;
-        if (InputFieldValue(x0 + 84, static_cast<int16_t>(y0 + (k == 4 ? 118 : 128)), FIELD_MIN, FIELD_MAX, &v))
+        if (InputFieldValue(x0 + 84, static_cast<int16_t>(y0 + (k == 4 ? 118 : 128)), OFFSET_MIN, OFFSET_MAX, &v))
             all([&](SideDef &s) { Store(k == 4 ? s.xoff : s.yoff, v); });
     } else if (k == 6) {
         const int16_t v = InputObjectXRef(x0 + 84, y0 + 138, KIND_SECTOR, 0, sd.sector);
@@ -281,7 +296,7 @@ void EditLineDef(int16_t x0, int16_t y0, SelPtr obj)
     }
     case 3: {
         int16_t v = ld.tag;
-        if (InputFieldValue(x0 + 84, y0 + 88, 0, FIELD_MAX, &v))
+        if (InputFieldValue(x0 + 84, y0 + 88, 0, LINEDEF_TAG_MAX, &v))
             all([&](LineDef &l) { Store(l.tag, v); });
         break;
     }
@@ -403,11 +418,13 @@ void EditVertices(SelPtr obj)
     const int16_t k = DisplayMenu(x0, y0, title, xpos, ypos, nullptr);
     if (k == 1) {
         int16_t to = v.x;
-        if (InputFieldValue(x0 + 42, y0 + 34, FIELD_MIN, FIELD_MAX, &to))
+        if (InputFieldValue(x0 + 42, y0 + 34, std::min(MapMinX, static_cast<int16_t>(-VERTEX_REACH)),
+                            std::max(MapMaxX, VERTEX_REACH), &to))
             MoveAll(obj, NumVertexes, to, [](int16_t n) -> int16_t & { return Vertexes[n].x; }, true);
     } else if (k == 2) {
         int16_t to = v.y;
-        if (InputFieldValue(x0 + 42, y0 + 44, FIELD_MIN, FIELD_MAX, &to))
+        if (InputFieldValue(x0 + 42, y0 + 44, std::min(MapMinY, static_cast<int16_t>(-VERTEX_REACH)),
+                            std::max(MapMaxY, VERTEX_REACH), &to))
             MoveAll(obj, NumVertexes, to, [](int16_t n) -> int16_t & { return Vertexes[n].y; }, true);
     }
 }
@@ -461,8 +478,8 @@ void EditSectors(int16_t x0, int16_t y0, SelPtr obj)
     };
 
     switch (DisplayMenu(x0, y0, title, floorh, ceilh, floort, ceilt, light, type, tag, nullptr)) {
-    case 1: number(34, FIELD_MIN, FIELD_MAX, &Sector::floorh); break;
-    case 2: number(44, FIELD_MIN, FIELD_MAX, &Sector::ceilh); break;
+    case 1: number(34, HEIGHT_MIN, HEIGHT_MAX, &Sector::floorh); break;
+    case 2: number(44, HEIGHT_MIN, HEIGHT_MAX, &Sector::ceilh); break;
     case 3: flat("Choose a floor texture", true); break;
     case 4: flat("Choose a ceiling texture", false); break;
     case 5: number(74, 0, 255, &Sector::light); break;
@@ -472,7 +489,7 @@ void EditSectors(int16_t x0, int16_t y0, SelPtr obj)
             all([&](Sector &s) { Store(s.special, v); });
         break;
     }
-    case 7: number(94, 0, FIELD_MAX, &Sector::tag); break;
+    case 7: number(94, 0, SECTOR_TAG_MAX, &Sector::tag); break;
     default: break;
     }
 }

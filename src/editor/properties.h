@@ -17,6 +17,8 @@ int16_t InputObjectXRef(int16_t x0, int16_t y0, int16_t objtype, Bool allownone,
 Bool Input2VertexNumbers(int16_t x0, int16_t y0, const char *prompt1, int16_t *v1, int16_t *v2);
 Bool Input2Numbers(int16_t x0, int16_t y0, const char *name1, const char *name2, int16_t v1max, int16_t v2max,
                    int16_t *v1, int16_t *v2);
+// Input2NumbersWCheck takes, besides values in its ranges, a value it was
+// given (one the object holds) where it stands, as InputFieldValue does.
 Bool Input2NumbersWCheck(int16_t x0, int16_t y0, const char *name1, const char *name2, int16_t v1min,
                          int16_t v2min, int16_t v1max, int16_t v2max, int16_t *v1, int16_t *v2);
 

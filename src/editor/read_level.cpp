@@ -1,11 +1,12 @@
 // How the editor reads a level: with its banner on the screen (the level
 // store itself draws nothing).
 #include "editor/edit.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "ui/menus.h"
 
 bool ReadLevelForEditing(int16_t episode, int16_t mission, std::string *error)
 {
-    DisplayMessage(-1, -1, "Reading data for level E%dM%d...", episode, mission);
+    DisplayMessage(-1, -1, "Reading data for level %s...", LevelMarkerName(episode, mission).c_str());
     return TryReadLevelData(episode, mission, error);
 }

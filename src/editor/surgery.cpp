@@ -36,6 +36,62 @@ void TruncateRecords(T *&array, int16_t &count, int16_t keep)
     }
 }
 
+// Positions of the map with the lowest two Vertex numbers at each: an open
+// addressing table sized for the positions it is given.
+class PositionIndex {
+public:
+    struct Lowest {
+        int16_t first = -1, second = -1;
+    };
+    // Empties the table, with room for `positions` positions.
+    void Clear(int32_t positions)
+    {
+        size_t size = 16;
+        shift_ = 28;
+        while (size < 2 * static_cast<size_t>(positions)) {
+            size *= 2;
+            shift_--;
+        }
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+    }
+    void Add(const Vertex &v)
+    {
+        Slot &s = Probe(Key(v));
+        s.used = true;
+        s.key = Key(v);
+    }
+    // The entry of a position added, or null.
+    Lowest *Find(const Vertex &v)
+    {
+        Slot &s = Probe(Key(v));
+        return s.used ? &s.lowest : nullptr;
+    }
+
+private:
+    struct Slot {
+        uint32_t key = 0;
+        bool used = false;
+        Lowest lowest;
+    };
+    static uint32_t Key(const Vertex &v)
+    {
+        return static_cast<uint32_t>(static_cast<uint16_t>(v.x)) << 16 | static_cast<uint16_t>(v.y);
+    }
+    // The slot of the key, or the empty slot where it would go.
+    Slot &Probe(uint32_t key)
+    {
+        // Fibonacci hashing: the high bits of the product.
+        size_t i = static_cast<uint32_t>(key * 0x9E3779B1u) >> shift_;
+        while (slots_[i].used && slots_[i].key != key)
+            i = (i + 1) & mask_;
+        return slots_[i];
+    }
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    int shift_ = 28;
+};
+
 } // namespace
 
 int16_t FindFreeTag()
@@ -163,19 +219,45 @@ Bool MergeVertices(SelPtr *list)
 
 Bool CheckMergedVertices(SelPtr *list)
 {
+    // The lowest two Vertex numbers at each position a listed Vertex holds:
+    // the Vertex a listed one lies on is the lowest other than itself.  Made
+    // in one pass over the Vertices, and again after each merge (which
+    // renumbers them, and costs a pass itself), so that a drag of every
+    // Vertex ends in linear time.
+    PositionIndex at;
+    bool stale = true;
+    auto index = [&] {
+        ObjectsNeeded(KIND_VERTEX, 0);
+        std::vector<int16_t> listed;
+        for (SelPtr cur = *list; cur; cur = cur->next)
+            if (IsVertexNum(cur->objnum))
+                listed.push_back(cur->objnum);
+        at.Clear(static_cast<int32_t>(listed.size()));
+        for (int16_t v : listed)
+            at.Add(Vertexes[v]);
+        for (int32_t n = 0; n < NumVertexes; n++)
+            if (PositionIndex::Lowest *l = at.Find(Vertexes[n])) {
+                if (l->first < 0)
+                    l->first = static_cast<int16_t>(n);
+                else if (l->second < 0)
+                    l->second = static_cast<int16_t>(n);
+            }
+        stale = false;
+    };
+
     Bool result = 0, confirmed = 0;
     SelPtr next;
     for (SelPtr cur = *list; cur; cur = next) {
         next = cur->next;
-        ObjectsNeeded(KIND_VERTEX, 0);
+        // Nothing allocates between two merges: the Vertices stay in memory.
+        if (stale)
+            index();
         const int16_t r = cur->objnum;
         if (!IsVertexNum(r))
             continue;
-        int32_t v = 0;
-        for (; v < NumVertexes; v++)
-            if (v != r && Vertexes[v].x == Vertexes[r].x && Vertexes[v].y == Vertexes[r].y)
-                break;
-        if (v == NumVertexes)
+        const PositionIndex::Lowest *l = at.Find(Vertexes[r]);
+        int32_t v = l->first != r ? l->first : l->second;
+        if (v < 0)
             continue;
         result = 1;
         if (!confirmed && !OpConfirm("Some Vertices occupy the same position", "Do you want to merge them into one?"))
@@ -186,6 +268,7 @@ Bool CheckMergedVertices(SelPtr *list)
         SelectObject(&pair, static_cast<int16_t>(v));
         if (!MergeVertices(&pair))
             return result;
+        stale = true;
         // r is gone: its node leaves the list, higher numbers drop by one.
         for (SelPtr *link = list; *link; link = &(*link)->next)
             if (*link == cur) {

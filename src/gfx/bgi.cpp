@@ -24,10 +24,26 @@ struct Raster {
     int charsize = 1;
     int result = grOk;
     bool ownsScreen = false;
+    bool screen = false;  // the pixels are the platform screen's
     int (*detect)() = nullptr;
 };
 
 Raster R;
+
+// The screen pixels in the rectangle (screen coordinates, edges included)
+// may have changed: the part inside the clip rectangle is shown at the next
+// present.
+inline void Changed(int x1, int y1, int x2, int y2)
+{
+    if (!R.screen)
+        return;
+    x1 = std::max(x1, R.cx1);
+    y1 = std::max(y1, R.cy1);
+    x2 = std::min(x2, R.cx2);
+    y2 = std::min(y2, R.cy2);
+    if (x1 <= x2 && y1 <= y2)
+        plat::ScreenChanged(x1, y1, x2, y2);
+}
 
 void UpdateClip()
 {
@@ -93,6 +109,7 @@ void Fill(int x1, int y1, int x2, int y2, uint8_t c)
     y2 = std::min(y2, R.cy2);
     for (int y = y1; y <= y2; y++)
         Span(x1, x2, y, c);
+    Changed(x1, y1, x2, y2);
 }
 
 uint8_t FillColor()
@@ -109,6 +126,7 @@ void SetTarget(uint8_t *pixels, int width, int height)
     R.pixels = pixels;
     R.width = pixels ? width : 0;
     R.height = pixels ? height : 0;
+    R.screen = pixels && pixels == plat::ScreenPixels();
     ResetState();
 }
 
@@ -198,8 +216,11 @@ int getmaxy() { return R.height - 1; }
 
 void cleardevice()
 {
-    if (R.pixels)
-        std::memset(R.pixels, R.bkcolor, static_cast<std::size_t>(R.width) * R.height);
+    if (!R.pixels)
+        return;
+    std::memset(R.pixels, R.bkcolor, static_cast<std::size_t>(R.width) * R.height);
+    if (R.screen)
+        plat::ScreenChanged(0, 0, R.width - 1, R.height - 1);
 }
 
 void clearviewport()
@@ -212,6 +233,8 @@ void clearviewport()
     for (int y = y1; y <= y2; y++)
         if (x1 <= x2)
             std::memset(R.pixels + static_cast<std::size_t>(y) * R.width + x1, R.bkcolor, x2 - x1 + 1);
+    if (R.screen && x1 <= x2 && y1 <= y2)
+        plat::ScreenChanged(x1, y1, x2, y2);
 }
 
 void setviewport(int left, int top, int right, int bottom, int clip)
@@ -273,10 +296,27 @@ void line(int x1, int y1, int x2, int y2)
     }
     lo = std::max<int64_t>(lo, 0);
     hi = std::min<int64_t>(hi, n);
+    if (lo > hi)
+        return;
     const int64_t absdb = std::llabs(db);
     const int sb = db < 0 ? -1 : 1;
+    auto offset = [&](int64_t i) { return n ? (2 * i * absdb + n) / (2 * n) : 0; };
+    {
+        // The steps drawn lie between the first and the last; the thick
+        // line's extra pixels beside them.
+        const int64_t a1 = a0 + sa * lo, a2 = a0 + sa * hi;
+        const int64_t b1 = b0 + sb * offset(lo), b2 = b0 + sb * offset(hi);
+        const int64_t amn = std::min(a1, a2), amx = std::max(a1, a2);
+        const int64_t bmn = std::max(std::min(b1, b2) - pad, bmin), bmx = std::min(std::max(b1, b2) + pad, bmax);
+        if (bmn > bmx)
+            return;
+        if (xMajor)
+            Changed(int(amn), int(bmn), int(amx), int(bmx));
+        else
+            Changed(int(bmn), int(amn), int(bmx), int(amx));
+    }
     for (int64_t i = lo; i <= hi; i++) {
-        int64_t off = n ? (2 * i * absdb + n) / (2 * n) : 0;
+        int64_t off = offset(i);
         int64_t b = b0 + sb * off;
         if (b < bmin - pad || b > bmax + pad)
             continue;
@@ -308,6 +348,7 @@ void pieslice(int x, int y, int, int, int radius)
         return;
     const int cx = x + R.view.left, cy = y + R.view.top;
     const uint8_t oc = static_cast<uint8_t>(R.color), fc = FillColor();
+    Changed(cx - radius, cy - radius, cx + radius, cy + radius);
     for (int pass = 0; pass < 2; pass++) {
         int px = radius, py = 0, err = 1 - radius;
         while (px >= py) {
@@ -335,8 +376,12 @@ void pieslice(int x, int y, int, int, int radius)
 
 void putpixel(int x, int y, int color)
 {
-    if (R.pixels)
-        Plot(x + R.view.left, y + R.view.top, static_cast<uint8_t>(color), false);
+    if (!R.pixels)
+        return;
+    x += R.view.left;
+    y += R.view.top;
+    Plot(x, y, static_cast<uint8_t>(color), false);
+    Changed(x, y, x, y);
 }
 
 int getpixel(int x, int y)
@@ -358,6 +403,7 @@ void outtextxy(int x, int y, const char *textstring)
     const int s = R.charsize;
     int px = x + R.view.left;
     const int py = y + R.view.top;
+    Changed(px, py, px + static_cast<int>(std::strlen(textstring)) * 8 * s - 1, py + 8 * s - 1);
     for (const unsigned char *t = reinterpret_cast<const unsigned char *>(textstring); *t; t++, px += 8 * s) {
         if (px > R.cx2)
             break;
@@ -413,6 +459,7 @@ void putimage(int left, int top, const void *bitmap, int op)
     const int w = (in[0] | in[1] << 8) + 1, h = (in[2] | in[3] << 8) + 1;
     in += 4;
     const int x0 = left + R.view.left, y0 = top + R.view.top;
+    Changed(x0, y0, x0 + w - 1, y0 + h - 1);
     for (int y = 0; y < h; y++) {
         const int sy = y0 + y;
         if (sy < R.cy1 || sy > R.cy2)

@@ -71,8 +71,9 @@ void OpenMouse()
 
 void GetMouseCoords(int16_t *x, int16_t *y, int16_t *buttons)
 {
+    // Only a read that asks for the buttons takes their next change.
     int mx, my, mb;
-    plat::MouseGet(&mx, &my, &mb);
+    plat::MouseGet(&mx, &my, buttons ? &mb : nullptr);
     if (x)
         *x = static_cast<int16_t>(mx);
     if (y)

@@ -102,9 +102,10 @@ extern char **WTexture;
 extern int16_t NumFTexture;
 extern char **FTexture;
 
-// Loads level E<episode>M<mission> of the master directory into the arrays,
-// sets Level and the map bounds, and clears the change flags.  Vertices that
-// no LineDef uses are dropped and the rest renumbered.  A missing or damaged
+// Loads level E<episode>M<mission> (MAPxx for episode 0, see level/game.h)
+// of the master directory into the arrays, sets Level and the map bounds,
+// and clears the change flags.  Vertices that no LineDef uses are dropped
+// and the rest renumbered.  A missing or damaged
 // level is a fatal error.  From the first level on, a fatal error releases
 // the arrays and first writes a level with MadeChanges set to a rescue file.
 void ReadLevelData(int16_t episode, int16_t mission);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/memory.h"
+#include "level/game.h"
 #include "level/swapmem.h"
 
 namespace {
@@ -156,7 +157,7 @@ bool CheckLevelReferences(const char *levelname, const LineDef *linedefs, long n
 bool TryReadLevelData(int16_t episode, int16_t mission, std::string *error)
 {
     StartReading();
-    std::snprintf(LevelName, sizeof LevelName, "E%dM%d", episode, mission);
+    std::snprintf(LevelName, sizeof LevelName, "%s", LevelMarkerName(episode, mission).c_str());
     Level = FindMasterDir(MasterDir, LevelName);
     if (Level == nullptr) {
         *error = "level data not found";

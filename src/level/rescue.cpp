@@ -49,8 +49,8 @@ int CreateUniqueFile(char *path)
 }
 
 // The file a save would write by default: the level's patch WAD, or
-// "ExMy.WAD" (in the current directory) for a level from the main WAD,
-// which is never written beside.  Its directory is taken in the case it has
+// "ExMy.WAD" or "MAPxx.WAD" (in the current directory) for a level from the
+// main WAD, which is never written beside.  Its directory is taken in the case it has
 // on disk (the program upper-cases names it is given).
 void DefaultOutput(const char *levelname, std::string *dir, std::string *stem)
 {

@@ -19,7 +19,9 @@
 //   press BUTTON [X Y]  a mouse button goes down (left, right or middle),
 //                       after moving to (X, Y) if given
 //   release BUTTON [X Y]
-//   click BUTTON X Y    move, press, release
+//   click BUTTON X Y    move, then press and release at once (a quick
+//                       click: the program is told both, one read of the
+//                       buttons after the other)
 //   wheel up|down [X Y] the mouse wheel turns one step (up: away from the
 //                       user), after moving to (X, Y) if given
 //   wait MS             nothing happens for MS milliseconds of virtual time
@@ -34,7 +36,8 @@
 //
 // Pacing: an event is handed to the program when it polls for input, and the
 // next one only after the program has taken the last: a key once it has been
-// read, a mouse change once the mouse has been read, a wheel step once the
+// read, a mouse change once the mouse has been read, a click once the
+// program has been told its press and its release, a wheel step once the
 // program has taken it (plat::MouseWheel), held modifiers once the
 // shift state has been read, a wait once its time has passed.  (A program
 // that polls 2000 times without taking an event gets the next one anyway.)
@@ -72,7 +75,7 @@ namespace {
 
 using detail::S;
 
-enum class Ev { Key, Lock, Hold, Move, Press, Release, Wheel, Wait, Screenshot, MouseOn, MouseOff, Idle };
+enum class Ev { Key, Lock, Hold, Move, Press, Release, Click, Wheel, Wait, Screenshot, MouseOn, MouseOff, Idle };
 
 struct Event {
     explicit Event(Ev t) : type(t) {}
@@ -85,7 +88,7 @@ struct Event {
     std::string path;
 };
 
-enum class Gate { None, KeyRead, MouseSeen, ShiftSeen, WheelTaken, Time };
+enum class Gate { None, KeyRead, MouseSeen, ButtonsTold, ShiftSeen, WheelTaken, Time };
 
 constexpr int STUCK_POLLS = 2000;
 constexpr int IDLE_POLLS = 5000;
@@ -122,6 +125,8 @@ public:
         endReported = false;
         S().keys.clear();
         S().lastKeyShift = 0;
+        S().laterButtons.clear();
+        S().buttonsTold = true;
         S().mouseX = S().mouseY = S().buttons = 0;
         S().wheel = 0;
         S().mousePresent = true;
@@ -129,7 +134,13 @@ public:
 
     bool Open(int, int) override { return true; }
     void Close() override {}
-    void Present(bool) override {}
+    // Nothing to show: what changed is forgotten.
+    void Present() override
+    {
+        detail::Area a[detail::Shared::MAX_CHANGED];
+        detail::TakeChanges(a);
+    }
+    const char *RendererName() override { return "headless"; }
 
     void Pump(detail::Poll what) override
     {
@@ -174,7 +185,8 @@ public:
                 }
                 now = gateTime;
             }
-            if (gate == Gate::MouseSeen || gate == Gate::ShiftSeen || gate == Gate::WheelTaken)
+            if (gate == Gate::MouseSeen || gate == Gate::ButtonsTold || gate == Gate::ShiftSeen ||
+                gate == Gate::WheelTaken)
                 gate = Gate::None;
             if (script.empty() && gate == Gate::None) {
                 End();
@@ -222,6 +234,7 @@ private:
         case Gate::None: return true;
         case Gate::KeyRead: return S().keys.empty();
         case Gate::MouseSeen: return mouseSeen;
+        case Gate::ButtonsTold: return S().buttonsTold && S().laterButtons.empty();
         case Gate::ShiftSeen: return shiftSeen;
         case Gate::WheelTaken: return S().wheel == 0;
         case Gate::Time: return now >= gateTime;
@@ -277,24 +290,21 @@ private:
         case Ev::Move:
         case Ev::Press:
         case Ev::Release:
-            if (e.x >= 0) {
-                S().mouseX = e.x;
-                S().mouseY = e.y;
-                detail::ClampMouse();
-            }
-            if (e.type == Ev::Press)
-                S().buttons |= e.button;
-            else if (e.type == Ev::Release)
-                S().buttons &= ~e.button;
+        case Ev::Click: {
+            if (e.x >= 0)
+                detail::MouseMovedTo(e.x, e.y);
+            const int held = detail::LatestMouse().buttons;
+            if (e.type == Ev::Press || e.type == Ev::Click)
+                detail::MouseButtonsTo(held | e.button);
+            if (e.type == Ev::Release || e.type == Ev::Click)
+                detail::MouseButtonsTo(held & ~e.button);
             mouseSeen = false;
-            gate = Gate::MouseSeen;
+            gate = e.type == Ev::Click ? Gate::ButtonsTold : Gate::MouseSeen;
             break;
+        }
         case Ev::Wheel:
-            if (e.x >= 0) {
-                S().mouseX = e.x;
-                S().mouseY = e.y;
-                detail::ClampMouse();
-            }
+            if (e.x >= 0)
+                detail::MouseMovedTo(e.x, e.y);
             S().wheel += e.steps;
             gate = Gate::WheelTaken;
             break;
@@ -454,16 +464,14 @@ bool ParseLine(const std::string &line, std::vector<Event> *out, std::string *wh
         } else if (args.size() != first || needXY) {
             return bad(cmd + (needXY ? " needs X and Y" : " takes X and Y or nothing more"));
         }
-        Event e{cmd == "move" ? Ev::Move : cmd == "release" ? Ev::Release : Ev::Press};
+        Event e{cmd == "move"      ? Ev::Move
+                : cmd == "release" ? Ev::Release
+                : cmd == "click"   ? Ev::Click
+                                   : Ev::Press};
         e.x = static_cast<int>(x);
         e.y = static_cast<int>(y);
         e.button = button;
         out->push_back(e);
-        if (cmd == "click") {
-            Event r{Ev::Release};
-            r.button = button;
-            out->push_back(r);
-        }
     } else if (cmd == "wheel") {
         Event e{Ev::Wheel};
         if (args.empty() || (args[0] != "up" && args[0] != "down"))
@@ -568,6 +576,7 @@ void PushKey(uint16_t code, uint16_t shift) { S().keys.push_back({code, shift});
 
 void SetMouse(int x, int y, int buttons)
 {
+    detail::ForgetButtonChanges();
     S().mouseX = x;
     S().mouseY = y;
     S().buttons = buttons;

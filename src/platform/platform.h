@@ -46,9 +46,20 @@ uint8_t *ScreenPixels();
 // VGA DAC takes them.
 void ScreenSetPalette(const uint8_t rgb6[768]);
 void ScreenGetPalette(uint8_t rgb6[768]);
-// Shows the framebuffer now (the input and delay calls present on their own,
-// at most about 60 times a second).
+// Marks a rectangle of the framebuffer (edges included; clipped to it) as
+// changed.  A present shows only what was marked (and all of it after a
+// palette change, or when the window needs it), so whatever writes to
+// ScreenPixels() marks what it wrote: the raster does it for every drawing
+// operation.
+void ScreenChanged(int x1, int y1, int x2, int y2);
+// Shows what changed on the framebuffer now (the input and delay calls
+// present on their own, at most about 60 times a second).  Nothing changed,
+// nothing is done.
 void ScreenPresent();
+// How the screen is shown: "headless", or on the sdl backend "surface" (the
+// pixels written into the window's own surface) or the name of the SDL
+// renderer ("software", "opengl", ...); "" when no screen is open.
+const char *ScreenRenderer();
 // Writes the framebuffer with the palette applied as a PNG file.
 bool ScreenSavePNG(const char *path);
 
@@ -78,6 +89,11 @@ constexpr int MOUSE_RIGHT = 2;
 constexpr int MOUSE_MIDDLE = 4;
 
 bool MousePresent();
+// The position and the buttons held.  Every change of the buttons is told:
+// when the buttons changed more than once since the last read that asked
+// for them (a quick click: a press and a release), each read that asks for
+// them (buttons not null) is told the next change, with the position it
+// happened at.  A read of the position alone takes no change.
 void MouseGet(int *x, int *y, int *buttons);
 void MouseSet(int x, int y);
 void MouseSetRangeX(int minx, int maxx);

@@ -67,6 +67,104 @@ void ClampMouse()
     s.mouseY = std::clamp(s.mouseY, s.minY, std::max(s.minY, s.maxY));
 }
 
+namespace {
+
+// More button changes than a program that reads the mouse at all leaves
+// untold; beyond it the oldest go.
+constexpr std::size_t MAX_BUTTON_CHANGES = 64;
+
+// Rectangles closer than this (the pixels a merge adds) become one.
+constexpr long MERGE_SLACK = 1024;
+
+long AreaOf(const Area &a) { return long(a.x2 - a.x1 + 1) * (a.y2 - a.y1 + 1); }
+
+Area Union(const Area &a, const Area &b)
+{
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+bool Contains(const Area &outer, const Area &inner)
+{
+    return outer.x1 <= inner.x1 && outer.y1 <= inner.y1 && outer.x2 >= inner.x2 && outer.y2 >= inner.y2;
+}
+
+// The pixels a merge of a and b adds to them (negative where they overlap).
+long MergeCost(const Area &a, const Area &b) { return AreaOf(Union(a, b)) - AreaOf(a) - AreaOf(b); }
+
+} // namespace
+
+MouseState LatestMouse()
+{
+    const Shared &s = S();
+    return s.laterButtons.empty() ? MouseState{s.mouseX, s.mouseY, s.buttons} : s.laterButtons.back();
+}
+
+namespace {
+
+void Queue(const MouseState &m)
+{
+    Shared &s = S();
+    if (s.laterButtons.size() >= MAX_BUTTON_CHANGES)
+        s.laterButtons.pop_front();
+    s.laterButtons.push_back(m);
+}
+
+} // namespace
+
+void MouseMovedTo(int x, int y)
+{
+    Shared &s = S();
+    if (s.laterButtons.empty() && s.buttonsTold) {
+        s.mouseX = x;
+        s.mouseY = y;
+        ClampMouse();
+    } else if (!s.laterButtons.empty() && s.laterButtons.back().moved) {
+        s.laterButtons.back().x = x;
+        s.laterButtons.back().y = y;
+    } else {
+        // The change waiting keeps the position it happened at.
+        Queue({x, y, LatestMouse().buttons, true});
+    }
+}
+
+void MouseButtonsTo(int buttons)
+{
+    Shared &s = S();
+    const MouseState now = LatestMouse();
+    if (buttons == now.buttons)
+        return;
+    if (s.laterButtons.empty() && s.buttonsTold) {
+        s.buttons = buttons;
+        s.buttonsTold = false;
+    } else if (!s.laterButtons.empty() && s.laterButtons.back().moved) {
+        s.laterButtons.back().buttons = buttons;
+        s.laterButtons.back().moved = false;
+    } else {
+        Queue({now.x, now.y, buttons});
+    }
+}
+
+void ForgetButtonChanges()
+{
+    Shared &s = S();
+    const MouseState now = LatestMouse();
+    s.laterButtons.clear();
+    s.mouseX = now.x;
+    s.mouseY = now.y;
+    s.buttons = now.buttons;
+    s.buttonsTold = true;
+    ClampMouse();
+}
+
+int TakeChanges(Area *out)
+{
+    Shared &s = S();
+    const int n = s.numChanged;
+    std::copy(s.changed, s.changed + n, out);
+    s.numChanged = 0;
+    return n;
+}
+
 } // namespace plat::detail
 
 namespace plat {
@@ -87,6 +185,8 @@ bool ScreenOpen(int width, int height)
     s.width = width;
     s.height = height;
     s.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    s.changed[0] = {0, 0, width - 1, height - 1};
+    s.numChanged = 1;
     s.minX = 0;
     s.maxX = width - 1;
     s.minY = 0;
@@ -103,6 +203,7 @@ void ScreenClose()
     detail::Shared &s = S();
     s.open = false;
     s.width = s.height = 0;
+    s.numChanged = 0;
     s.pixels.clear();
     s.pixels.shrink_to_fit();
 }
@@ -121,11 +222,53 @@ void ScreenSetPalette(const uint8_t rgb6[768])
 
 void ScreenGetPalette(uint8_t rgb6[768]) { std::memcpy(rgb6, S().palette, 768); }
 
+void ScreenChanged(int x1, int y1, int x2, int y2)
+{
+    detail::Shared &s = S();
+    if (!s.open)
+        return;
+    detail::Area a{std::max(std::min(x1, x2), 0), std::max(std::min(y1, y2), 0),
+                   std::min(std::max(x1, x2), s.width - 1), std::min(std::max(y1, y2), s.height - 1)};
+    if (a.x1 > a.x2 || a.y1 > a.y2)
+        return;
+    for (int i = 0; i < s.numChanged; i++)
+        if (detail::Contains(s.changed[i], a))
+            return;
+    // Joined to the rectangle it costs least to join, when that is cheap or
+    // there is no room for another; a grown rectangle takes in the others it
+    // now comes close to.
+    int best = -1;
+    long bestCost = 0;
+    for (int i = 0; i < s.numChanged; i++) {
+        const long cost = detail::MergeCost(s.changed[i], a);
+        if (best < 0 || cost < bestCost)
+            best = i, bestCost = cost;
+    }
+    if (best < 0 || (bestCost > detail::MERGE_SLACK && s.numChanged < detail::Shared::MAX_CHANGED)) {
+        s.changed[s.numChanged++] = a;
+        return;
+    }
+    s.changed[best] = detail::Union(s.changed[best], a);
+    for (int i = 0; i < s.numChanged;) {
+        if (i != best && detail::MergeCost(s.changed[i], s.changed[best]) <= detail::MERGE_SLACK) {
+            s.changed[best] = detail::Union(s.changed[best], s.changed[i]);
+            s.changed[i] = s.changed[--s.numChanged];
+            if (best == s.numChanged)
+                best = i;
+            i = 0;
+        } else {
+            i++;
+        }
+    }
+}
+
 void ScreenPresent()
 {
     if (S().open)
-        B().Present(true);
+        B().Present();
 }
+
+const char *ScreenRenderer() { return S().open ? B().RendererName() : ""; }
 
 bool ScreenSavePNG(const char *path)
 {
@@ -166,20 +309,35 @@ bool MousePresent() { return S().mousePresent; }
 void MouseGet(int *x, int *y, int *buttons)
 {
     B().Pump(detail::Poll::Mouse);
+    detail::Shared &s = S();
+    if (buttons && s.buttonsTold && !s.laterButtons.empty()) {
+        const detail::MouseState next = s.laterButtons.front();
+        s.laterButtons.pop_front();
+        s.mouseX = next.x;
+        s.mouseY = next.y;
+        s.buttons = next.buttons;
+        s.buttonsTold = false;
+    }
     detail::ClampMouse();
     if (x)
-        *x = S().mouseX;
+        *x = s.mouseX;
     if (y)
-        *y = S().mouseY;
-    if (buttons)
-        *buttons = S().buttons;
+        *y = s.mouseY;
+    if (buttons) {
+        *buttons = s.buttons;
+        s.buttonsTold = true;
+    }
 }
 
 void MouseSet(int x, int y)
 {
-    S().mouseX = x;
-    S().mouseY = y;
+    // The pointer is put here, also for the button changes still to come.
+    detail::Shared &s = S();
+    s.mouseX = x;
+    s.mouseY = y;
     detail::ClampMouse();
+    for (detail::MouseState &m : s.laterButtons)
+        m.x = s.mouseX, m.y = s.mouseY;
     B().MouseWarped();
 }
 

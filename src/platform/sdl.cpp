@@ -3,9 +3,16 @@
 // the tone as a square wave.
 //
 // The framebuffer is presented when the program polls for input or delays,
-// at most about 60 times a second and only when pixels or palette changed.
-// A program that polls in a tight loop with nothing happening sleeps 1 ms per
-// poll after a short burst, so an idle editor does not burn a core.
+// at most about 60 times a second, and only what the drawing marked as
+// changed (plat::ScreenChanged) is converted and sent (all of it after a
+// palette change, an expose or a resize).  Nothing changed, nothing is done.
+// A program that polls in a tight loop with nothing happening sleeps a
+// little at each poll after a short burst, and longer the longer nothing
+// happens, so an idle editor costs next to nothing.
+//
+// How frames reach the window (sdl_present.h) is measured at the first
+// window: the window's own surface against the renderers SDL has that a
+// graphics card may run; the fastest is kept for the run.
 //
 // A pointer that leaves the window stays on the window's edge where it left
 // (and follows along that edge while it is outside), so that the editor's
@@ -13,7 +20,12 @@
 // loses the keyboard with the pointer outside, the pointer steps one pixel
 // back in from the edge and the scrolling stops.
 //
-// Environment: ZOVEK_SCALE forces the window scale (1-8).
+// Every button press and release is queued (see plat::MouseGet), so a quick
+// click whose press and release arrive in one poll is still one click.
+//
+// Environment: ZOVEK_SCALE forces the window scale (1-8); ZOVEK_RENDERER
+// names how frames are shown ("surface", "software", "opengl", ...), else
+// SDL_RENDER_DRIVER does, else the measure decides.
 #include <SDL.h>
 
 #include <algorithm>
@@ -21,11 +33,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/sdl_present.h"
 
 namespace plat::detail {
 
@@ -73,7 +88,11 @@ int ChooseScale(int fbw, int fbh, int deskw, int deskh)
 namespace {
 
 constexpr uint32_t FRAME_MS = 16;
+// Polls with nothing happening before the first sleep; the sleep grows to
+// IDLE_SLEEP_MS once nothing has happened for IDLE_AFTER_MS.
 constexpr int BUSY_POLLS = 50;
+constexpr uint32_t IDLE_AFTER_MS = 500;
+constexpr uint32_t IDLE_SLEEP_MS = 10;
 
 class Sdl final : public Backend {
 public:
@@ -90,14 +109,32 @@ public:
         if (const char *s = std::getenv("ZOVEK_SCALE"); s && std::atoi(s) >= 1 && std::atoi(s) <= 8)
             scale = std::atoi(s);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        window_ = SDL_CreateWindow("ZOVEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width * scale, height * scale, SDL_WINDOW_RESIZABLE);
-        if (window_)
-            renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_)
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         width, height);
-        if (!texture_) {
+        const std::string named = NamedRenderer();
+        const bool measure = named.empty() && chosen_.empty();
+        const std::string want = !named.empty() ? named : chosen_;
+        bool gl = WantsOpenGL(want);
+        if (measure)
+            for (const std::string &c : PresenterCandidates())
+                gl = gl || WantsOpenGL(c);
+        window_ = SDL_CreateWindow("ZOVEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                   height * scale, SDL_WINDOW_RESIZABLE | (gl ? SDL_WINDOW_OPENGL : 0));
+        if (!window_ && gl) {
+            // No OpenGL here at all.
+            gl = false;
+            window_ = SDL_CreateWindow("ZOVEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                       height * scale, SDL_WINDOW_RESIZABLE);
+        }
+        if (window_) {
+            if (measure)
+                presenter_ = Fastest(width, height, gl);
+            else
+                presenter_ = MakePresenter(window_, want, width, height);
+            // Whatever was named, a window that shows something.
+            for (const char *fallback : {"surface", "software"})
+                if (!presenter_)
+                    presenter_ = MakePresenter(window_, fallback, width, height);
+        }
+        if (!presenter_) {
             ConsolePrintf("SDL: cannot open a %dx%d window: %s\n", width, height, SDL_GetError());
             Close();
             return false;
@@ -105,10 +142,11 @@ public:
         SDL_ShowCursor(SDL_DISABLE);
         width_ = width;
         height_ = height;
-        shadow_.assign(static_cast<std::size_t>(width) * height, 0);
         shownPalette_ = ~0u;
+        exposed_ = true;
         lastPresent_ = 0;
-        // The mouse starts where the system pointer is, if it is over us.
+        // The mouse starts in the middle of the window.
+        ForgetButtonChanges();
         S().mouseX = width / 2;
         S().mouseY = height / 2;
         return true;
@@ -116,59 +154,42 @@ public:
 
     void Close() override
     {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
+        presenter_.reset();
         if (window_)
             SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
-        shadow_.clear();
         outside_ = false;
+        // Clicks not yet taken were meant for this window.
+        ForgetButtonChanges();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void Present(bool force) override
+    void Present() override
     {
-        if (!texture_ || !S().open)
+        if (!presenter_ || !S().open)
             return;
         const Shared &s = S();
-        const std::size_t n = static_cast<std::size_t>(width_) * height_;
-        if (!force && !exposed_ && shownPalette_ == s.paletteVersion &&
-            std::memcmp(shadow_.data(), s.pixels.data(), n) == 0)
+        Area areas[Shared::MAX_CHANGED];
+        const int n = TakeChanges(areas);
+        const bool recolour = shownPalette_ != s.paletteVersion;
+        if (n == 0 && !recolour && !exposed_)
             return;
-        std::memcpy(shadow_.data(), s.pixels.data(), n);
-        shownPalette_ = s.paletteVersion;
-        exposed_ = false;
-        uint32_t lut[256];
-        for (int i = 0; i < 256; i++) {
-            auto c8 = [&](int k) {
-                uint32_t v = s.palette[i * 3 + k] & 63;
-                return v << 2 | v >> 4;
-            };
-            lut[i] = 0xFF000000u | c8(0) << 16 | c8(1) << 8 | c8(2);
-        }
-        void *dst;
-        int pitch;
-        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) == 0) {
-            for (int y = 0; y < height_; y++) {
-                uint32_t *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(dst) + y * pitch);
-                const uint8_t *src = s.pixels.data() + static_cast<std::size_t>(y) * width_;
-                for (int x = 0; x < width_; x++)
-                    row[x] = lut[src[x]];
+        if (recolour) {
+            for (int i = 0; i < 256; i++) {
+                auto c8 = [&](int k) {
+                    uint32_t v = s.palette[i * 3 + k] & 63;
+                    return v << 2 | v >> 4;
+                };
+                rgb_[i] = c8(0) << 16 | c8(1) << 8 | c8(2);
             }
-            SDL_UnlockTexture(texture_);
+            shownPalette_ = s.paletteVersion;
         }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        Rect r = Fit();
-        SDL_Rect d{r.x, r.y, r.w, r.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &d);
-        SDL_RenderPresent(renderer_);
+        presenter_->Show(s.pixels.data(), width_, height_, rgb_, recolour, areas, n, exposed_);
+        exposed_ = false;
         lastPresent_ = SDL_GetTicks();
     }
+
+    const char *RendererName() override { return presenter_ ? presenter_->Name() : ""; }
 
     void Pump(Poll what) override
     {
@@ -181,11 +202,12 @@ public:
         if (what == Poll::Shift)
             return;
         if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)
-            Present(false);
+            Present();
         if (any) {
             emptyPolls_ = 0;
+            lastEvent_ = SDL_GetTicks();
         } else if (++emptyPolls_ > BUSY_POLLS) {
-            SDL_Delay(1);
+            SDL_Delay(SDL_GetTicks() - lastEvent_ >= IDLE_AFTER_MS ? IDLE_SLEEP_MS : 1);
         }
     }
 
@@ -200,16 +222,18 @@ public:
         }
         while (S().keys.empty()) {
             if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)
-                Present(false);
+                Present();
             // Polled, not SDL_WaitEventTimeout: that sends its wake-up
             // message over a second X connection, and after the window was
             // closed and opened again (F7) it was seen to go to a window
             // no longer there; Xlib ends the process on that error.
             SDL_Event ev;
-            if (SDL_PollEvent(&ev))
+            if (SDL_PollEvent(&ev)) {
                 Handle(ev);
-            else
-                SDL_Delay(2);
+                lastEvent_ = SDL_GetTicks();
+            } else {
+                SDL_Delay(SDL_GetTicks() - lastEvent_ >= IDLE_AFTER_MS ? IDLE_SLEEP_MS : 2);
+            }
             if (S().keys.empty())
                 Idle();
         }
@@ -253,7 +277,7 @@ public:
         for (;;) {
             Drain();
             if (SDL_GetTicks() - lastPresent_ >= FRAME_MS)
-                Present(false);
+                Present();
             uint32_t t = Millis();
             if (t >= end)
                 break;
@@ -280,12 +304,14 @@ public:
 
 private:
     SDL_Window *window_ = nullptr;
-    SDL_Renderer *renderer_ = nullptr;
-    SDL_Texture *texture_ = nullptr;
+    std::unique_ptr<Presenter> presenter_;
+    // The presenter the measure at the first window chose, kept for the run.
+    std::string chosen_;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> shadow_;
+    uint32_t rgb_[256] = {};
     uint32_t shownPalette_ = ~0u;
     uint32_t lastPresent_ = 0;
+    uint32_t lastEvent_ = 0;
     bool exposed_ = true;
     bool outside_ = false;  // the pointer has left the window
     int emptyPolls_ = 0;
@@ -296,10 +322,62 @@ private:
     int audioRate_ = 44100;
     double phase_ = 0;
 
+    // The presenter the user named (ZOVEK_RENDERER, else SDL's own
+    // SDL_RENDER_DRIVER); "" for none.  A name this machine has not is
+    // said once and left to the measure.
+    std::string NamedRenderer()
+    {
+        const char *var = "ZOVEK_RENDERER";
+        const char *name = std::getenv(var);
+        if (!name || !*name) {
+            var = "SDL_RENDER_DRIVER";
+            name = std::getenv(var);
+        }
+        if (!name || !*name)
+            return "";
+        if (IsPresenterName(name))
+            return name;
+        if (!badNameSaid_) {
+            badNameSaid_ = true;
+            std::string known;
+            for (const std::string &c : PresenterCandidates())
+                known += (known.empty() ? "" : ", ") + c;
+            ConsolePrintf("%s: no renderer \"%s\" here (%s, software); the fastest is taken\n", var, name,
+                          known.c_str());
+        }
+        return "";
+    }
+    bool badNameSaid_ = false;
+
+    // Times a few presents of a whole frame with each candidate and keeps
+    // the cheapest (remembered for the later windows of the run); the
+    // OpenGL ones only on a window made for OpenGL.
+    std::unique_ptr<Presenter> Fastest(int width, int height, bool gl)
+    {
+        std::unique_ptr<Presenter> best;
+        double bestCost = 0;
+        for (const std::string &name : PresenterCandidates()) {
+            if (WantsOpenGL(name) && !gl)
+                continue;
+            std::unique_ptr<Presenter> p = MakePresenter(window_, name, width, height);
+            if (!p)
+                continue;
+            const double cost = MeasurePresenter(*p, width, height);
+            if (!best || cost < bestCost) {
+                best = std::move(p);
+                bestCost = cost;
+            }
+        }
+        if (best)
+            chosen_ = best->Name();
+        return best;
+    }
+
     Rect Fit()
     {
-        int w, h;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        int w = 0, h = 0;
+        if (presenter_)
+            presenter_->OutputSize(&w, &h);
         return FitRect(w, h, width_, height_);
     }
 
@@ -315,16 +393,18 @@ private:
     // One pixel in from any edge the pointer sits on.
     void StepInFromEdge()
     {
-        Shared &sh = S();
-        if (sh.mouseX <= sh.minX)
-            sh.mouseX = sh.minX + 1;
-        else if (sh.mouseX >= sh.maxX)
-            sh.mouseX = sh.maxX - 1;
-        if (sh.mouseY <= sh.minY)
-            sh.mouseY = sh.minY + 1;
-        else if (sh.mouseY >= sh.maxY)
-            sh.mouseY = sh.maxY - 1;
-        ClampMouse();
+        const Shared &sh = S();
+        MouseState m = LatestMouse();
+        if (m.x <= sh.minX)
+            m.x = sh.minX + 1;
+        else if (m.x >= sh.maxX)
+            m.x = sh.maxX - 1;
+        if (m.y <= sh.minY)
+            m.y = sh.minY + 1;
+        else if (m.y >= sh.maxY)
+            m.y = sh.maxY - 1;
+        MouseMovedTo(std::clamp(m.x, sh.minX, std::max(sh.minX, sh.maxX)),
+                     std::clamp(m.y, sh.minY, std::max(sh.minY, sh.maxY)));
     }
 
     // Handles the queued events; true if there were any.
@@ -341,17 +421,21 @@ private:
 
     void MapMouse(int wx, int wy)
     {
-        // Mouse events come in window points; the renderer may have more
+        // Mouse events come in window points; the output may have more
         // pixels than points (high-density displays).
-        int ww, wh, ow, oh;
+        int ww, wh, ow = 0, oh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (presenter_)
+            presenter_->OutputSize(&ow, &oh);
         if (ww > 0 && wh > 0) {
             wx = static_cast<int>(static_cast<long>(wx) * ow / ww);
             wy = static_cast<int>(static_cast<long>(wy) * oh / wh);
         }
-        WindowToPixel(Fit(), width_, height_, wx, wy, &S().mouseX, &S().mouseY);
-        ClampMouse();
+        int px, py;
+        WindowToPixel(Fit(), width_, height_, wx, wy, &px, &py);
+        const Shared &sh = S();
+        MouseMovedTo(std::clamp(px, sh.minX, std::max(sh.minX, sh.maxX)),
+                     std::clamp(py, sh.minY, std::max(sh.minY, sh.maxY)));
     }
 
     void Handle(const SDL_Event &ev)
@@ -372,11 +456,9 @@ private:
                       : ev.button.button == SDL_BUTTON_RIGHT ? MOUSE_RIGHT
                       : ev.button.button == SDL_BUTTON_MIDDLE ? MOUSE_MIDDLE
                                                               : 0;
-            if (ev.type == SDL_MOUSEBUTTONDOWN)
-                S().buttons |= bit;
-            else
-                S().buttons &= ~bit;
             MapMouse(ev.button.x, ev.button.y);
+            const int held = LatestMouse().buttons;
+            MouseButtonsTo(ev.type == SDL_MOUSEBUTTONDOWN ? held | bit : held & ~bit);
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -385,6 +467,8 @@ private:
             break;
         }
         case SDL_WINDOWEVENT:
+            if (ev.window.windowID != SDL_GetWindowID(window_))
+                break;
             if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 exposed_ = true;
             if (ev.window.event == SDL_WINDOWEVENT_ENTER)

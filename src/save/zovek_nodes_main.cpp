@@ -1,7 +1,7 @@
 // zovek-nodes: the batch node builder.  Rebuilds SEGS, SSECTORS, NODES,
-// REJECT and BLOCKMAP of the ExMy levels of a WAD through the editor's own
-// save code, and writes a WAD with every entry of the input, the rebuilt
-// levels' lumps replaced.
+// REJECT and BLOCKMAP of the levels of a WAD (ExMy, MAPxx, any marker with
+// level lumps after it) through the editor's own save code, and writes a
+// WAD with every entry of the input, the rebuilt levels' lumps replaced.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 
 #include "core/core.h"
 #include "core/options.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "nodes/nodes.h"
 #include "platform/platform.h"
@@ -29,9 +30,12 @@ const char HelpText[] =
     "\n"
     "Rebuilds SEGS, SSECTORS, NODES, REJECT (all zeros) and BLOCKMAP of the\n"
     "levels of IN.WAD and writes a WAD that holds every entry of IN.WAD, the\n"
-    "rebuilt levels' lumps replaced.  LEVEL names such as E1M5 choose levels;\n"
-    "by default every ExMy level of IN.WAD is rebuilt, each from its own lumps\n"
-    "(also where two levels share a name).\n"
+    "rebuilt levels' lumps replaced.  LEVEL names such as E1M5 or MAP01 choose\n"
+    "levels; by default every level of IN.WAD is rebuilt (ExMy, MAPxx, and any\n"
+    "other marker followed by level lumps), each from its own lumps (also\n"
+    "where two levels share a name).  A level in a format this tool cannot\n"
+    "read (UDMF, with TEXTMAP after its marker; Hexen's, with BEHAVIOR after\n"
+    "its lumps) is skipped: said so, and copied as it is.\n"
     "\n"
     "Options:\n"
     "  -o, --output OUT.WAD   the file to write (required; may be IN.WAD itself,\n"
@@ -52,9 +56,11 @@ const char HelpText[] =
     "and any other kind of file are refused.  The output never exceeds the\n"
     "2 GB that a WAD file's offsets can address.\n"
     "\n"
-    "Exit status: 0 when the file was written; 2 for a usage error; 5 when\n"
-    "nothing was written (a level passes the game's limits or the game cannot\n"
-    "load it, or a fatal error).\n";
+    "Exit status: 0 when the file was written with every level rebuilt; 1 when\n"
+    "a level was skipped (the file is written with the others rebuilt) or when\n"
+    "there was no level to rebuild (nothing is written); 2 for a usage error;\n"
+    "5 when nothing was written (a level passes the game's limits or the game\n"
+    "cannot load it, or a fatal error).\n";
 
 [[noreturn]] void UsageError(const char *fmt, const char *arg)
 {
@@ -62,17 +68,6 @@ const char HelpText[] =
     plat::ConsolePrintf(fmt, arg);
     plat::ConsolePrintf("\nTry 'zovek-nodes --help'.\n");
     std::exit(2);
-}
-
-bool LevelName(const char *name, int *episode, int *mission)
-{
-    if (std::strlen(name) != 4 || std::toupper(static_cast<unsigned char>(name[0])) != 'E' ||
-        std::toupper(static_cast<unsigned char>(name[2])) != 'M' || !std::isdigit(static_cast<unsigned char>(name[1])) ||
-        !std::isdigit(static_cast<unsigned char>(name[3])))
-        return false;
-    *episode = name[1] - '0';
-    *mission = name[3] - '0';
-    return true;
 }
 
 // The number of entries after entry i of wad that are lumps of the level
@@ -83,6 +78,33 @@ int32_t LevelRun(WadPtr wad, int32_t i)
     while (i + 1 + n < wad->dirsize && IsLevelLumpName(wad->directory[i + 1 + n].name))
         n++;
     return n;
+}
+
+bool EntryIs(WadPtr wad, int32_t i, const char *name)
+{
+    return i < wad->dirsize && std::strncmp(wad->directory[i].name, name, 8) == 0;
+}
+
+// Whether entry i of wad is a level's marker: a level's name, or an empty
+// entry (not itself a level lump) that level lumps follow.
+bool IsLevel(WadPtr wad, int32_t i)
+{
+    int16_t e, m;
+    if (ParseLevelName(wad->directory[i].name, &e, &m))
+        return true;
+    return wad->directory[i].size == 0 && !IsLevelLumpName(wad->directory[i].name) &&
+           (LevelRun(wad, i) > 0 || EntryIs(wad, i + 1, "TEXTMAP"));
+}
+
+// Why the level whose marker is entry i cannot be read here; null when it
+// can.
+const char *Unreadable(WadPtr wad, int32_t i)
+{
+    if (EntryIs(wad, i + 1, "TEXTMAP"))
+        return "a UDMF level (TEXTMAP), which this tool cannot read";
+    if (EntryIs(wad, i + 1 + LevelRun(wad, i), "BEHAVIOR"))
+        return "a Hexen-format level (BEHAVIOR), which this tool cannot read";
+    return nullptr;
 }
 
 bool SameFile(const std::string &a, const std::string &b)
@@ -186,12 +208,12 @@ int main(int argc, char *argv[])
         } else if (input.empty()) {
             input = a;
         } else {
-            int e, m;
-            if (!LevelName(a.c_str(), &e, &m))
-                UsageError("not a level name: %s", a.c_str());
             std::string up = a;
             for (char &c : up)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            int16_t e, m;
+            if (up.size() > 8 || !ParseLevelName(up.c_str(), &e, &m))
+                UsageError("not a level name: %s", a.c_str());
             wanted.push_back(up);
         }
     }
@@ -256,16 +278,14 @@ int main(int argc, char *argv[])
             UsageError("no level %s in the input", w.c_str());
     }
 
-    // The levels to rebuild: markers of the input chosen by name.
-    auto chosenlevel = [&](int32_t i, int *e, int *m) {
-        char name[9] = {};
-        std::memcpy(name, in->directory[i].name, 8);
-        if (!LevelName(name, e, m))
+    // The levels to rebuild: every level of the input, or those named.
+    auto chosenlevel = [&](int32_t i) {
+        if (!IsLevel(in, i))
             return false;
         if (wanted.empty())
             return true;
         for (const std::string &w : wanted)
-            if (w == name)
+            if (std::strncmp(in->directory[i].name, w.c_str(), 8) == 0)
                 return true;
         return false;
     };
@@ -276,8 +296,7 @@ int main(int argc, char *argv[])
     {
         int64_t copied = 12;
         for (int32_t i = 0; i < in->dirsize; i++) {
-            int e, m;
-            if (chosenlevel(i, &e, &m)) {
+            if (chosenlevel(i) && !Unreadable(in, i)) {
                 i += LevelRun(in, i);
                 continue;
             }
@@ -297,15 +316,18 @@ int main(int argc, char *argv[])
     WriteBytes(out, header, sizeof header);
     int32_t pos = 12;
     std::vector<Directory> dir;
-    int failed = 0, rebuilt = 0;
+    int failed = 0, rebuilt = 0, skipped = 0;
     const auto all = std::chrono::steady_clock::now();
 
     for (int32_t i = 0; i < in->dirsize; i++) {
         Directory entry = in->directory[i];
         char name[9] = {};
         std::memcpy(name, entry.name, 8);
-        int e, m;
-        if (chosenlevel(i, &e, &m)) {
+        if (chosenlevel(i) && Unreadable(in, i)) {
+            // Copied entry by entry below, as it is.
+            plat::ConsolePrintf("%s: skipped: %s\n", ShownName(entry.name).c_str(), Unreadable(in, i));
+            skipped++;
+        } else if (chosenlevel(i)) {
             const auto t0 = std::chrono::steady_clock::now();
             // The level as it stands in the input, marker and lumps, read
             // from there (not through the master directory, where a level
@@ -364,6 +386,16 @@ int main(int argc, char *argv[])
         CloseWadFiles();
         return 5;
     }
+    if (rebuilt == 0) {
+        if (skipped)
+            plat::ConsolePrintf("zovek-nodes: nothing written: no level rebuilt, %d skipped\n", skipped);
+        else
+            plat::ConsolePrintf("zovek-nodes: nothing written: \"%s\" holds no level%s\n", input.c_str(),
+                                wanted.empty() ? "" : " of those named");
+        DiscardReplacementFile(out);
+        CloseWadFiles();
+        return 1;
+    }
     if (!WriteDirectory(out, dir.data(), static_cast<long>(dir.size())))
         ProgError("error writing to file");
     PutLE32(header + 4, static_cast<int32_t>(dir.size()));
@@ -378,6 +410,11 @@ int main(int argc, char *argv[])
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - all).count();
         plat::ConsolePrintf("%d level%s rebuilt, \"%s\" written, %lld ms\n", rebuilt, rebuilt == 1 ? "" : "s",
                             output.c_str(), static_cast<long long>(ms));
+    }
+    if (skipped) {
+        plat::ConsolePrintf("zovek-nodes: %d level%s skipped (copied as %s)\n", skipped, skipped == 1 ? "" : "s",
+                            skipped == 1 ? "it was" : "they were");
+        return 1;
     }
     return 0;
 }

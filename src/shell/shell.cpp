@@ -8,6 +8,7 @@
 
 #include "editor/edit.h"
 #include "gfx/gfx.h"
+#include "level/game.h"
 #include "platform/platform.h"
 #include "shell/zovek.h"
 #include "textures/textures.h"
@@ -180,24 +181,47 @@ void BuildOrGroup(const std::vector<char *> &args, Bool patchonly)
     BuildNewMainWad(name, patchonly);
 }
 
+// EDIT and CREATE take a level as numbers (episode and mission; on Doom II
+// one number, the map) or by its name as one word (E1M1, MAP01).  Episodes
+// and maps are those the main WAD can hold.
 void EditOrCreate(const std::vector<char *> &args, Bool newlevel)
 {
-    int episode = 0, mission = 0;
-    if (args.size() > 1) {
-        episode = LeadingNumber(args[1]);
-        if (episode < 1 || episode > 3) {
-            plat::ConsolePrintf("[Invalid game episode number (%s).]\n\r", args[1]);
+    int16_t episode = 0, mission = 0;
+    auto badEpisode = [&] { plat::ConsolePrintf("[Invalid game episode number (%s).]\n\r", args[1]); };
+    auto badLevel = [&](const char *token) { plat::ConsolePrintf("[Invalid game level number (%s).]\n\r", token); };
+    if (args.size() > 1 && ParseLevelName(args[1], &episode, &mission)) {
+        if (episode > HighestEpisode()) {
+            badEpisode();
             return;
         }
+        if (episode == 0 && mission > HighestMap()) {
+            badLevel(args[1]);
+            return;
+        }
+    } else if (args.size() > 1 && GameUsesMapNumbers()) {
+        const int map = LeadingNumber(args[1]);
+        if (map < 1 || map > HighestMap()) {
+            badLevel(args[1]);
+            return;
+        }
+        mission = static_cast<int16_t>(map);
+    } else if (args.size() > 1) {
+        const int e = LeadingNumber(args[1]);
+        if (e < 1 || e > HighestEpisode()) {
+            badEpisode();
+            return;
+        }
+        episode = static_cast<int16_t>(e);
         if (args.size() > 2) {
-            mission = LeadingNumber(args[2]);
-            if (mission < 1 || mission > 9) {
-                plat::ConsolePrintf("[Invalid game level number (%s).]\n\r", args[2]);
+            const int m = LeadingNumber(args[2]);
+            if (m < 1 || m > 9) {
+                badLevel(args[2]);
                 return;
             }
+            mission = static_cast<int16_t>(m);
         }
     }
-    EditLevel(static_cast<int16_t>(episode), static_cast<int16_t>(mission), newlevel);
+    EditLevel(episode, mission, newlevel);
 }
 
 void ListOne(const std::vector<char *> &args)

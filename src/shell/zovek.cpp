@@ -11,6 +11,7 @@
 
 #include "core/memory.h"
 #include "editor/objects.h"
+#include "level/game.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "platform/platform.h"
@@ -29,7 +30,7 @@ void CloseLogFile()
 }
 } // namespace
 
-OptDesc options[32] = {
+OptDesc options[33] = {
     {"d", "debug", OPT_BOOLEAN, "Debug mode ON", "Debug mode OFF", &Debug},
     {"q", "quiet", OPT_BOOLEAN, "Quiet mode ON", "Quiet mode OFF", &Quiet},
     {"qq", "quieter", OPT_BOOLEAN, "Quieter mode ON", "Quieter mode OFF", &Quieter},
@@ -61,6 +62,7 @@ OptDesc options[32] = {
     {"g", "grid", OPT_INTEGER, "Inital grid size", nullptr, &InitialGrid},
     {"gc", "gridcolor", OPT_INTEGER, "Grid Color Set", nullptr, &GridColor},
     {nullptr, "pickupwait", OPT_INTEGER, "Pickup Wait Set", nullptr, &PickupWait},
+    {nullptr, "game", OPT_STRING, "Game", nullptr, &ChosenGame},
     {nullptr, nullptr, OPT_NONE, nullptr, nullptr, nullptr},
 };
 
@@ -401,6 +403,9 @@ int ZovekMain(int argc, char *argv[])
     ParseConfigFileOptions(CfgFile);
     if (!ParseCommandLineOptions(argc - 1, argv + 1))
         return 0;
+    Game chosen = GAME_HERETIC;
+    if (ChosenGame && !GameFromName(ChosenGame, &chosen))
+        ProgError("invalid value for option %s: \"%s\"", "game", ChosenGame);
 
     if (Debug == 1) {
         logfile = std::fopen("ZOVEK.LOG", "w");
@@ -413,6 +418,9 @@ int ZovekMain(int argc, char *argv[])
         Quiet = 1;
 
     OpenMainWad(MainWad);
+    // The game: as the option names it, else as the main WAD's lumps say.
+    SetCurrentGame(ChosenGame ? chosen : DetectGame(WadFileList));
+    UseGameDefaultTextures();
     if (PatchWads) {
         for (char **p = PatchWads; *p; p++) {
             char *name = CopyPatchName(*p);

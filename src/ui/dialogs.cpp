@@ -59,21 +59,23 @@ void AnimateButton(int top, int left, int right, int color, const char *pressed,
     plat::Delay(100);
 }
 
-// Every path component of a DOS file name has at most 8 characters before
-// its dot and 3 after it; a drive prefix "X:" is allowed.  Components are
-// separated by a backslash or, as on this system, by '/'.
+// A file name is valid when every part of its path (separated by '/' or a
+// backslash, after an optional drive prefix "X:") fits in a file name of
+// this system: at most 255 bytes.  Names here are not held to the 8.3
+// names of DOS, which would refuse the patch files users really have
+// (FREEDOOM1.WAD, /home/someone/Documents/...), so a level opened from one
+// could not be saved back to it.
 bool ValidFileName(const char *name)
 {
+    constexpr int kMaxPart = 255;
     const char *p = name;
     if (p[0] && p[1] == ':')
         p += 2;
-    int budget = 8;
+    int part = 0;
     for (; *p; p++) {
-        if (*p == '.')
-            budget = 3;
-        else if (*p == '\\' || *p == '/')
-            budget = 8;
-        else if (--budget < 0)
+        if (*p == '\\' || *p == '/')
+            part = 0;
+        else if (++part > kMaxPart)
             return false;
     }
     return true;

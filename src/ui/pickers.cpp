@@ -224,23 +224,25 @@ int16_t GetPalette(int16_t x, int16_t y, int16_t GC)
 
 int16_t GetANewThing()
 {
-    static const Picker p{"Select a New Type...", "Teleport Glitter (Exit)", 20, NUM_THING_MENU_ROWS, 0, 5,
-                          GetThingNum, GetThingName, false};
+    const Picker p{"Select a New Type...", GetThingPickerSample(), 20, GetNumThingMenuRows(), 0, 5,
+                   GetThingNum, GetThingName, false};
     return static_cast<int16_t>(RunPicker(p));
 }
 
 int16_t GetANewLineDefType()
 {
-    static const Picker p{"Select a New Linedef Type...", "Trigger  Blazing Door Open           ", 20,
-                          NUM_LINEDEF_MENU_ROWS, 0, 5, GetLineDefNum, GetLineDefTypeLongName, false};
+    const Picker p{"Select a New Linedef Type...", "Trigger  Blazing Door Open           ", 20,
+                   GetNumLineDefMenuRows(), 0, 5, GetLineDefNum, GetLineDefTypeLongName, false};
     const int pos = RunPicker(p);
     return pos < 0 ? -1 : GetLineDefNum(static_cast<int16_t>(pos));
 }
 
 int16_t GetANewSectorType()
 {
-    static const Picker p{"Select a New Sector Type...", "Light Sync Strobe Fast", 60, NUM_SECTOR_MENU_ROWS, 40,
-                          15, GetSectorNum, GetSectorTypeLongName, true};
+    // A fixed page shows filler rows past the types.
+    const int page = GetSectorPickerPage();
+    const Picker p{"Select a New Sector Type...", GetSectorPickerSample(), 60, GetNumSectorMenuRows(), page, 15,
+                   GetSectorNum, GetSectorTypeLongName, page > 0};
     const int pos = RunPicker(p);
     return pos < 0 ? -1 : GetSectorNum(static_cast<int16_t>(pos));
 }

@@ -221,11 +221,13 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
     EXPECT_FALSE(ScriptRanOut());
 }
 
-// The user chose Sector 2, then 1, then 0: the first chosen is the lowest
-// step.  Esc in the step height dialog changes nothing.
-TEST_F(CheckerScreens, StairsClimbInTheOrderTheSectorsWereChosen)
+// The user chose Sector 2, then 1, then 0: the selection has 0 at its
+// front, and the front Sector is the first step.  Esc in the step height
+// dialog changes nothing.
+TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
 {
     ThreeSquares();
+    Sectors[1].floorh = 8;
     const edittest::Snapshot before = edittest::TakeSnapshot();
     SelPtr list = nullptr;
     for (int16_t s : {2, 1, 0})
@@ -239,12 +241,33 @@ TEST_F(CheckerScreens, StairsClimbInTheOrderTheSectorsWereChosen)
     ShotThen("stairs_step_height", "key enter\n", "key 5\n");
     MiscOperations(-1, -1, KIND_SECTOR, &list);
     FinishScript();
-    EXPECT_EQ(Sectors[2].floorh, 0);
+    EXPECT_EQ(Sectors[0].floorh, 0);
     EXPECT_EQ(Sectors[1].floorh, DefaultStairHeight);
-    EXPECT_EQ(Sectors[0].floorh, 2 * DefaultStairHeight);
+    EXPECT_EQ(Sectors[2].floorh, 2 * DefaultStairHeight);
     EXPECT_EQ(edittest::Numbers(list), (std::vector<int16_t>{0, 1, 2}));
     EXPECT_EQ(MadeChanges, 1);
     EXPECT_EQ(MadeMapChanges, 1);
+    ForgetSelection(&list);
+    EXPECT_FALSE(ScriptRanOut());
+}
+
+// Two Sectors are too few for stairs: the notice stands at (10, 100), and
+// no beep sounds.
+TEST_F(CheckerScreens, StairsOfTwoSectorsAreRefusedAtTenHundredWithoutABeep)
+{
+    ThreeSquares();
+    const edittest::Snapshot before = edittest::TakeSnapshot();
+    SelPtr list = nullptr;
+    for (int16_t s : {1, 0})
+        SelectObject(&list, s);
+    const int beeps = Beeps();
+    ShotThen("stairs_too_few", "key enter\n", "key 5\n");
+    MiscOperations(-1, -1, KIND_SECTOR, &list);
+    FinishScript();
+    EXPECT_TRUE(HasShot("stairs_too_few"));
+    EXPECT_EQ(Text(10 + 10, 100 + 8, 52, WHITE), "You must select at least 3 sectors to create stairs.");
+    EXPECT_EQ(Beeps(), beeps);
+    EXPECT_TRUE(edittest::TakeSnapshot() == before);
     ForgetSelection(&list);
     EXPECT_FALSE(ScriptRanOut());
 }

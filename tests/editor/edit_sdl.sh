@@ -26,15 +26,14 @@ chmod +x "$out/engine.sh"
 fifo="$out/stdin"
 mkfifo "$fifo"
 # In a sanitizer build, leak checking stays on for the program's own memory:
-# the D-Bus connection of SDL's start-up is never released, and SDL's
-# software renderer without framebuffer acceleration keeps the GL driver
-# (which leaves blocks behind and is unloaded before they could be named)
-# out of the process.
+# the D-Bus connection of SDL's start-up is never released, and the window's
+# surface, named (it is what the measure picks under Xvfb), keeps the GL
+# driver (which leaves blocks behind and is unloaded before they could be
+# named) out of the process.
 printf 'leak:libdbus-1.so\nleak:libubsan.so\n' >"$out/lsan.supp"
 cd "$out" || exit 1
 ZOVEK_ENGINE="$out/engine.sh" XDG_STATE_HOME="$out/state" LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$out/lsan.supp" \
-SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" -config "$config" -pickupwait -1 <"$fifo" \
+ZOVEK_RENDERER=surface ZOVEK_BACKEND=sdl ZOVEK_SCALE=1 SDL_AUDIODRIVER=dummy "$zovek" -w "$wad" -config "$config" -pickupwait -1 <"$fifo" \
     >"$out/console.txt" 2>&1 &
 pid=$!
 exec 3>"$fifo"

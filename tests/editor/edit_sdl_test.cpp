@@ -2,7 +2,8 @@
 // (tests/editor/edit_sdl.sh): a Vertex dragged with the right button and
 // saved with F2 moves exactly as in the headless run; a pointer thrown out
 // of the window keeps the map scrolling; the wheel zooms; Esc with unsaved
-// changes asks first; the window closes when the editor is left.
+// changes asks first; the window closes when the editor is left.  Ten quick
+// clicks (tests/editor/clicks_sdl.sh) insert ten Things.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +73,34 @@ TEST(EditSdl, DragSaveScrollAndZoomInARealWindow)
     for (const char *name : {"start", "dragged", "saved", "outside", "wheel", "played", "question"})
         std::filesystem::copy_file(dir + "/" + name + ".png", shots / (std::string("sdl_edit_") + name + ".png"),
                                    std::filesystem::copy_options::overwrite_existing);
+    if (!HasFailure())
+        std::filesystem::remove_all(dir);
+}
+
+// Ten Shift+clicks, each a press and a release sent back to back by
+// xdotool, insert ten Things, each where it was clicked.
+TEST(EditSdl, TenQuickClicksInsertTenThings)
+{
+    const std::string wad = testpaths::FreedoomWad();
+    if (wad.empty())
+        GTEST_SKIP() << "freedoom1.wad is not installed";
+    for (const char *tool : {"xvfb-run", "xdotool", "import"})
+        ASSERT_TRUE(HaveTool(tool)) << tool << " is missing: run scripts/setup.sh";
+
+    const std::string dir = testpaths::MakeTempDir();
+    const std::string script = testpaths::SourceDir() + "/tests/editor/clicks_sdl.sh";
+    const std::string run = "cd " + dir + " && " + testpaths::XvfbRun("1024x768x24") + " sh " + script + " " +
+                            testpaths::ZovekBin() + " " + wad + " " + dir + " 2>" + dir + "/xvfb.txt";
+    ASSERT_EQ(std::system(run.c_str()), 0) << ReadText(dir + "/xvfb.txt") << ReadText(dir + "/console.txt");
+
+    const std::string check = "/usr/bin/python3 " + testpaths::SourceDir() + "/tests/editor/check_things.py " +
+                              wad + " " + dir + "/E1M1.WAD E1M1 10 >" + dir + "/things.txt 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << ReadText(dir + "/things.txt");
+
+    const std::filesystem::path shots = std::filesystem::path(testpaths::ZovekBin()).parent_path() / "screens";
+    std::filesystem::create_directories(shots);
+    std::filesystem::copy_file(dir + "/clicked.png", shots / "sdl_clicks.png",
+                               std::filesystem::copy_options::overwrite_existing);
     if (!HasFailure())
         std::filesystem::remove_all(dir);
 }

@@ -237,14 +237,15 @@ TEST_F(EditorE2E, SaveAsCancelledAndTheLevelChooser)
 
 } // namespace
 
-// With the built-in defaults, which name textures freedoom1.wad lacks, the
-// first edit of a run tells the user so and waits for a key; the second
-// edit of the same run does not.
+// With Heretic's defaults, which name textures freedoom1.wad lacks (the
+// game named by the option, not the WAD's), the first edit of a run tells
+// the user so and waits for a key; the second edit of the same run does
+// not.
 TEST_F(EditorE2E, MissingDefaultTexturesAreToldOncePerRun)
 {
     const std::string empty = dir + "/empty.ini";
     wadbuilder::WriteFile(empty, wadbuilder::ToBytes("# nothing set\n"));
-    const std::string opts = "-config " + Quote(empty);
+    const std::string opts = "-config " + Quote(empty) + " -game heretic";
     // One key for the notice, one to leave each edit.
     Result r = Zovek("edit 1 1\nedit 1 2\nquit\n", "wait 50\nkey esc\nwait 50\nkey esc\nwait 50\nkey esc\n", opts);
     EXPECT_EQ(r.status, 0) << r.out;

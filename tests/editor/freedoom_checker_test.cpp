@@ -381,8 +381,8 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
         }
 
     // Stairs of three Sectors in a row, chosen in that order, through the
-    // menu's operation with the default step height: the first chosen is
-    // the lowest step.
+    // menu's operation with the default step height: the one chosen last,
+    // at the front of the selection, is the first step.
     std::vector<int16_t> chain;
     for (int16_t a = 0; a < NumSectors && chain.empty(); a++) {
         if (!pick.Free(a))
@@ -414,7 +414,7 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     ForgetSelection(&sel);
     TermGfx();
     EXPECT_EQ(Sectors[chain[1]].floorh, low + DefaultStairHeight);
-    EXPECT_EQ(Sectors[chain[2]].floorh, low + 2 * DefaultStairHeight);
+    EXPECT_EQ(Sectors[chain[0]].floorh, low + 2 * DefaultStairHeight);
 
     // A 64 x 64 pillar in an open part of a Sector, and an octagon as a new
     // Sector beyond the map.

@@ -145,6 +145,29 @@ TEST_F(InfoPanel, EveryModeOnARealLevelAtTwoSizes)
     }
 }
 
+// The Thing's name stands in brackets; a name too long for the panel is
+// cut inside them.
+TEST_F(InfoPanel, TheThingsNameIsCutInsideItsBrackets)
+{
+    Load(1);
+    OpenScreen(uitest::MODE_640);
+    const struct {
+        int16_t type;
+        const char *shown;
+    } cases[] = {
+        {1, "(Player 1 Start)"},
+        {75, "(Invisibility Sphere)"},   // 19 characters: just fits
+        {65, "(Undead Warrior (Gho)"},   // 22
+        {52, "(Teleport Glitter (E)"},   // 23
+    };
+    for (const auto &c : cases) {
+        Things[0].type = c.type;
+        Panel(KIND_THING, 0);
+        EXPECT_TRUE(Shows(45, WHITE, c.shown)) << c.type;
+    }
+    Shot("panel_Thing_long_name");
+}
+
 // SideDef fields of fixed length and references a damaged level may hold.
 SideDef Side(const char *upper, const char *lower, const char *normal, int16_t sector)
 {

@@ -445,7 +445,7 @@ TEST_F(InsertTest, OneObjectAtThePointer)
         if (c.mode == KIND_THING) {
             EXPECT_EQ(Things[cur].xpos, c.ex);
             EXPECT_EQ(Things[cur].ypos, c.ey);
-            EXPECT_EQ(Things[cur].type, c.current >= 0 ? 2001 : 3004);
+            EXPECT_EQ(Things[cur].type, c.current >= 0 ? 2001 : 66);  // a copy, or a Gargoyle
             EXPECT_EQ(MadeMapChanges, 0);
         } else {
             EXPECT_EQ(Vertexes[cur].x, c.ex);

@@ -1,6 +1,10 @@
 // The editor loop driven by event scripts on a small level: clicks turned
 // into keys, the pick-up delay, dragging on a grid, the selection box, edge
 // scrolling, the wheel, the keyboard pointer and the state of one edit.
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "core/options.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
@@ -110,6 +114,23 @@ TEST_F(Loop, ClicksReachTheirCommands)
     const int beeps = Beeps();
     EXPECT_FALSE(Run(Move(5, 8) + Press("left", 5, 8) + Release("left", 5, 8)));
     EXPECT_EQ(Beeps() - beeps, 1);
+}
+
+// Quick clicks, one after the other with nothing in between (a touchpad's
+// taps), are each one click: ten Shift+clicks in Things mode insert ten
+// Things, each where its click was.
+TEST_F(Loop, QuickClicksAreNeverLost)
+{
+    EditMode = KIND_THING;
+    const int16_t before = NumThings;
+    std::string script = At(64, 96) + "hold shift\n";
+    for (int i = 0; i < 10; i++)
+        script += "click left " + std::to_string(X(16 + 8 * i)) + " " + std::to_string(Y(96)) + "\n";
+    script += "hold none\nwait 20\n";
+    EXPECT_FALSE(Run(script));
+    ASSERT_EQ(NumThings, before + 10);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(Things[before + i].xpos, 16 + 8 * i) << i;
 }
 
 // The pick-up delay is time: 0.15 s for the option's 100, however many
@@ -257,6 +278,23 @@ TEST_F(Loop, TheWheelZoomsAboutThePointer)
     // Over the panel it does nothing.
     EXPECT_FALSE(Run("wheel up 600 200\nwait 20\n"));
     EXPECT_EQ(Scale, 1.0f);
+}
+
+// Keys typed while the pointer rests on the status line are read there, as
+// anywhere: a mode key works and Esc leaves.  (They used to stay unread
+// until the pointer left, and a script that ended there never ended: the
+// run is a child process that an alarm stops.)
+TEST_F(Loop, KeysAreReadWhileThePointerRestsOnTheStatusLine)
+{
+    EditMode = KIND_VERTEX;
+    const int y = ScrMaxY - 5;
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            const bool left = Run(Move(100, y) + "key t\n" + Move(120, y) + "key esc\n");
+            std::exit(left && EditMode == KIND_THING ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Without a mouse the arrow keys move the pointer, and picking follows it.

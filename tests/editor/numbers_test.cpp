@@ -79,16 +79,18 @@ TEST_F(Numbers, TwoNumbers)
         EXPECT_EQ(Beeps() - beeps, c.beeps);
     }
     // What the three show.
-    int16_t v1 = 3, v2 = 300;
-    Script("screenshot " + ShotPath("dialog_two_numbers") + "\nkey esc");
+    int16_t v1 = 3, v2 = 4;
+    Script("type 300\nkey tab\nscreenshot " + ShotPath("dialog_two_numbers") + "\nkey esc");
     Input2NumbersWCheck(20, 40, "Width", "Heigth", -255, -255, 255, 255, &v1, &v2);
     FinishScript();
     EXPECT_EQ(Text(30, 48, 41, WHITE), "Give the Width and Heigth for the object:");
     EXPECT_EQ(Text(30, 66, 6, BLACK), "Width");
     EXPECT_EQ(Text(200, 66, 6, BLACK), "Heigth");
     EXPECT_EQ(Text(30, 98, 10, BLACK), "(-255-255)");
-    // The second field out of range in dark grey.
-    EXPECT_EQ(Text(204, 81, 3, DARKGRAY), "300");
+    // The first field out of range in dark grey.
+    EXPECT_EQ(Text(34, 81, 3, DARKGRAY), "300");
+    v1 = 3;
+    v2 = 300;
     Script("key esc");
     Input2VertexNumbers(20, 40, "Join two Vertices:", &v1, &v2);
     EXPECT_EQ(Text(30, 48, 18, WHITE), "Join two Vertices:");
@@ -143,6 +145,41 @@ TEST_F(Numbers, ObjectNumbersAndReferences)
     const int len = 38;  // "Enter a Vertex number between 0 and 3:"
     EXPECT_EQ(Text((ScrMaxX - 25 - 8 * len) / 2 + 10, (ScrMaxY - 55) / 2 + 8, len, WHITE),
               "Enter a Vertex number between 0 and 3:");
+}
+
+// The checked two-number dialog (a SideDef's offsets) takes the values it
+// was given even out of its range, shown as valid: Enter keeps them.
+// Another value out of the range is refused.
+TEST_F(Numbers, TwoNumbersKeepWhatTheObjectHolds)
+{
+    struct Case {
+        const char *keys;
+        Bool result;
+        int16_t v1, v2;
+        int beeps;
+    } cases[] = {
+        {"key enter\nkey enter", 1, 300, -300, 0},
+        {"type 255\nkey enter\nkey enter", 1, 255, -300, 0},
+        {"type 299\nkey enter\nkey enter\nkey esc", 0, 300, -300, 1},
+        {"key tab\ntype -256\nkey enter\nkey esc", 0, 300, -300, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys);
+        int16_t v1 = 300, v2 = -300;
+        Bool result = 0;
+        const int beeps = Beeps();
+        Run(c.keys, [&] { result = Input2NumbersWCheck(20, 40, "Width", "Heigth", -255, -255, 255, 255, &v1, &v2); });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(v1, c.v1);
+        EXPECT_EQ(v2, c.v2);
+        EXPECT_EQ(Beeps() - beeps, c.beeps);
+    }
+    // Both shown as valid values, in black.
+    int16_t v1 = 300, v2 = -300;
+    Script("key tab\nscreenshot " + ShotPath("dialog_two_numbers_held") + "\nkey esc");
+    Input2NumbersWCheck(20, 40, "Width", "Heigth", -255, -255, 255, 255, &v1, &v2);
+    FinishScript();
+    EXPECT_EQ(Text(34, 81, 3, BLACK), "300");
 }
 
 TEST_F(Numbers, FieldValueKeepsWhatTheObjectHolds)

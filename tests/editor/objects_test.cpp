@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "editor/checker.h"
 #include "editor/objects.h"
 #include "editor_fixture.h"
 
@@ -41,9 +43,10 @@ TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
     EXPECT_EQ(InsertObject(KIND_THING, -1, 13, -3), 1);
     EXPECT_EQ(MadeChanges, 1);
     EXPECT_EQ(MadeMapChanges, 0);  // Things leave the BSP data alone
+    // A new Thing is a real Thing of the game (Heretic's Gargoyle here).
     const Thing t = Things[NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{t.xpos, t.ypos, t.angle, t.type, t.when}),
-              (std::vector<int16_t>{13, -3, 0, 3004, 7}));
+              (std::vector<int16_t>{13, -3, 0, 66, 7}));
     InsertObject(KIND_THING, 0, 100, 200);
     const Thing c = Things[NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{c.xpos, c.ypos, c.angle, c.type, c.when}),
@@ -272,22 +275,88 @@ TEST_F(ObjectsTest, CopiedSectorsKeepTheirNeighbours)
     EXPECT_EQ(shared, 1);
     EXPECT_EQ(BrokenReferences(), "");
 
-    // One room: its copy's shared LineDef still faces the room that was not copied.
-    MakeTwoRooms();
-    SelPtr one = ListOf({0});
-    CopyObjects(KIND_SECTOR, one);
-    EXPECT_EQ(Numbers(one), (std::vector<int16_t>{3}));
-    ForgetSelection(&one);
-    ASSERT_EQ(NumLineDefs, 11);
-    int twosided = 0;
-    for (int n = 7; n < 11; n++)
-        if (LineDefs[n].sidedef2 >= 0) {
-            twosided++;
-            EXPECT_EQ(SideDefs[LineDefs[n].sidedef1].sector, 3);
-            EXPECT_EQ(SideDefs[LineDefs[n].sidedef2].sector, 1);
-        }
-    EXPECT_EQ(twosided, 1);
     EXPECT_EQ(MadeMapChanges, 1);
+}
+
+// A Sector copied without its neighbour: the LineDef between them becomes a
+// wall of the copy, its side facing the copy kept (as the first side: the
+// LineDef is reversed when that was the second), one-sided and impassable
+// with its other flags, its middle texture the side's upper texture, else
+// its lower, else the default wall texture.  The neighbour is left as it
+// was, and a LineDef with both sides in the copied Sector stays two-sided.
+TEST_F(ObjectsTest, ACopiedSectorIsClosedTowardANeighbourNotCopied)
+{
+    const struct {
+        int16_t sector;
+        const char *upper, *lower;
+        const char *middle;
+        bool reversed;
+    } cases[] = {
+        {0, "UPPER", "LOWER", "UPPER", false},
+        {0, "-", "LOWER", "LOWER", false},
+        {0, "-", "-", "CSTLRCK", false},
+        {1, "-", "LOWER", "LOWER", true},
+        {1, "", "-", "CSTLRCK", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.sector) + " " + c.upper + " " + c.lower);
+        MakeTwoRooms();
+        // LineDef 2 runs from (128, 128) to (128, 0): Sector 0 on its right
+        // (side 1), Sector 1 on its left (side 2).  A line inside Sector 0
+        // with the room on both sides.
+        LineDefs[2].flags = 4 | 0x10 | 0x20;
+        const int16_t kept = c.sector == 0 ? LineDefs[2].sidedef1 : LineDefs[2].sidedef2;
+        SetTextureName(SideDefs[kept].tex1, c.upper);
+        SetTextureName(SideDefs[kept].tex2, c.lower);
+        SetTextureName(SideDefs[kept].tex3, "-");
+        SideDefs[kept].xoff = 24;
+        const Snapshot before = TakeSnapshot();
+        SelPtr one = ListOf({c.sector});
+        ASSERT_EQ(CopyObjects(KIND_SECTOR, one), 1);
+        EXPECT_EQ(Numbers(one), (std::vector<int16_t>{3}));
+        ForgetSelection(&one);
+        // The originals are untouched.
+        const Snapshot after = TakeSnapshot();
+        EXPECT_TRUE(std::equal(before.linedefs.begin(), before.linedefs.end(), after.linedefs.begin(),
+                               [](const LineDef &a, const LineDef &b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
+        EXPECT_TRUE(std::equal(before.sidedefs.begin(), before.sidedefs.end(), after.sidedefs.begin(),
+                               [](const SideDef &a, const SideDef &b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
+        // Four copied LineDefs, each one-sided in the copy.
+        ASSERT_EQ(NumLineDefs, 11);
+        ASSERT_EQ(NumSideDefs, 12);
+        int walls = 0;
+        for (int n = 7; n < 11; n++) {
+            const LineDef &ld = LineDefs[n];
+            EXPECT_EQ(ld.sidedef2, -1) << n;
+            ASSERT_GE(ld.sidedef1, 8) << n;
+            EXPECT_EQ(SideDefs[ld.sidedef1].sector, 3) << n;
+            if (SideDefs[ld.sidedef1].xoff != 24)
+                continue;
+            walls++;
+            EXPECT_EQ(ld.flags, 1 | 0x10 | 0x20);
+            EXPECT_EQ(Name(SideDefs[ld.sidedef1].tex3), c.middle);
+            // The copy lies on the original: the wall runs down x = 128
+            // with the copy on its right.
+            const Vertex s = Vertexes[ld.start], e = Vertexes[ld.end];
+            EXPECT_EQ(s.x, 128);
+            EXPECT_EQ(e.x, 128);
+            EXPECT_EQ(s.y > e.y, c.sector == 0);
+        }
+        EXPECT_EQ(walls, 1);
+        EXPECT_EQ(BrokenReferences(), "");
+        EXPECT_TRUE(FindOpenSectors().empty());
+    }
+    // A LineDef with the copied Sector on both sides stays two-sided.
+    MakeLevel({{0, 0}, {0, 128}, {128, 128}, {128, 0}, {32, 32}, {96, 96}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}, {4, 5, 0, 0}}, 1);
+    SelPtr room = ListOf({0});
+    ASSERT_EQ(CopyObjects(KIND_SECTOR, room), 1);
+    ForgetSelection(&room);
+    ASSERT_EQ(NumLineDefs, 10);
+    int twosided = 0;
+    for (int n = 5; n < 10; n++)
+        twosided += LineDefs[n].sidedef2 >= 0 && LineDefs[n].flags == 4;
+    EXPECT_EQ(twosided, 1);
 }
 
 TEST_F(ObjectsTest, CopiedThingsAndVertices)

@@ -3,6 +3,8 @@
 // arrays (the selection's objects, or the current object alone), with the
 // dialogs, pickers and choosers driven by keys.
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "catalog/names.h"
@@ -55,6 +57,7 @@ class PanelEdits : public PropsTest {};
 // skill), LineDefs (two two-sided, one one-sided), Sectors.
 struct Objects {
     Sel things, lines, sectors{3, 10, 20};
+    int16_t wide = -1;  // a LineDef whose second SideDef's x offset lies beyond -255..255
     Objects()
     {
         auto first = [](auto pred, int16_t count) {
@@ -71,6 +74,8 @@ struct Objects {
         const int16_t b = first([&](int16_t n) { return n != a && two(n); }, NumLineDefs);
         const int16_t c = first([](int16_t n) { return LineDefs[n].sidedef2 < 0; }, NumLineDefs);
         lines = {a, b, c};
+        wide = first([](int16_t n) { return LineDefs[n].sidedef2 >= 0 && std::abs(SideDefs[LineDefs[n].sidedef2].xoff) > 255; },
+                     NumLineDefs);
     }
 };
 
@@ -147,6 +152,11 @@ std::vector<Case> Cases(const Objects &o)
              sd.yoff = -4;
          })},
         {"linedef_offsets_esc", KIND_LINEDEF, o.lines, l0, at(x0 + 10, OffsetsY(b0) + 4), "type 8\nkey esc", nullptr},
+        // Offsets lie in -255..255; one the SideDef holds beyond is kept.
+        {"linedef_offsets_refused", KIND_LINEDEF, o.lines, l0, at(x0 + 10, OffsetsY(b0) + 4),
+         "type 256\nkey enter\nkey esc", nullptr, true, 1, 1},
+        {"linedef_offsets_kept", KIND_LINEDEF, {o.wide}, o.wide, at(x0 + 10, OffsetsY(b1) + 4),
+         "key enter\nkey enter", nullptr},
         {"linedef_sector_ref", KIND_LINEDEF, o.lines, l0, at(x1 - 1, SectorRefY(b1) + 4), "type 5\nkey enter",
          sides(o.lines, 2, [](SideDef &sd) { sd.sector = 5; })},
         {"linedef_sector_absent", KIND_LINEDEF, o.lines, l0, at(x0 + 10, SectorRefY(b0)),
@@ -163,6 +173,8 @@ std::vector<Case> Cases(const Objects &o)
         {"linedef_tag", KIND_LINEDEF, o.lines, l0, at(x0 + 10, LineTagY() + 5), "type 42\nkey enter",
          lines(o.lines, [](LineDef &l) { l.tag = 42; })},
         {"linedef_tag_esc", KIND_LINEDEF, o.lines, l0, at(x0 + 10, LineTagY() + 5), "type 42\nkey esc", nullptr},
+        {"linedef_tag_refused", KIND_LINEDEF, o.lines, l0, at(x0 + 10, LineTagY() + 5),
+         "type 256\nkey enter\nkey esc", nullptr, true, 1, 1},
         {"linedef_type", KIND_LINEDEF, o.lines, l0, set(LineTypeY()), "{shot:panel_linedef_picker}key down\nkey down\nkey enter",
          lines(o.lines, [](LineDef &l) { l.type = GetLineDefNum(2); })},
         {"linedef_current_only", KIND_LINEDEF, {}, l0, at(x0 + 10, FlagTop(0) + 1), "",
@@ -173,6 +185,15 @@ std::vector<Case> Cases(const Objects &o)
         {"sector_floor", KIND_SECTOR, o.sectors, 3, set(SECTOR_FLOOR_Y), "{shot:panel_dialog_floor}type 64\nkey enter",
          sectors([](Sector &s) { s.floorh = 64; }), true, 1, 0, "sector"},
         {"sector_floor_esc", KIND_SECTOR, o.sectors, 3, set(SECTOR_FLOOR_Y), "type 64\nkey esc", nullptr},
+        // Heights lie in -511..511, Sector tags in 0..999.
+        {"sector_floor_lowest", KIND_SECTOR, o.sectors, 3, set(SECTOR_FLOOR_Y), "type -511\nkey enter",
+         sectors([](Sector &s) { s.floorh = -511; })},
+        {"sector_ceiling_refused", KIND_SECTOR, o.sectors, 3, set(SECTOR_CEIL_Y), "type 512\nkey enter\nkey esc",
+         nullptr, true, 1, 1},
+        {"sector_tag_highest", KIND_SECTOR, o.sectors, 3, at(x0 + 10, SectorTagY() + 2), "type 999\nkey enter",
+         sectors([](Sector &s) { s.tag = 999; })},
+        {"sector_tag_refused", KIND_SECTOR, o.sectors, 3, at(x0 + 10, SectorTagY() + 2),
+         "type 1000\nkey enter\nkey esc", nullptr, true, 1, 1},
         {"sector_ceiling", KIND_SECTOR, o.sectors, 3, set(SECTOR_CEIL_Y), "type 300\nkey enter",
          sectors([](Sector &s) { s.ceilh = 300; })},
         {"sector_light", KIND_SECTOR, o.sectors, 3, set(SECTOR_LIGHT_Y), "type 100\nkey enter",
@@ -236,6 +257,42 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
             ForgetSelection(&Selected);
         }
     }
+}
+
+// The quick edits' number dialogs say their ranges: the prompt of a one
+// number dialog, the notes under the fields of the offsets.
+TEST_F(PanelEdits, TheDialogsSayTheirRanges)
+{
+    OpenScreen(uitest::MODE_640);
+    Load(1);
+    const Objects o;
+    const int x0 = PanelLeft(), x1 = PanelRight(), offsets = OffsetsY(SideBlockTop(0));
+    const struct {
+        int16_t mode, obj;
+        Point at, text;
+        int color;
+        const char *says;
+    } cases[] = {
+        {KIND_SECTOR, 3, {x1 - 20, SECTOR_FLOOR_Y + 4}, {x0 - 344, SECTOR_FLOOR_Y + 20}, WHITE,
+         "Enter a decimal number between -511 and 511:"},
+        {KIND_SECTOR, 3, {x1 - 20, SECTOR_CEIL_Y + 4}, {x0 - 344, SECTOR_CEIL_Y + 20}, WHITE,
+         "Enter a decimal number between -511 and 511:"},
+        {KIND_SECTOR, 3, {x0 + 10, SectorTagY() + 2}, {x0 - 344, SectorTagY() + 3}, WHITE,
+         "Enter a decimal number between 0 and 999:"},
+        {KIND_LINEDEF, o.lines[0], {x0 + 10, LineTagY() + 5}, {x0 - 344, LineTagY() + 20}, WHITE,
+         "Enter a decimal number between 0 and 255:"},
+        {KIND_LINEDEF, o.lines[0], {x0 + 10, offsets + 4}, {x0 - 190, offsets + 58}, BLACK, "(-255-255)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.says);
+        EditMode = c.mode;
+        Panel(c.mode, c.obj);
+        plat::headless::SetMouse(c.at.x, c.at.y, 0);
+        int16_t cur = c.obj;
+        Drive("key esc", [&] { PanelClick(1, &cur); });
+        EXPECT_EQ(Text(c.text.x, c.text.y, static_cast<int>(std::strlen(c.says)), c.color), c.says);
+    }
+    Shot("panel_dialog_offsets_range");
 }
 
 TEST_F(PanelEdits, ScaleBox)

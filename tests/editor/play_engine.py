@@ -35,11 +35,15 @@ def main():
             files.append(a)
     if files:
         shutil.copyfile(files[-1], os.path.join(out, 'played.wad'))
+    # -warp E M for ExMy; -warp N for MAPxx, whose demo names episode 1.
     warp = args.index('-warp')
-    episode, mission = int(args[warp + 1]), int(args[warp + 2])
+    if warp + 2 < len(args) and args[warp + 2].isdigit():
+        episode, mission = int(args[warp + 1]), int(args[warp + 2])
+    else:
+        episode, mission = 1, int(args[warp + 1])
     if not os.path.exists(ENGINE) or not shutil.which('xvfb-run'):
         return 77
-    demo = os.path.join(out, 'demo%d%d.lmp' % (episode, mission))
+    demo = os.path.join(out, 'demo%d%02d.lmp' % (episode, mission))
     tics = b''.join(struct.pack('<bbBB', 0, 0, 8, 0) for _ in range(TURN_TICS))
     tics += b''.join(struct.pack('<bbBB', 25, 0, 0, 0) for _ in range(WALK_TICS))
     with open(demo, 'wb') as f:

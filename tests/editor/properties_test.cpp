@@ -160,9 +160,35 @@ std::vector<Case> ThingCases()
         {"thing_esc_when_decimal", 1, KIND_THING, three, keys("type 3\ntype a\n{shot:dialog_number}type 17\nkey esc"),
          nullptr},
         {"thing_esc_x", 1, KIND_THING, three, keys("type 4\ntype 100\nkey esc"), nullptr},
-        // A move that would take a Thing past the 16-bit range is refused.
-        {"thing_x_overflow", 1, KIND_THING, [] { return Extremes(Things, NumThings, [](const Thing &t) { return t.xpos; }); },
-         keys("type 4\ntype 32000\nkey enter"), nullptr, false, 1},
+        // Positions lie within the map's bounds: one past them is refused
+        // (Enter beeps).
+        {"thing_x_out_of_range", 1, KIND_THING, three,
+         [](const Sel &) { return "type 4\n{shot:dialog_thing_x}type " + N(MapMaxX + 1) + "\nkey enter\nkey esc"; },
+         nullptr, false, 0, 1},
+        {"thing_y_edge", 1, KIND_THING, three,
+         [](const Sel &) { return "type 5\ntype " + N(MapMinY) + "\nkey enter"; },
+         [](Snapshot &s, const Sel &sel) {
+             const int16_t dy = static_cast<int16_t>(MapMinY - s.things[sel[0]].ypos);
+             ForSel(sel, [&](int16_t n) { s.things[n].ypos = static_cast<int16_t>(s.things[n].ypos + dy); });
+         }},
+        // A level without bounds (no Vertices yet): any position.
+        {"thing_x_no_bounds", 1, KIND_THING,
+         [three] {
+             MapMinX = 32767;
+             MapMaxX = -32767;
+             return three();
+         },
+         [](const Sel &sel) { return "type 4\ntype " + N(Things[sel[0]].xpos + 20000) + "\nkey enter"; },
+         [](Snapshot &s, const Sel &sel) { ForSel(sel, [&](int16_t n) { s.things[n].xpos += 20000; }); }},
+        // A move that would take another Thing (one far beyond the map)
+        // past the 16-bit range is refused.
+        {"thing_x_overflow", 1, KIND_THING,
+         [] {
+             Sel sel = Extremes(Things, NumThings, [](const Thing &t) { return t.xpos; });
+             Things[sel[1]].xpos = 32000;
+             return sel;
+         },
+         [](const Sel &) { return "type 4\ntype " + N(MapMaxX) + "\nkey enter"; }, nullptr, false, 1},
     };
 }
 
@@ -210,8 +236,11 @@ std::vector<Case> LineDefCases()
          lines([](LineDef &l) { l.type = 0; })},
         {"linedef_type_decimal", 1, KIND_LINEDEF, MixedLineDefs, keys("type 1\ntype 2\ntype 7\ntype 97\nkey enter"),
          lines([](LineDef &l) { l.type = 97; })},
-        {"linedef_tag", 1, KIND_LINEDEF, MixedLineDefs, keys("type 1\ntype 3\ntype 666\nkey enter"),
-         lines([](LineDef &l) { l.tag = 666; })},
+        {"linedef_tag", 1, KIND_LINEDEF, MixedLineDefs, keys("type 1\ntype 3\ntype 255\nkey enter"),
+         lines([](LineDef &l) { l.tag = 255; })},
+        // A LineDef tag lies in 0..255.
+        {"linedef_tag_refused", 1, KIND_LINEDEF, MixedLineDefs,
+         keys("type 1\ntype 3\n{shot:dialog_linedef_tag}type 256\nkey enter\nkey esc"), nullptr, false, 0, 1},
         {"linedef_start", 1, KIND_LINEDEF, MixedLineDefs,
          [](const Sel &sel) { return "type 1\ntype 4\n{shot:dialog_xref_vertex}type " + N(FreeVertex(sel)) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) {
@@ -247,7 +276,7 @@ std::vector<Case> LineDefCases()
              return sel;
          },
          keys("type 1\ntype 3\ntype 9\nkey esc"), nullptr},
-        // A tag beyond the old 0-255 range is shown and kept by Enter.
+        // A tag beyond the range of 0-255 is shown and kept by Enter.
         {"linedef_tag_kept", 8, KIND_LINEDEF,
          [] { return First(LineDefs, NumLineDefs, 1, [](const LineDef &l) { return l.tag == 666; }); },
          keys("type 1\ntype 3\nkey enter"), nullptr},
@@ -288,6 +317,9 @@ std::vector<Case> LineDefCases()
          sides(2, [](SideDef &sd) { SetName(sd.tex2, "BROWN1"); })},
         {"sidedef_yoff", 1, KIND_LINEDEF, MixedLineDefs, keys("type 2\ntype 5\ntype -8\nkey enter"),
          sides(1, [](SideDef &sd) { sd.yoff = -8; })},
+        // Offsets lie in -255..255.
+        {"sidedef_xoff_refused", 1, KIND_LINEDEF, MixedLineDefs,
+         keys("type 2\ntype 4\n{shot:dialog_sidedef_xoff}type -256\nkey enter\nkey esc"), nullptr, false, 0, 1},
         {"sidedef_sector", 1, KIND_LINEDEF, MixedLineDefs, keys("type 2\ntype 6\n{shot:dialog_xref_sector}type 5\nkey enter"),
          sides(1, [](SideDef &sd) { sd.sector = 5; })},
         {"sidedef_sector_absent", 1, KIND_LINEDEF, MixedLineDefs,
@@ -304,7 +336,7 @@ std::vector<Case> LineDefCases()
          },
          keys("type 3\ntype 4\ntype 16\nkey enter"),
          [](Snapshot &s, const Sel &sel) { s.sidedefs[s.linedefs[sel[0]].sidedef2].xoff = 16; }},
-        // An offset beyond the old -255..255 range is shown and kept by Enter.
+        // An offset beyond the range of -255..255 is shown and kept by Enter.
         {"sidedef_xoff_kept", 1, KIND_LINEDEF,
          [] {
              return First(LineDefs, NumLineDefs, 1,
@@ -326,9 +358,25 @@ std::vector<Case> VertexCases()
          [](const Sel &sel) { return "type 2\ntype " + N(Vertexes[sel[0]].y - 64) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) { ForSel(sel, [&](int16_t n) { s.vertexes[n].y -= 64; }); }, true},
         {"vertex_esc", 1, KIND_VERTEX, three, keys("type 1\ntype 5\nkey esc"), nullptr},
+        // Coordinates reach at least -10000..10000 (the map's bounds when
+        // they reach further): 10000 is taken, 10001 refused.
+        {"vertex_x_reach", 1, KIND_VERTEX, three, keys("type 1\ntype 10000\nkey enter"),
+         [](Snapshot &s, const Sel &sel) {
+             const int16_t dx = static_cast<int16_t>(10000 - s.vertexes[sel[0]].x);
+             ForSel(sel, [&](int16_t n) { s.vertexes[n].x = static_cast<int16_t>(s.vertexes[n].x + dx); });
+         },
+         true},
+        {"vertex_y_refused", 1, KIND_VERTEX, three,
+         keys("type 2\n{shot:dialog_vertex_y}type -10001\nkey enter\nkey esc"), nullptr, false, 0, 1},
+        // A move that would take another Vertex (one far beyond the map)
+        // past the 16-bit range is refused.
         {"vertex_overflow", 1, KIND_VERTEX,
-         [] { return Extremes(Vertexes, NumVertexes, [](const Vertex &v) { return v.y; }); },
-         keys("type 2\ntype 32000\nkey enter"), nullptr, false, 1},
+         [] {
+             Sel sel = Extremes(Vertexes, NumVertexes, [](const Vertex &v) { return v.y; });
+             Vertexes[sel[1]].y = 32000;
+             return sel;
+         },
+         keys("type 2\ntype 10000\nkey enter"), nullptr, false, 1},
     };
 }
 
@@ -346,8 +394,15 @@ std::vector<Case> SectorCases()
     return {
         {"sector_floor", 1, KIND_SECTOR, three, keys("{shot:menu_sector}type 1\ntype 64\nkey enter"),
          sectors([](Sector &s) { s.floorh = 64; })},
-        {"sector_ceiling", 1, KIND_SECTOR, three, keys("type 2\ntype 1000\nkey enter"),
-         sectors([](Sector &s) { s.ceilh = 1000; })},
+        {"sector_ceiling", 1, KIND_SECTOR, three, keys("type 2\ntype 511\nkey enter"),
+         sectors([](Sector &s) { s.ceilh = 511; })},
+        // Heights lie in -512..511, tags in 0..999.
+        {"sector_ceiling_refused", 1, KIND_SECTOR, three,
+         keys("type 2\n{shot:dialog_sector_ceiling}type 512\nkey enter\nkey esc"), nullptr, false, 0, 1},
+        {"sector_floor_low", 1, KIND_SECTOR, three, keys("type 1\ntype -512\nkey enter"),
+         sectors([](Sector &s) { s.floorh = -512; })},
+        {"sector_tag_refused", 1, KIND_SECTOR, three, keys("type 7\ntype 1000\nkey enter\nkey esc"), nullptr,
+         false, 0, 1},
         {"sector_floor_texture", 1, KIND_SECTOR, three, keys("type 3\n{shot:chooser_flat}type FLOOR0_1\nkey enter"),
          sectors([](Sector &s) { SetName(s.floort, "FLOOR0_1"); })},
         {"sector_ceiling_texture", 1, KIND_SECTOR, three, keys("type 4\ntype CEIL3_1\nkey enter"),
@@ -363,8 +418,8 @@ std::vector<Case> SectorCases()
         {"sector_esc_floor", 1, KIND_SECTOR, three, keys("type 1\ntype 64\nkey esc"), nullptr},
         {"sector_esc_flat", 1, KIND_SECTOR, three, keys("type 3\ntype FLOOR\nkey esc"), nullptr},
         {"sector_esc_type", 1, KIND_SECTOR, three, keys("type 6\nkey esc"), nullptr},
-        // Values a level holds outside a dialog's range: a floor beyond the
-        // old -512..511 (confirmed by Enter) and a light level above 255
+        // Values a level holds outside a dialog's range: a floor beyond
+        // -512..511 (confirmed by Enter) and a light level above 255
         // (kept by Enter; another value out of range is refused).
         {"sector_floor_kept", 1, KIND_SECTOR,
          [] { return First(Sectors, NumSectors, 1, [](const Sector &s) { return s.floorh == 520; }); },

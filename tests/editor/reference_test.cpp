@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "editor/objects.h"
@@ -151,14 +152,34 @@ void RefCopySectors(Snapshot &l, std::vector<int16_t> &list)
             }
         }
     RefCopyLineDefs(l, newl);
+    // A side facing a Sector that is not copied is left out; the side
+    // kept becomes the copy's first and only one, with a middle texture.
+    const std::vector<int16_t> copied = list;
     for (size_t k = 0; k < oldl.size(); k++) {
         const LineDef old = l.linedefs[oldl[k]];
         LineDef &made = l.linedefs[newl[k]];
+        const bool both = old.sidedef1 >= 0 && old.sidedef2 >= 0;
+        auto keep = [&](int16_t sd) { return !both || Holds(copied, l.sidedefs[sd].sector); };
         for (auto [from, to] : {std::pair{old.sidedef1, &made.sidedef1}, std::pair{old.sidedef2, &made.sidedef2}})
-            if (from >= 0) {
+            if (from >= 0 && keep(from)) {
                 l.sidedefs.push_back(l.sidedefs[from]);
                 *to = static_cast<int16_t>(l.sidedefs.size() - 1);
             }
+        if (both && (made.sidedef1 < 0 || made.sidedef2 < 0)) {
+            if (made.sidedef1 < 0) {
+                std::swap(made.start, made.end);
+                std::swap(made.sidedef1, made.sidedef2);
+            }
+            made.flags = static_cast<int16_t>((made.flags & ~4) | 1);
+            SideDef &sd = l.sidedefs[made.sidedef1];
+            auto none = [](const char *t) { return t[0] == 0 || std::strncmp(t, "-", 8) == 0; };
+            if (!none(sd.tex1))
+                std::memcpy(sd.tex3, sd.tex1, 8);
+            else if (!none(sd.tex2))
+                std::memcpy(sd.tex3, sd.tex2, 8);
+            else
+                SetTextureName(sd.tex3, DefaultWallTexture);
+        }
         oldl[k] = made.sidedef1;
         newl[k] = made.sidedef2;
     }

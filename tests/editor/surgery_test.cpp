@@ -207,6 +207,98 @@ TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
     ForgetSelection(&dragged);
 }
 
+// Merges found through the index of positions are those of a scan of every
+// Vertex for each listed one, in the same order: on levels whose Vertices
+// crowd onto a few points (chains of three and more, listed Vertices on
+// listed ones, numbers listed twice or out of range, merges refused), the
+// level, the list and the result come out the same.
+Bool ScanEveryVertex(SelPtr *list)
+{
+    Bool result = 0;
+    SelPtr next;
+    for (SelPtr cur = *list; cur; cur = next) {
+        next = cur->next;
+        const int16_t r = cur->objnum;
+        if (r < 0 || r >= NumVertexes)
+            continue;
+        int16_t v = 0;
+        while (v < NumVertexes && (v == r || Vertexes[v].x != Vertexes[r].x || Vertexes[v].y != Vertexes[r].y))
+            v++;
+        if (v == NumVertexes)
+            continue;
+        result = 1;
+        SelPtr pair = ListOf({v, r});
+        if (!MergeVertices(&pair))
+            return result;
+        SelPtr *link = list;
+        while (*link != cur)
+            link = &(*link)->next;
+        *link = cur->next;
+        cur->next = nullptr;
+        ForgetSelection(&cur);
+        for (SelPtr n = *list; n; n = n->next)
+            if (n->objnum > r)
+                n->objnum--;
+        if (v > r)
+            v--;
+        if (!IsSelected(*list, v))
+            SelectObject(list, v);
+    }
+    return result;
+}
+
+TEST_F(SurgeryTest, MergesAfterADragAreThoseOfAScanOfEveryVertex)
+{
+    Expert = 1;
+    uint32_t seed = 12345;
+    auto rnd = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    int merged = 0, refused = 0;
+    for (int round = 0; round < 300; round++) {
+        // 12 to 40 Vertices on 3 to 8 points, LineDefs between random ones.
+        const uint32_t count = 12 + rnd(29), points = 3 + rnd(6);
+        std::vector<Vertex> vertexes;
+        for (uint32_t k = 0; k < count; k++) {
+            const auto p = static_cast<int16_t>(rnd(points));
+            vertexes.push_back({static_cast<int16_t>(64 * p), static_cast<int16_t>(-32 * p)});
+        }
+        std::vector<Line> lines;
+        for (uint32_t k = 0; k < count; k++) {
+            const auto a = static_cast<int16_t>(rnd(count)), b = static_cast<int16_t>(rnd(count));
+            if (a != b)  // some of no length, between Vertices on one point
+                lines.push_back({a, b, 0, -1});
+        }
+        MakeLevel(vertexes, lines, 1);
+        std::vector<int16_t> listed;
+        for (uint32_t k = rnd(count) + 1; k > 0; k--)
+            listed.push_back(static_cast<int16_t>(rnd(count + 2)));  // some past the last
+        const Snapshot start = TakeSnapshot();
+        SelPtr a = nullptr, b = nullptr;
+        for (int16_t n : listed) {
+            SelectObject(&a, n);
+            SelectObject(&b, n);
+        }
+        const Bool want = ScanEveryVertex(&a);
+        const Snapshot expected = TakeSnapshot();
+        RestoreSnapshot(start);
+        const Bool got = CheckMergedVertices(&b);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(got, want);
+        EXPECT_TRUE(TakeSnapshot() == expected);
+        EXPECT_EQ(Numbers(b), Numbers(a));
+        merged += NumVertexes < static_cast<int16_t>(count);
+        refused += !notices.empty();
+        notices.clear();
+        ForgetSelection(&a);
+        ForgetSelection(&b);
+    }
+    // The rounds did merge, and some merges were refused.
+    EXPECT_GT(merged, 100);
+    EXPECT_GT(refused, 10);
+}
+
 TEST_F(SurgeryTest, SplittingLineDefs)
 {
     MakeLevel({{0, 0}, {100, 0}, {0, 8}, {8, 8}}, {{0, 1, 0, 1}, {2, 3, 0, -1}}, 2);

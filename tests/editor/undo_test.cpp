@@ -338,6 +338,33 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
 // A step keeps what changed: a small change costs a few records, a move of
 // every Vertex about one copy of the Vertices; a history bound of 0 keeps
 // nothing.
+// A drag names what it moved: the grabbed object alone when it is not
+// selected (the selection is then let go), the selection when it is.
+TEST_F(Undo, ADragIsNamedAfterWhatItMoved)
+{
+    const struct {
+        int16_t mode;
+        Sel selected;
+        int16_t grabbed;
+        const char *label;
+    } cases[] = {
+        {KIND_LINEDEF, {0, 1, 2}, 5, "move 1 LineDef"},
+        {KIND_LINEDEF, {0, 1}, 1, "move 2 LineDefs"},
+        {KIND_VERTEX, {0, 1}, 7, "move 1 Vertex"},
+        {KIND_SECTOR, {}, 3, "move 1 Sector"},
+        {KIND_THING, {4, 5, 6}, 6, "move 3 Things"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        Select(c.mode, c.selected);
+        Edit.CurObject = c.grabbed;
+        Drag(32, 0);
+        EXPECT_STREQ(LevelChangeLabel(), c.label);
+        ASSERT_TRUE(UndoStep());
+        EXPECT_STREQ(UndoneLabel(), c.label);
+    }
+}
+
 TEST_F(Undo, StepsHoldOnlyWhatChanged)
 {
     AsLoop([] { Vertexes[10].x = static_cast<int16_t>(Vertexes[10].x + 8); });

@@ -251,11 +251,11 @@ TEST_F(View, HighlightsDrawnTwiceLeaveNoTrace)
     EXPECT_EQ(Px(x, y), before ^ C(LIGHTRED));
 }
 
-// Several Sectors selected are highlighted in one pass; the pixels are
-// those of the Sectors highlighted one by one: a LineDef between two
-// selected Sectors drawn twice, tag partners drawn once per selected Sector
-// with the tag.
-TEST_F(View, SelectedSectorsLookAsIfHighlightedOneByOne)
+// Several Sectors or LineDefs selected are highlighted in one pass; the
+// pixels are those of the objects highlighted one by one: a LineDef between
+// two selected Sectors drawn twice, tag partners drawn once per selected
+// object with the tag (so that two cancel out).
+TEST_F(View, SelectedSectorsAndLineDefsLookAsIfHighlightedOneByOne)
 {
     // Three rooms in a row; the middle LineDefs are two-sided.
     MakeLevel({{0, 0}, {64, 0}, {128, 0}, {192, 0}, {0, 64}, {64, 64}, {128, 64}, {192, 64}},
@@ -264,21 +264,33 @@ TEST_F(View, SelectedSectorsLookAsIfHighlightedOneByOne)
               3, {});
     Sectors[0].tag = Sectors[2].tag = 6;
     LineDefs[3].tag = 6;
-    for (const std::vector<int16_t> &picked : std::vector<std::vector<int16_t>>{{0, 1}, {0, 2}, {2, 1, 0}}) {
-        Draw(KIND_SECTOR, 96, 32);
+    LineDefs[0].tag = LineDefs[9].tag = 7;
+    Sectors[1].tag = 7;
+    const struct {
+        int16_t kind;
+        std::vector<int16_t> picked;
+    } cases[] = {
+        {KIND_SECTOR, {0, 1}}, {KIND_SECTOR, {0, 2}}, {KIND_SECTOR, {2, 1, 0}},
+        // A tagged LineDef with a plain one; two with one tag (their
+        // partner drawn twice); all of them.
+        {KIND_LINEDEF, {3, 8}}, {KIND_LINEDEF, {0, 9, 4}}, {KIND_LINEDEF, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kind << " " << c.picked.size());
+        Draw(c.kind, 96, 32);
         const std::vector<uint8_t> before = Screen();
-        for (int16_t s : picked)
-            HighlightObject(KIND_SECTOR, s, LIGHTBLUE);
+        for (int16_t s : c.picked)
+            HighlightObject(c.kind, s, LIGHTBLUE);
         const std::vector<uint8_t> one = Screen();
-        Draw(KIND_SECTOR, 96, 32);
+        Draw(c.kind, 96, 32);
         SelPtr list = nullptr;
-        for (int16_t s : picked)
+        for (int16_t s : c.picked)
             SelectObject(&list, s);
-        HighlightSelection(KIND_SECTOR, list);
-        EXPECT_TRUE(Screen() == one) << picked.size();
+        HighlightSelection(c.kind, list);
+        EXPECT_TRUE(Screen() == one);
         EXPECT_FALSE(one == before);
-        HighlightSelection(KIND_SECTOR, list);
-        EXPECT_TRUE(Screen() == before) << picked.size();
+        HighlightSelection(c.kind, list);
+        EXPECT_TRUE(Screen() == before);
         ForgetSelection(&list);
     }
 }

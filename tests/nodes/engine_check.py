@@ -3,7 +3,7 @@
 
 Usage: engine_check.py IWAD FILE.WAD LEVEL...
 
-For each level (ExMy) a demo is written that turns the player in place for
+For each level (ExMy, or MAPxx of Doom II) a demo is written that turns the player in place for
 two seconds and then walks forward for two; chocolate-doom plays it with
 -timedemo under Xvfb.  A level loads and renders when the engine reports
 the full number of tics timed; broken BSP data crashes or errors out first.
@@ -48,8 +48,14 @@ def lump_names(path):
 
 def play(iwad, wad, level, workdir):
     m = re.fullmatch(r'E(\d)M(\d)', level)
-    if not m:
-        return False, 'not an ExMy level name'
+    if m:
+        episode, mission = int(m.group(1)), int(m.group(2))
+    else:
+        # Doom II's demos name episode 1 and the map.
+        m = re.fullmatch(r'MAP(\d\d)', level)
+        if not m:
+            return False, 'not an ExMy or MAPxx level name'
+        episode, mission = 1, int(m.group(1))
     # The engine would quietly play the main WAD's level instead.
     names = lump_names(wad)
     if names is None:
@@ -57,8 +63,8 @@ def play(iwad, wad, level, workdir):
     if level not in names:
         return False, '%s is not in %s' % (level, wad)
     # The demo's lump name must not be a level's name.
-    demo = os.path.join(workdir, 'demo%s%s.lmp' % (m.group(1), m.group(2)))
-    write_demo(demo, int(m.group(1)), int(m.group(2)))
+    demo = os.path.join(workdir, 'demo%d%02d.lmp' % (episode, mission))
+    write_demo(demo, episode, mission)
     env = dict(os.environ, SDL_AUDIODRIVER='dummy', HOME=workdir, XDG_DATA_HOME=workdir)
     # The display number search starts at a number of this process's own.
     cmd = ['xvfb-run', '-a', '-n', str(100 + (os.getpid() % 4000) * 4), ENGINE, '-iwad', iwad, '-file', wad, '-timedemo', demo, '-nogui',

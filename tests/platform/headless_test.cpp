@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/headless.h"
@@ -35,6 +36,10 @@ protected:
     }
 };
 
+struct Want {
+    int x, y, b;
+};
+
 struct ScriptEnded : std::runtime_error {
     ScriptEnded() : std::runtime_error("script ended") {}
 };
@@ -60,12 +65,12 @@ TEST_F(Headless, EachEventWaitsUntilTheProgramTookTheLastOne)
 {
     Feed("click left 10 20\nkey enter\nmove 30 40\n");
     int x, y, b;
-    // The press is seen by a mouse read before the release comes.
+    // The press is told to one read of the buttons, the release to the next.
     plat::MouseGet(&x, &y, &b);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 20);
     EXPECT_EQ(b, plat::MOUSE_LEFT);
-    EXPECT_FALSE(plat::KeyWaiting());  // the release comes now, not the key
+    EXPECT_FALSE(plat::KeyWaiting());  // the key waits for the release to be told
     plat::MouseGet(&x, &y, &b);
     EXPECT_EQ(b, 0);
     EXPECT_TRUE(plat::KeyWaiting());
@@ -75,6 +80,88 @@ TEST_F(Headless, EachEventWaitsUntilTheProgramTookTheLastOne)
     plat::MouseGet(&x, &y, &b);
     EXPECT_EQ(x, 30);
     EXPECT_EQ(y, 40);
+}
+
+// A quick click (press and release before the program looks) is told as
+// two changes, one read of the buttons after the other, each where it
+// happened; reads of the position alone take none of them.
+TEST_F(Headless, EveryButtonChangeIsToldOnce)
+{
+    Feed("click left 10 20\nclick right 30 40\nkey a\n");
+    int x, y, b;
+    plat::MouseGet(&x, &y, nullptr);
+    plat::MouseGet(&x, &y, &b);
+    EXPECT_EQ(b, plat::MOUSE_LEFT);
+    for (int i = 0; i < 3; i++) {
+        plat::MouseGet(&x, &y, nullptr);  // the position alone: the release waits
+        EXPECT_EQ(x, 10);
+    }
+    const Want told[] = {{10, 20, 0}, {30, 40, plat::MOUSE_RIGHT}, {30, 40, 0}, {30, 40, 0}};
+    for (const Want &w : told) {
+        plat::MouseGet(&x, &y, &b);
+        EXPECT_EQ(b, w.b);
+        EXPECT_EQ(x, w.x);
+        EXPECT_EQ(y, w.y);
+    }
+    EXPECT_EQ(plat::ReadKey(), 0x1E61);
+}
+
+// The window's side: presses and releases that arrive between two reads
+// (several quick clicks in one poll) are all told, in order, each at the
+// position it happened, and the moves between and after them too.
+TEST_F(Headless, ButtonChangesQueueBetweenReads)
+{
+    using namespace plat::detail;
+    int x, y, b;
+    MouseMovedTo(5, 6);
+    for (int i = 0; i < 3; i++) {
+        MouseButtonsTo(plat::MOUSE_LEFT);
+        MouseMovedTo(7 + i, 6);
+        MouseButtonsTo(0);
+    }
+    MouseMovedTo(100, 90);
+    MouseButtonsTo(0);  // no change: nothing queued
+    std::vector<Want> got;
+    for (int i = 0; i < 8; i++) {
+        plat::MouseGet(&x, &y, &b);
+        got.push_back({x, y, b});
+    }
+    const std::vector<Want> want = {{5, 6, 1}, {7, 6, 0}, {7, 6, 1},    {8, 6, 0},
+                                    {8, 6, 1}, {9, 6, 0}, {100, 90, 0}, {100, 90, 0}};
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); i++) {
+        EXPECT_EQ(got[i].x, want[i].x) << i;
+        EXPECT_EQ(got[i].y, want[i].y) << i;
+        EXPECT_EQ(got[i].b, want[i].b) << i;
+    }
+    // A change to a state told and taken replaces it at once.
+    MouseButtonsTo(plat::MOUSE_RIGHT);
+    plat::MouseGet(&x, &y, &b);
+    EXPECT_EQ(b, plat::MOUSE_RIGHT);
+    // The program putting the pointer somewhere puts the changes to come
+    // there too.
+    MouseButtonsTo(0);
+    MouseButtonsTo(plat::MOUSE_LEFT);
+    plat::MouseSet(50, 60);
+    for (int want_b : {0, plat::MOUSE_LEFT}) {
+        plat::MouseGet(&x, &y, &b);
+        EXPECT_EQ(b, want_b);
+        EXPECT_EQ(x, 50);
+        EXPECT_EQ(y, 60);
+    }
+    // A flood of changes that nobody reads keeps the latest ones and the
+    // state the mouse is in.
+    for (int i = 0; i < 1000; i++)
+        MouseButtonsTo(i % 2 ? plat::MOUSE_LEFT : 0);
+    int changes = 0, last = -1;
+    for (int i = 0; i < 2000; i++) {
+        plat::MouseGet(&x, &y, &b);
+        changes += b != last;
+        last = b;
+    }
+    EXPECT_GE(changes, 32);
+    EXPECT_LE(changes, 65);
+    EXPECT_EQ(last, plat::MOUSE_LEFT);
 }
 
 // A wheel step waits until the program took the steps before it; it may

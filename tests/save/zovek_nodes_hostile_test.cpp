@@ -454,4 +454,61 @@ TEST_F(ZovekNodesHostile, OutputNameAtTheFileSystemLimit)
     EXPECT_TRUE(wadbuilder::ReadWad(P(out)).ok);
 }
 
+// Every level of the input is rebuilt, whatever its name: ExMy, MAPxx and
+// any other marker that level lumps follow.  A level in a format the tool
+// cannot read (UDMF, Hexen's) is skipped, said so and copied as it is: the
+// file is written with the others rebuilt and the exit status is 1.
+TEST_F(ZovekNodesHostile, EveryLevelIsRebuiltOrSkippedAloud)
+{
+    WadBuilder w("PWAD");
+    AddLevel(w, "MAP01", TwoRooms());
+    AddLevel(w, "E2M3", Room(0, 0, 128));
+    AddLevel(w, "MYMAP", Room(0, 0, 256));
+    w.Marker("MAP02").Add("TEXTMAP", "namespace = \"doom\";").Add("ENDMAP", "");
+    AddLevel(w, "MAP03", TwoRooms()).Add("BEHAVIOR", "ACS");
+    w.Write(P("IN.WAD"));
+    MainWad("MAIN.WAD");
+    Result r = Nodes("--iwad MAIN.WAD IN.WAD -o OUT.WAD");
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const char *line : {"MAP01: 7 linedefs", "E2M3: 4 linedefs", "MYMAP: 4 linedefs",
+                             "MAP02: skipped: a UDMF level (TEXTMAP), which this tool cannot read",
+                             "MAP03: skipped: a Hexen-format level (BEHAVIOR), which this tool cannot read",
+                             "3 levels rebuilt", "zovek-nodes: 2 levels skipped (copied as they were)"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    const wadbuilder::ParsedWad in = wadbuilder::ReadWad(P("IN.WAD")), out = wadbuilder::ReadWad(P("OUT.WAD"));
+    ASSERT_TRUE(out.ok) << r.out;
+    ASSERT_EQ(Names(out), Names(in));
+    // The skipped levels' entries are the input's, byte for byte.
+    for (std::size_t k = 33; k < in.entries.size(); k++)
+        EXPECT_EQ(out.entries[k].data, in.entries[k].data) << in.entries[k].name;
+    EXPECT_GT(out.entries[7].size, 0) << "MAP01's NODES";
+
+    // Named on the command line (in any case): just those.
+    r = Nodes("--iwad MAIN.WAD IN.WAD -o OUT2.WAD map01 E2M3");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("2 levels rebuilt"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("MYMAP:"), std::string::npos) << r.out;
+    r = Nodes("--iwad MAIN.WAD IN.WAD -o OUT3.WAD MAP02");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("zovek-nodes: nothing written: no level rebuilt, 1 skipped"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(P("OUT3.WAD")));
+}
+
+// Nothing to rebuild is no success: a message, exit status 1 and no file.
+// Names that are no level names are usage errors.
+TEST_F(ZovekNodesHostile, NothingToRebuildWritesNothing)
+{
+    WadBuilder("PWAD").Add("README", "no levels here").Add("DEHACKED", "Thing 1").Write(P("LUMPS.WAD"));
+    MainWad("MAIN.WAD");
+    Result r = Nodes("--iwad MAIN.WAD LUMPS.WAD -o OUT.WAD");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("zovek-nodes: nothing written: \"LUMPS.WAD\" holds no level"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(P("OUT.WAD")));
+    for (const char *name : {"E1M", "MAP1", "E1M10", "MAP100", "MAP00", "E0M1", "THINGS"}) {
+        r = Nodes(std::string("MAIN.WAD -o OUT.WAD ") + name);
+        EXPECT_EQ(r.status, 2) << name << "\n" << r.out;
+        EXPECT_NE(r.out.find(std::string("not a level name: ") + name), std::string::npos) << r.out;
+    }
+}
+
 } // namespace

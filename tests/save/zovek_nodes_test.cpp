@@ -82,6 +82,48 @@ TEST_F(ZovekNodesTest, RebuildsAllOfFreedoom)
     EXPECT_EQ(engine.status, 0) << engine.out;
 }
 
+// freedoom2.wad: all 32 MAPxx levels rebuilt, the rest unchanged; the BSP
+// data sound, MAP01 and MAP30 (the boss level) playable.
+TEST_F(ZovekNodesTest, RebuildsAllOfFreedoom2)
+{
+    const std::string iwad = testpaths::Freedoom2Wad();
+    if (iwad.empty())
+        GTEST_SKIP() << "freedoom2.wad not installed";
+    const std::string out = dir + "/OUT.WAD";
+    Result r = RunShell(Quote(bin) + " " + Quote(iwad) + " -o " + Quote(out));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::regex line(R"(MAP(\d\d): \d+ linedefs, \d+ segs, \d+ subsectors, \d+ nodes, \d+ ms)");
+    std::set<std::string> maps;
+    std::istringstream in(r.out);
+    std::smatch m;
+    for (std::string l; std::getline(in, l);)
+        if (std::regex_match(l, m, line))
+            maps.insert(m[1]);
+    EXPECT_EQ(maps.size(), 32u) << r.out;
+    EXPECT_NE(r.out.find("32 levels rebuilt"), std::string::npos) << r.out;
+
+    wadbuilder::ParsedWad a = wadbuilder::ReadWad(iwad), b = wadbuilder::ReadWad(out);
+    ASSERT_TRUE(a.ok && b.ok);
+    ASSERT_EQ(a.entries.size(), b.entries.size());
+    static const std::set<std::string> rebuilt = {"VERTEXES", "SEGS", "SSECTORS", "NODES", "REJECT", "BLOCKMAP"};
+    for (size_t k = 0; k < a.entries.size(); k++) {
+        ASSERT_EQ(a.entries[k].name, b.entries[k].name) << k;
+        if (!rebuilt.count(a.entries[k].name)) {
+            EXPECT_TRUE(a.entries[k].data == b.entries[k].data) << a.entries[k].name << " at " << k;
+        }
+    }
+    Result check = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/check_bsp.py") + " " +
+                           Quote(out));
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find("32 levels valid, 0 broken"), std::string::npos) << check.out;
+
+    Result engine = RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/nodes/engine_check.py") +
+                            " " + Quote(iwad) + " " + Quote(out) + " MAP01 MAP30");
+    if (engine.status == 77)
+        GTEST_SKIP() << engine.out;
+    EXPECT_EQ(engine.status, 0) << engine.out;
+}
+
 // A patch over the main WAD: only its own entries are written, its levels
 // rebuilt, its other lumps copied.
 TEST_F(ZovekNodesTest, RebuildsAPatchOverTheMainWad)

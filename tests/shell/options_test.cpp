@@ -117,7 +117,8 @@ private:
     std::vector<char *> argv_;
 };
 
-TEST_F(OptionsTest, TableHasItsThirtyOneOptionsInOrder)
+// The options in their order, and `game` after them.
+TEST_F(OptionsTest, TableHasItsOptionsInOrder)
 {
     EXPECT_STREQ(options[0].long_name, "debug");
     EXPECT_STREQ(options[2].short_name, "qq");
@@ -126,7 +127,10 @@ TEST_F(OptionsTest, TableHasItsThirtyOneOptionsInOrder)
     EXPECT_EQ(options[7].opt_type, OPT_STRINGACC);
     EXPECT_STREQ(options[24].msg_if_true, "Default stair heigth");
     EXPECT_STREQ(options[30].long_name, "pickupwait");
-    EXPECT_EQ(options[31].opt_type, OPT_NONE);
+    EXPECT_STREQ(options[31].long_name, "game");
+    EXPECT_EQ(options[31].short_name, nullptr);
+    EXPECT_EQ(options[31].opt_type, OPT_STRING);
+    EXPECT_EQ(options[32].opt_type, OPT_NONE);
     EXPECT_EQ(options[13].data_ptr, &DefaultWallTexture);
 }
 

@@ -19,6 +19,15 @@ std::string FreedoomWad()
     return ZOVEK_FREEDOOM_WAD;
 }
 
+std::string Freedoom2Wad()
+{
+    std::string path = ZOVEK_FREEDOOM_WAD;
+    const std::size_t slash = path.rfind('/');
+    path = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "freedoom2.wad";
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? path : "";
+}
+
 std::string MakeTempDir()
 {
     const char *base = std::getenv("TMPDIR");

@@ -11,6 +11,9 @@ std::string ZovekNodesBin();
 std::string SourceDir();
 // freedoom1.wad; empty when it is not installed.
 std::string FreedoomWad();
+// freedoom2.wad (Doom II's levels), beside freedoom1.wad; empty when it is
+// not installed.
+std::string Freedoom2Wad();
 // A fresh, empty directory for one test, removed by the caller or left in /tmp.
 std::string MakeTempDir();
 // "xvfb-run" with an X screen of the size ("1024x768x24") whose display

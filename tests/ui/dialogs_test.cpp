@@ -327,41 +327,39 @@ TEST_F(NameList, WorksWithoutAMouse)
 
 // ------------------------------------------------------------ file names
 
-TEST_F(Dialogs, FileNamesObeyTheDosRule)
+TEST_F(Dialogs, FileNamesArePathsOfThisSystem)
 {
+    // Any part of up to 255 bytes, separated by '/' or a backslash: the
+    // long names of real patch files and directories are taken as typed.
+    const std::string part255(255, 'A'), part256(256, 'A');
     struct Case {
-        const char *typed;
+        std::string typed;
         bool valid;
     } cases[] = {
         {"E1M1.WAD", true},
         {"C:\\LEVELS\\E1M1.WAD", true},
-        {"ABCDEFGH.WAD", true},
-        {"ABCDEFGH", true},
-        {"DIR\\ABCDEFGH.ABC", true},
-        {"A:ABCDEFGH", true},
-        {"ABCDEFGHI", false},
-        {"ABCDEFGHI.WAD", false},
-        {"ABC.WADX", false},
-        {"LONGDIRNAME\\A.WAD", false},
-        {"C:ABCDEFGHI", false},
-        // '/' separates the parts of a path as '\\' does.
+        {"ABCDEFGHI.WAD", true},
+        {"ABC.WADX", true},
+        {"LONGDIRNAME\\A.WAD", true},
         {"LEVELS/E1M1.WAD", true},
-        {"/TMP/ZV123456/E1.WAD", true},
+        {"/HOME/SOMEONE/DOCUMENTS/FREEDOOM1.WAD", true},
         {"../MAPS.OLD/E1.WAD", true},
-        {"LONGDIRNAME/A.WAD", false},
-        {"DIR/ABCDEFGHI", false},
-        {"DIR/ABC.WADX", false},
+        {"DIR/" + part255, true},
+        {"DIR/" + part256, false},
+        {part256 + "/E1.WAD", false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.typed);
-        char buf[80] = "OLD.WAD";
+        SCOPED_TRACE(c.typed.substr(0, 40));
+        char buf[400] = "OLD.WAD";
         const int before = Beeps();
         // Enter on an invalid name beeps and leaves the dialog open for Esc.
-        Script(std::string("type ") + c.typed + "\nkey enter" + (c.valid ? "" : "\nkey esc"));
-        InputFileName(X0, Y0, "Name of the new WAD file:", 79, buf);
-        EXPECT_STREQ(buf, c.valid ? c.typed : "");
+        Script("type " + c.typed + "\nkey enter" + (c.valid ? "" : "\nkey esc"));
+        InputFileName(X0, Y0, "Name of the new WAD file:", 390, buf);
+        EXPECT_EQ(std::string(buf), c.valid ? c.typed : "");
         EXPECT_EQ(Beeps() - before, c.valid ? 0 : 1);
-        EXPECT_EQ(Text(X0 + 13, Y0 + 31, 20, c.valid ? WHITE : LIGHTGRAY), c.typed);
+        if (c.typed.size() <= 20) {
+            EXPECT_EQ(Text(X0 + 13, Y0 + 31, 20, c.valid ? WHITE : LIGHTGRAY), c.typed);
+        }
     }
     EXPECT_FALSE(ScriptRanOut());
 }
