@@ -17,6 +17,7 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
@@ -48,8 +49,8 @@ void LoadGrid(int32_t linedefs)
 
 void Counters(benchmark::State &state)
 {
-    state.counters["linedefs"] = NumLineDefs;
-    state.counters["vertices"] = NumVertexes;
+    state.counters["linedefs"] = Lv().NumLineDefs;
+    state.counters["vertices"] = Lv().NumVertexes;
 }
 
 void BM_DragAndReleaseEveryVertex(benchmark::State &state)
@@ -59,7 +60,7 @@ void BM_DragAndReleaseEveryVertex(benchmark::State &state)
     ScrMaxY = 767;
     SetMapViewArea();
     EditMode = KIND_VERTEX;
-    for (int32_t n = 0; n < NumVertexes; n++)
+    for (int32_t n = 0; n < Lv().NumVertexes; n++)
         SelectObject(&Selected, static_cast<int16_t>(n));
     // The pointer on the Vertex that is grabbed, at 1:1 on a grid of 8.
     const int16_t grabbed = Selected->objnum;
@@ -68,7 +69,7 @@ void BM_DragAndReleaseEveryVertex(benchmark::State &state)
     Edit.CurObject = grabbed;
     int16_t dx = 8;
     for (auto _ : state) {
-        SetViewOrigin(Vertexes[grabbed].x, Vertexes[grabbed].y);
+        SetViewOrigin(Lv().Vertexes[grabbed].x, Lv().Vertexes[grabbed].y);
         PointerX = ScrCenterX;
         PointerY = static_cast<int16_t>(OriginRow());
         BeginLevelChange();
@@ -97,8 +98,8 @@ void BM_RedrawWholeMap(benchmark::State &state)
     SetMapViewArea();
     HideMousePointer();
     EditMode = KIND_VERTEX;
-    Scale = std::min(float(ScrMaxX - 186) / float(MapMaxX - MapMinX), float(ScrMaxY - 37) / float(MapMaxY - MapMinY));
-    SetViewOrigin((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    Scale = std::min(float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX), float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY));
+    SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     for (auto _ : state)
         DrawMap(KIND_VERTEX, 0, 0);
     Counters(state);

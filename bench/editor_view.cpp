@@ -16,6 +16,7 @@
 
 #include "core/options.h"
 #include "editor/commands.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
@@ -53,10 +54,10 @@ bool OpenScreen(bool sdl)
 // The whole map in the map area.
 void FitView()
 {
-    const float sx = float(ScrMaxX - 186) / float(MapMaxX - MapMinX);
-    const float sy = float(ScrMaxY - 37) / float(MapMaxY - MapMinY);
+    const float sx = float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
+    const float sy = float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
     Scale = std::min(sx, sy);
-    SetViewOrigin((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
 }
 
 const int16_t Modes[] = {KIND_THING, KIND_LINEDEF, KIND_VERTEX, KIND_SECTOR};
@@ -163,12 +164,12 @@ void BM_DragStep1000Vertices(benchmark::State &state)
     ScrCenterX = (1023 - 185) / 2;
     ScrCenterY = (767 - 18) / 2 + 18;
     EditMode = KIND_VERTEX;
-    for (int32_t n = 0, k = 0; n < NumVertexes && k < 1000; n += NumVertexes / 1000, k++)
+    for (int32_t n = 0, k = 0; n < Lv().NumVertexes && k < 1000; n += Lv().NumVertexes / 1000, k++)
         SelectObject(&Selected, static_cast<int16_t>(n));
     Scale = 1.0f;
     GridScale = 8;
     Edit.CurObject = Selected->objnum;
-    SetViewOrigin(Vertexes[Edit.CurObject].x, Vertexes[Edit.CurObject].y);
+    SetViewOrigin(Lv().Vertexes[Edit.CurObject].x, Lv().Vertexes[Edit.CurObject].y);
     PointerX = ScrCenterX;
     PointerY = static_cast<int16_t>(OriginRow());
     ToggleDrag();
@@ -193,14 +194,14 @@ void DragAllLineDefsBench(benchmark::State &state, bool redraw)
     }
     EditMode = KIND_LINEDEF;
     FitView();
-    for (int32_t n = 0; n < NumLineDefs; n++)
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
         SelectObject(&Selected, static_cast<int16_t>(n));
     // No grid: one of 8 at this scale would paint the map over with lines.
     GridScale = 0;
     Edit.CurObject = Selected->objnum;
-    const int16_t x = static_cast<int16_t>(MapToScreenX(Vertexes[LineDefs[Edit.CurObject].start].x));
+    const int16_t x = static_cast<int16_t>(MapToScreenX(Lv().Vertexes[Lv().LineDefs[Edit.CurObject].start].x));
     PointerX = x;
-    PointerY = static_cast<int16_t>(MapToScreenY(Vertexes[LineDefs[Edit.CurObject].start].y));
+    PointerY = static_cast<int16_t>(MapToScreenY(Lv().Vertexes[Lv().LineDefs[Edit.CurObject].start].y));
     ToggleDrag();
     int moved = 0;
     for (auto _ : state) {
@@ -212,7 +213,7 @@ void DragAllLineDefsBench(benchmark::State &state, bool redraw)
             UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
     }
     state.counters["moves"] = moved;
-    state.counters["selected"] = NumLineDefs;
+    state.counters["selected"] = Lv().NumLineDefs;
     TermGfx();
 }
 void BM_DragStepAllLineDefs(benchmark::State &state) { DragAllLineDefsBench(state, false); }
@@ -232,7 +233,7 @@ void HighlightAllBench(benchmark::State &state, int16_t kind)
     EditMode = kind;
     FitView();
     DrawMap(kind, 0, 0);
-    const int32_t count = kind == KIND_SECTOR ? NumSectors : NumLineDefs;
+    const int32_t count = kind == KIND_SECTOR ? Lv().NumSectors : Lv().NumLineDefs;
     for (int32_t n = count - 1; n >= 0; n--)
         SelectObject(&Selected, static_cast<int16_t>(n));
     for (auto _ : state) {

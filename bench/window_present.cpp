@@ -22,6 +22,7 @@
 #include <string>
 
 #include "core/options.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
@@ -67,10 +68,10 @@ std::string OpenWindow(const std::string &renderer)
     }
     SetMapViewArea();
     EditMode = KIND_LINEDEF;
-    const float sx = float(ScrMaxX - 186) / float(MapMaxX - MapMinX);
-    const float sy = float(ScrMaxY - 37) / float(MapMaxY - MapMinY);
+    const float sx = float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
+    const float sy = float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
     Scale = std::min(sx, sy);
-    SetViewOrigin((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     DrawMap(KIND_LINEDEF, 0, 0);
     ShowMousePointer();
     plat::ScreenPresent();

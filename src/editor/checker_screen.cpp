@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/checker.h"
+#include "editor/edited_level.h"
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
@@ -78,11 +79,11 @@ void Statistics(int16_t x0, int16_t y0)
         unsigned long size;
         const char *handle;
     } lines[] = {
-        {"Number of Things:   %4d (%lu K)", NumThings, sizeof(Thing), ThingsH},
-        {"Number of Vertices: %4d (%lu K)", NumVertexes, sizeof(Vertex), VertexesH},
-        {"Number of LineDefs: %4d (%lu K)", NumLineDefs, sizeof(LineDef), LineDefsH},
-        {"Number of SideDefs: %4d (%lu K)", NumSideDefs, sizeof(SideDef), SideDefsH},
-        {"Number of Sectors:  %4d (%lu K)", NumSectors, sizeof(Sector), SectorsH},
+        {"Number of Things:   %4d (%lu K)", Lv().NumThings, sizeof(Thing), Lv().Things.Store().SwapFile()},
+        {"Number of Vertices: %4d (%lu K)", Lv().NumVertexes, sizeof(Vertex), Lv().Vertexes.Store().SwapFile()},
+        {"Number of LineDefs: %4d (%lu K)", Lv().NumLineDefs, sizeof(LineDef), Lv().LineDefs.Store().SwapFile()},
+        {"Number of SideDefs: %4d (%lu K)", Lv().NumSideDefs, sizeof(SideDef), Lv().SideDefs.Store().SwapFile()},
+        {"Number of Sectors:  %4d (%lu K)", Lv().NumSectors, sizeof(Sector), Lv().Sectors.Store().SwapFile()},
     };
     HidePointer();
     DrawScreenBox3D(x0, y0, x0 + 270, y0 + 100);

@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/checker.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/insert_cmd.h"
 #include "editor/mapview.h"
@@ -191,16 +192,16 @@ void Misc(int x0, int y0)
 // A standard shape at the pointer: the new LineDefs become the selection.
 void StandardObject(int x0, int y0)
 {
-    const int16_t before = NumLineDefs;
+    const int16_t before = Lv().NumLineDefs;
     SetChangeLabel("insert a standard shape");
     InsertStandardObject(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
                          static_cast<int16_t>(ScreenToMapX(PointerX)), static_cast<int16_t>(ScreenToMapY(PointerY)));
-    if (NumLineDefs > before) {
+    if (Lv().NumLineDefs > before) {
         ForgetSelection(&Selected);
         EditMode = KIND_LINEDEF;
-        for (int32_t n = before; n < NumLineDefs; n++)
+        for (int32_t n = before; n < Lv().NumLineDefs; n++)
             SelectObject(&Selected, static_cast<int16_t>(n));
-        Edit.CurObject = static_cast<int16_t>(NumLineDefs - 1);
+        Edit.CurObject = static_cast<int16_t>(Lv().NumLineDefs - 1);
         Edit.OldObject = -1;
         NoDragNoBox();
     }
@@ -361,7 +362,7 @@ void Delete(const Cmd &)
 void Quit(const Cmd &)
 {
     ForgetSelection(&Selected);
-    if (!MadeChanges) {
+    if (!Lv().MadeChanges) {
         Edit.Leave = 1;
         return;
     }
@@ -384,7 +385,7 @@ void Escape(const Cmd &)
         return;
     }
     ForgetSelection(&Selected);
-    if (MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
+    if (Lv().MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
         Redraw();
         return;
     }

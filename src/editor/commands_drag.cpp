@@ -5,6 +5,7 @@
 
 #include "editor/changes.h"
 #include "editor/commands.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
@@ -31,25 +32,22 @@ bool DraggedBounds(int32_t *minx, int32_t *miny, int32_t *maxx, int32_t *maxy)
     };
     switch (EditMode) {
     case KIND_THING:
-        ObjectsNeeded(KIND_THING, 0);
         for (SelPtr cur = Selected; cur; cur = cur->next)
-            if (cur->objnum >= 0 && cur->objnum < NumThings)
-                add(Things[cur->objnum].xpos, Things[cur->objnum].ypos);
+            if (cur->objnum >= 0 && cur->objnum < Lv().NumThings)
+                add(Lv().Things[cur->objnum].xpos, Lv().Things[cur->objnum].ypos);
         break;
     case KIND_VERTEX:
-        ObjectsNeeded(KIND_VERTEX, 0);
         for (SelPtr cur = Selected; cur; cur = cur->next)
-            if (IsVertexNum(cur->objnum))
-                add(Vertexes[cur->objnum].x, Vertexes[cur->objnum].y);
+            if (IsVertexNum(Lv(), cur->objnum))
+                add(Lv().Vertexes[cur->objnum].x, Lv().Vertexes[cur->objnum].y);
         break;
     case KIND_LINEDEF:
     case KIND_SECTOR: {
         SelPtr lines = EditMode == KIND_SECTOR ? ConvertSelection(KIND_SECTOR, KIND_LINEDEF, Selected) : Selected;
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
         for (SelPtr cur = lines; cur; cur = cur->next)
-            if (IsLineDefNum(cur->objnum) && HasVertices(cur->objnum))
-                for (int16_t v : {LineDefs[cur->objnum].start, LineDefs[cur->objnum].end})
-                    add(Vertexes[v].x, Vertexes[v].y);
+            if (IsLineDefNum(Lv(), cur->objnum) && HasVertices(Lv(), cur->objnum))
+                for (int16_t v : {Lv().LineDefs[cur->objnum].start, Lv().LineDefs[cur->objnum].end})
+                    add(Lv().Vertexes[v].x, Lv().Vertexes[v].y);
         if (lines != Selected)
             ForgetSelection(&lines);
         break;

@@ -6,6 +6,7 @@
 #include "core/memory.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "level/game.h"
 #include "level/levels.h"
@@ -51,10 +52,10 @@ void SaveAsCommand()
     SelectLevel(&e, &m);
     if (m < 1)
         return;
-    MDirPtr target = Level;
+    MDirPtr target = Lv().Marker;
     if (e != Edit.episode || m != Edit.mission) {
         target = FindMasterDir(MasterDir, LevelMarkerName(e, m).c_str());
-        if (!target || !Level || !WholeLevel(target) || !WholeLevel(Level)) {
+        if (!target || !Lv().Marker || !WholeLevel(target) || !WholeLevel(Lv().Marker)) {
             Beep();
             Notify(-1, -1, "Cannot save the level as another one:",
                    "its directory entries are not those of a whole level.");
@@ -64,7 +65,7 @@ void SaveAsCommand()
     char *name = GetWadFileName(Edit.episode, Edit.mission);
     if (!name)
         return;
-    if (target == Level) {
+    if (target == Lv().Marker) {
         SaveTo(name);
         return;
     }
@@ -77,16 +78,16 @@ void SaveAsCommand()
         WadPtr wadfile;
         Directory dir;
     } before[11];
-    MDirPtr to = target, from = Level;
+    MDirPtr to = target, from = Lv().Marker;
     for (int i = 0; i < 11; i++, to = to->next, from = from->next) {
         before[i] = {to->wadfile, to->dir};
         to->wadfile = from->wadfile;
         if (i > 0)
             to->dir = from->dir;
     }
-    MDirPtr const current = Level;
+    MDirPtr const current = Lv().Marker;
     const int16_t episode = Edit.episode, mission = Edit.mission;
-    Level = target;
+    Lv().Marker = target;
     Edit.episode = e;
     Edit.mission = m;
     if (SaveTo(name))
@@ -96,7 +97,7 @@ void SaveAsCommand()
         to->wadfile = before[i].wadfile;
         to->dir = before[i].dir;
     }
-    Level = current;
+    Lv().Marker = current;
     Edit.episode = episode;
     Edit.mission = mission;
 }

@@ -8,6 +8,7 @@
 
 #include "editor/autosave.h"
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/misc.h"
 #include "editor/mapview.h"
@@ -89,6 +90,10 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
         SelectLevel(&episode, &mission);
     std::string refused;
     if (mission > 0) {
+        // The level of this edit, lent to the editor's code until it ends;
+        // a fatal error meanwhile rescues its unsaved changes.
+        Level level;
+        EditedLevel editing(level);
         ClearScreen();
         if (!ReadLevelForEditing(episode, mission, &refused)) {
             // A damaged level is refused, not the end of the program: back to
@@ -103,9 +108,9 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
             return;
         }
         if (newlevel) {
-            ForgetLevelData();
-            MapMinX = MapMinY = -4000;
-            MapMaxX = MapMaxY = 4000;
+            Lv().Forget();
+            Lv().MapMinX = Lv().MapMinY = -4000;
+            Lv().MapMaxX = Lv().MapMaxY = 4000;
             Edit.NewLevel = 1;
         }
         // Once per run: which default textures of new objects the WAD lacks.
@@ -117,8 +122,6 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
         EndAutosave();
         LogMessage(": Finished editing %s...\n", LevelMarkerName(episode, mission).c_str());
         TermGfx();
-        ForgetLevelData();
-        Level = nullptr;
     } else {
         TermGfx();
     }

@@ -5,6 +5,7 @@
 // types) while names on disk here are case-sensitive: existing directories
 // and files are matched without regard to case, as the WAD layer opens them.
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 
 #include <algorithm>
 #include <climits>
@@ -234,7 +235,7 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         MaxNumberOfRevisions = 99;
 
     // The level's own patch, or a new file named after the level.
-    const char *levelfile = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
+    const char *levelfile = Lv().Marker && Lv().Marker->wadfile ? Lv().Marker->wadfile->filename : nullptr;
     if (levelfile && std::strcmp(levelfile, MainWad) != 0 && std::strlen(levelfile) <= kMaxTyped)
         std::snprintf(name, kNameSize, "%s", levelfile);
     else
@@ -335,7 +336,7 @@ char *GetWadFileName(int16_t episode, int16_t mission)
     // takes entries other than this level's (other lumps of a patch saved
     // before) is not replaced.
     WadPtr held = FindOpenWadFile(backup.c_str());
-    if (held && SuppliesOtherEntries(held, Level)) {
+    if (held && SuppliesOtherEntries(held, Lv().Marker)) {
         Refuse(Quoted("\"%s\" still holds entries in use.", backup), "Save under another name to keep it.");
         FreeMemory(name);
         return nullptr;

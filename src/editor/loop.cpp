@@ -14,6 +14,7 @@
 #include "editor/autosave.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"
@@ -94,13 +95,13 @@ bool EdgeScroll()
     const int32_t step = Scale <= 1.0f ? static_cast<int32_t>(MoveSpeed * 2.0 / Scale) : 2;
     const int32_t centery = ScreenToMapY(ScrCenterY);
     int32_t dx = 0, dy = 0;
-    if (PointerY == ScrMaxY && centery > MapMinY)
+    if (PointerY == ScrMaxY && centery > Lv().MapMinY)
         dy = -step;
-    else if (PointerY == 0 && centery < MapMaxY)
+    else if (PointerY == 0 && centery < Lv().MapMaxY)
         dy = step;
-    else if (PointerX == 0 && OrigX > MapMinX)
+    else if (PointerX == 0 && OrigX > Lv().MapMinX)
         dx = -step;
-    else if (PointerX == ScrMaxX && OrigX < MapMaxX)
+    else if (PointerX == ScrMaxX && OrigX < Lv().MapMaxX)
         dx = step;
     else
         return false;
@@ -248,7 +249,7 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
                 hit = PanelClick(buttons, &Edit.CurObject);
             });
         if (hit) {
-            MadeChanges = 1;
+            Lv().MadeChanges = 1;
             WaitForReset();
             Update(1, 1, 0);
         }
@@ -297,16 +298,16 @@ void StartEdit(int16_t episode, int16_t mission)
     Edit.RecoveredMap = recoveredmap;
     Edit.episode = episode;
     Edit.mission = mission;
-    const char *file = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
+    const char *file = Lv().Marker && Lv().Marker->wadfile ? Lv().Marker->wadfile->filename : nullptr;
     if (file && std::strcmp(file, MainWad) != 0)
         std::snprintf(WorkFilename, sizeof WorkFilename, "%s", file);
     else
         std::snprintf(WorkFilename, sizeof WorkFilename, "%s.WAD", LevelMarkerName(episode, mission).c_str());
     pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
     // A recovered level is not what its file holds.
-    MadeChanges = Edit.Recovered;
+    Lv().MadeChanges = Edit.Recovered;
     // A new level has no BSP data of its own to keep.
-    MadeMapChanges = Edit.NewLevel || Edit.RecoveredMap ? 1 : 0;
+    Lv().MadeMapChanges = Edit.NewLevel || Edit.RecoveredMap ? 1 : 0;
     if (InitialScale < 1)
         InitialScale = 1;
     if (InitialScale > 20)
@@ -316,7 +317,7 @@ void StartEdit(int16_t episode, int16_t mission)
     if (GridColor < 0 || GridColor > 255)
         GridColor = GridColor < 0 ? 0 : 255;
     ForgetSelection(&Selected);
-    CenterMapAroundCoords((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    CenterMapAroundCoords((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     ResetMouseLimits();
     SetMouseCoords(PointerX, PointerY);
     ShowMousePointer();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "editor/edited_level.h"
 #include "editor/move.h"
 #include "editor/selection.h"
 #include "gfx/bgi.h"
@@ -109,10 +110,9 @@ void GoToObject(int16_t objtype, int16_t objnum)
         Scale -= 1.0f;
     if (objtype == KIND_SECTOR && GetCurObject(KIND_SECTOR, OrigX, OrigY, OrigX, OrigY) != objnum) {
         Scale = oldscale;
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
         int32_t first = -1;
-        for (int32_t n = 0; n < NumLineDefs && first < 0; n++)
-            if (SideSector(LineDefs[n].sidedef1) == objnum || SideSector(LineDefs[n].sidedef2) == objnum)
+        for (int32_t n = 0; n < Lv().NumLineDefs && first < 0; n++)
+            if (SideSector(Lv(), Lv().LineDefs[n].sidedef1) == objnum || SideSector(Lv(), Lv().LineDefs[n].sidedef2) == objnum)
                 first = n;
         int16_t x2, y2;
         if (first >= 0 && GetObjectCoords(KIND_LINEDEF, static_cast<int16_t>(first), &x2, &y2)) {

@@ -8,6 +8,7 @@
 
 #include "catalog/things.h"
 #include "core/options.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
@@ -60,12 +61,12 @@ void DrawGrid(int16_t grid)
 // with a special; -1 when none of these applies.
 int SectorSideColor(int16_t sidedef)
 {
-    const int16_t s = SideSector(sidedef);
+    const int16_t s = SideSector(Lv(), sidedef);
     if (s < 0)
         return LIGHTRED;
-    if (Sectors[s].tag > 0)
+    if (Lv().Sectors[s].tag > 0)
         return LIGHTGREEN;
-    if (Sectors[s].special > 0)
+    if (Lv().Sectors[s].special > 0)
         return LIGHTCYAN;
     return -1;
 }
@@ -85,7 +86,7 @@ int LineDefColor(int16_t editmode, const LineDef &ld)
         int c = SectorSideColor(ld.sidedef1);
         if (c < 0)
             c = ld.flags & 1 ? WHITE : LIGHTGRAY;
-        if (IsSideDefNum(ld.sidedef2)) {
+        if (IsSideDefNum(Lv(), ld.sidedef2)) {
             const int second = SectorSideColor(ld.sidedef2);
             if (second >= 0)
                 c = second;
@@ -99,15 +100,11 @@ int LineDefColor(int16_t editmode, const LineDef &ld)
 
 void DrawLineDefs(int16_t editmode)
 {
-    if (editmode == KIND_SECTOR)
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR, 0);
-    else
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     int last = -1;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        if (!HasVertices(n))
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        if (!HasVertices(Lv(), n))
             continue;
-        const LineDef &ld = LineDefs[n];
+        const LineDef &ld = Lv().LineDefs[n];
         const int c = LineDefColor(editmode, ld);
         if (c < 0)
             return;
@@ -115,7 +112,7 @@ void DrawLineDefs(int16_t editmode)
             SetColor(c);
             last = c;
         }
-        const Vertex &s = Vertexes[ld.start], &e = Vertexes[ld.end];
+        const Vertex &s = Lv().Vertexes[ld.start], &e = Lv().Vertexes[ld.end];
         if (editmode == KIND_VERTEX)
             DrawMapVector(s.x, s.y, e.x, e.y);
         else
@@ -125,10 +122,9 @@ void DrawLineDefs(int16_t editmode)
 
 void DrawThings(int16_t editmode, Bool quick)
 {
-    ObjectsNeeded(KIND_THING, 0);
     if (editmode == KIND_THING && !quick) {
-        for (int32_t n = 0; n < NumThings; n++) {
-            const Thing &t = Things[n];
+        for (int32_t n = 0; n < Lv().NumThings; n++) {
+            const Thing &t = Lv().Things[n];
             const int c = GetThingColour(t.type);
             SetColor(c);
             setfillstyle(SOLID_FILL, TranslateToDoomColor(c));
@@ -137,8 +133,8 @@ void DrawThings(int16_t editmode, Bool quick)
         return;
     }
     SetColor(LIGHTGRAY);
-    for (int32_t n = 0; n < NumThings; n++) {
-        const int32_t x = Things[n].xpos, y = Things[n].ypos;
+    for (int32_t n = 0; n < Lv().NumThings; n++) {
+        const int32_t x = Lv().Things[n].xpos, y = Lv().Things[n].ypos;
         DrawMapLine(x - 10, y, x + 10, y);
         DrawMapLine(x, y - 10, x, y + 10);
     }
@@ -243,11 +239,10 @@ void DrawMap(int16_t editmode, int16_t grid, Bool quick)
     if (editmode == KIND_VERTEX && !quick) {
         // The discs' interior is light grey, as the panel drawn before left
         // the fill colour.
-        ObjectsNeeded(KIND_VERTEX, 0);
         SetColor(LIGHTGREEN);
         setfillstyle(SOLID_FILL, TranslateToDoomColor(LIGHTGRAY));
-        for (int32_t n = 0; n < NumVertexes; n++)
-            DrawMapCircle(Vertexes[n].x, Vertexes[n].y, 5);
+        for (int32_t n = 0; n < Lv().NumVertexes; n++)
+            DrawMapCircle(Lv().Vertexes[n].x, Lv().Vertexes[n].y, 5);
     }
     DrawThings(editmode, quick);
     setviewport(0, 0, ScrMaxX, ScrMaxY, 1);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catalog/names.h"
+#include "editor/edited_level.h"
 #include "editor/properties.h"
 #include "editor/selection.h"
 #include "gfx/gfx.h"
@@ -162,7 +163,7 @@ int16_t InputObjectXRef(int16_t x0, int16_t y0, int16_t objtype, Bool allownone,
 Bool Input2VertexNumbers(int16_t x0, int16_t y0, const char *prompt1, int16_t *v1, int16_t *v2)
 {
     char line2[80];
-    const int16_t max = static_cast<int16_t>(NumVertexes - 1);
+    const int16_t max = static_cast<int16_t>(Lv().NumVertexes - 1);
     std::snprintf(line2, sizeof line2, "Enter two numbers between 0 and %d:", max);
     const TwoFields d{prompt1, line2, "From this Vertex", "To this Vertex", false, 36, 48, 0, max, 0, max};
     return RunTwoFields(x0, y0, d, v1, v2);

@@ -16,6 +16,7 @@
 #include "catalog/games.h"
 #include "core/options.h"
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
@@ -150,9 +151,9 @@ void PlayCommand()
 {
     int16_t episode = 0, mission = 0;
     char marker[9] = {};
-    if (Level)
-        std::memcpy(marker, Level->dir.name, 8);
-    if (!Level || !ParseLevelName(marker, &episode, &mission)) {
+    if (Lv().Marker)
+        std::memcpy(marker, Lv().Marker->dir.name, 8);
+    if (!Lv().Marker || !ParseLevelName(marker, &episode, &mission)) {
         Beep();
         Notify(-1, -1, "This level cannot be played from here:", "it is not an ExMy or MAPxx level.");
         return;
@@ -188,7 +189,7 @@ void PlayCommand()
     DisplayMessage(-1, -1, "Building %s for the game...", marker);
     plat::ScreenPresent();
     SaveReport report;
-    if (!WriteLevelFile(PlayFile, 1, &report)) {
+    if (!WriteLevelFile(Lv(), PlayFile, 1, &report)) {
         RemovePlayFiles();
         Beep();
         Notify(-1, -1, "The level could not be written for the game:", report.error);

@@ -52,8 +52,8 @@ std::vector<DefaultTexture> MissingDefaultTextures()
 {
     std::vector<DefaultTexture> missing;
     for (const DefaultTexture &d : DefaultTextures()) {
-        const int16_t count = d.flat ? NumFTexture : NumWTexture;
-        if (count > 0 && !IsTextureNameInList(*d.value, d.flat ? FTexture : WTexture, count))
+        const int16_t count = d.flat ? TexNames.NumFTexture : TexNames.NumWTexture;
+        if (count > 0 && !IsTextureNameInList(*d.value, d.flat ? TexNames.FTexture : TexNames.WTexture, count))
             missing.push_back(d);
     }
     return missing;
@@ -62,7 +62,7 @@ std::vector<DefaultTexture> MissingDefaultTextures()
 void WarnMissingDefaultTextures()
 {
     static bool warned = false;
-    if (warned || (NumWTexture <= 0 && NumFTexture <= 0))
+    if (warned || (TexNames.NumWTexture <= 0 && TexNames.NumFTexture <= 0))
         return;
     warned = true;
     const std::vector<DefaultTexture> missing = MissingDefaultTextures();
@@ -161,9 +161,9 @@ void Preferences(int16_t x0, int16_t y0)
         char name[9];
         std::snprintf(name, sizeof name, "%.8s", *c.value);
         if (c.flat)
-            ChooseFloorTexture(x0 + 42, y0 + 34, c.prompt, NumFTexture, FTexture, name);
+            ChooseFloorTexture(x0 + 42, y0 + 34, c.prompt, TexNames.NumFTexture, TexNames.FTexture, name);
         else
-            ChooseWallTexture(x0 + 42, y0 + 34, c.prompt, NumWTexture, WTexture, name);
+            ChooseWallTexture(x0 + 42, y0 + 34, c.prompt, TexNames.NumWTexture, TexNames.WTexture, name);
         if (name[0])
             SetDefaultTexture(c.value, name);
     } else if (item == 8) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "editor/edited_level.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 
@@ -75,9 +76,9 @@ inline void Store(int16_t &field, int16_t v, bool map = false)
     if (field == v)
         return;
     field = v;
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     if (map)
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
 }
 
 // Writes a name (its first 8 characters, NUL-padded) into an 8-character field.
@@ -89,7 +90,7 @@ inline void StoreName(char *field, const char *name)
     if (std::memcmp(field, padded, 8) == 0)
         return;
     std::memcpy(field, padded, 8);
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
 }
 
 } // namespace props

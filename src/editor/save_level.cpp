@@ -11,6 +11,7 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "gfx/gfx.h"
@@ -153,16 +154,16 @@ Bool SaveLevelData(const char *outfile)
     // Copies of the old VERTEXES and BSP lumps would not fit LineDefs whose
     // Vertices the loader renumbered, and a level without BSP data (a rescue
     // file) would not be playable: such a level counts as changed.
-    if (!MadeMapChanges && LevelVertexesRenumbered()) {
+    if (!Lv().MadeMapChanges && LevelVertexesRenumbered(Lv())) {
         LogMessage(": Vertices were renumbered when the level was read; rebuilding.\n");
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
     }
-    if (!MadeMapChanges && LevelLacksNodes()) {
+    if (!Lv().MadeMapChanges && LevelLacksNodes(Lv())) {
         LogMessage(": The level has no BSP data; rebuilding.\n");
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
     }
     Bool rebuild = 0;
-    if (MadeMapChanges)
+    if (Lv().MadeMapChanges)
         rebuild = Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
                                     "WARNING: You won't be able to use your level if you don't do this...");
     SaveOptions options;
@@ -183,12 +184,11 @@ Bool SaveLevelData(const char *outfile)
     SaveReport report;
     // A new level has no BSP data to copy: until its first save, the lumps
     // Level names are those of the level it replaces.
-    const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1,
+    const Bool written = WriteLevelFile(Lv(), outfile, rebuild, &report, Edit.NewLevel ? 0 : 1,
                                         replaces ? backup.c_str() : nullptr, &keptas, options);
     if (!written) {
         // The level stays in memory, changed, for another try.
         LogMessage("\nError: %s\n\n", report.error);
-        ObjectsNeeded(0);
         Beep();
         if (screen)
             Notify(-1, -1, report.error, "The level was not saved.");
@@ -213,10 +213,9 @@ Bool SaveLevelData(const char *outfile)
             plat::ConsolePrintf("The earlier \"%s\" is kept as \"%s\".\n", outfile, keptas.c_str());
     }
 
-    MadeChanges = 0;
+    Lv().MadeChanges = 0;
     if (rebuild && report.limits == 0)
-        MadeMapChanges = 0;
-    ObjectsNeeded(0);
+        Lv().MadeMapChanges = 0;
     if (report.limits) {
         LogMessage("\nError: %s\n\n", report.message);
         Beep();

@@ -298,6 +298,9 @@ int main(int argc, char *argv[])
             UsageError("no level %s in the input", w.c_str());
     }
 
+    // Each level rebuilt is read into this one, in turn.
+    Level level;
+
     // The levels to rebuild: every level of the input, or those named.
     auto chosenlevel = [&](int32_t i) {
         if (!IsLevel(in, i))
@@ -367,21 +370,23 @@ int main(int argc, char *argv[])
                 own[k].wadfile = in;
                 own[k].dir = in->directory[i + k];
             }
-            ReadLevelDataAt(own.data());
+            // The geometry counts as changed: VERTEXES is written from the
+            // level with the node builder's split points.
+            ReadLevelDataAt(level, own.data());
             copyrun();
-            const int16_t linedefs = NumLineDefs;
-            MadeMapChanges = 1;
+            const int16_t linedefs = level.NumLineDefs;
+            level.MadeMapChanges = 1;
             Directory marker = entry;
             marker.start = pos;
             marker.size = 0;
             dir.push_back(marker);
             Directory lumps[10];
             SaveReport report;
-            if (!WriteLevelLumps(out, &pos, 1, lumps, &report, 1, saving))
+            if (!WriteLevelLumps(level, out, &pos, 1, lumps, &report, 1, saving))
                 ProgError("%s", report.error);
             dir.insert(dir.end(), lumps, lumps + 10);
-            ForgetLevelData();
-            Level = nullptr;
+            level.Forget();
+            level.Marker = nullptr;
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
             if (report.limits) {

@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "editor/checker.h"
 #include "editor/constructors.h"
+#include "editor/edited_level.h"
 #include "editor/mapview.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
@@ -34,8 +35,8 @@ void ThreeSquares(bool open = false)
         lines.erase(lines.begin() + 3);
     edittest::MakeLevel({{0, 0}, {128, 0}, {256, 0}, {384, 0}, {0, 128}, {128, 128}, {256, 128}, {384, 128}},
                         lines, 3, {{64, 64, 0, 1, 7}});
-    for (int16_t s = 0; s < NumSectors; s++)
-        Sectors[s].floorh = 0;
+    for (int16_t s = 0; s < Lv().NumSectors; s++)
+        Lv().Sectors[s].floorh = 0;
 }
 
 class CheckerScreens : public UiTest {
@@ -49,14 +50,14 @@ protected:
         Log.clear();
         CheckLogHook = [](const char *line) { Log.push_back(line); };
         OrigX = OrigY = 999;
-        MadeChanges = MadeMapChanges = 0;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
     }
     void TearDown() override
     {
         CheckLogHook = nullptr;
         Expert = expert;
         edittest::ClearLevel();
-        MadeChanges = MadeMapChanges = 0;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         UiTest::TearDown();
     }
     // A script that takes the shot `name` and then runs `after`.
@@ -160,11 +161,11 @@ TEST_F(CheckerScreens, CrossReferencesAskBeforeEachRepair)
     CheckCrossReferences();
     FinishScript();
     EXPECT_TRUE(HasShot("checker_overlap"));
-    EXPECT_EQ(LineDefs[0].flags, 1);
-    EXPECT_EQ(NumVertexes, 9);
-    EXPECT_EQ(NumLineDefs, 11);
+    EXPECT_EQ(Lv().LineDefs[0].flags, 1);
+    EXPECT_EQ(Lv().NumVertexes, 9);
+    EXPECT_EQ(Lv().NumLineDefs, 11);
     EXPECT_EQ(OrigX, 999);
-    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -173,8 +174,8 @@ TEST_F(CheckerScreens, CrossReferencesAskBeforeEachRepair)
 TEST_F(CheckerScreens, AReferenceFaultStopsTheCheck)
 {
     ThreeSquares();
-    LineDefs[1].sidedef1 = -1;
-    LineDefs[0].flags = 0;
+    Lv().LineDefs[1].sidedef1 = -1;
+    Lv().LineDefs[0].flags = 0;
     const edittest::Snapshot before = edittest::TakeSnapshot();
     ShotThen("checker_fatal_reference", "key a\n", "key 3\n");
     CheckLevel(354, 19);
@@ -182,7 +183,7 @@ TEST_F(CheckerScreens, AReferenceFaultStopsTheCheck)
     EXPECT_TRUE(edittest::TakeSnapshot() == before);
     EXPECT_EQ(OrigX, 64);  // LineDef 1's midpoint
     EXPECT_EQ(OrigY, 128);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -227,7 +228,7 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
 TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
 {
     ThreeSquares();
-    Sectors[1].floorh = 8;
+    Lv().Sectors[1].floorh = 8;
     const edittest::Snapshot before = edittest::TakeSnapshot();
     SelPtr list = nullptr;
     for (int16_t s : {2, 1, 0})
@@ -236,17 +237,17 @@ TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
     MiscOperations(-1, -1, KIND_SECTOR, &list);
     FinishScript();
     EXPECT_TRUE(edittest::TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 
     ShotThen("stairs_step_height", "key enter\n", "key 5\n");
     MiscOperations(-1, -1, KIND_SECTOR, &list);
     FinishScript();
-    EXPECT_EQ(Sectors[0].floorh, 0);
-    EXPECT_EQ(Sectors[1].floorh, DefaultStairHeight);
-    EXPECT_EQ(Sectors[2].floorh, 2 * DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[0].floorh, 0);
+    EXPECT_EQ(Lv().Sectors[1].floorh, DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[2].floorh, 2 * DefaultStairHeight);
     EXPECT_EQ(edittest::Numbers(list), (std::vector<int16_t>{0, 1, 2}));
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     ForgetSelection(&list);
     EXPECT_FALSE(ScriptRanOut());
 }
@@ -278,7 +279,7 @@ TEST_F(CheckerScreens, TheShapesMenuNamesWhereTheShapeGoes)
     ShotThen("shapes_menu", "key esc\n");
     InsertStandardObject(-1, -1, 64, 64);
     FinishScript();
-    EXPECT_EQ(NumLineDefs, 10);
+    EXPECT_EQ(Lv().NumLineDefs, 10);
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -292,14 +293,14 @@ protected:
         heights[0] = DefaultFloorHeight;
         heights[1] = DefaultCeilingHeight;
         heights[2] = DefaultStairHeight;
-        w = WTexture;
-        f = FTexture;
-        nw = NumWTexture;
-        nf = NumFTexture;
-        WTexture = walls;
-        FTexture = flats;
-        NumWTexture = 3;
-        NumFTexture = 2;
+        w = TexNames.WTexture;
+        f = TexNames.FTexture;
+        nw = TexNames.NumWTexture;
+        nf = TexNames.NumFTexture;
+        TexNames.WTexture = walls;
+        TexNames.FTexture = flats;
+        TexNames.NumWTexture = 3;
+        TexNames.NumFTexture = 2;
     }
     void TearDown() override
     {
@@ -308,10 +309,10 @@ protected:
         DefaultFloorHeight = heights[0];
         DefaultCeilingHeight = heights[1];
         DefaultStairHeight = heights[2];
-        WTexture = w;
-        FTexture = f;
-        NumWTexture = nw;
-        NumFTexture = nf;
+        TexNames.WTexture = w;
+        TexNames.FTexture = f;
+        TexNames.NumWTexture = nw;
+        TexNames.NumFTexture = nf;
         CheckerScreens::TearDown();
     }
     std::vector<char *> saved;

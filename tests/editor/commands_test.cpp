@@ -5,6 +5,7 @@
 
 #include "core/options.h"
 #include "editor/commands.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor_screen.h"
@@ -232,7 +233,7 @@ TEST_F(Commands, LeavingWithAndWithoutChanges)
     };
     for (const Case &c : cases) {
         Edit.Leave = 0;
-        MadeChanges = c.changes;
+        Lv().MadeChanges = c.changes;
         SelectObject(&Selected, 1);
         Script(c.answers);
         Key(c.key);
@@ -336,18 +337,18 @@ TEST_F(Commands, DeletingAsksExceptInThingsMode)
     EditMode = KIND_THING;
     Edit.CurObject = 1;
     Key(0x5300);
-    EXPECT_EQ(NumThings, 1);
+    EXPECT_EQ(Lv().NumThings, 1);
     EXPECT_EQ(Edit.CurObject, -1);
     EditMode = KIND_VERTEX;
     Edit.CurObject = 4;
     Script("key n\n");
     Key(0x5300);
-    EXPECT_EQ(NumVertexes, 6);
+    EXPECT_EQ(Lv().NumVertexes, 6);
     EXPECT_TRUE(plat::headless::ScriptDone());
     Script("key y\n");
     Key(0x5300);
-    EXPECT_EQ(NumVertexes, 5);
-    EXPECT_EQ(NumLineDefs, 5);  // with the two LineDefs of Vertex 4
+    EXPECT_EQ(Lv().NumVertexes, 5);
+    EXPECT_EQ(Lv().NumLineDefs, 5);  // with the two LineDefs of Vertex 4
     EXPECT_EQ(Edit.CurObject, -1);
 }
 

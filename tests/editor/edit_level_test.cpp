@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor_screen.h"
 #include "platform/headless.h"
@@ -78,7 +79,7 @@ TEST_F(ChooseLevel, ALevelTheWadLacksIsRefusedOnTheConsole)
         EditLevel(1, 2, create);
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, "[Level E1M2 is not in the open WAD files.]\n");
-        EXPECT_EQ(Level, nullptr);
+        EXPECT_EQ(Lv().Marker, nullptr);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "gfx/font8x8.h"
@@ -68,9 +69,9 @@ void EditorScreen::TearDown()
     UseMouse = 0;
     plat::headless::Reset();
     if (wadOpen_) {
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
     }
     PickupWait = pickup_;
     InitialScale = scale_;
@@ -117,7 +118,7 @@ bool EditorScreen::LoadFreedoom(int16_t episode, int16_t mission)
         wadOpen_ = true;
         OpenScreen(VideoMode);  // with the game's palette
     }
-    ReadLevelData(episode, mission);
+    ReadLevelData(Lv(), episode, mission);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "catalog/games.h"
 #include "core/options.h"
+#include "editor/edited_level.h"
 #include "editor/objects.h"
 #include "editor/play.h"
 #include "editor/props_common.h"
@@ -76,7 +77,7 @@ TEST_F(GameEditTest, ANewThingIsOneOfTheGames)
         SetCurrentGame(c.game);
         TwoRooms();
         ASSERT_EQ(InsertObject(KIND_THING, -1, 32, 32), 1);
-        EXPECT_EQ(Things[NumThings - 1].type, c.type) << GameName(c.game);
+        EXPECT_EQ(Lv().Things[Lv().NumThings - 1].type, c.type) << GameName(c.game);
     }
 }
 
@@ -162,14 +163,14 @@ TEST_F(GamePanel, NamesAreTheGames)
 {
     Load(1);
     int16_t thing = -1, line = -1, sector = -1;
-    for (int16_t n = 0; n < NumThings && thing < 0; n++)
-        if (Things[n].type == 3004)
+    for (int16_t n = 0; n < Lv().NumThings && thing < 0; n++)
+        if (Lv().Things[n].type == 3004)
             thing = n;
-    for (int16_t n = 0; n < NumLineDefs && line < 0; n++)
-        if (LineDefs[n].type == 88)
+    for (int16_t n = 0; n < Lv().NumLineDefs && line < 0; n++)
+        if (Lv().LineDefs[n].type == 88)
             line = n;
-    for (int16_t n = 0; n < NumSectors && sector < 0; n++)
-        if (Sectors[n].special == 7)
+    for (int16_t n = 0; n < Lv().NumSectors && sector < 0; n++)
+        if (Lv().Sectors[n].special == 7)
             sector = n;
     ASSERT_GE(thing, 0);
     ASSERT_GE(line, 0);

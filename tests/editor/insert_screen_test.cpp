@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/options.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor_screen.h"
@@ -31,11 +32,11 @@ protected:
         OpenScreen(4);
         LoadFreedoom(1, 1);
         ClearLevel();
-        MapMinX = MapMinY = -256;
-        MapMaxX = MapMaxY = 256;
+        Lv().MapMinX = Lv().MapMinY = -256;
+        Lv().MapMaxX = Lv().MapMaxY = 256;
     }
-    static int X(int x) { return ScrCenterX + x - (MapMinX + MapMaxX) / 2; }
-    static int Y(int y) { return OriginRow() + (MapMinY + MapMaxY) / 2 - y; }
+    static int X(int x) { return ScrCenterX + x - (Lv().MapMinX + Lv().MapMaxX) / 2; }
+    static int Y(int y) { return OriginRow() + (Lv().MapMinY + Lv().MapMaxY) / 2 - y; }
     static std::string Click(int x, int y) { return Move(X(x), Y(y)) + Press("left", X(x), Y(y)) + Release("left", X(x), Y(y)); }
     static std::string ShiftClick(int x, int y) { return "hold shift\n" + Click(x, y) + "hold none\n"; }
     static std::string ShotPath(const std::string &name)
@@ -55,7 +56,7 @@ protected:
 // SideDef looks).
 bool OnRight(int16_t l, int x, int y)
 {
-    const Vertex &s = Vertexes[LineDefs[l].start], &e = Vertexes[LineDefs[l].end];
+    const Vertex &s = Lv().Vertexes[Lv().LineDefs[l].start], &e = Lv().Vertexes[Lv().LineDefs[l].end];
     return static_cast<long>(e.x - s.x) * (y - s.y) - static_cast<long>(e.y - s.y) * (x - s.x) < 0;
 }
 
@@ -76,21 +77,21 @@ TEST_F(InsertScreen, ARoomFromNothing)
     script += "screenshot " + ShotPath("insert_room_marked") + "\nkey shift+insert\nwait 20\nscreenshot " +
               ShotPath("insert_room_outline") + "\nkey insert\nwait 20\n";
     EXPECT_FALSE(Run(script));
-    ASSERT_EQ(NumVertexes, 4);
+    ASSERT_EQ(Lv().NumVertexes, 4);
     for (int k = 0; k < 4; k++) {
-        EXPECT_EQ(Vertexes[k].x, corners[k][0]);
-        EXPECT_EQ(Vertexes[k].y, corners[k][1]);
+        EXPECT_EQ(Lv().Vertexes[k].x, corners[k][0]);
+        EXPECT_EQ(Lv().Vertexes[k].y, corners[k][1]);
     }
     EXPECT_EQ(EditMode, KIND_SECTOR);
-    ASSERT_EQ(NumLineDefs, 4);
-    ASSERT_EQ(NumSectors, 1);
+    ASSERT_EQ(Lv().NumLineDefs, 4);
+    ASSERT_EQ(Lv().NumSectors, 1);
     EXPECT_EQ(Edit.CurObject, 0);
     EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{0});
     for (int16_t l = 0; l < 4; l++) {
-        EXPECT_EQ(LineDefs[l].sidedef1, l);
+        EXPECT_EQ(Lv().LineDefs[l].sidedef1, l);
         EXPECT_TRUE(OnRight(l, 0, 0)) << l;
     }
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
 
     // Nothing is current in Things mode, so the left button's mark only
     // beeps; with the right one down too, a key is read and dropped, then
@@ -100,10 +101,10 @@ TEST_F(InsertScreen, ARoomFromNothing)
                      "key x\nwait 20\n" + Release("right", X(3), Y(-5)) + Release("left", X(3), Y(-5)) +
                      "key enter\ntype 1\ntype 1\ntype 1\nwait 20\n"));
     EXPECT_EQ(Beeps() - beeps, 1);
-    ASSERT_EQ(NumThings, 1);
-    EXPECT_EQ(Things[0].xpos, 3);
-    EXPECT_EQ(Things[0].ypos, -5);
-    EXPECT_EQ(Things[0].type, 1);
+    ASSERT_EQ(Lv().NumThings, 1);
+    EXPECT_EQ(Lv().Things[0].xpos, 3);
+    EXPECT_EQ(Lv().Things[0].ypos, -5);
+    EXPECT_EQ(Lv().Things[0].type, 1);
     EXPECT_EQ(BrokenReferences(), "");
     Shot("insert_room_finished");
 }
@@ -114,8 +115,8 @@ TEST_F(InsertScreen, AShiftClickNeverCloses)
 {
     MakeLevel({{0, 0}, {0, 128}, {128, 128}}, {}, 0);
     EXPECT_FALSE(Run(Click(0, 0) + Click(0, 128) + Click(128, 128) + ShiftClick(200, 0)));
-    EXPECT_EQ(NumLineDefs, 2);
-    EXPECT_EQ(NumVertexes, 3);
+    EXPECT_EQ(Lv().NumLineDefs, 2);
+    EXPECT_EQ(Lv().NumVertexes, 3);
     EXPECT_EQ(EditMode, KIND_LINEDEF);
 }
 
@@ -146,16 +147,16 @@ TEST_F(InsertScreen, ANewLineDefByItsVertices)
         EXPECT_EQ(Text((ScrMaxX - 25 - 8 * 43) / 2 + 10, (ScrMaxY - 75) / 2 + 8, 43, WHITE),
                   "Choose the two vertices for the new LineDef");
         EXPECT_TRUE(plat::headless::ScriptDone());
-        ASSERT_EQ(NumLineDefs, c.linedefs);
+        ASSERT_EQ(Lv().NumLineDefs, c.linedefs);
         if (c.start >= 0) {
-            EXPECT_EQ(LineDefs[1].start, c.start);
-            EXPECT_EQ(LineDefs[1].end, c.end);
+            EXPECT_EQ(Lv().LineDefs[1].start, c.start);
+            EXPECT_EQ(Lv().LineDefs[1].end, c.end);
             EXPECT_EQ(Edit.CurObject, 1);
-            EXPECT_EQ(MadeMapChanges, 1);
+            EXPECT_EQ(Lv().MadeMapChanges, 1);
         } else {
             EXPECT_EQ(Edit.CurObject, -1);
-            EXPECT_EQ(MadeChanges, 0);
-            EXPECT_EQ(MadeMapChanges, 0);
+            EXPECT_EQ(Lv().MadeChanges, 0);
+            EXPECT_EQ(Lv().MadeMapChanges, 0);
         }
         EXPECT_EQ(notices.size(), c.notices);
     }
@@ -173,18 +174,18 @@ TEST_F(InsertScreen, LinesDrawnMarkByMark)
         script += ShiftClick(p[0], p[1]) + Click(p[0] + 40, p[1] + 40);  // the click marks the current Vertex
     EXPECT_FALSE(Run(script));
     EXPECT_EQ(EditMode, KIND_VERTEX);
-    ASSERT_EQ(NumVertexes, 4);
-    ASSERT_EQ(NumLineDefs, 3);
+    ASSERT_EQ(Lv().NumVertexes, 4);
+    ASSERT_EQ(Lv().NumLineDefs, 3);
     for (int16_t l = 0; l < 3; l++) {
-        EXPECT_EQ(LineDefs[l].start, l);
-        EXPECT_EQ(LineDefs[l].end, l + 1);
+        EXPECT_EQ(Lv().LineDefs[l].start, l);
+        EXPECT_EQ(Lv().LineDefs[l].end, l + 1);
     }
     EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{3});
     EXPECT_EQ(Edit.CurObject, 3);
     Shot("insert_line_drawing");
     // Marking the end again lifts the pen: the next Vertex starts anew.
     EXPECT_FALSE(Run("key m\n" + ShiftClick(0, 200) + "key m\n"));
-    EXPECT_EQ(NumLineDefs, 3);
+    EXPECT_EQ(Lv().NumLineDefs, 3);
     EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{4});
 }
 

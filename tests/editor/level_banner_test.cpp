@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -41,9 +42,9 @@ protected:
     {
         TermGfx();
         plat::headless::Reset();
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
         (void)std::system(("rm -rf '" + tmpdir + "'").c_str());
     }
     static int Pixel(int x, int y) { return plat::ScreenPixels()[std::size_t(y) * plat::ScreenWidth() + x]; }
@@ -63,7 +64,7 @@ TEST_F(LevelBannerTest, ReadingALevelShowsTheCentredBanner)
 {
     std::string error;
     ASSERT_TRUE(ReadLevelForEditing(1, 1, &error)) << error;
-    EXPECT_EQ(NumLineDefs, 1);
+    EXPECT_EQ(Lv().NumLineDefs, 1);
 
     const int len = int(std::strlen("Reading data for level E1M1..."));
     const int x0 = (ScrMaxX - 40 - 8 * len) / 2, y0 = (ScrMaxY - 40) / 2;

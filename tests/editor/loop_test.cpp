@@ -7,6 +7,7 @@
 
 #include "core/options.h"
 #include "editor/commands.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor_screen.h"
@@ -29,8 +30,8 @@ protected:
     // The pixel of map point (x, y) in the view the loop starts with (1:1
     // around the centre of the map's bounds), and script lines that put the
     // pointer there.
-    static int X(int x) { return ScrCenterX + x - (MapMinX + MapMaxX) / 2; }
-    static int Y(int y) { return OriginRow() + (MapMinY + MapMaxY) / 2 - y; }
+    static int X(int x) { return ScrCenterX + x - (Lv().MapMinX + Lv().MapMaxX) / 2; }
+    static int Y(int y) { return OriginRow() + (Lv().MapMinY + Lv().MapMaxY) / 2 - y; }
     static std::string At(int x, int y) { return Move(X(x), Y(y)); }
 };
 
@@ -122,15 +123,15 @@ TEST_F(Loop, ClicksReachTheirCommands)
 TEST_F(Loop, QuickClicksAreNeverLost)
 {
     EditMode = KIND_THING;
-    const int16_t before = NumThings;
+    const int16_t before = Lv().NumThings;
     std::string script = At(64, 96) + "hold shift\n";
     for (int i = 0; i < 10; i++)
         script += "click left " + std::to_string(X(16 + 8 * i)) + " " + std::to_string(Y(96)) + "\n";
     script += "hold none\nwait 20\n";
     EXPECT_FALSE(Run(script));
-    ASSERT_EQ(NumThings, before + 10);
+    ASSERT_EQ(Lv().NumThings, before + 10);
     for (int i = 0; i < 10; i++)
-        EXPECT_EQ(Things[before + i].xpos, 16 + 8 * i) << i;
+        EXPECT_EQ(Lv().Things[before + i].xpos, 16 + 8 * i) << i;
 }
 
 // The pick-up delay is time: 0.15 s for the option's 100, however many
@@ -177,10 +178,10 @@ TEST_F(Loop, DragOnAGrid)
         const int x = X(256), y = Y(128);
         EXPECT_FALSE(Run(Move(x, y) + Press("right", x, y) + Move(x + c.dx / 2, y + c.dy / 2) +
                          Move(x + c.dx, y + c.dy) + Release("right", x + c.dx, y + c.dy)));
-        EXPECT_EQ(Vertexes[5].x, c.expect.x) << c.grid << " " << c.dx;
-        EXPECT_EQ(Vertexes[5].y, c.expect.y) << c.grid << " " << c.dy;
+        EXPECT_EQ(Lv().Vertexes[5].x, c.expect.x) << c.grid << " " << c.dx;
+        EXPECT_EQ(Lv().Vertexes[5].y, c.expect.y) << c.grid << " " << c.dy;
         EXPECT_FALSE(DragObject);
-        EXPECT_EQ(MadeMapChanges, c.expect.x != 256 || c.expect.y != 128);
+        EXPECT_EQ(Lv().MadeMapChanges, c.expect.x != 256 || c.expect.y != 128);
         EXPECT_EQ(BrokenReferences(), "");
     }
 }
@@ -192,10 +193,10 @@ TEST_F(Loop, DraggingALineDefMovesItsVertices)
     InitialGrid = 32;
     const int x = X(256), y = Y(64);
     EXPECT_FALSE(Run(Move(x, y) + Press("right", x, y) + Move(x + 40, y) + Release("right", x + 40, y)));
-    EXPECT_EQ(Vertexes[4].x, 288);
-    EXPECT_EQ(Vertexes[5].x, 288);
-    EXPECT_EQ(Vertexes[4].y, 0);
-    EXPECT_EQ(Vertexes[1].x, 128);
+    EXPECT_EQ(Lv().Vertexes[4].x, 288);
+    EXPECT_EQ(Lv().Vertexes[5].x, 288);
+    EXPECT_EQ(Lv().Vertexes[4].y, 0);
+    EXPECT_EQ(Lv().Vertexes[1].x, 128);
 }
 
 // Dropped onto another Vertex, the dragged one merges into it.
@@ -207,9 +208,9 @@ TEST_F(Loop, ADragThatEndsOnAVertexMergesThem)
     MakeLevel({{0, 0}, {128, 0}, {0, 128}, {128, 128}}, {{0, 1, -1, -1}, {2, 3, -1, -1}}, 0);
     const int x = X(128), y = Y(128);
     EXPECT_FALSE(Run(Move(x, y) + Press("right", x, y) + Move(x, Y(0)) + Release("right", x, Y(0))));
-    EXPECT_EQ(NumVertexes, 3);
-    EXPECT_EQ(NumLineDefs, 2);
-    EXPECT_EQ(LineDefs[1].end, 1);
+    EXPECT_EQ(Lv().NumVertexes, 3);
+    EXPECT_EQ(Lv().NumLineDefs, 2);
+    EXPECT_EQ(Lv().LineDefs[1].end, 1);
     EXPECT_EQ(BrokenReferences(), "");
 }
 
@@ -224,8 +225,8 @@ TEST_F(Loop, ADragStopsAtTheMapsRange)
     const int x = X(32700), y = Y(0);
     EXPECT_FALSE(Run(At(32750, 100) + "key m\n" + At(32700, 0) + "key m\n" + Press("right", x, y) +
                      Move(x + 100, y) + Move(x + 200, y) + Release("right", x + 200, y)));
-    EXPECT_EQ(Vertexes[0].x, 32717);
-    EXPECT_EQ(Vertexes[1].x, 32767);
+    EXPECT_EQ(Lv().Vertexes[0].x, 32717);
+    EXPECT_EQ(Lv().Vertexes[1].x, 32767);
     EXPECT_TRUE(notices.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "catalog/names.h"
 #include "catalog/things.h"
 #include "core/options.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
@@ -66,16 +67,16 @@ struct Objects {
                     return n;
             return int16_t{-1};
         };
-        things = {first([](int16_t n) { return Things[n].when == 7; }, NumThings),
-                  first([](int16_t n) { return (Things[n].when & 0x10) != 0; }, NumThings),
-                  first([](int16_t n) { return (Things[n].when & 7) != 7; }, NumThings)};
-        auto two = [](int16_t n) { return LineDefs[n].sidedef2 >= 0 && (LineDefs[n].flags & 4); };
-        const int16_t a = first(two, NumLineDefs);
-        const int16_t b = first([&](int16_t n) { return n != a && two(n); }, NumLineDefs);
-        const int16_t c = first([](int16_t n) { return LineDefs[n].sidedef2 < 0; }, NumLineDefs);
+        things = {first([](int16_t n) { return Lv().Things[n].when == 7; }, Lv().NumThings),
+                  first([](int16_t n) { return (Lv().Things[n].when & 0x10) != 0; }, Lv().NumThings),
+                  first([](int16_t n) { return (Lv().Things[n].when & 7) != 7; }, Lv().NumThings)};
+        auto two = [](int16_t n) { return Lv().LineDefs[n].sidedef2 >= 0 && (Lv().LineDefs[n].flags & 4); };
+        const int16_t a = first(two, Lv().NumLineDefs);
+        const int16_t b = first([&](int16_t n) { return n != a && two(n); }, Lv().NumLineDefs);
+        const int16_t c = first([](int16_t n) { return Lv().LineDefs[n].sidedef2 < 0; }, Lv().NumLineDefs);
         lines = {a, b, c};
-        wide = first([](int16_t n) { return LineDefs[n].sidedef2 >= 0 && std::abs(SideDefs[LineDefs[n].sidedef2].xoff) > 255; },
-                     NumLineDefs);
+        wide = first([](int16_t n) { return Lv().LineDefs[n].sidedef2 >= 0 && std::abs(Lv().SideDefs[Lv().LineDefs[n].sidedef2].xoff) > 255; },
+                     Lv().NumLineDefs);
     }
 };
 
@@ -160,7 +161,7 @@ std::vector<Case> Cases(const Objects &o)
         {"linedef_sector_ref", KIND_LINEDEF, o.lines, l0, at(x1 - 1, SectorRefY(b1) + 4), "type 5\nkey enter",
          sides(o.lines, 2, [](SideDef &sd) { sd.sector = 5; })},
         {"linedef_sector_absent", KIND_LINEDEF, o.lines, l0, at(x0 + 10, SectorRefY(b0)),
-         "type " + std::to_string(NumSectors) + "\nkey enter\nkey esc", nullptr, true, 1, 1},
+         "type " + std::to_string(Lv().NumSectors) + "\nkey enter\nkey esc", nullptr, true, 1, 1},
         {"linedef_upper", KIND_LINEDEF, o.lines, l0, set(TextureY(b0, 0)), "type STARTAN3\nkey enter",
          sides(o.lines, 1, [](SideDef &sd) { SetName(sd.tex1, "STARTAN3"); })},
         {"linedef_normal_2nd", KIND_LINEDEF, o.lines, l0, set(TextureY(b1, 1)), "type BROWN1\nkey enter",
@@ -239,7 +240,7 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
             EXPECT_EQ(hit, c.hit ? 1 : 0);
             const Snapshot after = TakeSnapshot();
             EXPECT_TRUE(after == want) << ::testing::PrintToString(Differences(want, after));
-            EXPECT_EQ(MadeChanges, !(want == before) ? 1 : 0);
+            EXPECT_EQ(Lv().MadeChanges, !(want == before) ? 1 : 0);
             EXPECT_EQ(Beeps() - beeps, c.beeps);
             // The selection stays as it was; the current object becomes its
             // first object (or stays, with nothing selected).

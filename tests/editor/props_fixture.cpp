@@ -9,6 +9,7 @@
 #include "core/options.h"
 #include "editor/ask.h"
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "gfx/gfx.h"
@@ -41,9 +42,9 @@ void OpenFreedoom()
 void CloseAll()
 {
     ForgetSelection(&Selected);
-    ForgetLevelData();
+    Lv().Forget();
     CloseWadFiles();
-    Level = nullptr;
+    Lv().Marker = nullptr;
 }
 
 std::string Name(const char *field)
@@ -105,7 +106,7 @@ void PropsTest::TearDown()
     ForgetWTextureNames();
     ForgetFTextureNames();
     CloseAll();
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
     if (!dir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -118,9 +119,9 @@ void PropsTest::Load(int16_t mission)
     CloseAll();
     OpenFreedoom();
     ::testing::internal::CaptureStdout();
-    ReadLevelData(1, mission);
+    ReadLevelData(Lv(), 1, mission);
     ::testing::internal::GetCapturedStdout();
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 std::string PropsTest::Save(const std::string &name)

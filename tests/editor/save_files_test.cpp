@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "editor/commands.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "gfx/font8x8.h"
@@ -121,10 +122,10 @@ protected:
         earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}, {{8, reject}}));
         wadbuilder::WriteFile("MYLEVEL.BAK", older);
         OpenPatch("MYLEVEL.WAD");
-        ReadLevelData(1, 1);
-        Things[0].xpos = static_cast<int16_t>(Things[0].xpos + 8);
-        MadeChanges = 1;
-        MadeMapChanges = mapchanges;
+        ReadLevelData(Lv(), 1, 1);
+        Lv().Things[0].xpos = static_cast<int16_t>(Lv().Things[0].xpos + 8);
+        Lv().MadeChanges = 1;
+        Lv().MadeMapChanges = mapchanges;
         Expert = 1;
     }
 
@@ -149,9 +150,9 @@ protected:
     // Only the main WAD, open and in the directory.
     void Reset()
     {
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
         for (const auto &e : fs::directory_iterator("."))
             if (e.path().filename() != "MAIN.WAD")
                 fs::remove_all(e.path());
@@ -316,7 +317,7 @@ TEST_F(SaveFilesTest, FileSizeLimitLeavesTheFilesAsTheyWere)
                 limit.rlim_cur = limit.rlim_max = 20000;
                 setrlimit(RLIMIT_FSIZE, &limit);
                 const Bool saved = SaveWithF2();
-                std::printf("saved %d, changes %d\n", saved, MadeChanges);
+                std::printf("saved %d, changes %d\n", saved, Lv().MadeChanges);
                 std::exit(0);
             },
             ::testing::ExitedWithCode(0), "saved 0, changes 1");
@@ -378,7 +379,7 @@ TEST_F(SaveFilesTest, SecondSessionSavedMeanwhile)
         // This session's level: its moved Thing, its REJECT from the file it
         // opened.
         EXPECT_EQ(mine.entries[9].data, wadbuilder::ParseWad(original).entries[9].data);
-        EXPECT_EQ(GetLE16(mine.entries[1].data.data()), Things[0].xpos);
+        EXPECT_EQ(GetLE16(mine.entries[1].data.data()), Lv().Things[0].xpos);
         EXPECT_EQ(Files().size(), 2u);
         EXPECT_EQ(std::string(StatusMessage()), "Old MYLEVEL.WAD kept as MYLEVEL.BAK");
     }
@@ -442,9 +443,9 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
         SCOPED_TRACE(revisions ? "revisions" : "backup");
         StartOver(0);
         RevisionTrack = revisions;
-        ForgetLevelData();
-        ReadLevelData(1, 2);  // from the main WAD
-        MadeChanges = 1;
+        Lv().Forget();
+        ReadLevelData(Lv(), 1, 2);  // from the main WAD
+        Lv().MadeChanges = 1;
         wadbuilder::WriteFile("E1M2.WAD", wadbuilder::ToBytes("a file of the user's"));
         Edit.episode = 1;
         Edit.mission = 2;
@@ -489,8 +490,8 @@ TEST_F(SaveFilesTest, TheFileKeepsItsOwnName)
             NoteTypedName(c.ondisk);
             OpenPatch("MYLEVEL2.WAD");
         }
-        ReadLevelData(1, 1);
-        MadeChanges = 1;
+        ReadLevelData(Lv(), 1, 1);
+        Lv().MadeChanges = 1;
         char *name = AskName("type MYLEVEL2\nkey enter");
         ASSERT_NE(name, nullptr);
         EXPECT_STREQ(name, c.ondisk);
@@ -536,8 +537,8 @@ TEST_F(SaveFilesTest, PathsOfThisSystemAreSavedBack)
         for (char &ch : upper)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         OpenPatch(upper);
-        ReadLevelData(1, 1);
-        MadeChanges = 1;
+        ReadLevelData(Lv(), 1, 1);
+        Lv().MadeChanges = 1;
         const int beeps = plat::headless::TonesStarted();
         char *name = AskName("key enter");
         EXPECT_EQ(plat::headless::TonesStarted(), beeps);
@@ -566,7 +567,7 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     fs::permissions("RO.WAD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Edit.episode = 1;
     Edit.mission = 1;
-    MDirPtr const e1m1 = Level;
+    MDirPtr const e1m1 = Lv().Marker;
     std::vector<std::pair<WadPtr, Bytes>> e1m2;
     MDirPtr m = FindMasterDir(MasterDir, "E1M2");
     ASSERT_NE(m, nullptr);
@@ -581,10 +582,10 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     EXPECT_FALSE(scriptRanOut);
     EXPECT_GE(plat::headless::TonesStarted() - beeps, 1);
     EXPECT_EQ(wadbuilder::ReadFile("RO.WAD"), wadbuilder::ToBytes("read-only"));
-    EXPECT_EQ(Level, e1m1);
+    EXPECT_EQ(Lv().Marker, e1m1);
     EXPECT_EQ(Edit.episode, 1);
     EXPECT_EQ(Edit.mission, 1);
-    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
     m = FindMasterDir(MasterDir, "E1M2");
     for (int k = 0; k <= 10; k++, m = m->next) {
         EXPECT_EQ(m->wadfile, e1m2[static_cast<std::size_t>(k)].first) << k;
@@ -592,17 +593,16 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
                   e1m2[static_cast<std::size_t>(k)].second)
             << k;
     }
-    ForgetLevelData();
-    ReadLevelData(1, 2);
-    ObjectsNeeded(KIND_THING, 0);
-    EXPECT_EQ(Bytes(reinterpret_cast<const uint8_t *>(Things),
-                    reinterpret_cast<const uint8_t *>(Things) + NumThings * sizeof(Thing)),
+    Lv().Forget();
+    ReadLevelData(Lv(), 1, 2);
+    EXPECT_EQ(Bytes(reinterpret_cast<const uint8_t *>(Lv().Things.data()),
+                    reinterpret_cast<const uint8_t *>(Lv().Things.data()) + Lv().NumThings * sizeof(Thing)),
               FreedoomLevels().at("E1M2")[0]);
 
     // Saved as E1M2 into a file that can be written, it is E1M2 there.
-    ForgetLevelData();
-    ReadLevelData(1, 1);
-    MadeChanges = 1;
+    Lv().Forget();
+    ReadLevelData(Lv(), 1, 1);
+    Lv().MadeChanges = 1;
     ASSERT_TRUE(plat::headless::Feed("type E1M2\nkey enter\ntype SAVEDAS\nkey enter", &err)) << err;
     SaveAsCommand();
     EXPECT_EQ(wadbuilder::ReadWad("SAVEDAS.WAD").entries.at(0).name, "E1M2");

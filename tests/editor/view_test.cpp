@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
@@ -65,11 +66,11 @@ TEST_F(View, LineDefColoursFollowTheMode)
     };
     for (const Case &c : cases) {
         MakeLevel({{0, 0}, {100, 0}}, {{0, 1, c.sector >= 0 ? int16_t{0} : int16_t{-1}, -1}}, 1);
-        LineDefs[0].flags = c.flags;
-        LineDefs[0].type = c.type;
-        LineDefs[0].tag = c.tag;
-        Sectors[0].tag = c.stag;
-        Sectors[0].special = c.special;
+        Lv().LineDefs[0].flags = c.flags;
+        Lv().LineDefs[0].type = c.type;
+        Lv().LineDefs[0].tag = c.tag;
+        Lv().Sectors[0].tag = c.stag;
+        Lv().Sectors[0].special = c.special;
         Draw(c.mode, 50, 0);
         EXPECT_EQ(MapPx(30, 0), C(c.color)) << c.mode << " " << c.flags << " " << c.type << " " << c.tag;
     }
@@ -88,11 +89,11 @@ TEST_F(View, DamagedReferencesAreDrawnAsAbsent)
     };
     for (const Case &c : cases) {
         MakeLevel({{0, 0}, {100, 0}, {0, 100}}, {{0, 1, 0, 0}, {1, 2, 0, -1}}, 1);
-        LineDefs[0].flags = 4;
-        LineDefs[0].sidedef1 = c.sidedef1;
-        LineDefs[0].sidedef2 = c.sidedef2;
-        SideDefs[0].sector = c.sector1;
-        SideDefs[1].sector = c.sector2;
+        Lv().LineDefs[0].flags = 4;
+        Lv().LineDefs[0].sidedef1 = c.sidedef1;
+        Lv().LineDefs[0].sidedef2 = c.sidedef2;
+        Lv().SideDefs[0].sector = c.sector1;
+        Lv().SideDefs[1].sector = c.sector2;
         Draw(KIND_SECTOR, 50, 0);
         EXPECT_EQ(MapPx(30, 0), C(c.color)) << c.sidedef1 << " " << c.sidedef2 << " " << c.sector2;
         // Highlights and picking of the damaged level stay in bounds.
@@ -231,8 +232,8 @@ TEST_F(View, HighlightsDrawnTwiceLeaveNoTrace)
 {
     MakeLevel({{0, 0}, {128, 0}, {128, 128}, {0, 128}}, {{0, 3, 0, -1}, {3, 2, 0, -1}, {2, 1, 0, -1}, {1, 0, 0, -1}}, 1,
               {{64, 64, 0, 2001, 7}});
-    LineDefs[0].tag = 4;
-    Sectors[0].tag = 4;
+    Lv().LineDefs[0].tag = 4;
+    Lv().Sectors[0].tag = 4;
     for (int16_t mode : {KIND_THING, KIND_LINEDEF, KIND_VERTEX, KIND_SECTOR}) {
         Draw(mode, 64, 64);
         const std::vector<uint8_t> before = Screen();
@@ -262,10 +263,10 @@ TEST_F(View, SelectedSectorsAndLineDefsLookAsIfHighlightedOneByOne)
               {{0, 1, 0, -1}, {1, 2, 1, -1}, {2, 3, 2, -1}, {7, 6, 2, -1}, {6, 5, 1, -1}, {5, 4, 0, -1},
                {4, 0, 0, -1}, {3, 7, 2, -1}, {1, 5, 1, 0}, {2, 6, 2, 1}},
               3, {});
-    Sectors[0].tag = Sectors[2].tag = 6;
-    LineDefs[3].tag = 6;
-    LineDefs[0].tag = LineDefs[9].tag = 7;
-    Sectors[1].tag = 7;
+    Lv().Sectors[0].tag = Lv().Sectors[2].tag = 6;
+    Lv().LineDefs[3].tag = 6;
+    Lv().LineDefs[0].tag = Lv().LineDefs[9].tag = 7;
+    Lv().Sectors[1].tag = 7;
     const struct {
         int16_t kind;
         std::vector<int16_t> picked;

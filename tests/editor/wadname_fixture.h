@@ -17,6 +17,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 #include "platform/headless.h"
@@ -106,10 +107,10 @@ protected:
             return;
         plat::headless::SetScriptEndHandler(nullptr);
         TermGfx();
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
-        MadeChanges = MadeMapChanges = 0;
+        Lv().Marker = nullptr;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         MainWad = savedMainWad;
         RevisionTrack = savedRevisions;
         MaxNumberOfRevisions = savedMax;
