@@ -20,6 +20,7 @@
 #include "editor/print_map.h"
 #include "editor/properties.h"
 #include "editor/surgery.h"
+#include "editor/view3d_mode.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/platform.h"
@@ -541,6 +542,8 @@ const KeyCommand KeyCommands[] = {
          Redraw();
      }},
     {Match::Scan, 0x41, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
+    {Match::Scan, 0x40, 0, nullptr, [](const Cmd &) { View3DCommand(0); }},
+    {Match::Scan, 0x59, 0, nullptr, [](const Cmd &) { View3DCommand(1); }},
     {Match::Scan, 0x3E, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
     {Match::Scan, 0x57, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
     {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
