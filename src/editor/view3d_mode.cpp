@@ -38,8 +38,10 @@ constexpr double kWheelStep = 32;
 // Degrees of turn per pixel of a mouse drag.
 constexpr double kDragTurn = 0.25;
 
-constexpr const char *kKeys1 = "Move: Up/Down W/S  Strafe: , .  Turn: Left/Right A/D drag  Eye: PgUp/PgDn";
-constexpr const char *kKeys2 = "Enter: texture/flat  = -: height 8, Shift 1  ^Z ^Y: undo redo  F6 Esc: map";
+constexpr double kLookStep = 0.05, kFineLookStep = 0.01;  // of the view's height
+constexpr double kMaxLook = 0.6;
+constexpr const char *kKeys1 = "Move: Up/Dn W/S  Strafe: , .  Turn: Lt/Rt A/D  Look: Ins/Del  Eye: PgUp/PgDn";
+constexpr const char *kKeys2 = "Enter: texture  =/-: height  Shift: finer  Home: level  ^Z/^Y: undo  F6: map";
 
 using props::NameOf;
 using props::StoreName;
@@ -100,7 +102,17 @@ bool View3DMode::Open(std::string *error)
 void View3DMode::PlaceCamera(double x, double y, double angle)
 {
     eye_ = view3d::kEyeHeight;
-    cam_ = view3d::CameraAt(level_.Level(), HeldInMap(x), HeldInMap(y), angle, eye_);
+    cam_.horizon = 0;
+    Stand(x, y);
+    cam_.angle = angle;
+}
+
+void View3DMode::Stand(double x, double y)
+{
+    const view3d::Camera c = view3d::CameraAt(level_.Level(), HeldInMap(x), HeldInMap(y), cam_.angle, eye_);
+    cam_.x = c.x;
+    cam_.y = c.y;
+    cam_.z = c.z;
 }
 
 bool View3DMode::PlaceAtPlayerStart()
@@ -119,7 +131,7 @@ void View3DMode::Move(double forward, double side)
     const double a = cam_.angle * kPi / 180;
     const double x = cam_.x + std::cos(a) * forward + std::sin(a) * side;
     const double y = cam_.y + std::sin(a) * forward - std::cos(a) * side;
-    cam_ = view3d::CameraAt(level_.Level(), HeldInMap(x), HeldInMap(y), cam_.angle, eye_);
+    Stand(x, y);
 }
 
 void View3DMode::Turn(double degrees)
@@ -146,10 +158,26 @@ void View3DMode::RaiseEye(double units)
         return;
     }
     eye_ = eye;
-    cam_ = view3d::CameraAt(level_.Level(), cam_.x, cam_.y, cam_.angle, eye_);
+    Stand(cam_.x, cam_.y);
 }
 
-void View3DMode::Drag(int dx) { Turn(-dx * kDragTurn); }
+void View3DMode::Look(double fraction)
+{
+    const double h = std::clamp(cam_.horizon + fraction, -kMaxLook, kMaxLook);
+    if (h == cam_.horizon) {
+        Beep();
+        return;
+    }
+    cam_.horizon = h;
+}
+
+void View3DMode::Drag(int dx, int dy)
+{
+    Turn(-dx * kDragTurn);
+    // Up the screen looks up: the horizon goes down.
+    if (dy != 0 && ViewHeight() > 0)
+        cam_.horizon = std::clamp(cam_.horizon - static_cast<double>(dy) / ViewHeight(), -kMaxLook, kMaxLook);
+}
 
 void View3DMode::Wheel(int steps) { Move(steps * kWheelStep, 0); }
 
@@ -167,7 +195,7 @@ void View3DMode::Refresh()
         return;
     }
     view_->SetLevel(level_.Level());
-    cam_ = view3d::CameraAt(level_.Level(), cam_.x, cam_.y, cam_.angle, eye_);
+    Stand(cam_.x, cam_.y);
 }
 
 template <typename F>
@@ -268,6 +296,7 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
     const double move = fine ? kFineMoveStep : kMoveStep, turn = fine ? kFineTurnStep : kTurnStep;
     const double eye = fine ? kFineEyeStep : kEyeStep;
     const int height = fine ? kFineHeightStep : kHeightStep;
+    const double look = fine ? kFineLookStep : kLookStep;
     if (scan == 0x40 || c == 27)
         return false;
     if ((key & 0xFF) == 26) {
@@ -296,9 +325,14 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
         RaiseEye(eye);
     } else if (scan == 0x51) {
         RaiseEye(-eye);
+    } else if (scan == 0x52) {
+        Look(look);
+    } else if (scan == 0x53) {
+        Look(-look);
     } else if (scan == 0x47) {
         eye_ = view3d::kEyeHeight;
-        cam_ = view3d::CameraAt(level_.Level(), cam_.x, cam_.y, cam_.angle, eye_);
+        cam_.horizon = 0;
+        Stand(cam_.x, cam_.y);
     } else if (key != 0) {
         Beep();
     }
@@ -422,8 +456,8 @@ void View3DCommand(Bool fromStart)
             int16_t bx, by, buttons;
             GetMouseCoords(&bx, &by, &buttons);
             if (buttons & plat::MOUSE_LEFT) {
-                if (dragging && bx != mx) {
-                    mode.Drag(bx - mx);
+                if (dragging && (bx != mx || by != my)) {
+                    mode.Drag(bx - mx, by - my);
                     redraw = true;
                 }
                 if (bx != mx || by != my)

@@ -1,6 +1,7 @@
 // The editor's 3D view (F6; Shift+F6 from player 1's start): the level
-// drawn as the game draws it from a camera that walks through it, with the
-// surface under the cross in the middle as the current object.  Its
+// drawn as the game draws it from a camera that walks through it and looks
+// up and down as Heretic's does, with the surface under the cross in the
+// middle as the current object.  Its
 // texture or flat is chosen with Enter, its floor or ceiling raised and
 // lowered with + and -; each is one step of the history, and Ctrl+Z and
 // Ctrl+Y undo and redo from the view.  F6 or Esc returns to the map,
@@ -38,8 +39,8 @@ public:
     // Carries out one key (BIOS code and shift state); false when the key
     // leaves the view (F6, Esc).
     bool Key(uint16_t key, uint16_t shift);
-    // A mouse drag of dx pixels turns the camera.
-    void Drag(int dx);
+    // A mouse drag of dx, dy pixels turns the camera and looks up or down.
+    void Drag(int dx, int dy);
     // Wheel steps move the camera forward (up) or back.
     void Wheel(int steps);
 
@@ -58,6 +59,9 @@ private:
     void Move(double forward, double side);
     void Turn(double degrees);
     void RaiseEye(double units);
+    void Look(double fraction);
+    // Moves the camera to a map point, its eye eye_ above the floor there.
+    void Stand(double x, double y);
     // Runs an edit of the level as one step of the history, then brings the
     // view up to date.
     template <typename F>
