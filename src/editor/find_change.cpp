@@ -336,7 +336,7 @@ void Find(FindField field)
     const int32_t n = static_cast<int32_t>(found.size());
     if (found.empty()) {
         Beep();
-        ShowStatusMessage("No %s with %s", KindWord(EditMode, 1), FindValueText(q).c_str());
+        ShowStatusMessage("None with %s", FindValueText(q).c_str());
         return;
     }
     ForgetSelection(&Selected);
@@ -345,7 +345,7 @@ void Find(FindField field)
     Edit.CurObject = found.front();
     GoToObject(EditMode, found.front());
     UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 1, 0);
-    ShowStatusMessage("%d %s with %s", n, KindWord(EditMode, n), FindValueText(q).c_str());
+    ShowStatusMessage("%d found: %s", n, FindValueText(q).c_str());
     InfoBox(GridScale);
     // The change follows at once, or later from F4 on the selection.
     char title[80], item[80];
@@ -394,13 +394,13 @@ void RepeatFindCommand()
 {
     if (!haveLast || FindFieldKind(last.field) != EditMode) {
         Beep();
-        ShowStatusMessage("No find of %s to repeat (F4 finds)", KindWord(EditMode, 2));
+        ShowStatusMessage("No find to repeat (F4 finds)");
         return;
     }
     const std::vector<int16_t> found = FindMatches(last);
     if (found.empty()) {
         Beep();
-        ShowStatusMessage("No %s with %s", KindWord(EditMode, 1), FindValueText(last).c_str());
+        ShowStatusMessage("None with %s", FindValueText(last).c_str());
         return;
     }
     auto next = std::upper_bound(found.begin(), found.end(), Edit.CurObject);
@@ -409,8 +409,7 @@ void RepeatFindCommand()
     Edit.CurObject = n;
     GoToObject(EditMode, n);
     Edit.RedrawMap = 1;
-    ShowStatusMessage("%s %d: %d of %d with %s", KindWord(EditMode, 1), n, k, static_cast<int32_t>(found.size()),
-                      FindValueText(last).c_str());
+    ShowStatusMessage("%s %d: %d of %d", KindWord(EditMode, 1), n, k, static_cast<int32_t>(found.size()));
 }
 
 void ForgetLastFind()

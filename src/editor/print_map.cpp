@@ -255,7 +255,7 @@ void PrintCommand()
         Notify(-1, -1, "The map could not be printed:", error.c_str());
         return;
     }
-    ShowStatusMessage("Map printed to %s (%d x %d)", name, width, PrintHeight(width));
+    ShowStatusMessage("%s printed", name);
 }
 
 Bool PrintLevel(int16_t episode, int16_t mission, const char *path, const PrintOptions &options, std::string *error)

@@ -287,7 +287,7 @@ TEST_F(FindChangeScreen, NoMatchLeavesTheSelectionAndALaterChangeUsesIt)
     Script("key 2\ntype 32000\nkey enter\n");  // "Find by tag": 32000
     Key(0x3E00);
     EXPECT_EQ(Beeps() - beeps, 1);
-    EXPECT_EQ(std::string(StatusMessage()), "No Sector with tag 32000");
+    EXPECT_EQ(std::string(StatusMessage()), "None with tag 32000");
     EXPECT_EQ(Selection(), std::set<int16_t>{3});
     // The menu now offers the change of that field for the one selected.
     const int16_t oldtag = Sectors[3].tag;
