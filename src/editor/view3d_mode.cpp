@@ -390,6 +390,11 @@ void View3DMode::Draw()
     if (!plat::ScreenIsOpen() || w <= 0 || h <= 0)
         return;
     view3d::Frame frame{plat::ScreenPixels(), w, h, plat::ScreenWidth(), 1.0};
+    // What no wall, floor or ceiling covers (the void outside the level, an
+    // empty level) shows black, not the frame before.
+    for (int y = 0; y < h; y++)
+        std::memset(frame.pixels + static_cast<std::size_t>(y) * frame.pitch, TranslateToDoomColor(BLACK),
+                    static_cast<std::size_t>(w));
     view_->Render(cam_, frame);
     plat::ScreenChanged(0, 0, w - 1, h - 1);
     const int cx = w / 2, cy = h / 2;

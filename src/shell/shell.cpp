@@ -275,7 +275,12 @@ void Print(const std::vector<char *> &args)
     }
     if (RefuseOpenWad(args[2]))
         return;
-    plat::ConsolePrintf("Printing the map of %s to \"%s\".\n\r", args[1], args[2]);
+    const std::string level = LevelMarkerName(episode, mission);
+    if (!FindMasterDir(MasterDir, level.c_str())) {
+        plat::ConsolePrintf("[Level %s is not in the open WAD files.]\n\r", level.c_str());
+        return;
+    }
+    plat::ConsolePrintf("Printing the map of %s to \"%s\".\n\r", level.c_str(), args[2]);
     std::string error;
     if (!PrintLevel(episode, mission, args[2], options, &error))
         plat::ConsolePrintf("[%s]\n\r", error.c_str());

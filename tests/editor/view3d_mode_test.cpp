@@ -292,6 +292,31 @@ TEST_F(View3D, FloorsAndCeilingsRaisedAndLowered)
     EXPECT_EQ(mode.StatusLine(), "Point the cross at a floor or a ceiling to raise or lower it");
 }
 
+// A level without LineDefs (a new one) opens in the view: nothing to draw,
+// so the view is black (not what the screen showed before), and nothing is
+// under the cross.
+TEST_F(View3D, AnEmptyLevelShowsBlack)
+{
+    ClearLevel();
+    View3DMode mode;
+    std::string error;
+    ASSERT_TRUE(mode.Open(&error)) << error;
+    mode.PlaceCamera(0, 0, 90);
+    std::memset(plat::ScreenPixels(), TranslateToDoomColor(WHITE), plat::ScreenWidth() * plat::ScreenHeight());
+    mode.Draw();
+    int lit = 0;
+    for (int y = 0; y < mode.ViewHeight(); y++)
+        for (int x = 0; x < mode.ViewWidth(); x++)
+            lit += (std::abs(x - mode.ViewWidth() / 2) > 8 || std::abs(y - mode.ViewHeight() / 2) > 8) &&
+                   Px(x, y) != TranslateToDoomColor(BLACK);
+    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(mode.StatusLine(), "Nothing under the cross");
+    const int beeps = Beeps();
+    mode.Key(ENTER, 0);
+    mode.Key('=', 0);
+    EXPECT_EQ(Beeps() - beeps, 2);
+}
+
 // F6 from the map: the camera on the map point under the pointer, facing
 // north; F6 again: the map centred where the camera went.  Shift+F6: the
 // camera at player 1's start.  Nothing of the level changes, and no step.
