@@ -1,6 +1,24 @@
-// Autosave and recovery: the recovery file's place and name, the timed
-// write, the writes on a fatal error and on a hang-up or termination signal,
-// and the offer of a recovered level when EDIT opens a level.
+// Autosave and recovery: the recovery files' place and names, the locks that
+// keep each session's files its own, the timed write (also while a dialog
+// waits), the writes on a fatal error and on a hang-up or termination
+// signal, and the offer of a recovered level when EDIT or CREATE opens a
+// level.
+//
+// The files of one level from one file, in the state directory, all named
+// after the key "E1M1-FREEDOOM1-0123456789abcdef":
+//   KEY.wad, KEY-1.wad, KEY-2.wad ...  the recovery files of sessions, one
+//                                      each (a session takes the first
+//                                      number free)
+//   KEY-declined.wad                   the recovery the user declined last
+//   KEY-refused-XXXXXX.wad             recovery files the loader refused,
+//                                      kept for the user and never offered
+//   NAME.lock beside each of the first two kinds: held (flock) by the
+//                                      session whose file it is, or that
+//                                      offers or took it
+// A file whose lock nobody holds is the file of a session that ended
+// without removing it (killed, or a declined recovery): that is what is
+// offered.  Lock files are removed only by the holder of the lock; a lock
+// taken on a file removed meanwhile is noticed and taken again.
 #include "editor/autosave.h"
 
 #include <cctype>
@@ -11,7 +29,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -33,28 +53,32 @@
 namespace {
 
 constexpr double DEFAULT_MINUTES = 3.0;
+constexpr int MAX_SESSIONS = 1000;  // files of sessions of one level at once
 
 // The state of the autosave of one edit.
 bool Active = false;
-bool Written = false;           // this edit wrote the recovery file
+bool Written = false;           // this edit wrote its recovery file
 uint32_t WrittenCount = 0;      // LevelChangeCount() when the file was last written
 uint32_t LastWrite = 0;         // plat::Millis() of the last write (or try)
 bool Failed = false;            // the last write failed (told once until one succeeds)
-bool DirTried = false;          // the state directory was made (or tried) for the writes without allocation
 
-// The recovery file of the level, worked out for the file that supplies it
-// (a save can change that), in fixed buffers that a signal handler and the
-// fatal-error write can use without allocating.
+// Where the files of the level in memory go: the state directory and the
+// key, worked out for the file that supplies the level (a save can change
+// that).
 const void *KeyLevel = nullptr, *KeyWad = nullptr;
+std::string Dir, Key;
+// This session's own recovery file and its lock, in fixed buffers that a
+// signal handler and the fatal-error write can use without allocating.
 char Path[PATH_MAX] = "";
-// A recovery the user declined is moved here, out of the way of this edit's
-// own writes, and offered again by the next edit.
-char Kept[PATH_MAX] = "";
-// The recovery file the level was taken from, removed with this edit's own.
-char Taken[PATH_MAX] = "";
 char SignalTemp[PATH_MAX] = "";
 char Marker[9] = "";
 volatile std::sig_atomic_t PathReady = 0;
+int OwnLock = -1;
+std::string OwnLockPath;
+// The recovery file the level was taken from (another session's, now held
+// by this one), removed with this edit's own.
+std::string Taken, TakenLockPath;
+int TakenLock = -1;
 
 struct sigaction OldHup, OldTerm;
 bool HandlersSet = false;
@@ -85,10 +109,10 @@ std::string SourceFile()
     return FullPath(MainWad);
 }
 
-// "E1M1-FREEDOOM1-0123456789abcdef.wad": the level, the supplying file's
-// name without its extension (letters, digits, '-' and '_'), and the hash of
-// the main WAD's and the supplying file's paths with the level's name.
-std::string RecoveryName()
+// "E1M1-FREEDOOM1-0123456789abcdef": the level, the supplying file's name
+// without its extension (letters, digits, '-' and '_'), and the hash of the
+// main WAD's and the supplying file's paths with the level's name.
+std::string RecoveryKey()
 {
     char marker[9] = {};
     std::memcpy(marker, Level->dir.name, 8);
@@ -106,39 +130,155 @@ std::string RecoveryName()
         safeMarker += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(key)));
-    return safeMarker + "-" + clean + "-" + hash + ".wad";
+    return safeMarker + "-" + clean + "-" + hash;
 }
 
-// Works the path out again when the level or the file supplying it changed.
-bool UpdatePath(std::string *error)
+// The files of session number n (0: KEY, then KEY-1 ...), without ".wad".
+std::string SessionStem(int n)
+{
+    return Dir + "/" + Key + (n == 0 ? std::string() : "-" + std::to_string(n));
+}
+
+std::string DeclinedStem()
+{
+    return Dir + "/" + Key + "-declined";
+}
+
+// ------------------------------------------------------------------ locks
+
+// Takes the lock of a recovery file (NAME.lock, made when missing) without
+// waiting: its descriptor, -1 when another session holds it, -2 when it
+// cannot be made (errno says why).
+int TakeLock(const std::string &lockpath)
+{
+    for (int tries = 0; tries < 16; tries++) {
+        const int fd = open(lockpath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -2;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            close(fd);
+            if (err == EWOULDBLOCK || err == EINTR)
+                return -1;
+            errno = err;
+            return -2;
+        }
+        // Its holder may have removed the file between our open and our
+        // lock: then the lock is on nothing, and the name is taken afresh.
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && stat(lockpath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return fd;
+        close(fd);
+    }
+    return -1;
+}
+
+// Lets go of a lock; its file goes first when remove (only its holder may
+// remove it: a session that opened it meanwhile notices, see TakeLock).
+void DropLock(int *fd, const std::string &lockpath, bool remove)
+{
+    if (*fd < 0)
+        return;
+    if (remove)
+        unlink(lockpath.c_str());
+    close(*fd);
+    *fd = -1;
+}
+
+bool Exists(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Lets go of this session's own file: its lock goes (the file, if any, is
+// then another session's to find).
+void ReleaseClaim()
+{
+    PathReady = 0;
+    DropLock(&OwnLock, OwnLockPath, true);
+    Path[0] = SignalTemp[0] = '\0';
+}
+
+// This session's own recovery file: the first session number whose lock is
+// free and that has no file (a file there is a recovery to be offered, not
+// to be written over).
+bool ClaimOwnFile(std::string *error)
+{
+    for (int n = 0; n < MAX_SESSIONS; n++) {
+        const std::string stem = SessionStem(n);
+        int fd = TakeLock(stem + ".lock");
+        if (fd == -1)
+            continue;
+        if (fd == -2) {
+            *error = stem + ".lock: " + std::strerror(errno);
+            return false;
+        }
+        if (Exists(stem + ".wad")) {
+            close(fd);
+            continue;
+        }
+        const std::string path = stem + ".wad";
+        const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
+        if (temp.size() + 8 >= sizeof SignalTemp) {
+            DropLock(&fd, stem + ".lock", true);
+            *error = "the path of the state directory is too long";
+            return false;
+        }
+        OwnLock = fd;
+        OwnLockPath = stem + ".lock";
+        std::snprintf(Path, sizeof Path, "%s", path.c_str());
+        std::snprintf(SignalTemp, sizeof SignalTemp, "%s", temp.c_str());
+        PathReady = 1;
+        return true;
+    }
+    *error = "too many recovery files of this level are in use";
+    return false;
+}
+
+// Works out the key again when the level or the file supplying it changed
+// (letting go of the file of the old key).
+bool UpdateKey(std::string *error)
 {
     if (!Level) {
         *error = "no level";
         return false;
     }
-    if (PathReady && KeyLevel == Level && KeyWad == Level->wadfile)
+    if (!Key.empty() && KeyLevel == Level && KeyWad == Level->wadfile)
         return true;
-    PathReady = 0;
+    ReleaseClaim();
+    Key.clear();
     const std::string dir = RecoveryDir(false, error);
     if (dir.empty())
         return false;
-    const std::string path = dir + "/" + RecoveryName();
-    const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
-    const std::string kept = path.substr(0, path.size() - 4) + "-declined.wad";
-    if (temp.size() + 8 >= sizeof SignalTemp || kept.size() >= sizeof Kept) {
-        *error = "the path of the state directory is too long";
-        return false;
-    }
-    std::snprintf(Path, sizeof Path, "%s", path.c_str());
-    std::snprintf(SignalTemp, sizeof SignalTemp, "%s", temp.c_str());
-    std::snprintf(Kept, sizeof Kept, "%s", kept.c_str());
+    Dir = dir;
+    Key = RecoveryKey();
     std::memset(Marker, 0, sizeof Marker);
     std::memcpy(Marker, Level->dir.name, 8);
     KeyLevel = Level;
     KeyWad = Level->wadfile;
-    PathReady = 1;
     return true;
 }
+
+// The key, and this session's own file; with create the state directory is
+// made when missing (without it, a missing directory leaves the file to a
+// later call: there is nothing to keep yet).
+bool UpdatePath(bool create, std::string *error)
+{
+    if (!UpdateKey(error))
+        return false;
+    if (PathReady)
+        return true;
+    if (create ? RecoveryDir(true, error).empty() : !Exists(Dir)) {
+        if (!create)
+            *error = Dir + " is not made yet";
+        return false;
+    }
+    return ClaimOwnFile(error);
+}
+
+// ----------------------------------------------------------------- writing
 
 bool SyncAndClose(int fd)
 {
@@ -190,6 +330,23 @@ void WriteFromSignal(const LevelArrayData arrays[5])
     const int fd = open(SignalTemp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0)
         WriteThrough(fd, SignalTemp, arrays);
+}
+
+bool WriteArrays(const LevelArrayData arrays[5], std::string *error)
+{
+    if (!UpdatePath(true, error))
+        return false;
+    std::string temp = std::string(Path) + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        *error = temp + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!WriteThrough(fd, temp.c_str(), arrays)) {
+        *error = std::string(Path) + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 // The state of the level at the end of the last change (the undo history's
@@ -262,13 +419,16 @@ void SetHandlers(bool on)
     }
 }
 
+// This session's own file and the one it took the level from go.
 void RemoveRecovery()
 {
     if (PathReady)
         unlink(Path);
-    if (Taken[0])
-        unlink(Taken);
-    Taken[0] = '\0';
+    if (!Taken.empty()) {
+        unlink(Taken.c_str());
+        DropLock(&TakenLock, TakenLockPath, true);
+        Taken.clear();
+    }
     Written = false;
 }
 
@@ -294,6 +454,93 @@ bool Newer(const struct stat &a, const struct stat &b)
 {
     return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
                                                 : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+// ----------------------------------------------------------------- reading
+
+// The five lumps of a recovery file, as records.
+struct RecoveryLevel {
+    std::vector<uint8_t> records[5];  // Things, LineDefs, SideDefs, Vertices, Sectors
+
+    template <typename T>
+    const T *At(int k) const
+    {
+        return records[k].empty() ? nullptr : reinterpret_cast<const T *>(records[k].data());
+    }
+    long Count(int k, std::size_t size) const { return static_cast<long>(records[k].size() / size); }
+};
+
+constexpr std::size_t RecordSizes[5] = {sizeof(Thing), sizeof(LineDef), sizeof(SideDef), sizeof(Vertex),
+                                        sizeof(Sector)};
+
+// Reads the level lumps of the recovery file of the level in memory.
+bool ParseRecoveryFile(const char *path, RecoveryLevel *level, std::string *error)
+{
+    static constexpr int LumpOf[5] = {0, 1, 2, 3, 7};
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f) {
+        *error = std::string(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    const char *fault = nullptr;
+    uint8_t header[12];
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        size = std::ftell(f);
+    std::rewind(f);
+    if (size < 12 || std::fread(header, 1, 12, f) != 12 ||
+        (std::memcmp(header, "PWAD", 4) != 0 && std::memcmp(header, "IWAD", 4) != 0)) {
+        fault = "not a WAD file";
+    } else {
+        const int32_t entries = GetLE32(header + 4), dirstart = GetLE32(header + 8);
+        if (entries < 11 || entries > 65536 || dirstart < 12 || int64_t{dirstart} + int64_t{entries} * 16 > size) {
+            fault = "its directory is damaged";
+        } else {
+            std::vector<uint8_t> dir(static_cast<std::size_t>(entries) * 16);
+            if (std::fseek(f, dirstart, SEEK_SET) != 0 || std::fread(dir.data(), 1, dir.size(), f) != dir.size())
+                fault = "its directory cannot be read";
+            int32_t at = -1;
+            for (int32_t i = 0; !fault && i + 10 < entries && at < 0; i++)
+                if (std::strncmp(reinterpret_cast<const char *>(&dir[i * 16 + 8]), Level->dir.name, 8) == 0)
+                    at = i;
+            if (!fault && at < 0)
+                fault = "it does not hold this level";
+            for (int k = 0; !fault && k < 5; k++) {
+                const uint8_t *e = &dir[static_cast<std::size_t>(at + 1 + LumpOf[k]) * 16];
+                const int32_t start = GetLE32(e), bytes = GetLE32(e + 4);
+                if (std::strncmp(reinterpret_cast<const char *>(e + 8), LevelLumpNames[LumpOf[k]], 8) != 0 ||
+                    bytes < 0 || start < 0 || int64_t{start} + bytes > size || bytes % RecordSizes[k] != 0) {
+                    fault = "its level lumps are damaged";
+                    break;
+                }
+                level->records[k].resize(static_cast<std::size_t>(bytes));
+                if (bytes > 0 && (std::fseek(f, start, SEEK_SET) != 0 ||
+                                  std::fread(level->records[k].data(), 1, level->records[k].size(), f) !=
+                                      level->records[k].size()))
+                    fault = "its level lumps cannot be read";
+            }
+        }
+    }
+    std::fclose(f);
+    if (fault) {
+        *error = fault;
+        return false;
+    }
+    return true;
+}
+
+// The loader's checks: a recovery file is a level like any other.
+bool CheckRecoveryLevel(const RecoveryLevel &level, std::string *error)
+{
+    static const char *const Names[5] = {"Things", "LineDefs", "SideDefs", "Vertices", "Sectors"};
+    char marker[9] = {};
+    std::memcpy(marker, Level->dir.name, 8);
+    for (int k = 0; k < 5; k++)
+        if (!CheckEditableCount(marker, level.Count(k, RecordSizes[k]), Names[k], error))
+            return false;
+    return CheckLevelReferences(marker, level.At<LineDef>(1), level.Count(1, sizeof(LineDef)),
+                                level.Count(3, sizeof(Vertex)), level.At<SideDef>(2),
+                                level.Count(2, sizeof(SideDef)), level.Count(4, sizeof(Sector)), error);
 }
 
 // Geometry as a saved file's BSP data depends on it.
@@ -326,6 +573,117 @@ void TakeArray(T *&array, int16_t &count, const std::vector<uint8_t> &records)
         array = static_cast<T *>(GetFarMemory(records.size()));
         std::memcpy(array, records.data(), records.size());
     }
+}
+
+// The recovered level replaces the one in memory.
+void TakeRecoveryLevel(const RecoveryLevel &level, Bool *geometry)
+{
+    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    *geometry = GeometryDiffers(level.records[1], level.records[3],
+                                static_cast<int32_t>(level.records[2].size() / sizeof(SideDef)),
+                                static_cast<int32_t>(level.records[4].size() / sizeof(Sector)))
+                    ? 1
+                    : 0;
+    ForgetLevelData();
+    TakeArray(Things, NumThings, level.records[0]);
+    TakeArray(LineDefs, NumLineDefs, level.records[1]);
+    TakeArray(SideDefs, NumSideDefs, level.records[2]);
+    TakeArray(Vertexes, NumVertexes, level.records[3]);
+    TakeArray(Sectors, NumSectors, level.records[4]);
+    if (NumVertexes > 0) {
+        ComputeMapBounds();
+    } else {
+        MapMinX = MapMinY = -4000;
+        MapMaxX = MapMaxY = 4000;
+    }
+}
+
+// ---------------------------------------------------------------- offering
+
+// A recovery file that no running session holds, held now by this one.
+struct Found {
+    std::string file, lock;
+    int fd = -1;
+    struct stat st = {};
+    bool declined = false;
+};
+
+// The recovery files of the level's key that no running session holds
+// (this one's own excepted), each held now.
+std::vector<Found> FindUnheldFiles()
+{
+    std::vector<Found> found;
+    DIR *d = opendir(Dir.c_str());
+    if (!d)
+        return found;
+    while (const dirent *e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() < Key.size() + 4 || name.compare(0, Key.size(), Key) != 0 ||
+            name.compare(name.size() - 4, 4, ".wad") != 0)
+            continue;
+        const std::string tail = name.substr(Key.size(), name.size() - 4 - Key.size());
+        bool session = tail.empty();
+        if (tail.size() >= 2 && tail.size() <= 4 && tail[0] == '-' && tail[1] != '0') {
+            session = true;
+            for (std::size_t i = 1; i < tail.size(); i++)
+                session = session && std::isdigit(static_cast<unsigned char>(tail[i]));
+        }
+        Found f;
+        f.declined = tail == "-declined";
+        if (!session && !f.declined)
+            continue;
+        f.file = Dir + "/" + name;
+        f.lock = Dir + "/" + Key + tail + ".lock";
+        if (PathReady && f.file == Path)
+            continue;
+        f.fd = TakeLock(f.lock);
+        if (f.fd < 0)
+            continue;
+        if (stat(f.file.c_str(), &f.st) != 0 || !S_ISREG(f.st.st_mode)) {
+            DropLock(&f.fd, f.lock, true);
+            continue;
+        }
+        found.push_back(std::move(f));
+    }
+    closedir(d);
+    return found;
+}
+
+// A declined recovery moves to KEY-declined.wad (an older declined one
+// gives way), out of the way of every session's own writes, and is offered
+// again by the next edit.  While another session holds that name, it stays
+// where it is (as unheld, it is offered again all the same).
+void KeepDeclined(Found *f)
+{
+    if (!f->declined) {
+        const std::string lock = DeclinedStem() + ".lock";
+        int fd = TakeLock(lock);
+        if (fd >= 0) {
+            if (rename(f->file.c_str(), (DeclinedStem() + ".wad").c_str()) == 0)
+                unlink(f->lock.c_str());
+            DropLock(&fd, lock, true);
+        }
+    }
+    DropLock(&f->fd, f->lock, false);
+}
+
+// A recovery file the loader refuses is kept under a new name that is
+// never offered; that name, or "" when it could not be moved.
+std::string KeepRefused(Found *f)
+{
+    std::string kept = Dir + "/" + Key + "-refused-XXXXXX.wad";
+    const int fd = mkstemps(kept.data(), 4);
+    if (fd >= 0)
+        close(fd);
+    if (fd < 0 || rename(f->file.c_str(), kept.c_str()) != 0) {
+        if (fd >= 0)
+            unlink(kept.c_str());
+        kept.clear();
+    } else {
+        unlink(f->lock.c_str());
+    }
+    DropLock(&f->fd, f->lock, false);
+    return kept;
 }
 
 } // namespace
@@ -377,143 +735,84 @@ std::string RecoveryDir(bool create, std::string *error)
 
 std::string RecoveryFilePath(std::string *error)
 {
-    return UpdatePath(error) ? std::string(Path) : std::string();
+    return UpdatePath(true, error) ? std::string(Path) : std::string();
 }
 
 Bool WriteRecoveryFile(std::string *error)
 {
-    if (!UpdatePath(error) || RecoveryDir(true, error).empty())
-        return 0;
-    std::string temp = std::string(Path) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        *error = temp + ": " + std::strerror(errno);
-        return 0;
-    }
     LevelArrayData arrays[5];
     LocateLevelArrays(arrays);
-    if (!WriteThrough(fd, temp.c_str(), arrays)) {
-        *error = std::string(Path) + ": " + std::strerror(errno);
-        return 0;
-    }
-    return 1;
+    return WriteArrays(arrays, error) ? 1 : 0;
 }
 
 Bool ReadRecoveryFile(const char *path, Bool *geometry, std::string *error)
 {
-    static constexpr int LumpOf[5] = {0, 1, 2, 3, 7};
-    static constexpr std::size_t Sizes[5] = {sizeof(Thing), sizeof(LineDef), sizeof(SideDef), sizeof(Vertex),
-                                             sizeof(Sector)};
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) {
-        *error = std::string(path) + ": " + std::strerror(errno);
+    if (!Level) {
+        *error = "no level";
         return 0;
     }
-    std::vector<uint8_t> records[5];
-    const char *fault = nullptr;
-    uint8_t header[12];
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        size = std::ftell(f);
-    std::rewind(f);
-    if (size < 12 || std::fread(header, 1, 12, f) != 12 ||
-        (std::memcmp(header, "PWAD", 4) != 0 && std::memcmp(header, "IWAD", 4) != 0)) {
-        fault = "not a WAD file";
-    } else {
-        const int32_t entries = GetLE32(header + 4), dirstart = GetLE32(header + 8);
-        if (entries < 11 || entries > 65536 || dirstart < 12 || int64_t{dirstart} + int64_t{entries} * 16 > size) {
-            fault = "its directory is damaged";
-        } else {
-            std::vector<uint8_t> dir(static_cast<std::size_t>(entries) * 16);
-            if (std::fseek(f, dirstart, SEEK_SET) != 0 || std::fread(dir.data(), 1, dir.size(), f) != dir.size())
-                fault = "its directory cannot be read";
-            int32_t at = -1;
-            for (int32_t i = 0; !fault && i + 10 < entries && at < 0; i++)
-                if (std::strncmp(reinterpret_cast<const char *>(&dir[i * 16 + 8]), Level->dir.name, 8) == 0)
-                    at = i;
-            if (!fault && at < 0)
-                fault = "it does not hold this level";
-            for (int k = 0; !fault && k < 5; k++) {
-                const uint8_t *e = &dir[static_cast<std::size_t>(at + 1 + LumpOf[k]) * 16];
-                const int32_t start = GetLE32(e), bytes = GetLE32(e + 4);
-                if (std::strncmp(reinterpret_cast<const char *>(e + 8), LevelLumpNames[LumpOf[k]], 8) != 0 ||
-                    bytes < 0 || start < 0 || int64_t{start} + bytes > size || bytes % Sizes[k] != 0 ||
-                    bytes / Sizes[k] > 32767) {
-                    fault = "its level lumps are damaged";
-                    break;
-                }
-                records[k].resize(static_cast<std::size_t>(bytes));
-                if (bytes > 0 && (std::fseek(f, start, SEEK_SET) != 0 ||
-                                  std::fread(records[k].data(), 1, records[k].size(), f) != records[k].size()))
-                    fault = "its level lumps cannot be read";
-            }
-        }
-    }
-    std::fclose(f);
-    if (fault) {
-        *error = fault;
+    RecoveryLevel level;
+    if (!ParseRecoveryFile(path, &level, error) || !CheckRecoveryLevel(level, error))
         return 0;
-    }
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    *geometry = GeometryDiffers(records[1], records[3], static_cast<int32_t>(records[2].size() / sizeof(SideDef)),
-                                static_cast<int32_t>(records[4].size() / sizeof(Sector)))
-                    ? 1
-                    : 0;
-    ForgetLevelData();
-    TakeArray(Things, NumThings, records[0]);
-    TakeArray(LineDefs, NumLineDefs, records[1]);
-    TakeArray(SideDefs, NumSideDefs, records[2]);
-    TakeArray(Vertexes, NumVertexes, records[3]);
-    TakeArray(Sectors, NumSectors, records[4]);
-    if (NumVertexes > 0) {
-        ComputeMapBounds();
-    } else {
-        MapMinX = MapMinY = -4000;
-        MapMaxX = MapMaxY = 4000;
-    }
+    TakeRecoveryLevel(level, geometry);
     return 1;
 }
 
 Bool OfferRecovery()
 {
     std::string error;
-    if (!Level || !UpdatePath(&error))
+    if (!Level || !UpdateKey(&error))
         return 0;
-    // The newer of this level's recovery and the one declined before, if
-    // it is newer than the file that supplies the level.
-    struct stat src, own, kept;
+    // The newest of the files no running session holds, if it is newer than
+    // the file that supplies the level (a file saved since holds more).
+    std::vector<Found> found = FindUnheldFiles();
+    struct stat src;
     const bool source = stat(SourceFile().c_str(), &src) == 0;
-    auto usable = [&](const char *path, struct stat *st) {
-        return stat(path, st) == 0 && S_ISREG(st->st_mode) && (!source || Newer(*st, src));
-    };
-    const bool hasOwn = usable(Path, &own), hasKept = usable(Kept, &kept);
-    if (!hasOwn && !hasKept)
+    Found *best = nullptr;
+    for (Found &f : found)
+        if ((!source || Newer(f.st, src)) && (!best || Newer(f.st, best->st)))
+            best = &f;
+    for (Found &f : found)
+        if (&f != best)
+            DropLock(&f.fd, f.lock, false);
+    if (!best)
         return 0;
-    const bool fromKept = hasKept && (!hasOwn || Newer(kept, own));
-    const char *file = fromKept ? Kept : Path;
-    const struct stat &rec = fromKept ? kept : own;
+
+    RecoveryLevel level;
+    if (!ParseRecoveryFile(best->file.c_str(), &level, &error) || !CheckRecoveryLevel(level, &error)) {
+        const std::string kept = KeepRefused(best);
+        LogMessage(": Recovery file \"%s\" refused (%s), kept as \"%s\".\n", best->file.c_str(), error.c_str(),
+                   kept.c_str());
+        char line1[120];
+        std::snprintf(line1, sizeof line1, "The recovery file of %s is refused%s:", Marker,
+                      kept.empty() ? "" : " and kept aside");
+        Beep();
+        Notify(-1, -1, line1, error.c_str());
+        return 0;
+    }
+
     char when[40] = "";
-    const std::time_t t = rec.st_mtim.tv_sec;
+    const std::time_t t = best->st.st_mtim.tv_sec;
     struct tm local;
     if (localtime_r(&t, &local))
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
     char line1[120];
     std::snprintf(line1, sizeof line1, "%s has unsaved changes from %s.", Marker, when);
-    if (!Expert && !Confirm(-1, -1, line1, "Open the recovered level instead of the saved one?")) {
-        // Kept for the next edit: this edit's autosaves go to Path (an older
-        // declined file gives way to this one).
-        if (!fromKept)
-            rename(Path, Kept);
+    if (!Expert && !Confirm(-1, -1, line1,
+                            Edit.NewLevel ? "Open the recovered level instead of a new one?"
+                                          : "Open the recovered level instead of the saved one?")) {
+        KeepDeclined(best);
         return 0;
     }
     Bool geometry = 0;
-    if (!ReadRecoveryFile(file, &geometry, &error)) {
-        Beep();
-        Notify(-1, -1, "The recovery file cannot be read:", error.c_str());
-        return 0;
-    }
-    LogMessage(": Recovered %s from \"%s\".\n", Marker, file);
-    std::snprintf(Taken, sizeof Taken, "%s", file);
+    TakeRecoveryLevel(level, &geometry);
+    LogMessage(": Recovered %s from \"%s\".\n", Marker, best->file.c_str());
+    // Held until the level is saved or the edit ends, then removed.
+    DropLock(&TakenLock, TakenLockPath, false);
+    Taken = best->file;
+    TakenLockPath = best->lock;
+    TakenLock = best->fd;
+    best->fd = -1;
     Edit.Recovered = 1;
     Edit.RecoveredMap = geometry;
     return 1;
@@ -524,13 +823,14 @@ void StartAutosave()
     Active = true;
     Written = false;
     Failed = false;
-    DirTried = false;
     WrittenCount = LevelChangeCount();
     LastWrite = plat::Millis();
     std::string error;
-    UpdatePath(&error);
+    UpdatePath(false, &error);
     SetHandlers(true);
     RegisterCleanUp(CLEANUP_RESCUE, WriteOnFatalError);
+    // Dialogs wait for keys inside commands: the autosave goes on there.
+    plat::SetIdleHook(AutosaveTick);
 }
 
 void AutosaveTick()
@@ -544,20 +844,26 @@ void AutosaveTick()
         WrittenCount = LevelChangeCount();
         return;
     }
-    if (!DirTried) {
+    if (!PathReady) {
         // Made once there is something to keep, so that a signal or a fatal
         // error finds it (the timed writes try again when this fails).
-        DirTried = true;
         std::string error;
-        RecoveryDir(true, &error);
+        UpdatePath(true, &error);
     }
     const uint32_t interval = IntervalMs();
     const uint32_t now = plat::Millis();
-    if (interval == 0 || LevelChangeCount() == WrittenCount || now - LastWrite < interval || LevelChangeOpen())
+    if (interval == 0 || LevelChangeCount() == WrittenCount || now - LastWrite < interval)
+        return;
+    // Between changes the arrays are the level; while a change is open (a
+    // command waits in a dialog), the level as the last change left it.
+    LevelArrayData arrays[5];
+    if (!LevelChangeOpen())
+        LocateLevelArrays(arrays);
+    else if (UndoSnapshotArrays(arrays) <= 0)
         return;
     LastWrite = now;
     std::string error;
-    if (WriteRecoveryFile(&error)) {
+    if (WriteArrays(arrays, &error)) {
         Written = true;
         Failed = false;
         WrittenCount = LevelChangeCount();
@@ -574,15 +880,17 @@ void AutosaveTick()
 
 void EndAutosave()
 {
+    plat::SetIdleHook(nullptr);
     SetHandlers(false);
-    // The file is this edit's when it wrote it or took the level from it; a
+    // This edit's own file and the one it took the level from go; a
     // recovery the user declined stays (it is offered again).
-    std::string error;
-    if (Active && (Written || Edit.Recovered) && UpdatePath(&error))
+    if (Active && (Written || Edit.Recovered))
         RemoveRecovery();
-    Taken[0] = '\0';
+    DropLock(&TakenLock, TakenLockPath, true);
+    Taken.clear();
+    ReleaseClaim();
     Active = false;
-    PathReady = 0;
+    Key.clear();
     KeyLevel = KeyWad = nullptr;
 }
 
@@ -590,11 +898,10 @@ void ForgetRecovery()
 {
     if (!Active)
         return;
-    // The file of the name the level had until now; a Save As or a save into
-    // another file gives later writes another name.
+    // The files of the name the level had until now; a Save As or a save
+    // into another file gives later writes another name.
     RemoveRecovery();
-    PathReady = 0;
     WrittenCount = LevelChangeCount();
     std::string error;
-    UpdatePath(&error);
+    UpdatePath(false, &error);
 }

@@ -9,6 +9,9 @@
 
 // Edits level E<episode>M<mission>, or MAP<mission> for episode 0 (mission
 // 0 = not given: the editor asks), or a new, empty level when newlevel is 1.
+// A level the loader refuses is not edited: "[Level <name> cannot be
+// edited: <the loader's message>.]" goes to the console and the shell goes
+// on.
 void EditLevel(int16_t episode, int16_t mission, Bool newlevel);
 
 // Asks for the name of the WAD file that a save of level
@@ -30,8 +33,9 @@ char *GetWadFileName(int16_t episode, int16_t mission);
 std::string BackupFileName(const char *path);
 
 // Shows "Reading data for level E1M1..." (or MAPxx) and reads the level
-// (ReadLevelData): how the editor loads a level on its screen.
-void ReadLevelForEditing(int16_t episode, int16_t mission);
+// (TryReadLevelData): how the editor loads a level on its screen.  False
+// when the loader refuses the level (*error says why; nothing is loaded).
+bool ReadLevelForEditing(int16_t episode, int16_t mission, std::string *error);
 
 // The editor's save of the level into outfile: asks whether to rebuild the
 // BSP data when the geometry changed (not in Expert mode; a level without

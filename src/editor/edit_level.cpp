@@ -87,9 +87,21 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
     CheckMouseDriver();
     if (mission < 1)
         SelectLevel(&episode, &mission);
+    std::string refused;
     if (mission > 0) {
         ClearScreen();
-        ReadLevelForEditing(episode, mission);
+        if (!ReadLevelForEditing(episode, mission, &refused)) {
+            // A damaged level is refused, not the end of the program: back to
+            // the shell, with the loader's message on the console.
+            TermGfx();
+            ClearPointerShadeArea();
+            ForgetWTextureNames();
+            ForgetFTextureNames();
+            Beep();
+            plat::ConsolePrintf("[Level %s cannot be edited: %s.]\n\r", LevelMarkerName(episode, mission).c_str(),
+                                refused.c_str());
+            return;
+        }
         if (newlevel) {
             ForgetLevelData();
             MapMinX = MapMinY = -4000;
@@ -98,8 +110,7 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
         }
         // Once per run: which default textures of new objects the WAD lacks.
         WarnMissingDefaultTextures();
-        if (!newlevel)
-            OfferRecovery();
+        OfferRecovery();
         LogMessage(": Editing %s...\n", LevelMarkerName(episode, mission).c_str());
         StartAutosave();
         EditorLoop(episode, mission);

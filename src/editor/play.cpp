@@ -5,6 +5,8 @@
 #include "editor/play.h"
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +30,7 @@
 namespace {
 
 // The temporary directory and file of a play under way, removed also when a
-// fatal error ends the program meanwhile.
+// fatal error or a signal ends the program meanwhile.
 char PlayDir[PATH_MAX] = "";
 char PlayFile[PATH_MAX] = "";
 
@@ -39,6 +41,53 @@ void RemovePlayFiles()
     if (PlayDir[0])
         rmdir(PlayDir);
     PlayFile[0] = PlayDir[0] = '\0';
+}
+
+// The signals that end the program while the game runs: the game (its whole
+// process group) ends too and the temporary files go, then the signal does
+// what it did before (the autosave's handler writes the recovery file).
+constexpr int PlaySignals[] = {SIGHUP, SIGINT, SIGTERM};
+struct sigaction Previous[sizeof PlaySignals / sizeof PlaySignals[0]];
+bool PlayHandlersSet = false;
+
+void OnPlaySignal(int sig)
+{
+    const int err = errno;
+    plat::EndRunningProgram();
+    if (PlayFile[0])
+        unlink(PlayFile);
+    if (PlayDir[0])
+        rmdir(PlayDir);
+    for (std::size_t i = 0; i < sizeof PlaySignals / sizeof PlaySignals[0]; i++)
+        if (PlaySignals[i] == sig)
+            sigaction(sig, &Previous[i], nullptr);
+    raise(sig);
+    errno = err;
+}
+
+// Signals that the program ignores stay ignored.
+void SetPlayHandlers(bool on)
+{
+    if (on == PlayHandlersSet)
+        return;
+    for (std::size_t i = 0; i < sizeof PlaySignals / sizeof PlaySignals[0]; i++) {
+        if (on) {
+            struct sigaction act;
+            std::memset(&act, 0, sizeof act);
+            act.sa_handler = OnPlaySignal;
+            sigemptyset(&act.sa_mask);
+            sigaction(PlaySignals[i], &act, &Previous[i]);
+            if (Previous[i].sa_handler == SIG_IGN)
+                sigaction(PlaySignals[i], &Previous[i], nullptr);
+        } else {
+            struct sigaction now;
+            // Only a handler of ours gives way (one that raised the signal
+            // already restored the one before).
+            if (sigaction(PlaySignals[i], nullptr, &now) == 0 && now.sa_handler == OnPlaySignal)
+                sigaction(PlaySignals[i], &Previous[i], nullptr);
+        }
+    }
+    PlayHandlersSet = on;
 }
 
 bool EndsWithWad(const char *name)
@@ -116,6 +165,10 @@ void PlayCommand()
         return;
     }
     RegisterCleanUp(CLEANUP_RELEASE, RemovePlayFiles);
+    struct PlayHandlers {
+        PlayHandlers() { SetPlayHandlers(true); }
+        ~PlayHandlers() { SetPlayHandlers(false); }
+    } handlers;
     if (!plat::MakeTempDir("zovek-play-", PlayDir, sizeof PlayDir)) {
         PlayDir[0] = '\0';
         Beep();

@@ -5,8 +5,8 @@
 #include "level/levels.h"
 #include "ui/menus.h"
 
-void ReadLevelForEditing(int16_t episode, int16_t mission)
+bool ReadLevelForEditing(int16_t episode, int16_t mission, std::string *error)
 {
     DisplayMessage(-1, -1, "Reading data for level %s...", LevelMarkerName(episode, mission).c_str());
-    ReadLevelData(episode, mission);
+    return TryReadLevelData(episode, mission, error);
 }

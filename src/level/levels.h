@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 
 #include "core/core.h"
 #include "wad/wads.h"
@@ -108,9 +109,24 @@ extern char **FTexture;
 // level is a fatal error.  From the first level on, a fatal error releases
 // the arrays and first writes a level with MadeChanges set to a rescue file.
 void ReadLevelData(int16_t episode, int16_t mission);
-// The same for the level whose marker node is given (a batch tool reads
-// each level of a file from its own lumps, even where two share a name).
+// The same, but a level the loader refuses (no marker, a lump missing or
+// outside its file, more objects than can be edited, a record naming an
+// object the level lacks) is no fatal error: false, with the message in
+// *error, the arrays empty and Level null.
+bool TryReadLevelData(int16_t episode, int16_t mission, std::string *error);
+// The same as ReadLevelData for the level whose marker node is given (a batch
+// tool reads each level of a file from its own lumps, even where two share a
+// name).
 void ReadLevelDataAt(MDirPtr marker);
+// The loader's checks, also for levels read otherwise (a recovery file):
+// at most 32767 records of a kind (what names them in the message, e.g.
+// "LineDefs"); every LineDef's Vertices (of numvertexes) and SideDefs (or
+// NO_OBJECT) and every SideDef's Sector exist.  False with the loader's
+// message in *error, e.g. "LineDef #0 of level E1M1 names Vertex #30000, but
+// the level has only 30".
+bool CheckEditableCount(const char *levelname, long count, const char *what, std::string *error);
+bool CheckLevelReferences(const char *levelname, const LineDef *linedefs, long numlinedefs, long numvertexes,
+                          const SideDef *sidedefs, long numsidedefs, long numsectors, std::string *error);
 // Empties the five arrays (and removes their swap files); Level is left alone.
 void ForgetLevelData();
 

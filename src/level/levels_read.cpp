@@ -2,15 +2,17 @@
 //
 // The five lumps are taken from the ten entries that follow the level's
 // marker, never from further on (that would be another level's lump).  Every
-// reference between the records is checked while they are read, so that the
-// editor's invariants hold from the start: a damaged level ends with a
+// reference between the records is checked before any is used, so that the
+// editor's invariants hold from the start: a damaged level is refused with a
 // message that names the faulty object instead of leaving a bad number in
-// the arrays.
+// the arrays (the editor goes back to the shell; a batch tool ends).
 #include "level/levels.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "core/memory.h"
 #include "level/game.h"
@@ -18,15 +20,27 @@
 
 namespace {
 
-constexpr int LEVEL_LUMPS = 10;
 constexpr long MAX_OBJECTS = 32767;
 
 char LevelName[16];
 
+// Formats a refusal into *error; false, for "return Refuse(...)".
+bool Refuse(std::string *error, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+bool Refuse(std::string *error, const char *fmt, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    *error = text;
+    return false;
+}
+
 // The level's lump of that name among the lumps that follow its marker;
 // they end at the next marker (or any other entry), so a lump the level
 // lacks is never taken from the next level.
-MDirPtr LevelLump(const char *lump)
+bool LevelLump(const char *lump, MDirPtr *found, std::string *error)
 {
     MDirPtr node = FindLevelLump(Level, lump);
     if (node == nullptr) {
@@ -37,15 +51,16 @@ MDirPtr LevelLump(const char *lump)
         else
             std::snprintf(lumps, sizeof lumps, "%d level lump%s follow%s", run, run == 1 ? "" : "s",
                           run == 1 ? "s" : "");
-        ProgError("level %s is damaged: its %s lump is missing (%s its marker)", LevelName, lump, lumps);
+        return Refuse(error, "level %s is damaged: its %s lump is missing (%s its marker)", LevelName, lump, lumps);
     }
     const Directory &dir = node->dir;
     WadPtr wad = node->wadfile;
     if (dir.start < 0 || dir.size < 0
         || (wad->filesize > 0 && static_cast<int64_t>(dir.start) + dir.size > wad->filesize))
-        ProgError("level %s is damaged: its %s lump lies outside the file \"%s\"", LevelName, lump,
-                  wad->filename);
-    return node;
+        return Refuse(error, "level %s is damaged: its %s lump lies outside the file \"%s\"", LevelName, lump,
+                      wad->filename);
+    *found = node;
+    return true;
 }
 
 // Number of whole records in a lump; the bytes of a last partial record are
@@ -53,14 +68,6 @@ MDirPtr LevelLump(const char *lump)
 long RecordCount(MDirPtr node, std::size_t recsize)
 {
     return static_cast<long>(node->dir.size / static_cast<int32_t>(recsize));
-}
-
-int16_t EditableCount(long count, const char *what)
-{
-    if (count > MAX_OBJECTS)
-        ProgError("level %s has %ld %s, but at most %ld can be edited", LevelName, count, what,
-                  MAX_OBJECTS);
-    return static_cast<int16_t>(count);
 }
 
 template <typename T>
@@ -80,10 +87,6 @@ void WidenBounds(const Vertex &v)
     if (v.y > MapMaxY) MapMaxY = v.y;
 }
 
-} // namespace
-
-namespace {
-
 // A level still held is released first, so that nothing leaks; a fatal
 // error from here on releases this one and rescues its changes.
 void StartReading()
@@ -97,18 +100,77 @@ void StartReading()
     MadeMapChanges = 0;
 }
 
-void ReadLevelLumps();
+bool ReadLevelLumps(std::string *error);
+
+// A refused level leaves nothing behind: no arrays, no marker.
+bool Refused()
+{
+    ForgetLevelData();
+    Level = nullptr;
+    return false;
+}
 
 } // namespace
 
-void ReadLevelData(int16_t episode, int16_t mission)
+bool CheckEditableCount(const char *levelname, long count, const char *what, std::string *error)
+{
+    if (count > MAX_OBJECTS)
+        return Refuse(error, "level %s has %ld %s, but at most %ld can be edited", levelname, count, what,
+                      MAX_OBJECTS);
+    return true;
+}
+
+static bool CheckLineDefReferences(const char *levelname, const LineDef *linedefs, long numlinedefs,
+                                   long numvertexes, long numsidedefs, std::string *error)
+{
+    for (long n = 0; n < numlinedefs; n++) {
+        const LineDef &ld = linedefs[n];
+        for (int16_t v : {ld.start, ld.end})
+            if (v < 0 || v >= numvertexes)
+                return Refuse(error, "LineDef #%ld of level %s names Vertex #%d, but the level has only %ld", n,
+                              levelname, v, numvertexes);
+        for (int16_t sd : {ld.sidedef1, ld.sidedef2})
+            if (sd != NO_OBJECT && (sd < 0 || sd >= numsidedefs))
+                return Refuse(error, "LineDef #%ld of level %s names SideDef #%d, but the level has only %ld", n,
+                              levelname, sd, numsidedefs);
+    }
+    return true;
+}
+
+static bool CheckSideDefReferences(const char *levelname, const SideDef *sidedefs, long numsidedefs,
+                                   long numsectors, std::string *error)
+{
+    for (long n = 0; n < numsidedefs; n++)
+        if (sidedefs[n].sector < 0 || sidedefs[n].sector >= numsectors)
+            return Refuse(error, "SideDef #%ld of level %s names Sector #%d, but the level has only %ld", n,
+                          levelname, sidedefs[n].sector, numsectors);
+    return true;
+}
+
+bool CheckLevelReferences(const char *levelname, const LineDef *linedefs, long numlinedefs, long numvertexes,
+                          const SideDef *sidedefs, long numsidedefs, long numsectors, std::string *error)
+{
+    return CheckLineDefReferences(levelname, linedefs, numlinedefs, numvertexes, numsidedefs, error) &&
+           CheckSideDefReferences(levelname, sidedefs, numsidedefs, numsectors, error);
+}
+
+bool TryReadLevelData(int16_t episode, int16_t mission, std::string *error)
 {
     StartReading();
     std::snprintf(LevelName, sizeof LevelName, "%s", LevelMarkerName(episode, mission).c_str());
     Level = FindMasterDir(MasterDir, LevelName);
-    if (Level == nullptr)
-        ProgError("level data not found");
-    ReadLevelLumps();
+    if (Level == nullptr) {
+        *error = "level data not found";
+        return Refused();
+    }
+    return ReadLevelLumps(error) || Refused();
+}
+
+void ReadLevelData(int16_t episode, int16_t mission)
+{
+    std::string error;
+    if (!TryReadLevelData(episode, mission, &error))
+        ProgError("%s", error.c_str());
 }
 
 void ReadLevelDataAt(MDirPtr marker)
@@ -117,24 +179,35 @@ void ReadLevelDataAt(MDirPtr marker)
     std::memcpy(LevelName, marker->dir.name, 8);
     LevelName[8] = '\0';
     Level = marker;
-    ReadLevelLumps();
+    std::string error;
+    if (!ReadLevelLumps(&error)) {
+        Refused();
+        ProgError("%s", error.c_str());
+    }
 }
 
 namespace {
 
-void ReadLevelLumps()
+bool ReadLevelLumps(std::string *error)
 {
-    MDirPtr things = LevelLump("THINGS");
-    MDirPtr linedefs = LevelLump("LINEDEFS");
-    MDirPtr sidedefs = LevelLump("SIDEDEFS");
-    MDirPtr vertexes = LevelLump("VERTEXES");
-    MDirPtr sectors = LevelLump("SECTORS");
-    long numsidedefs = RecordCount(sidedefs, sizeof(SideDef));
-    long numsectors = RecordCount(sectors, sizeof(Sector));
+    MDirPtr things, linedefs, sidedefs, vertexes, sectors;
+    if (!LevelLump("THINGS", &things, error) || !LevelLump("LINEDEFS", &linedefs, error) ||
+        !LevelLump("SIDEDEFS", &sidedefs, error) || !LevelLump("VERTEXES", &vertexes, error) ||
+        !LevelLump("SECTORS", &sectors, error))
+        return false;
+    const long numthings = RecordCount(things, sizeof(Thing));
+    const long numlinedefs = RecordCount(linedefs, sizeof(LineDef));
+    const long numsidedefs = RecordCount(sidedefs, sizeof(SideDef));
+    const long numsectors = RecordCount(sectors, sizeof(Sector));
+    if (!CheckEditableCount(LevelName, numthings, "Things", error) ||
+        !CheckEditableCount(LevelName, numlinedefs, "LineDefs", error) ||
+        !CheckEditableCount(LevelName, numsidedefs, "SideDefs", error) ||
+        !CheckEditableCount(LevelName, numsectors, "Sectors", error))
+        return false;
 
     // The vertex-usage table: 1 for a Vertex that some LineDef uses, later
     // its new number.
-    long oldvertexes = RecordCount(vertexes, sizeof(Vertex));
+    const long oldvertexes = RecordCount(vertexes, sizeof(Vertex));
     int16_t *vused = nullptr;
     if (oldvertexes > 0) {
         vused = static_cast<int16_t *>(GetFarMemory(static_cast<std::size_t>(oldvertexes) * sizeof(int16_t)));
@@ -151,41 +224,36 @@ void ReadLevelLumps()
         }
     } release{vused};
 
-    NumThings = EditableCount(RecordCount(things, sizeof(Thing)), "Things");
+    NumThings = static_cast<int16_t>(numthings);
     if (NumThings > 0)
         Things = ReadRecords<Thing>(things, NumThings);
 
-    NumLineDefs = EditableCount(RecordCount(linedefs, sizeof(LineDef)), "LineDefs");
+    // Each array is checked as soon as it is read (a later allocation may
+    // swap it out), before any of its numbers is used.
+    NumLineDefs = static_cast<int16_t>(numlinedefs);
     if (NumLineDefs > 0) {
         LineDefs = ReadRecords<LineDef>(linedefs, NumLineDefs);
+        if (!CheckLineDefReferences(LevelName, LineDefs, NumLineDefs, oldvertexes, numsidedefs, error))
+            return false;
         for (int16_t n = 0; n < NumLineDefs; n++) {
-            const LineDef &ld = LineDefs[n];
-            for (int16_t v : {ld.start, ld.end})
-                if (v < 0 || v >= oldvertexes)
-                    ProgError("LineDef #%d of level %s names Vertex #%d, but the level has only %ld",
-                              n, LevelName, v, oldvertexes);
-            for (int16_t sd : {ld.sidedef1, ld.sidedef2})
-                if (sd != NO_OBJECT && (sd < 0 || sd >= numsidedefs))
-                    ProgError("LineDef #%d of level %s names SideDef #%d, but the level has only %ld",
-                              n, LevelName, sd, numsidedefs);
-            vused[ld.start] = 1;
-            vused[ld.end] = 1;
+            vused[LineDefs[n].start] = 1;
+            vused[LineDefs[n].end] = 1;
         }
     }
 
-    NumSideDefs = EditableCount(numsidedefs, "SideDefs");
+    NumSideDefs = static_cast<int16_t>(numsidedefs);
     if (NumSideDefs > 0) {
         SideDefs = ReadRecords<SideDef>(sidedefs, NumSideDefs);
-        for (int16_t n = 0; n < NumSideDefs; n++)
-            if (SideDefs[n].sector < 0 || SideDefs[n].sector >= numsectors)
-                ProgError("SideDef #%d of level %s names Sector #%d, but the level has only %ld", n,
-                          LevelName, SideDefs[n].sector, numsectors);
+        if (!CheckSideDefReferences(LevelName, SideDefs, NumSideDefs, numsectors, error))
+            return false;
     }
 
     long used = 0;
     for (long n = 0; n < oldvertexes; n++)
         used += vused[n];
-    NumVertexes = EditableCount(used, "Vertices in use");
+    if (!CheckEditableCount(LevelName, used, "Vertices in use", error))
+        return false;
+    NumVertexes = static_cast<int16_t>(used);
     if (NumVertexes > 0) {
         Vertexes = static_cast<VPtr>(GetFarMemory(static_cast<std::size_t>(NumVertexes) * sizeof(Vertex)));
         BasicWadSeek(vertexes->wadfile, vertexes->dir.start);
@@ -226,9 +294,10 @@ void ReadLevelLumps()
         vused = nullptr;
     }
 
-    NumSectors = EditableCount(numsectors, "Sectors");
+    NumSectors = static_cast<int16_t>(numsectors);
     if (NumSectors > 0)
         Sectors = ReadRecords<Sector>(sectors, NumSectors);
+    return true;
 }
 
 } // namespace

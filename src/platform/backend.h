@@ -73,6 +73,11 @@ int TakeChanges(Area *out);
 // Returns only when none is installed.
 void End(int code);
 
+// For a backend's WaitKey: calls the idle hook (plat::SetIdleHook) when one
+// is set and its time has come; IdleHookSet tells whether one is set.
+void Idle();
+bool IdleHookSet();
+
 enum class Poll { Key, Mouse, Shift };
 
 class Backend {

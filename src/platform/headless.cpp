@@ -29,9 +29,10 @@
 //   mouse off|on        the mouse driver is absent / present
 //   idle                nothing more happens, ever, and the program is not
 //                       ended for want of input: it polls or waits (each
-//                       poll also takes a millisecond of real time) until
-//                       something outside ends it -- for tests that stop
-//                       the program with a signal
+//                       poll, and each millisecond of a wait for a key,
+//                       takes a millisecond of real time and of the clock)
+//                       until something outside ends it -- for tests that
+//                       stop the program with a signal
 //
 // Pacing: an event is handed to the program when it polls for input, and the
 // next one only after the program has taken the last: a key once it has been
@@ -57,6 +58,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -90,6 +92,9 @@ enum class Gate { None, KeyRead, MouseSeen, ButtonsTold, ShiftSeen, WheelTaken, 
 
 constexpr int STUCK_POLLS = 2000;
 constexpr int IDLE_POLLS = 5000;
+// A wait that a key-waiting program passes goes by in steps of this many
+// milliseconds when an idle hook is set (it sees the clock on the way).
+constexpr uint32_t IDLE_STEP_MS = 100;
 
 class Headless final : public detail::Backend {
 public:
@@ -160,13 +165,26 @@ public:
 
     void WaitKey() override
     {
-        while (idle && S().keys.empty())
-            usleep(1000);
         while (S().keys.empty()) {
+            // Idle (also when the script turned idle in this wait): the clock
+            // goes on as fast as the real one, as while polling.
+            if (idle) {
+                usleep(1000);
+                now++;
+                detail::Idle();
+                continue;
+            }
             // The program waits on the keyboard alone: pending waits pass at
-            // once and mouse and modifier changes need not be seen.
-            if (gate == Gate::Time && now < gateTime)
+            // once (in steps, with an idle hook to call on the way) and mouse
+            // and modifier changes need not be seen.
+            if (gate == Gate::Time && now < gateTime) {
+                if (detail::IdleHookSet()) {
+                    now = std::min(gateTime, now + IDLE_STEP_MS);
+                    detail::Idle();
+                    continue;
+                }
                 now = gateTime;
+            }
             if (gate == Gate::MouseSeen || gate == Gate::ButtonsTold || gate == Gate::ShiftSeen ||
                 gate == Gate::WheelTaken)
                 gate = Gate::None;

@@ -77,6 +77,11 @@ bool KeyWaiting();
 // byte.  Waits for one.
 uint16_t ReadKey();
 uint16_t ShiftState();
+// A function called while the program waits for a key: in ReadKey as it
+// waits, and when KeyWaiting finds none (a loop that polls for keys), at
+// most about every 50 ms of Millis(), never from within itself.  It must
+// read no keys.  nullptr: none.
+void SetIdleHook(void (*hook)());
 
 // ------------------------------------------------------------------ mouse
 constexpr int MOUSE_LEFT = 1;
@@ -135,6 +140,12 @@ std::string FindProgram(const char *name);
 // between, its standard input from /dev/null, and waits for it to end.
 // False when it could not be started (*error says why); otherwise its exit
 // status goes to *exitcode (128 + the signal when a signal ended it).
+// The program runs in a process group of its own, so that it can be ended
+// with everything it started.
 bool RunProgram(const char *const argv[], int *exitcode, std::string *error);
+// Ends the program that RunProgram waits for and everything in its process
+// group: SIGTERM, then SIGKILL to what is still there after a second.  For a
+// signal handler (only system calls); nothing when no program runs.
+void EndRunningProgram();
 
 } // namespace plat

@@ -17,7 +17,27 @@ Shared &S()
 
 namespace {
 Backend *active = nullptr;
+
+void (*IdleHook)() = nullptr;
+bool InIdleHook = false;
+uint32_t LastIdle = 0;
+constexpr uint32_t IDLE_EVERY_MS = 50;
 }
+
+void Idle()
+{
+    if (!IdleHook || InIdleHook)
+        return;
+    const uint32_t now = B().Millis();
+    if (now - LastIdle < IDLE_EVERY_MS)
+        return;
+    InIdleHook = true;
+    IdleHook();
+    InIdleHook = false;
+    LastIdle = B().Millis();
+}
+
+bool IdleHookSet() { return IdleHook != nullptr; }
 
 Backend &B()
 {
@@ -260,7 +280,16 @@ bool ScreenSavePNG(const char *path)
 bool KeyWaiting()
 {
     B().Pump(detail::Poll::Key);
-    return !S().keys.empty();
+    if (!S().keys.empty())
+        return true;
+    detail::Idle();
+    return false;
+}
+
+void SetIdleHook(void (*hook)())
+{
+    detail::IdleHook = hook;
+    detail::LastIdle = hook ? B().Millis() : 0;
 }
 
 uint16_t ReadKey()

@@ -234,6 +234,8 @@ public:
             } else {
                 SDL_Delay(SDL_GetTicks() - lastEvent_ >= IDLE_AFTER_MS ? IDLE_SLEEP_MS : 2);
             }
+            if (S().keys.empty())
+                Idle();
         }
         emptyPolls_ = 0;
     }

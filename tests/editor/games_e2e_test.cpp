@@ -171,7 +171,9 @@ TEST_F(GamesE2E, Freedoom2RescueAndRecoveryNameTheMap)
     const std::vector<std::string> rescue = Files("", "MAP07-RESCUE-");
     ASSERT_EQ(rescue.size(), 1u) << r.out;
     EXPECT_NE(r.out.find(rescue[0]), std::string::npos) << r.out;
-    const std::vector<std::string> recovery = Files("/state/zovek", "MAP07-freedoom2-");
+    // The recovery file (the lock file beside it is no recovery).
+    std::vector<std::string> recovery = Files("/state/zovek", "MAP07-freedoom2-");
+    std::erase_if(recovery, [](const std::string &f) { return !f.ends_with(".wad"); });
     ASSERT_EQ(recovery.size(), 1u) << r.out;
 
     int32_t things = -1;

@@ -61,7 +61,8 @@ protected:
 
 TEST_F(LevelBannerTest, ReadingALevelShowsTheCentredBanner)
 {
-    ReadLevelForEditing(1, 1);
+    std::string error;
+    ASSERT_TRUE(ReadLevelForEditing(1, 1, &error)) << error;
     EXPECT_EQ(NumLineDefs, 1);
 
     const int len = int(std::strlen("Reading data for level E1M1..."));

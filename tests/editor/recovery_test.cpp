@@ -1,11 +1,21 @@
 // The autosave's recovery files on E1M1 of freedoom1.wad: where they go and
 // how they are named, the level written and read back exactly, damaged files
-// refused with the level left alone, and the timed write and removal.
+// refused with the level left alone, the loader's checks on a recovery file,
+// which file is offered (only one newer than the level's file; the newest of
+// those no running session holds), a file another process holds neither
+// offered nor removed, and the timed write and removal.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,13 +80,60 @@ protected:
         std::vector<std::string> out;
         if (fs::exists(state + "/zovek"))
             for (const auto &e : fs::directory_iterator(state + "/zovek"))
-                if (e.path().extension() != ".wad")
+                if (e.path().extension() != ".wad" && e.path().extension() != ".lock")
                     out.push_back(e.path().filename().string());
         return out;
     }
 
+    // The recovery file that a session of E1M1 leaves when it ends without
+    // removing it (killed): the level as loaded, changed by change, written
+    // and let go.
+    std::string Leave(const std::function<void()> &change)
+    {
+        Load(1);
+        change();
+        std::string error;
+        EXPECT_TRUE(WriteRecoveryFile(&error)) << error;
+        const std::string path = Path();
+        EndAutosave();
+        return path;
+    }
+    // Sets a file's modification time to that of another file plus seconds.
+    static void Touch(const std::string &path, const std::string &like, int seconds)
+    {
+        struct stat st;
+        ASSERT_EQ(stat(like.c_str(), &st), 0) << like;
+        struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        times[1].tv_sec += seconds;
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    }
+    // The recovery files of the state directory (names only), sorted.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> out;
+        if (fs::exists(state + "/zovek"))
+            for (const auto &e : fs::directory_iterator(state + "/zovek"))
+                if (e.path().extension() == ".wad")
+                    out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The two lines of a notice as Notify draws them, centred.
+    static std::vector<std::string> NoticeLines(const std::string &line1, const std::string &line2)
+    {
+        const int width = std::max<int>({30, static_cast<int>(line1.size()), static_cast<int>(line2.size())});
+        const int x = (ScrMaxX - 22 - 8 * width) / 2, y = (ScrMaxY - 53) / 2;
+        return {Text(x + 10, y + 8, static_cast<int>(line1.size()), WHITE),
+                Text(x + 10, y + 18, static_cast<int>(line2.size()), WHITE)};
+    }
+
     std::string state, oldState;
 };
+
+void MoveThing(int16_t by)
+{
+    Things[2].xpos = static_cast<int16_t>(Things[2].xpos + by);
+}
 
 TEST_F(Recovery, NamesDifferByLevelMainWadAndPatch)
 {
@@ -233,6 +290,203 @@ TEST_F(Recovery, ADeclinedRecoveryOutlivesTheNextEditsAutosaves)
     EndLevelChange();
     EndAutosave();
     EXPECT_FALSE(fs::exists(state + "/zovek") && !fs::is_empty(state + "/zovek"));
+}
+
+// A recovery file is a level like any other: what the loader refuses is not
+// offered.  The user is told the loader's message, the file is kept aside
+// under a name never offered again, and the level stays as read from its WAD.
+TEST_F(Recovery, ARecoveryFileTheLoaderWouldRefuseIsKeptAsideNotOffered)
+{
+    const struct {
+        const char *name;
+        std::function<void()> damage;
+        std::function<std::string()> message;
+    } cases[] = {
+        {"LineDef names a missing Vertex", [] { LineDefs[0].start = 30000; },
+         [] { return "LineDef #0 of level E1M1 names Vertex #30000, but the level has only " +
+                     std::to_string(NumVertexes); }},
+        {"SideDef names a missing Sector", [] { SideDefs[5].sector = NumSectors; },
+         [] { return "SideDef #5 of level E1M1 names Sector #" + std::to_string(NumSectors) +
+                     ", but the level has only " + std::to_string(NumSectors); }},
+        {"LineDef names a missing SideDef", [] { LineDefs[3].sidedef2 = NumSideDefs; },
+         [] { return "LineDef #3 of level E1M1 names SideDef #" + std::to_string(NumSideDefs) +
+                     ", but the level has only " + std::to_string(NumSideDefs); }},
+        {"no Vertices", [] { NumVertexes = 0; },
+         [] { return "LineDef #0 of level E1M1 names Vertex #" + std::to_string(LineDefs[0].start) +
+                     ", but the level has only 0"; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(state);
+        std::string message;
+        const std::string path = Leave([&] {
+            c.damage();
+            message = c.message();
+        });
+        Load(1);
+        const Snapshot loaded = TakeSnapshot();
+        std::string error;
+        Bool geo = 0;
+        EXPECT_FALSE(ReadRecoveryFile(path.c_str(), &geo, &error));
+        EXPECT_EQ(error, message);
+        EXPECT_TRUE(TakeSnapshot() == loaded);
+
+        const std::vector<uint8_t> bytes = wadbuilder::ReadFile(path);
+        const int beeps = Beeps();
+        Bool taken = 1;
+        ClearScreen();
+        Drive(Keys("{shot:recovery_refused}key enter"), [&] { taken = OfferRecovery(); });
+        EXPECT_EQ(taken, 0);
+        EXPECT_GT(Beeps(), beeps);
+        const std::string line1 = "The recovery file of E1M1 is refused and kept aside:";
+        EXPECT_EQ(NoticeLines(line1, message), (std::vector<std::string>{line1, message}));
+        EXPECT_TRUE(TakeSnapshot() == loaded);
+        EXPECT_EQ(Edit.Recovered, 0);
+        // Kept, byte for byte, and never offered again.
+        const std::vector<std::string> files = Files();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_TRUE(std::regex_match(files[0], std::regex("E1M1-freedoom1-[0-9a-f]{16}-refused-\\w{6}\\.wad")))
+            << files[0];
+        EXPECT_EQ(wadbuilder::ReadFile(state + "/zovek/" + files[0]), bytes);
+        Load(1);
+        Drive("", [&] { taken = OfferRecovery(); });
+        EXPECT_EQ(taken, 0);
+        EndAutosave();
+    }
+}
+
+// A recovery file is offered only when it is newer than the file the level
+// comes from: a save since then holds more.
+TEST_F(Recovery, OnlyARecoveryNewerThanTheLevelsFileIsOffered)
+{
+    const std::string path = Leave([] { MoveThing(24); });
+    const struct {
+        int seconds;  // the recovery's time after the main WAD's
+        bool offered;
+    } cases[] = {{-3600, false}, {0, false}, {1, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        Touch(path, testpaths::FreedoomWad(), c.seconds);
+        Load(1);
+        const Snapshot loaded = TakeSnapshot();
+        Bool taken = 1;
+        // Offered, it is declined (and so kept, under the declined name).
+        Drive(c.offered ? "key n" : "", [&] { taken = OfferRecovery(); });
+        EXPECT_EQ(taken, 0);
+        EXPECT_TRUE(TakeSnapshot() == loaded);
+        EXPECT_EQ(fs::exists(path), !c.offered);
+        EndAutosave();
+    }
+}
+
+// Of the recovery declined before and the file of a session that was killed
+// since, the newer is offered, whichever it is.
+TEST_F(Recovery, TheNewerOfTheDeclinedAndAKilledSessionsFileIsOffered)
+{
+    for (const bool declinedNewer : {true, false}) {
+        SCOPED_TRACE(declinedNewer);
+        fs::remove_all(state);
+        const std::string first = Leave([] { MoveThing(24); });
+        Load(1);
+        const int16_t x = Things[2].xpos;
+        Drive("key n", [] { OfferRecovery(); });
+        EndAutosave();
+        const std::string killed = Leave([] { MoveThing(48); });
+        const std::string declined = first.substr(0, first.size() - 4) + "-declined.wad";
+        ASSERT_TRUE(fs::exists(declined));
+        ASSERT_TRUE(fs::exists(killed));
+        ASSERT_NE(killed, declined);
+        Touch(declinedNewer ? declined : killed, testpaths::FreedoomWad(), 20);
+        Touch(declinedNewer ? killed : declined, testpaths::FreedoomWad(), 10);
+
+        Load(1);
+        Bool taken = 0;
+        Drive("key y", [&] { taken = OfferRecovery(); });
+        ASSERT_EQ(taken, 1);
+        EXPECT_EQ(Things[2].xpos, x + (declinedNewer ? 24 : 48));
+        // The one taken goes with the clean end; the other stays.
+        StartAutosave();
+        EndAutosave();
+        EXPECT_EQ(fs::exists(declined), !declinedNewer);
+        EXPECT_EQ(fs::exists(killed), declinedNewer);
+        ResetEditState();
+    }
+}
+
+// A recovery file that another process holds (a session that runs) is
+// neither offered nor removed; this session writes a file of its own beside
+// it; once that process is gone its file is offered.
+TEST_F(Recovery, AFileAnotherRunningSessionHoldsIsNeitherOfferedNorRemoved)
+{
+    setenv("ZOVEK_AUTOSAVE_MINUTES", "0.5", 1);
+    EndAutosave();
+    // The other session: a child process that writes its level and holds its
+    // file until told to end (or until this test ends, however it ends).
+    struct OtherSession {
+        int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
+        pid_t pid = -1;
+        void End()
+        {
+            if (pid <= 0)
+                return;
+            close(toChild[1]);
+            waitpid(pid, nullptr, 0);
+            close(fromChild[0]);
+            pid = -1;
+        }
+        ~OtherSession() { End(); }
+    } other;
+    ASSERT_EQ(pipe(other.toChild), 0);
+    ASSERT_EQ(pipe(other.fromChild), 0);
+    Load(1);
+    const int16_t x = Things[2].xpos;
+    other.pid = fork();
+    ASSERT_GE(other.pid, 0);
+    if (other.pid == 0) {
+        close(other.toChild[1]);
+        close(other.fromChild[0]);
+        MoveThing(24);
+        std::string error;
+        const char done = WriteRecoveryFile(&error) ? 'w' : 'f';
+        (void)!write(other.fromChild[1], &done, 1);
+        char c;
+        (void)!read(other.toChild[0], &c, 1);  // the end of the pipe: told to end
+        _exit(0);
+    }
+    close(other.toChild[0]);
+    close(other.fromChild[1]);
+    char done = 0;
+    ASSERT_EQ(read(other.fromChild[0], &done, 1), 1);
+    ASSERT_EQ(done, 'w');
+    const std::vector<std::string> theirs = Files();
+    ASSERT_EQ(theirs.size(), 1u);
+    const std::vector<uint8_t> bytes = wadbuilder::ReadFile(state + "/zovek/" + theirs[0]);
+
+    Load(1);
+    Bool taken = 1;
+    Drive("", [&] { taken = OfferRecovery(); });
+    EXPECT_EQ(taken, 0);
+    StartAutosave();
+    BeginLevelChange();
+    Sectors[3].light = 7;
+    EndLevelChange();
+    plat::Delay(31000);
+    AutosaveTick();
+    EXPECT_NE(state + "/zovek/" + theirs[0], Path());
+    EXPECT_EQ(Files().size(), 2u);
+    EndAutosave();
+    EXPECT_EQ(Files(), theirs);
+    EXPECT_EQ(wadbuilder::ReadFile(state + "/zovek/" + theirs[0]), bytes);
+
+    // The other session ends without removing its file: now it is offered.
+    other.End();
+    Load(1);
+    Drive("key y", [&] { taken = OfferRecovery(); });
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(Things[2].xpos, x + 24);
+    StartAutosave();
+    EndAutosave();
+    EXPECT_EQ(Files(), std::vector<std::string>());
 }
 
 TEST_F(Recovery, TheAutosaveWritesAfterTheIntervalAndCleansUp)

@@ -1,8 +1,10 @@
 // Loading levels from small WADs: vertex renumbering, map bounds, record
-// contents, and the damaged levels that must end with a clear message.
+// contents, and the damaged levels that are refused with a clear message.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
+#include <string>
 
 #include "core/memory.h"
 #include "level/swapmem.h"
@@ -212,7 +214,10 @@ LevelLumps GoodLevel()
     return l;
 }
 
-TEST_F(LevelReadTest, DamagedLevelsEndWithAMessageNamingTheFault)
+// ReadLevelData ends the program with the message; TryReadLevelData (the
+// editor's) refuses the level with it and leaves nothing loaded, whatever
+// level was loaded before.
+TEST_F(LevelReadTest, DamagedLevelsAreRefusedWithAMessageNamingTheFault)
 {
     const DamageCase cases[] = {
         {"no such level", [](WadBuilder &w) { AddLevel(w, "E1M2", GoodLevel()); },
@@ -291,8 +296,21 @@ TEST_F(LevelReadTest, DamagedLevelsEndWithAMessageNamingTheFault)
         SCOPED_TRACE(c.name);
         WadBuilder wad("IWAD");
         c.build(wad);
+        AddLevel(wad, "E2M1", GoodLevel());
         Open(wad);
         EXPECT_FATAL(ReadLevelData(1, 1), c.message);
+        ReadLevelData(2, 1);
+        ASSERT_EQ(NumLineDefs, 4);
+        std::string error;
+        EXPECT_FALSE(TryReadLevelData(1, 1, &error));
+        EXPECT_TRUE(std::regex_match(error, std::regex(c.message))) << error;
+        EXPECT_EQ(Level, nullptr);
+        EXPECT_EQ(NumThings + NumLineDefs + NumSideDefs + NumVertexes + NumSectors, 0);
+        EXPECT_EQ(LineDefs, nullptr);
+        EXPECT_EQ(SideDefs, nullptr);
+        // The level store goes on: a sound level loads after it.
+        ASSERT_TRUE(TryReadLevelData(2, 1, &error)) << error;
+        EXPECT_EQ(NumLineDefs, 4);
         CloseWadFiles();
     }
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include <vector>
 
@@ -198,6 +199,41 @@ TEST_F(Headless, TimeIsVirtual)
     const uint32_t before = plat::Millis();
     EXPECT_EQ(plat::ReadKey(), 0x1579);
     EXPECT_GE(plat::Millis(), before + 100000);
+}
+
+// The idle hook: called while ReadKey waits (a script's wait passes in steps,
+// the clock seen going on), when KeyWaiting finds no key, at most every
+// 50 ms, never within itself; not at all once it is taken away.
+std::vector<uint32_t> IdleCalls;
+void CountIdle()
+{
+    IdleCalls.push_back(plat::Millis());
+    plat::KeyWaiting();  // a hook that polls is not called again from there
+}
+
+TEST_F(Headless, TheIdleHookRunsWhileAKeyIsAwaited)
+{
+    IdleCalls.clear();
+    plat::SetIdleHook(CountIdle);
+    const uint32_t t0 = plat::Millis();
+    Feed("wait 10000\nkey y\n");
+    EXPECT_EQ(plat::ReadKey(), 0x1579);
+    EXPECT_GE(plat::Millis(), t0 + 10000);
+    ASSERT_GE(IdleCalls.size(), 50u);
+    EXPECT_LE(IdleCalls.size(), 201u);
+    for (std::size_t i = 1; i < IdleCalls.size(); i++)
+        EXPECT_GE(IdleCalls[i] - IdleCalls[i - 1], 50u);
+    EXPECT_GE(IdleCalls.back(), t0 + 9000);
+
+    IdleCalls.clear();
+    plat::Delay(100);
+    EXPECT_FALSE(plat::KeyWaiting());
+    EXPECT_EQ(IdleCalls.size(), 1u);
+    plat::SetIdleHook(nullptr);
+    plat::Delay(100);
+    Feed("wait 1000\nkey y\n");
+    EXPECT_EQ(plat::ReadKey(), 0x1579);
+    EXPECT_EQ(IdleCalls.size(), 1u);
 }
 
 TEST_F(Headless, HeldModifiersAndLocks)
