@@ -265,7 +265,9 @@ Bool PrintLevel(int16_t episode, int16_t mission, const char *path, const PrintO
         *error = "Level " + level + " is not in the open WAD files.";
         return 0;
     }
-    ReadLevelData(episode, mission);
+    // A level the loader refuses is said, not fatal.
+    if (!TryReadLevelData(episode, mission, error))
+        return 0;
     // The palette's entries for the sixteen colours.
     SetDoomPalette(0);
     const Bool ok = PrintMap(path, options, error);
