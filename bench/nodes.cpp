@@ -1,5 +1,7 @@
 // The node builder and the BLOCKMAP on real levels of freedoom1.wad, read
-// straight from the file into the level arrays.
+// straight from the file into the level arrays; and the node builder on
+// grids of rooms of 5,000 to 25,000 LineDefs (tests/support/synthetic_level.h),
+// built from the level's own records.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "save/save.h"
 #include "core/memory.h"
 #include "nodes/nodes.h"
+#include "support/synthetic_level.h"
 
 namespace {
 
@@ -32,7 +35,6 @@ T *Load(const std::vector<uint8_t> &file, size_t dirent, int16_t *count)
 
 void Unload()
 {
-    ForgetNodeBuild();
     FreeFarMemory(Things);
     FreeFarMemory(LineDefs);
     FreeFarMemory(SideDefs);
@@ -74,21 +76,19 @@ bool LoadLevel(const char *name)
 
 void BM_BuildNodes(benchmark::State &state, const char *level)
 {
-    NodeBuilderThreads = static_cast<int>(state.range(0));
+    NodeBuildOptions options;
+    options.threads = static_cast<int>(state.range(0));
     if (!LoadLevel(level)) {
         state.SkipWithError("freedoom1.wad not readable");
         return;
     }
-    const int16_t vertexes = NumVertexes;
+    const LevelView view = ViewOfLevelArrays();
     for (auto _ : state) {
-        BuildNodes();
-        state.counters["segs"] = NumSegs;
-        state.counters["ssectors"] = NumSSectors;
-        ForgetNodeBuild();
-        NumVertexes = vertexes;  // drop the split points again
+        const NodeBuild build = BuildNodes(view, options);
+        state.counters["segs"] = static_cast<double>(build.segs.size());
+        state.counters["ssectors"] = static_cast<double>(build.ssectors.size());
     }
     Unload();
-    NodeBuilderThreads = 2;
 }
 
 void BM_BlockMap(benchmark::State &state, const char *level)
@@ -109,6 +109,29 @@ void BM_BlockMap(benchmark::State &state, const char *level)
     Unload();
 }
 
+// The node builder's cpu time on a grid of rooms of about range(0)
+// LineDefs, with range(1) threads (cpu time: both threads count).  The
+// counters give the level's LineDefs and what the build made, and whether
+// it stopped short (status, 0 when it did not).
+void BM_BuildNodesSynthetic(benchmark::State &state)
+{
+    const synthetic::Level level = synthetic::GridOfRooms(static_cast<int32_t>(state.range(0)));
+    const LevelView view{level.vertexes, level.linedefs, level.sidedefs, level.sectors};
+    NodeBuildOptions options;
+    options.threads = static_cast<int>(state.range(1));
+    NodeBuild build;
+    for (auto _ : state)
+        build = BuildNodes(view, options);
+    state.counters["linedefs"] = static_cast<double>(level.linedefs.size());
+    state.counters["segs"] = static_cast<double>(build.segs.size());
+    state.counters["ssectors"] = static_cast<double>(build.ssectors.size());
+    state.counters["status"] = build.status;
+}
+
+BENCHMARK(BM_BuildNodesSynthetic)
+    ->ArgsProduct({{5000, 10000, 15000, 20000, 25000}, {1, 2}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildNodes, E1M1, "E1M1")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildNodes, E1M5, "E1M5")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BlockMap, E1M5, "E1M5")->Unit(benchmark::kMillisecond);

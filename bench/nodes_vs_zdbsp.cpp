@@ -1,15 +1,19 @@
 // zovek-nodes against Debian's zdbsp (with -R: REJECT all zeros, as ours) on
-// freedoom1.wad: E1M5 alone, and all 36 levels.  Each program runs as a
-// whole process (reading, building, writing); the counts of segs,
+// freedoom1.wad: all 36 levels, E1M5 (a large level) and small levels
+// alone.  Each program runs as a whole process (reading, building, writing
+// the whole WAD); the time measured is the process's cpu time (user and
+// system), and its peak memory is kept too.  The counts of segs,
 // subsectors and nodes are read from the files they write.  A table with
-// both side by side and the time ratios follows the benchmark output.
+// both side by side and the ratios of the medians follows the benchmark
+// output.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +68,9 @@ Counts CountLumps(const std::string &path, const char *level)
     return c;
 }
 
-bool RunQuiet(const std::vector<std::string> &args)
+// Runs the program with its output thrown away; its cpu seconds and peak
+// resident kilobytes into *cpu and *peak.
+bool RunQuiet(const std::vector<std::string> &args, double *cpu, long *peak)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -78,59 +84,84 @@ bool RunQuiet(const std::vector<std::string> &args)
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage ru {};
+    if (wait4(pid, &status, 0, &ru) != pid)
+        return false;
+    *cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    *peak = ru.ru_maxrss;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct Row {
-    double seconds = 0;
+    std::vector<double> seconds;  // cpu, one per run
+    std::vector<long> peaks;      // KB
     Counts counts;
 };
+
+template <typename T>
+T Median(std::vector<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? T{} : v[v.size() / 2];
+}
 std::map<std::string, std::map<std::string, Row>> Results;  // case -> program -> row
 
-void Record(const std::string &which, const std::string &program, benchmark::State &state, double total,
-            const Counts &c)
-{
-    Row &r = Results[which][program];
-    r.seconds = total / static_cast<double>(state.iterations());
-    r.counts = c;
-    state.counters["segs"] = static_cast<double>(c.segs);
-    state.counters["ssectors"] = static_cast<double>(c.ssectors);
-    state.counters["nodes"] = static_cast<double>(c.nodes);
-}
-
+// A new empty file for the programs' output (they replace it).
 std::string TempOut()
 {
     const char *t = std::getenv("TMPDIR");
-    return std::string(t && *t ? t : "/tmp") + "/zovek-bench-" + std::to_string(getpid()) + ".wad";
+    std::string path = std::string(t && *t ? t : "/tmp") + "/zovek-bench-XXXXXX.wad";
+    const int fd = mkstemps(path.data(), 4);
+    if (fd < 0)
+        return "";
+    close(fd);
+    return path;
 }
 
-void BM_Program(benchmark::State &state, const char *program, const char *level)
+// Both programs on the same levels, one run of each per iteration (so
+// that a busy machine weighs on both alike); the iteration's time is
+// zovek-nodes's cpu time.
+void BM_VsZdbsp(benchmark::State &state, const char *level)
 {
     const std::string out = TempOut();
-    std::vector<std::string> args;
-    if (std::string(program) == "zovek-nodes") {
-        args = {ZovekNodes, ZOVEK_FREEDOOM_WAD, "-q", "-o", out};
-        if (level)
-            args.push_back(level);
-    } else {
-        args = {Zdbsp, "-R", "-o", out};
-        if (level)
-            args.push_back(std::string("--map=") + level);
-        args.push_back(ZOVEK_FREEDOOM_WAD);
+    if (out.empty()) {
+        state.SkipWithError("no temporary file");
+        return;
     }
-    double total = 0;
+    std::vector<std::string> zovek = {ZovekNodes, ZOVEK_FREEDOOM_WAD, "-q", "-o", out};
+    std::vector<std::string> zdbsp = {Zdbsp, "-R", "-o", out};
+    if (level) {
+        zovek.push_back(level);
+        zdbsp.push_back(std::string("--map=") + level);
+    }
+    zdbsp.push_back(ZOVEK_FREEDOOM_WAD);
+    const std::string which = level ? level : "all 36 levels";
+    Row &zr = Results[which]["zovek-nodes"], &dr = Results[which]["zdbsp"];
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!RunQuiet(args)) {
-            state.SkipWithError((std::string(program) + " failed").c_str());
+        double cpu = 0;
+        long peak = 0;
+        if (!RunQuiet(zovek, &cpu, &peak)) {
+            state.SkipWithError("zovek-nodes failed");
             return;
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(s);
-        total += s;
+        state.SetIterationTime(cpu);
+        zr.seconds.push_back(cpu);
+        zr.peaks.push_back(peak);
+        zr.counts = CountLumps(out, level);
+        if (!RunQuiet(zdbsp, &cpu, &peak)) {
+            state.SkipWithError("zdbsp failed");
+            return;
+        }
+        dr.seconds.push_back(cpu);
+        dr.peaks.push_back(peak);
     }
-    Record(level ? level : "all 36 levels", program, state, total, CountLumps(out, level));
+    dr.counts = CountLumps(out, level);
+    state.counters["zdbsp_ms"] = Median(dr.seconds) * 1000;
+    state.counters["cpu_ratio"] = Median(zr.seconds) / std::max(1e-9, Median(dr.seconds));
+    state.counters["peak_kb"] = static_cast<double>(Median(zr.peaks));
+    state.counters["zdbsp_peak_kb"] = static_cast<double>(Median(dr.peaks));
+    state.counters["segs"] = static_cast<double>(zr.counts.segs);
     unlink(out.c_str());
 }
 
@@ -140,22 +171,29 @@ struct Summary {
     {
         if (Results.empty())
             return;
-        std::printf("\n%-14s %-12s %9s %8s %10s %8s\n", "levels", "program", "time ms", "segs", "subsectors", "nodes");
+        std::printf("\n%-14s %-12s %7s %8s %8s %10s %8s\n", "levels", "program", "cpu ms", "peak KB", "segs",
+                    "subsectors", "nodes");
         for (const auto &[which, programs] : Results) {
             for (const auto &[program, r] : programs)
-                std::printf("%-14s %-12s %9.1f %8ld %10ld %8ld\n", which.c_str(), program.c_str(), r.seconds * 1000,
-                            r.counts.segs, r.counts.ssectors, r.counts.nodes);
+                std::printf("%-14s %-12s %7.1f %8ld %8ld %10ld %8ld\n", which.c_str(), program.c_str(),
+                            Median(r.seconds) * 1000, Median(r.peaks), r.counts.segs, r.counts.ssectors,
+                            r.counts.nodes);
             auto z = programs.find("zovek-nodes"), d = programs.find("zdbsp");
-            if (z != programs.end() && d != programs.end() && d->second.seconds > 0)
-                std::printf("%-14s zovek-nodes takes %.2f times zdbsp's time\n", which.c_str(),
-                            z->second.seconds / d->second.seconds);
+            if (z != programs.end() && d != programs.end() && Median(d->second.seconds) > 0)
+                std::printf("%-14s zovek-nodes takes %.2f times zdbsp's cpu (medians), %.2f times its peak memory\n",
+                            which.c_str(), Median(z->second.seconds) / Median(d->second.seconds),
+                            static_cast<double>(Median(z->second.peaks)) /
+                                static_cast<double>(std::max(1L, Median(d->second.peaks))));
         }
     }
 } PrintAtExit;
 
-BENCHMARK_CAPTURE(BM_Program, zovek_nodes_E1M5, "zovek-nodes", "E1M5")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, zdbsp_E1M5, "zdbsp", "E1M5")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, zovek_nodes_all, "zovek-nodes", nullptr)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, zdbsp_all, "zdbsp", nullptr)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VsZdbsp, all, nullptr)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VsZdbsp, E1M5, "E1M5")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+// Small levels: what a run costs besides building (the whole WAD is still
+// read and written).
+BENCHMARK_CAPTURE(BM_VsZdbsp, E1M8, "E1M8")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VsZdbsp, E2M8, "E2M8")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VsZdbsp, E3M2, "E3M2")->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace

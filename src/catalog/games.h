@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "level/game.h"
+#include "core/game.h"
 
 struct GameInfo {
     const char *title;   // "Heretic", "Doom", "Doom II"

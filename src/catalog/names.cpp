@@ -4,7 +4,7 @@
 #include "catalog/names.h"
 
 #include "catalog/tables.h"
-#include "level/levels.h"
+#include "core/kinds.h"
 
 namespace catalog {
 

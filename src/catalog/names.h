@@ -1,5 +1,5 @@
 // Names of the numbers the editor shows: object kinds, edit modes, LineDef
-// types and flag bits, Sector types of the current game (level/game.h), and
+// types and flag bits, Sector types of the current game (core/game.h), and
 // the order of the LineDef and Sector type pickers.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/core.h"
-#include "level/game.h"
+#include "core/game.h"
 
 namespace catalog {
 

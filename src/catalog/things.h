@@ -1,5 +1,5 @@
 // The Thing catalogue: names, map colours, symbol radii, sprites and the
-// monster flag of the Thing types of the current game (level/game.h), the
+// monster flag of the Thing types of the current game (core/game.h), the
 // order of the Thing type picker, and the names of Thing angles and option
 // bits.
 #pragma once

@@ -16,7 +16,6 @@
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"
-#include "nodes/nodes.h"
 #include "platform/platform.h"
 #include "save/save.h"
 #include "ui/menus.h"
@@ -66,7 +65,7 @@ void PanelMeter(double fraction)
     DrawMeter(fraction, fraction <= 0.0);
 }
 
-void BuilderMeter(int, double fraction)
+void BuilderMeter(double fraction)
 {
     DrawMeter(fraction, false);
 }
@@ -166,11 +165,12 @@ Bool SaveLevelData(const char *outfile)
     if (MadeMapChanges)
         rebuild = Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
                                     "WARNING: You won't be able to use your level if you don't do this...");
+    SaveOptions options;
     if (rebuild && screen) {
         OpenProgressPanel();
-        SaveProgressHooks.phase = PanelPhase;
-        SaveProgressHooks.meter = PanelMeter;
-        NodeProgressHook = BuilderMeter;
+        options.progress.phase = PanelPhase;
+        options.progress.meter = PanelMeter;
+        options.progress.nodes = BuilderMeter;
     }
     // A file at the name is kept as the backup (or revision): the open patch
     // the level came from, as well as a file this program never opened.
@@ -184,9 +184,7 @@ Bool SaveLevelData(const char *outfile)
     // A new level has no BSP data to copy: until its first save, the lumps
     // Level names are those of the level it replaces.
     const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1,
-                                        replaces ? backup.c_str() : nullptr, &keptas);
-    SaveProgressHooks = SaveProgress();
-    NodeProgressHook = nullptr;
+                                        replaces ? backup.c_str() : nullptr, &keptas, options);
     if (!written) {
         // The level stays in memory, changed, for another try.
         LogMessage("\nError: %s\n\n", report.error);

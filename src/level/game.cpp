@@ -3,11 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
-
-Game Current = GAME_HERETIC;
 
 bool Digit(char c)
 {
@@ -24,16 +21,6 @@ bool HasEntry(WadPtr wad, const char *name)
 
 } // namespace
 
-Game CurrentGame()
-{
-    return Current;
-}
-
-void SetCurrentGame(Game game)
-{
-    Current = game;
-}
-
 Game DetectGame(WadPtr wad)
 {
     if (!wad)
@@ -48,29 +35,9 @@ Game DetectGame(WadPtr wad)
     return HasEntry(wad, "M_DOOM") ? GAME_DOOM : GAME_HERETIC;
 }
 
-bool GameFromName(const char *name, Game *game)
-{
-    for (Game g : {GAME_HERETIC, GAME_DOOM, GAME_DOOM2}) {
-        if (strcasecmp(name, GameName(g)) == 0) {
-            *game = g;
-            return true;
-        }
-    }
-    return false;
-}
-
-const char *GameName(Game game)
-{
-    switch (game) {
-    case GAME_DOOM: return "doom";
-    case GAME_DOOM2: return "doom2";
-    default: return "heretic";
-    }
-}
-
 bool GameUsesMapNumbers()
 {
-    return Current == GAME_DOOM2;
+    return CurrentGame() == GAME_DOOM2;
 }
 
 int16_t HighestEpisode()

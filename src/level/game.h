@@ -10,27 +10,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/game.h"
 #include "wad/wads.h"
-
-enum Game : int16_t {
-    GAME_HERETIC = 0,
-    GAME_DOOM = 1,
-    GAME_DOOM2 = 2,
-};
-
-// The game of this run; Heretic until start-up chooses one.
-Game CurrentGame();
-void SetCurrentGame(Game game);
 
 // The game a main WAD belongs to, by its own lumps: Heretic when it holds
 // M_HTIC (the title of Heretic's menu); else Doom II when it holds a MAPxx
 // level; else Doom when it holds M_DOOM (the title of Doom's menu); anything
 // else is taken for Heretic, the first game.
 Game DetectGame(WadPtr wad);
-
-// "heretic", "doom" or "doom2" (any case); false for anything else.
-bool GameFromName(const char *name, Game *game);
-const char *GameName(Game game);
 
 // Whether the game numbers its levels MAP01 ... (Doom II) instead of ExMy.
 bool GameUsesMapNumbers();

@@ -8,21 +8,8 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/kinds.h"
 #include "wad/wads.h"
-
-// Object kinds, also used as edit modes.
-constexpr int16_t KIND_THING = 1;
-constexpr int16_t KIND_LINEDEF = 2;
-constexpr int16_t KIND_SIDEDEF = 3;
-constexpr int16_t KIND_VERTEX = 4;
-constexpr int16_t KIND_SEG = 5;
-constexpr int16_t KIND_SSECTOR = 6;
-constexpr int16_t KIND_NODE = 7;
-constexpr int16_t KIND_SECTOR = 8;
-constexpr int16_t KIND_REJECT = 9;
-constexpr int16_t KIND_BLOCKMAP = 10;
-
-constexpr int16_t NO_OBJECT = -1;
 
 #pragma pack(push, 1)
 struct Thing {

@@ -1,18 +1,19 @@
-// The node builder: turns the level's LineDefs into segs, subsectors and the
-// binary space partition tree (the SEGS, SSECTORS and NODES lumps).
+// The node builder: turns a level's LineDefs into segs, subsectors and the
+// binary space partition tree (the SEGS, SSECTORS and NODES lumps).  A build
+// is a function of the level it is given and its options: it keeps all its
+// working state to itself, so builds may run at the same time.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <vector>
 
-#include "level/levels.h"
+#include "level/level_view.h"
 
+// The records of the three lumps, laid out as the lumps hold them.
+#pragma pack(push, 1)
 // One side of a LineDef, or a piece of it.
-struct Seg;
-using SEPtr = Seg *;
 struct Seg {
-    SEPtr next;
     int16_t start;    // Vertex numbers
     int16_t end;
     uint16_t angle;   // binary angle from start towards the side's far end
@@ -22,51 +23,33 @@ struct Seg {
 };
 
 // A convex group of segs: `num` segs from number `first` of the SEGS lump.
-struct SSector;
-using SSPtr = SSector *;
 struct SSector {
-    SSPtr next;
     int16_t num;
     int16_t first;
 };
 
-// A node of the partition tree.  A child is either a node (child = 0 and
-// node1/node2 points at it) or a subsector (its number with bit 15 set).
-struct Node;
-using NPtr = Node *;
+// A node of the partition tree: its line (a point and a vector), the boxes
+// of its right (1) and left (2) sides, and its children: a node number, or a
+// subsector number with bit 15 set.
 struct Node {
     int16_t x, y;
     int16_t dx, dy;
-    int16_t miny1, maxy1, minx1, maxx1;
-    int16_t miny2, maxy2, minx2, maxx2;
+    int16_t maxy1, miny1, minx1, maxx1;
+    int16_t maxy2, miny2, minx2, maxx2;
     int16_t child1, child2;
-    NPtr node1, node2;
-    int16_t num;
 };
-
-// The builder's output, kept until the save has written and released it.
-// The counts are wider than the lump fields: the save checks them against
-// what the game can address before it writes anything.
-extern SEPtr Segs, LastSeg;
-extern int32_t NumSegs;
-extern SSPtr SSectors, LastSSector;
-extern int32_t NumSSectors;
-extern NPtr Nodes;
-extern int32_t NumNodes;
-
-// The Vertices of a build: a copy of the level's, taken when the build
-// starts, then the split points it adds (numbered on from NumVertexes).  A
-// build never changes the level's own arrays; the save writes these as the
-// rebuilt level's VERTEXES.  Emptied by ForgetNodeBuild.
-extern std::vector<Vertex> BuildVertexes;
+#pragma pack(pop)
+static_assert(sizeof(Seg) == 12);
+static_assert(sizeof(SSector) == 4);
+static_assert(sizeof(Node) == 28);
 
 // Why a build stopped short (NODES_OK when it did not).
 enum NodeBuildStatus : int16_t {
     NODES_OK = 0,
     NODES_TOO_MANY_VERTEXES,  // split points would pass 32767 Vertices
     NODES_CANNOT_SPLIT,       // a picked line left one side empty
+    NODES_BAD_VERTEX,         // a LineDef names a Vertex the level lacks
 };
-extern NodeBuildStatus NodeBuildError;
 
 // The highest seg, subsector and node counts that the game addresses
 // (their numbers are read as 15-bit values).
@@ -74,44 +57,44 @@ constexpr int32_t MAX_GAME_SEGS = 32768;
 constexpr int32_t MAX_GAME_SSECTORS = 32768;
 constexpr int32_t MAX_GAME_NODES = 32768;
 
-// Builds the initial seg list from the LineDefs (one seg per existing side,
-// in LineDef order), copies the level's Vertices into BuildVertexes and
-// resets the builder's state for a new build.
-SEPtr BuildInitialSegList();
+struct NodeBuildOptions {
+    int16_t splitFactor = 8;  // the cost of one split seg
+    int threads = 2;          // threads that evaluate partition candidates, 1 or 2
+                              // (the pick is the same either way)
+    // 1: count without the processor's wide vector instructions even where
+    // it has them (the result is the same; for tests).
+    Bool portable = 0;
+    // 1: keep the plain tree even where it puts a region in the wrong
+    // Sector (for tests of the plain algorithm).
+    Bool plain = 0;
+    // The meter, called as subsectors are made: the fraction of the work
+    // done (segs placed against SideDefs plus split points).
+    std::function<void(double fraction)> progress;
+};
 
-Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist);
-SEPtr FindNodeLine(SEPtr seglist);
-Bool ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2);
-void StoreInSegList(SEPtr seg, SEPtr *seglist, SEPtr *slistend);
-void ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy);
-int16_t CreateSSector(SEPtr seglist);
-void SaveNodes(std::FILE *file, NPtr node);
-void ForgetNodes(NPtr node);
-void ShowProgress(int objtype);
+// What a build gives: the Vertices (the level's, then the split points,
+// numbered on from them), the three lumps' records in lump order, and what
+// the save needs to know.  The counts are the vectors' sizes; they may pass
+// what the lump fields and the game can address (the save checks).
+struct NodeBuild {
+    NodeBuildStatus status = NODES_OK;
+    // 0 when the whole level forms one subsector (no node at all).
+    Bool divided = 0;
+    std::vector<Vertex> vertexes;
+    std::vector<Seg> segs;
+    std::vector<SSector> ssectors;
+    std::vector<Node> nodes;  // in post-order: the root is the last
+    // How often a pick was the same seg as the pick before (a split moved
+    // one of its sublist's segs across it; the build goes on).
+    int32_t repeatedPicks = 0;
+};
 
-// Runs a whole build on the level in memory: the initial seg list, then
-// CreateNodes on it.  Deep trees are built on a stack of their own, so no
-// level can overflow the caller's.  Returns CreateNodes's result; on a
-// failed build (NodeBuildError set) the partial output is released.
-Bool BuildNodes();
-// Releases the seg and subsector lists, the tree and BuildVertexes, and
-// zeroes the counts.
-void ForgetNodeBuild();
+// Builds the nodes of the level.  On a failed build (status set) the
+// vectors are empty.  The level is only read, and only while the build
+// starts: what the build needs of it is copied first.
+NodeBuild BuildNodes(const LevelView &level, const NodeBuildOptions &options = NodeBuildOptions());
 
-// How often this build picked the same seg as the pick before (a split
-// moved one of its sublist's segs across it; the build goes on).
-extern int32_t NodeRepeatedPicks;
-
-// Where the builder's meter goes: the save's progress panel sets this (it
-// draws the meter for KIND_SSECTOR); null draws nothing.
-extern void (*NodeProgressHook)(int objtype, double fraction);
-
-// How many worker threads evaluate partition candidates (1 or 2; the pick
-// is the same either way).
-extern int NodeBuilderThreads;
-// 1: count without the processor's wide vector instructions even where it
-// has them (the result is the same; for tests).
-extern Bool NodeBuilderPortable;
-// 1: keep the plain tree even where it puts a region in the wrong Sector
-// (for tests of the plain algorithm).
-extern Bool NodeBuilderPlain;
+// The intersection of the lines of two segs (s1-e1 and s2-e2), truncated
+// toward zero to 16 bits, in *x, *y; false when they are parallel or the
+// point lies within 7 units (in both coordinates) of an end of either seg.
+Bool ComputeIntersection(int16_t *x, int16_t *y, Vertex s1, Vertex e1, Vertex s2, Vertex e2);

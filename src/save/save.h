@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,13 +41,32 @@ struct SaveReport {
     char error[600] = "";      // why the file could not be written, if so
 };
 
-// Progress of a save: a phase title in a colour, and the meter (0..1).
-// Both may be null (no screen).
+// Where a save shows its progress: a phase title in a colour, the meter
+// (0..1), and the node builder's meter.  Each may be empty (no screen).
 struct SaveProgress {
-    void (*phase)(const char *title, int color) = nullptr;
-    void (*meter)(double fraction) = nullptr;
+    std::function<void(const char *title, int color)> phase;
+    std::function<void(double fraction)> meter;
+    std::function<void(double fraction)> nodes;
+
+    void Phase(const char *title, int color) const
+    {
+        if (phase)
+            phase(title, color);
+    }
+    void Meter(double fraction) const
+    {
+        if (meter)
+            meter(fraction);
+    }
 };
-extern SaveProgress SaveProgressHooks;
+
+// How a save is carried out beyond the level itself: the node builder's
+// threads (1 or 2; its split factor is the option SplitFactor) and where
+// the progress goes.
+struct SaveOptions {
+    int threads = 2;
+    SaveProgress progress;
+};
 
 // ---------------------------------------------------------------- REJECT
 // Bytes of the REJECT lump for n Sectors: (n * n + 7) / 8.
@@ -61,8 +81,8 @@ struct BlockMap {
 };
 
 // The BLOCKMAP grid and lists of the LineDefs in memory, from the map
-// bounds MapMinX..MapMaxY.
-void ComputeBlockMap(BlockMap *bm);
+// bounds MapMinX..MapMaxY; the meter moves as the LineDefs are placed.
+void ComputeBlockMap(BlockMap *bm, const std::function<void(double fraction)> &meter = nullptr);
 // Lays the lump out as 16-bit words: header, offsets, then each block's list
 // (0, LineDefs, -1).  Each block gets its own copy while every offset fits
 // in the game's signed 16-bit word; otherwise identical lists share one copy
@@ -91,10 +111,10 @@ Bool LevelLacksNodes();
 // names are another level's).  VERTEXES is written from memory when
 // MadeMapChanges is set (and always with a rebuild: then the node builder's
 // Vertices, its split points after the level's).  The level in memory is
-// left as it was.  False when writing (or reading a lump to copy) failed:
-// report->error says why.
+// left as it was.  Progress goes to options.progress.  False when writing
+// (or reading a lump to copy) failed: report->error says why.
 Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
-                     Bool copybsp = 1);
+                     Bool copybsp = 1, const SaveOptions &options = SaveOptions());
 
 // Writes the level into the new PWAD outfile: the marker and the ten lumps.
 // The data goes to a temporary file beside outfile that replaces it only
@@ -103,4 +123,5 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
 // at outfile is kept under that name (CommitReplacementFile: *keptas is
 // where it went; when that is not backup, report->error says why).
 Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp = 1,
-                    const char *backup = nullptr, std::string *keptas = nullptr);
+                    const char *backup = nullptr, std::string *keptas = nullptr,
+                    const SaveOptions &options = SaveOptions());

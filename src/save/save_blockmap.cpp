@@ -6,8 +6,6 @@
 #include "level/swapmem.h"
 #include "save/save.h"
 
-SaveProgress SaveProgressHooks;
-
 int32_t RejectSize(int32_t numsectors)
 {
     return static_cast<int32_t>((static_cast<int64_t>(numsectors) * numsectors + 7) / 8);
@@ -39,19 +37,17 @@ int32_t FloorDiv(int32_t a, int32_t b)
     return q;
 }
 
-void Meter(double fraction)
-{
-    if (SaveProgressHooks.meter)
-        SaveProgressHooks.meter(fraction);
-}
-
 } // namespace
 
 // A LineDef can only touch the blocks that its bounding box overlaps (the
 // crossing points of the inside test lie on the LineDef), so only those
 // blocks are tested; the lists are the same as testing every block.
-void ComputeBlockMap(BlockMap *bm)
+void ComputeBlockMap(BlockMap *bm, const std::function<void(double fraction)> &meter)
 {
+    auto Meter = [&meter](double fraction) {
+        if (meter)
+            meter(fraction);
+    };
     ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     bm->xorigin = (MapMinX / 8 - 8) * 8;
     bm->yorigin = (MapMinY / 8 - 8) * 8;

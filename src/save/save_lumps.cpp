@@ -1,5 +1,5 @@
 // The file-writing core of a save: the ten lumps of the level, and the PWAD
-// that holds them.  No screen is needed; progress goes to SaveProgressHooks.
+// that holds them.  No screen is needed; progress goes where the caller says.
 // Every write and every read of a lump to copy is checked: a failure ends
 // the save with a report, never the program.
 #include <cerrno>
@@ -11,23 +11,13 @@
 #include <vector>
 
 #include "core/memory.h"
+#include "core/options.h"
+#include "level/level_view.h"
 #include "level/swapmem.h"
 #include "nodes/nodes.h"
 #include "save/save.h"
 
 namespace {
-
-void Phase(const char *title, int color)
-{
-    if (SaveProgressHooks.phase)
-        SaveProgressHooks.phase(title, color);
-}
-
-void Meter(double fraction)
-{
-    if (SaveProgressHooks.meter)
-        SaveProgressHooks.meter(fraction);
-}
 
 void Put16(std::vector<uint8_t> &buf, int32_t v)
 {
@@ -146,86 +136,72 @@ private:
     const char *why_ = "";
 };
 
-// The NODES lump laid out in memory by SaveNodes, so that it is written and
-// checked like the other lumps.  NumNodes counts the nodes written.
-std::vector<uint8_t> NodesLump()
-{
-    std::vector<uint8_t> bytes;
-    NumNodes = 0;
-    if (!Nodes)
-        return bytes;
-    char *data = nullptr;
-    size_t size = 0;
-    std::FILE *mem = open_memstream(&data, &size);
-    if (!mem)
-        ProgError("out of memory (cannot lay out the NODES lump)");
-    SaveNodes(mem, Nodes);
-    std::fclose(mem);
-    bytes.assign(data, data + size);
-    std::free(data);
-    return bytes;
-}
-
 void AppendMessage(SaveReport *report, const char *text)
 {
     const size_t used = std::strlen(report->message);
     std::snprintf(report->message + used, sizeof report->message - used, "%s%s", used ? " " : "", text);
 }
 
-// Builds the node tree.  True when SEGS, SSECTORS and NODES can be written;
-// otherwise the build is released and the reason recorded in the report.
-bool RebuildNodes(SaveReport *report)
+// Builds the node tree into *build.  True when SEGS, SSECTORS and NODES can
+// be written; otherwise the reason is recorded in the report.
+bool RebuildNodes(SaveReport *report, const SaveOptions &opts, NodeBuild *build)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    SEPtr list = BuildInitialSegList();
+    const LevelView level = ViewOfLevelArrays();
     int32_t count = 0;
-    for (SEPtr s = list; s; s = s->next)
-        count++;
+    for (const LineDef &ld : level.linedefs)
+        count += (ld.sidedef1 >= 0) + (ld.sidedef2 >= 0);
     LogMessage(": Starting Nodes builder...\n");
     LogMessage("\tNumber of Vertices: %d\n", NumVertexes);
     LogMessage("\tNumber of Segs:     %d\n", count);
-    Phase("Rebuilding the NODES...", 4);
-    ObjectsNeeded(KIND_VERTEX, 0);
-    int16_t ssector = 0;
-    const Bool divided = CreateNodes(&Nodes, &ssector, list);
+    opts.progress.Phase("Rebuilding the NODES...", 4);
+    NodeBuildOptions options;
+    options.splitFactor = SplitFactor;
+    options.threads = opts.threads;
+    options.progress = opts.progress.nodes;
+    *build = BuildNodes(level, options);
 
     char text[200];
-    if (NodeBuildError == NODES_TOO_MANY_VERTEXES) {
+    const int32_t numsegs = static_cast<int32_t>(build->segs.size());
+    const int32_t numssectors = static_cast<int32_t>(build->ssectors.size());
+    const int32_t numnodes = static_cast<int32_t>(build->nodes.size());
+    if (build->status == NODES_TOO_MANY_VERTEXES) {
         report->limits |= LIMIT_VERTEXES;
         AppendMessage(report, "The node builder's split points would pass 32767 Vertices.");
-    } else if (NodeBuildError == NODES_CANNOT_SPLIT) {
+    } else if (build->status == NODES_CANNOT_SPLIT) {
         report->limits |= LIMIT_BUILDER;
         AppendMessage(report, "The node builder could not divide the level (its coordinates lie more "
                               "than 32767 units apart).");
+    } else if (build->status == NODES_BAD_VERTEX) {
+        report->limits |= LIMIT_BUILDER;
+        AppendMessage(report, "A LineDef names a Vertex that the level does not have.");
     } else {
-        const int32_t nodes = divided ? NumSSectors - 1 : 0;
-        if (NumSegs > MAX_GAME_SEGS) {
+        if (numsegs > MAX_GAME_SEGS) {
             report->limits |= LIMIT_SEGS;
-            std::snprintf(text, sizeof text, "The level needs %d segs; the game addresses at most %d.",
-                          NumSegs, MAX_GAME_SEGS);
+            std::snprintf(text, sizeof text, "The level needs %d segs; the game addresses at most %d.", numsegs,
+                          MAX_GAME_SEGS);
             AppendMessage(report, text);
         }
-        if (NumSSectors > MAX_GAME_SSECTORS) {
+        if (numssectors > MAX_GAME_SSECTORS) {
             report->limits |= LIMIT_SSECTORS;
             std::snprintf(text, sizeof text, "The level needs %d subsectors; the game addresses at most %d.",
-                          NumSSectors, MAX_GAME_SSECTORS);
+                          numssectors, MAX_GAME_SSECTORS);
             AppendMessage(report, text);
         }
-        if (nodes > MAX_GAME_NODES) {
+        if (numnodes > MAX_GAME_NODES) {
             report->limits |= LIMIT_NODES;
-            std::snprintf(text, sizeof text, "The level needs %d nodes; the game addresses at most %d.", nodes,
+            std::snprintf(text, sizeof text, "The level needs %d nodes; the game addresses at most %d.", numnodes,
                           MAX_GAME_NODES);
             AppendMessage(report, text);
         }
     }
     if (report->limits) {
         AppendMessage(report, "SEGS, SSECTORS and NODES were written empty.");
-        ForgetNodeBuild();
-        Meter(1.0);
+        *build = NodeBuild();
+        opts.progress.Meter(1.0);
         return false;
     }
     // A level that forms one subsector is signalled before the meter fills.
-    if (!divided) {
+    if (!build->divided) {
         report->singleSubsector = 1;
         Beep();
         Beep();
@@ -235,12 +211,12 @@ bool RebuildNodes(SaveReport *report)
         Beep();
         Beep();
     }
-    Meter(1.0);
+    opts.progress.Meter(1.0);
     LogMessage(": Nodes created OK.\n");
-    LogMessage("\tNumber of Vertices: %d\n", static_cast<int>(BuildVertexes.size()));
+    LogMessage("\tNumber of Vertices: %d\n", static_cast<int>(build->vertexes.size()));
     LogMessage("\tNumber of SideDefs: %d\n", NumSideDefs);
-    LogMessage("\tNumber of Segs:     %d\n", NumSegs);
-    LogMessage("\tNumber of SSectors: %d\n", NumSSectors);
+    LogMessage("\tNumber of Segs:     %d\n", numsegs);
+    LogMessage("\tNumber of SSectors: %d\n", numssectors);
     return true;
 }
 
@@ -271,31 +247,6 @@ bool CheckLoadable(SaveReport *report)
     return false;
 }
 
-void WriteSegsLump(LumpWriter &out)
-{
-    std::vector<uint8_t> buf;
-    buf.reserve(static_cast<size_t>(NumSegs) * 12);
-    for (SEPtr s = Segs; s; s = s->next) {
-        Put16(buf, s->start);
-        Put16(buf, s->end);
-        Put16(buf, s->angle);
-        Put16(buf, s->linedef);
-        Put16(buf, s->flip);
-        Put16(buf, s->dist);
-    }
-    out.Write(4, buf.data(), static_cast<int64_t>(buf.size()));
-}
-
-void WriteSSectorsLump(LumpWriter &out)
-{
-    std::vector<uint8_t> buf;
-    for (SSPtr s = SSectors; s; s = s->next) {
-        Put16(buf, s->num);
-        Put16(buf, s->first);
-    }
-    out.Write(5, buf.data(), static_cast<int64_t>(buf.size()));
-}
-
 } // namespace
 
 Bool LevelVertexesRenumbered()
@@ -316,8 +267,9 @@ Bool LevelLacksNodes()
 }
 
 Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
-                     Bool copybsp)
+                     Bool copybsp, const SaveOptions &options)
 {
+    const SaveProgress &progress = options.progress;
     LumpWriter out(file, pos, dir);
     // Lump k as Level has it, or empty when that is another level's.
     auto copy = [&](int k) {
@@ -332,9 +284,10 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
 
     ComputeMapBounds();
     bool nodes = false;
+    NodeBuild build;
     const bool loadable = CheckLoadable(report);
     if (rebuild && loadable)
-        nodes = RebuildNodes(report);
+        nodes = RebuildNodes(report, options, &build);
 
     ObjectsNeeded(KIND_LINEDEF, 0);
     out.Write(1, LineDefs, static_cast<int64_t>(NumLineDefs) * sizeof(LineDef));
@@ -343,7 +296,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     // Rebuilt segs name the node builder's Vertices: the level's as numbered
     // in memory (the loader dropped unused ones), then the split points.
     if (nodes) {
-        out.Write(3, BuildVertexes.data(), static_cast<int64_t>(BuildVertexes.size()) * sizeof(Vertex));
+        out.Write(3, build.vertexes.data(), static_cast<int64_t>(build.vertexes.size()) * sizeof(Vertex));
     } else if (MadeMapChanges || rebuild || !copybsp || LevelVertexesRenumbered()) {
         ObjectsNeeded(KIND_VERTEX, 0);
         out.Write(3, Vertexes, static_cast<int64_t>(NumVertexes) * sizeof(Vertex));
@@ -354,21 +307,17 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     report->numVertexes = static_cast<int32_t>(dir[3].size / sizeof(Vertex));
 
     if (rebuild) {
+        // The records lie in memory as the lumps hold them.
+        out.Write(4, build.segs.data(), static_cast<int64_t>(build.segs.size()) * sizeof(Seg));
+        out.Write(5, build.ssectors.data(), static_cast<int64_t>(build.ssectors.size()) * sizeof(SSector));
+        out.Write(6, build.nodes.data(), static_cast<int64_t>(build.nodes.size()) * sizeof(Node));
         if (nodes) {
-            WriteSegsLump(out);
-            WriteSSectorsLump(out);
-            const std::vector<uint8_t> nodeslump = NodesLump();
-            out.Write(6, nodeslump.data(), static_cast<int64_t>(nodeslump.size()));
-            report->numSegs = NumSegs;
-            report->numSSectors = NumSSectors;
-            report->numNodes = NumNodes;
+            report->numSegs = static_cast<int32_t>(build.segs.size());
+            report->numSSectors = static_cast<int32_t>(build.ssectors.size());
+            report->numNodes = static_cast<int32_t>(build.nodes.size());
             report->rebuilt = 1;
-        } else {
-            out.Write(4, nullptr, 0);
-            out.Write(5, nullptr, 0);
-            out.Write(6, nullptr, 0);
         }
-        ForgetNodeBuild();
+        build = NodeBuild();
     } else {
         ObjectsNeeded(0);
         copy(4);
@@ -380,14 +329,14 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     out.Write(7, Sectors, static_cast<int64_t>(NumSectors) * sizeof(Sector));
 
     if (rebuild) {
-        Phase("Rebuilding the REJECT data...", 15);
-        Meter(0.0);
+        progress.Phase("Rebuilding the REJECT data...", 15);
+        progress.Meter(0.0);
         const int32_t size = RejectSize(NumSectors);
         void *reject = GetFarMemory(size > 0 ? static_cast<size_t>(size) : 1);
         std::memset(reject, 0, size > 0 ? static_cast<size_t>(size) : 1);
         for (int32_t i = 0; i < NumSectors; i += 64)
-            Meter(static_cast<double>(i) / NumSectors);
-        Meter(1.0);
+            progress.Meter(static_cast<double>(i) / NumSectors);
+        progress.Meter(1.0);
         out.Write(8, reject, size);
         FreeFarMemory(reject);
     } else {
@@ -397,10 +346,10 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     report->rejectSize = dir[8].size;
 
     if (rebuild) {
-        Phase("Rebuilding the BLOCKMAP...", 14);
-        Meter(0.0);
+        progress.Phase("Rebuilding the BLOCKMAP...", 14);
+        progress.Meter(0.0);
         BlockMap bm;
-        ComputeBlockMap(&bm);
+        ComputeBlockMap(&bm, progress.meter);
         std::vector<uint16_t> words;
         uint16_t limit = 0;
         if (LayOutBlockMap(bm, &words, &report->blockmapShared, &limit)) {
@@ -420,14 +369,13 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
             AppendMessage(report, "BLOCKMAP was written empty.");
             out.Write(9, nullptr, 0);
         }
-        Meter(1.0);
+        progress.Meter(1.0);
     } else {
         ObjectsNeeded(0);
         copy(9);
     }
     report->blockmapSize = dir[9].size;
 
-    NumSegs = NumSSectors = NumNodes = 0;
     ObjectsNeeded(0);
     if (out.Failed()) {
         std::snprintf(report->error, sizeof report->error, "%s", out.Why());
@@ -437,7 +385,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
 }
 
 Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp, const char *backup,
-                    std::string *keptas)
+                    std::string *keptas, const SaveOptions &options)
 {
     // The new file takes the place of outfile only once it is complete.
     std::string error;
@@ -458,7 +406,7 @@ Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool 
     dir[0].size = 0;
     if (Level)
         std::memcpy(dir[0].name, Level->dir.name, 8);
-    if (!WriteLevelLumps(file, &pos, rebuild, dir + 1, report, copybsp)) {
+    if (!WriteLevelLumps(file, &pos, rebuild, dir + 1, report, copybsp, options)) {
         DiscardReplacementFile(file);
         return 0;
     }

@@ -18,7 +18,7 @@
 #include "core/options.h"
 #include "level/game.h"
 #include "level/levels.h"
-#include "nodes/nodes.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "save/save.h"
 #include "wad/wads.h"
@@ -163,6 +163,25 @@ void CopyEntry(std::FILE *out, WadPtr in, int32_t start, int32_t size)
 
 } // namespace
 
+// zovek-nodes never opens a window.  It carries neither the SDL backend nor
+// the PNG writer of the platform layer: these two stand in for them, so
+// that the linker leaves those (and with them SDL2, libpng and the fifty
+// libraries they load at every start) out of this program.  Whatever asks
+// for a screen gets the headless backend.
+namespace plat::detail {
+
+Backend *MakeSdlBackend()
+{
+    return HeadlessBackend();
+}
+
+bool WritePNG(const char *, const uint8_t *, int, int, const uint8_t[768])
+{
+    return false;
+}
+
+} // namespace plat::detail
+
 int main(int argc, char *argv[])
 {
     // A batch tool does not beep (the editor's save, built on the same
@@ -175,6 +194,7 @@ int main(int argc, char *argv[])
     std::string input, output, iwad;
     std::vector<std::string> wanted;
     bool quiet = false;
+    SaveOptions saving;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         auto value = [&](const char *what) -> std::string {
@@ -200,7 +220,7 @@ int main(int argc, char *argv[])
             const std::string v = value(a.c_str());
             if (v != "1" && v != "2")
                 UsageError("threads must be 1 or 2: %s", v.c_str());
-            NodeBuilderThreads = v[0] - '0';
+            saving.threads = v[0] - '0';
         } else if (a == "-q" || a == "--quiet") {
             quiet = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -318,6 +338,14 @@ int main(int argc, char *argv[])
     std::vector<Directory> dir;
     int failed = 0, rebuilt = 0, skipped = 0;
     const auto all = std::chrono::steady_clock::now();
+    // Entries copied as they are, gathered into runs of bytes that lie back
+    // to back in the input: one copy for each run, not for each entry.
+    int32_t runstart = 0, runsize = 0;
+    auto copyrun = [&] {
+        if (runsize > 0)
+            CopyEntry(out, in, runstart, runsize);
+        runsize = 0;
+    };
 
     for (int32_t i = 0; i < in->dirsize; i++) {
         Directory entry = in->directory[i];
@@ -340,6 +368,7 @@ int main(int argc, char *argv[])
                 own[k].dir = in->directory[i + k];
             }
             ReadLevelDataAt(own.data());
+            copyrun();
             const int16_t linedefs = NumLineDefs;
             MadeMapChanges = 1;
             Directory marker = entry;
@@ -348,7 +377,7 @@ int main(int argc, char *argv[])
             dir.push_back(marker);
             Directory lumps[10];
             SaveReport report;
-            if (!WriteLevelLumps(out, &pos, 1, lumps, &report))
+            if (!WriteLevelLumps(out, &pos, 1, lumps, &report, 1, saving))
                 ProgError("%s", report.error);
             dir.insert(dir.end(), lumps, lumps + 10);
             ForgetLevelData();
@@ -372,12 +401,18 @@ int main(int argc, char *argv[])
             ProgError("entry %s of \"%s\" lies outside the file", ShownName(entry.name).c_str(), input.c_str());
         if (static_cast<int64_t>(pos) + entry.size > INT32_MAX)
             ProgError("\"%s\" would pass the 2 GB limit of a WAD file", output.c_str());
-        if (entry.size > 0)
-            CopyEntry(out, in, entry.start, entry.size);
+        if (entry.size > 0) {
+            if (runsize == 0 || entry.start != runstart + runsize) {
+                copyrun();
+                runstart = entry.start;
+            }
+            runsize += entry.size;
+        }
         entry.start = pos;
         pos += entry.size;
         dir.push_back(entry);
     }
+    copyrun();
 
     if (failed) {
         plat::ConsolePrintf("zovek-nodes: nothing written: %d level%s pass%s the game's limits\n", failed,

@@ -18,7 +18,6 @@
 #include "core/core.h"
 #include "core/options.h"
 #include "level/levels.h"
-#include "nodes/nodes.h"
 #include "save/save.h"
 #include "wad/wads.h"
 
@@ -74,18 +73,19 @@ void LoadAndRebuildLevels()
             int32_t pos = 12;
             Directory dir[10];
             SaveReport report;
-            if (!WriteLevelLumps(Null, &pos, 1, dir, &report))
+            SaveOptions options;
+            options.threads = 1;
+            if (!WriteLevelLumps(Null, &pos, 1, dir, &report, 1, options))
                 std::abort();  // nothing can fail writing to /dev/null
             // A level saved without a word about limits is one the game can
             // load: it has segs, and the level in memory is as it was.
             if (report.limits == 0 && (report.rebuilt != 1 || report.numSegs < 1 || report.numSSectors < 1))
                 std::abort();
-            if (NumVertexes != vertexes || NumSegs != 0 || Nodes != nullptr)
+            if (NumVertexes != vertexes)
                 std::abort();
         } catch (const FatalExit &) {
             // The fatal error's clean-ups have closed the WAD files and
             // released the level: the master directory is gone.
-            ForgetNodeBuild();
             Level = nullptr;
             return;
         }
@@ -116,7 +116,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     ProgErrorExitHook = ThrowOnExit;
     Quieter = 1;
     Quiet = 1;
-    NodeBuilderThreads = 1;
     return 0;
 }
 

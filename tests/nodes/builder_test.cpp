@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -21,14 +23,7 @@ namespace {
 
 class BuilderTest : public ::testing::Test {
 protected:
-    void SetUp() override { SplitFactor = 8; }
-    void TearDown() override
-    {
-        ClearLevel();
-        NodeBuilderThreads = 2;
-        SplitFactor = 8;
-        NodeBuilderPlain = 0;
-    }
+    void TearDown() override { ClearLevel(); }
 };
 
 struct SegRec {
@@ -91,10 +86,11 @@ TEST_F(BuilderTest, CollinearSegsSortBySense)
 TEST_F(BuilderTest, CrossingLinesSplitRoundAndRepeatThePick)
 {
     MakeLevel({{101, -100}, {101, 100}, {0, -3}, {200, -3}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
-    BuiltLumps b = BuildWithBuilder();
+    const NodeBuild build = BuildNodes(ViewOfLevelArrays());
+    EXPECT_EQ(build.repeatedPicks, 1);
+    BuiltLumps b = LumpsOf(build);
     ASSERT_EQ(b.status, NODES_OK);
     EXPECT_EQ(b.divided, 1);
-    EXPECT_EQ(NodeRepeatedPicks, 1);
     ASSERT_EQ(b.vertexes.size(), 5u * 4);
     EXPECT_EQ(Get16(b.vertexes, 16), 96);
     EXPECT_EQ(Get16(b.vertexes, 18), -8);
@@ -156,9 +152,10 @@ TEST_F(BuilderTest, DiagonalCandidatePaysOneSplit)
     std::vector<Line> lines = {{0, 1, 0, 0}, {2, 3, 0, 0}, {4, 5, 0, -1}, {5, 6, 0, -1},
                                {6, 7, 0, -1}, {7, 4, 0, -1}};
     for (int factor : {8, 0}) {
-        SplitFactor = static_cast<int16_t>(factor);
+        NodeBuildOptions options;
+        options.splitFactor = static_cast<int16_t>(factor);
         MakeLevel(v, lines, 1);
-        BuiltLumps b = BuildWithBuilder();
+        BuiltLumps b = BuildWithBuilder(options);
         ASSERT_FALSE(b.nodes.empty());
         const int root = static_cast<int>(b.nodes.size() / 28 - 1);
         const bool diagonal = NodeWord(b, root, 2) != 0 && NodeWord(b, root, 3) != 0;
@@ -203,9 +200,9 @@ TEST_F(BuilderTest, ZeroLengthLineDefIsNeverAPartitionLine)
         EXPECT_GT(zeronodes(BuildWithReference()), 0) << k.what << ": the plain rule no longer picks it";
         ClearLevel();
         MakeLevel(v, lines, 2, things);
-        NodeBuilderPlain = 1;
-        EXPECT_EQ(zeronodes(BuildWithBuilder()), 0) << k.what << ", plain tree";
-        NodeBuilderPlain = 0;
+        NodeBuildOptions plain;
+        plain.plain = 1;
+        EXPECT_EQ(zeronodes(BuildWithBuilder(plain)), 0) << k.what << ", plain tree";
         ClearLevel();
         MakeLevel(v, lines, 2, things);
         const BuiltLumps b = BuildWithBuilder();
@@ -257,29 +254,14 @@ TEST(ComputeIntersectionTest, PointsAndNearEnds)
         {{0, 0}, {-300, -100}, {0, -101}, {-101, 0}, true, -75, -25}, // toward zero
     };
     for (const Case &k : cases) {
-        MakeLevel({k.a, k.b, k.c, k.d}, {}, 0);
-        BuildInitialSegList();  // the build's Vertices: the level's
-        Seg s1{}, s2{};
-        s1.start = 0;
-        s1.end = 1;
-        s2.start = 2;
-        s2.end = 3;
         int16_t x = -1, y = -1;
-        EXPECT_EQ(ComputeIntersection(&x, &y, &s1, &s2) != 0, k.splits) << k.c.x << "," << k.c.y;
+        EXPECT_EQ(ComputeIntersection(&x, &y, k.a, k.b, k.c, k.d) != 0, k.splits) << k.c.x << "," << k.c.y;
         EXPECT_EQ(x, k.x);
         EXPECT_EQ(y, k.y);
-        ClearLevel();
     }
     // Parallel lines never intersect.
-    MakeLevel({{0, 0}, {0, 100}, {10, 0}, {10, 100}}, {}, 0);
-    BuildInitialSegList();
-    Seg s1{}, s2{};
-    s1.end = 1;
-    s2.start = 2;
-    s2.end = 3;
     int16_t x, y;
-    EXPECT_EQ(ComputeIntersection(&x, &y, &s1, &s2), 0);
-    ClearLevel();
+    EXPECT_EQ(ComputeIntersection(&x, &y, {0, 0}, {0, 100}, {10, 0}, {10, 100}), 0);
 }
 
 // The plain tree against the plain reference on real levels: identical
@@ -289,14 +271,7 @@ TEST(ComputeIntersectionTest, PointsAndNearEnds)
 // level in game_view_test.cpp.)
 class ReferenceTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { NodeBuilderPlain = 1; }
-    void TearDown() override
-    {
-        ClearLevel();
-        NodeBuilderThreads = 2;
-        SplitFactor = 8;
-        NodeBuilderPlain = 0;
-    }
+    void TearDown() override { ClearLevel(); }
 };
 
 TEST_P(ReferenceTest, SameLumpsAsTheReference)
@@ -307,22 +282,21 @@ TEST_P(ReferenceTest, SameLumpsAsTheReference)
     const std::string param = GetParam();
     const size_t slash = param.find('/');
     const std::string name = param.substr(0, slash);
-    SplitFactor = static_cast<int16_t>(slash == std::string::npos ? 8 : std::stoi(param.substr(slash + 1)));
+    const int16_t factor = static_cast<int16_t>(slash == std::string::npos ? 8 : std::stoi(param.substr(slash + 1)));
     for (const RawLevel &level : ReadWadLevels(testpaths::FreedoomWad())) {
         if (level.name != name)
             continue;
         LoadRawLevel(level);
-        BuiltLumps ref = BuildWithReference();
+        BuiltLumps ref = BuildWithReference(factor);
         ASSERT_EQ(ref.status, NODES_OK);
         for (int threads : {1, 2, 0}) {
-            ClearLevel();
-            LoadRawLevel(level);
             // 0: one thread, portable counting.
-            NodeBuilderThreads = threads ? threads : 1;
-            NodeBuilderPortable = threads == 0;
-            BuiltLumps b = BuildWithBuilder();
-            NodeBuilderPortable = 0;
-            SplitFactor = static_cast<int16_t>(slash == std::string::npos ? 8 : std::stoi(param.substr(slash + 1)));
+            NodeBuildOptions options;
+            options.splitFactor = factor;
+            options.plain = 1;
+            options.threads = threads ? threads : 1;
+            options.portable = threads == 0;
+            BuiltLumps b = BuildWithBuilder(options);
             ASSERT_EQ(b.status, NODES_OK);
             EXPECT_EQ(b.divided, ref.divided);
             EXPECT_TRUE(b.vertexes == ref.vertexes) << level.name << " VERTEXES, threads " << threads;
@@ -335,8 +309,9 @@ TEST_P(ReferenceTest, SameLumpsAsTheReference)
     FAIL() << GetParam() << " not found";
 }
 
-// Memory so short that the arrays the build does not need go to the swap
-// store while it runs: the same lumps as with memory to spare.
+// The level arrays in the swap store when the save builds the nodes: the
+// view brings them back, and the lumps are the same as with the arrays in
+// memory all along.
 TEST(SwapTest, BuildWithArraysSwappedOut)
 {
     if (testpaths::FreedoomWad().empty())
@@ -346,7 +321,7 @@ TEST(SwapTest, BuildWithArraysSwappedOut)
         if (l.name == "E1M1")
             e1m1 = std::move(l);
     LoadRawLevel(e1m1);
-    const BuiltLumps free = BuildWithBuilder();
+    const BuiltLumps inmemory = BuildWithBuilder();
     ClearLevel();
 
     const std::string tmp = testpaths::MakeTempDir();
@@ -355,11 +330,11 @@ TEST(SwapTest, BuildWithArraysSwappedOut)
     setenv("TMPDIR", tmp.c_str(), 1);
     InitSwap();
     LoadRawLevel(e1m1);
-    const size_t sidedefs = static_cast<size_t>(NumSideDefs) * sizeof(SideDef);
-    SetMemoryBudget(MemoryInUse() + 60000);
-    const BuiltLumps tight = BuildWithBuilder();
-    EXPECT_EQ(SideDefs, nullptr) << "SideDefs were not swapped out (" << sidedefs << " bytes)";
-    SetMemoryBudget(0);
+    ObjectsNeeded(0);
+    FreeSomeMemory();
+    EXPECT_EQ(SideDefs, nullptr);
+    EXPECT_EQ(Vertexes, nullptr);
+    const BuiltLumps swapped = BuildWithBuilder();
     ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     ClearLevel();
     if (old)
@@ -367,14 +342,80 @@ TEST(SwapTest, BuildWithArraysSwappedOut)
     else
         unsetenv("TMPDIR");
     (void)std::system(("rm -rf '" + tmp + "'").c_str());
-    EXPECT_TRUE(tight.segs == free.segs);
-    EXPECT_TRUE(tight.ssectors == free.ssectors);
-    EXPECT_TRUE(tight.nodes == free.nodes);
-    EXPECT_TRUE(tight.vertexes == free.vertexes);
+    EXPECT_TRUE(swapped.segs == inmemory.segs);
+    EXPECT_TRUE(swapped.ssectors == inmemory.ssectors);
+    EXPECT_TRUE(swapped.nodes == inmemory.nodes);
+    EXPECT_TRUE(swapped.vertexes == inmemory.vertexes);
 }
 
-// A forked child (a death test, say) builds with two threads although the
-// helper thread that its parent started does not exist in it.
+// A build keeps its state to itself: two builds at the same time, in two
+// threads (each with its own helper thread), on two levels, give the same
+// lumps as one after the other, and each its own meter: once for every
+// subsector of its plain tree, the last time full.
+TEST(ConcurrencyTest, TwoBuildsAtOnceGiveTheLumpsOfOneAfterTheOther)
+{
+    if (testpaths::FreedoomWad().empty())
+        GTEST_SKIP() << "freedoom1.wad not installed";
+    std::vector<LevelArrays> levels;
+    for (const RawLevel &l : ReadWadLevels(testpaths::FreedoomWad()))
+        if (l.name == "E1M1" || l.name == "E1M5")
+            levels.push_back(ArraysOf(l));
+    ASSERT_EQ(levels.size(), 2u);
+    BuiltLumps alone[2], together[2];
+    std::vector<double> meter[2];
+    NodeBuildOptions options[2];
+    for (int k = 0; k < 2; k++)
+        options[k].progress = [&meter, k](double f) { meter[k].push_back(f); };
+    size_t calls[2];
+    for (int k = 0; k < 2; k++) {
+        alone[k] = LumpsOf(BuildNodes(levels[k].View(), options[k]));
+        calls[k] = meter[k].size();
+        ASSERT_GT(calls[k], 0u);
+        EXPECT_EQ(meter[k].back(), 1.0);
+        NodeBuildOptions plain;
+        plain.plain = 1;
+        EXPECT_EQ(calls[k], BuildNodes(levels[k].View(), plain).ssectors.size());
+    }
+    for (int round = 0; round < 3; round++) {
+        const size_t before[2] = {meter[0].size(), meter[1].size()};
+        std::thread other([&] { together[1] = LumpsOf(BuildNodes(levels[1].View(), options[1])); });
+        together[0] = LumpsOf(BuildNodes(levels[0].View(), options[0]));
+        other.join();
+        for (int k = 0; k < 2; k++) {
+            EXPECT_EQ(meter[k].size() - before[k], calls[k]) << "level " << k << ", round " << round;
+            EXPECT_EQ(together[k].status, NODES_OK);
+            EXPECT_FALSE(together[k].nodes.empty());
+            EXPECT_TRUE(together[k].vertexes == alone[k].vertexes) << "level " << k << ", round " << round;
+            EXPECT_TRUE(together[k].segs == alone[k].segs) << "level " << k << ", round " << round;
+            EXPECT_TRUE(together[k].ssectors == alone[k].ssectors) << "level " << k << ", round " << round;
+            EXPECT_TRUE(together[k].nodes == alone[k].nodes) << "level " << k << ", round " << round;
+        }
+    }
+}
+
+// A LineDef that names a Vertex the level lacks stops the build with a
+// status instead of reading past the Vertices.
+TEST(BadLevelTest, LineDefWithAMissingVertex)
+{
+    const std::vector<Vertex> vertexes = {{0, 0}, {0, 64}, {64, 64}};
+    std::vector<LineDef> linedefs(3);
+    const int16_t ends[3][2] = {{0, 1}, {1, 2}, {2, 3}};
+    for (int k = 0; k < 3; k++) {
+        linedefs[k].start = ends[k][0];
+        linedefs[k].end = ends[k][1];
+        linedefs[k].sidedef1 = 0;
+        linedefs[k].sidedef2 = -1;
+    }
+    const std::vector<SideDef> sidedefs(1);
+    const std::vector<Sector> sectors(1);
+    const NodeBuild b = BuildNodes({vertexes, linedefs, sidedefs, sectors});
+    EXPECT_EQ(b.status, NODES_BAD_VERTEX);
+    EXPECT_TRUE(b.segs.empty());
+    EXPECT_TRUE(b.vertexes.empty());
+}
+
+// A forked child (a death test, say) builds with two threads as its parent
+// does.
 TEST(ForkTest, BuildsInAForkedChild)
 {
     if (testpaths::FreedoomWad().empty())
@@ -383,7 +424,6 @@ TEST(ForkTest, BuildsInAForkedChild)
     for (RawLevel &l : ReadWadLevels(testpaths::FreedoomWad()))
         if (l.name == "E1M1")
             e1m1 = std::move(l);
-    NodeBuilderThreads = 2;
     LoadRawLevel(e1m1);
     const BuiltLumps parent = BuildWithBuilder();
     ClearLevel();
@@ -395,6 +435,58 @@ TEST(ForkTest, BuildsInAForkedChild)
             std::exit(child.nodes == parent.nodes ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Crowded small levels made at random on a coarse grid: many segs on one
+// line (pointing either way, overlapping, touching), crossings within a few
+// units of the ends of segs on a line, two-sided lines and diagonals.  The
+// plain tree is the reference builder's, for several split factors and
+// with and without the wide vector instructions.
+TEST(ReferenceTest, RandomCrowdedLevelsGiveTheReferenceLumps)
+{
+    std::mt19937 random(20240613);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 60; round++) {
+        std::vector<Vertex> vertexes;
+        std::vector<Line> lines;
+        const int count = pick(40, 260);
+        const int grid = pick(0, 2) == 0 ? 4 : 16;  // a fine grid puts crossings near ends
+        while (static_cast<int>(lines.size()) < count) {
+            const int16_t x = static_cast<int16_t>(pick(-24, 24) * grid), y = static_cast<int16_t>(pick(-24, 24) * grid);
+            int16_t ex = x, ey = y;
+            switch (pick(0, 3)) {
+            case 0: ex = static_cast<int16_t>(x + pick(-12, 12) * grid); break;                   // horizontal
+            case 1: ey = static_cast<int16_t>(y + pick(-12, 12) * grid); break;                   // vertical
+            default:                                                                              // any
+                ex = static_cast<int16_t>(x + pick(-12, 12) * grid);
+                ey = static_cast<int16_t>(y + pick(-12, 12) * grid);
+            }
+            if (ex == x && ey == y)
+                continue;  // (a seg of no length is never a partition line here, unlike there)
+            vertexes.push_back({x, y});
+            vertexes.push_back({ex, ey});
+            const int16_t n = static_cast<int16_t>(vertexes.size());
+            lines.push_back({static_cast<int16_t>(n - 2), static_cast<int16_t>(n - 1), static_cast<int16_t>(pick(0, 3)),
+                             static_cast<int16_t>(pick(0, 2) == 0 ? pick(0, 3) : -1)});
+        }
+        for (const int16_t factor : {int16_t{8}, int16_t{0}, int16_t{40}}) {
+            MakeLevel(vertexes, lines, 4);
+            const BuiltLumps ref = BuildWithReference(factor);
+            for (const Bool portable : {Bool{0}, Bool{1}}) {
+                NodeBuildOptions options;
+                options.splitFactor = factor;
+                options.plain = 1;
+                options.portable = portable;
+                const BuiltLumps b = BuildWithBuilder(options);
+                ASSERT_EQ(b.status, ref.status) << "round " << round;
+                EXPECT_TRUE(b.vertexes == ref.vertexes && b.segs == ref.segs && b.ssectors == ref.ssectors &&
+                            b.nodes == ref.nodes)
+                    << "round " << round << ", " << count << " lines, grid " << grid << ", split factor " << factor
+                    << (portable ? ", portable" : "");
+            }
+            ClearLevel();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, ReferenceTest,

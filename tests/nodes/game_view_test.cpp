@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
-#include "core/options.h"
 #include "sector_check.h"
 #include "support/node_levels.h"
 #include "support/paths.h"
@@ -45,12 +45,7 @@ void PrintTo(const LevelName &l, std::ostream *os)
 
 class GameViewTest : public ::testing::TestWithParam<LevelName> {
 protected:
-    void SetUp() override { SplitFactor = 8; }
-    void TearDown() override
-    {
-        ClearLevel();
-        NodeBuilderPlain = 0;
-    }
+    void TearDown() override { ClearLevel(); }
 };
 
 std::string Describe(const SectorCheck &c, const RegionCheck &r)
@@ -90,11 +85,9 @@ TEST_P(GameViewTest, EverySubsectorAndThingInItsSector)
     RecordProperty("things_not_enclosed", check.outside);
 
     // The plain tree (the one the reference builder makes: ReferenceTest).
-    ClearLevel();
-    LoadRawLevel(*level);
-    NodeBuilderPlain = 1;
-    const BuiltLumps plain = BuildWithBuilder();
-    NodeBuilderPlain = 0;
+    NodeBuildOptions options;
+    options.plain = 1;
+    const BuiltLumps plain = BuildWithBuilder(options);
     ASSERT_EQ(plain.status, NODES_OK);
     const SectorCheck plaincheck = CheckSectors(plain);
     const RegionCheck plainregions = CheckRegions(plain);
@@ -104,6 +97,18 @@ TEST_P(GameViewTest, EverySubsectorAndThingInItsSector)
     EXPECT_EQ(same, plainright) << (plainright ? "the plain tree was right, yet the output differs"
                                                : "the plain tree is wrong, yet the output is the same");
     RecordProperty("byte_equal", same ? 1 : 0);
+    if (same)
+        return;
+    // Where the output departs, a point shows why: the plain tree puts it
+    // in another Sector than the LineDefs do, and the output does not.
+    const MisplacedPoint w = FindMisplacedPoint(plain);
+    ASSERT_TRUE(w.found) << "no point found that the plain tree puts in the wrong Sector";
+    EXPECT_EQ(LocateSector(ours, w.x, w.y), w.sector) << "at (" << w.x << ", " << w.y << ")";
+    char text[160];
+    std::snprintf(text, sizeof text, "(%g, %g): Sector %d by the LineDefs, %d by the plain tree", w.x, w.y, w.sector,
+                  w.located);
+    RecordProperty("misplaced_point", text);
+    std::printf("%s %s: %s\n", want.wad == 1 ? "freedoom1" : "freedoom2", want.name.c_str(), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Freedoom, GameViewTest, ::testing::ValuesIn(AllLevels()),

@@ -109,18 +109,19 @@ private:
 
 // The Sector of the first LineDef side that a ray from the point meets, the
 // ray turned by `quarter` quarter turns from +x; -1 for none, or for two
-// sides of different Sectors met at once.
-int32_t FirstSideMet(LineGrid &grid, int64_t px, int64_t py, int quarter)
+// sides of different Sectors met at once.  Points may lie between map
+// units: on a grid of 1/64 unit every product here is exact in doubles.
+int32_t FirstSideMet(LineGrid &grid, double px, double py, int quarter)
 {
-    auto turn = [quarter](int64_t &x, int64_t &y) {
+    auto turn = [quarter](double &x, double &y) {
         for (int q = 0; q < quarter; q++) {
-            const int64_t t = x;
+            const double t = x;
             x = y;
             y = -t;
         }
     };
     // The ray as a box on the map: toward +x, +y, -x, -y.
-    const double x = static_cast<double>(px), y = static_cast<double>(py);
+    const double x = px, y = py;
     const double bx0 = quarter == 2 ? grid.MinX() : x, bx1 = quarter == 0 ? grid.MaxX() : x;
     const double by0 = quarter == 3 ? grid.MinY() : y, by1 = quarter == 1 ? grid.MaxY() : y;
     turn(px, py);
@@ -129,15 +130,14 @@ int32_t FirstSideMet(LineGrid &grid, int64_t px, int64_t py, int quarter)
     bool clash = false;
     grid.ForEachNear(bx0, by0, bx1, by1, [&](int32_t n) {
         const LineDef &ld = LineDefs[n];
-        int64_t x1 = Vertexes[ld.start].x, y1 = Vertexes[ld.start].y;
-        int64_t x2 = Vertexes[ld.end].x, y2 = Vertexes[ld.end].y;
+        double x1 = Vertexes[ld.start].x, y1 = Vertexes[ld.start].y;
+        double x2 = Vertexes[ld.end].x, y2 = Vertexes[ld.end].y;
         turn(x1, y1);
         turn(x2, y2);
         if ((y1 > py) == (y2 > py))
             return;
-        const double cx = static_cast<double>(x1) + static_cast<double>(py - y1) * static_cast<double>(x2 - x1) /
-                                                        static_cast<double>(y2 - y1);
-        if (cx <= static_cast<double>(px))
+        const double cx = x1 + (py - y1) * (x2 - x1) / (y2 - y1);
+        if (cx <= px)
             return;
         const bool front = (px - x1) * (y2 - y1) - (py - y1) * (x2 - x1) > 0;
         const int32_t here = SectorOfSide(n, front ? 0 : 1);
@@ -157,13 +157,13 @@ int32_t FirstSideMet(LineGrid &grid, int64_t px, int64_t py, int quarter)
 // directions (so that a Sector drawn inside another, with its own lines
 // facing it on both sides, counts as the inner one).  -1 when the rays
 // disagree or meet no side, -2 when the point lies on a LineDef.
-int32_t SectorOfPoint(LineGrid &grid, int32_t px, int32_t py)
+int32_t SectorOfPoint(LineGrid &grid, double px, double py)
 {
     bool online = false;
     grid.ForEachNear(px, py, px, py, [&](int32_t n) {
         const LineDef &ld = LineDefs[n];
-        const int64_t x1 = Vertexes[ld.start].x, y1 = Vertexes[ld.start].y;
-        const int64_t x2 = Vertexes[ld.end].x, y2 = Vertexes[ld.end].y;
+        const double x1 = Vertexes[ld.start].x, y1 = Vertexes[ld.start].y;
+        const double x2 = Vertexes[ld.end].x, y2 = Vertexes[ld.end].y;
         online = online || ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1) == 0 && std::min(x1, x2) <= px &&
                             px <= std::max(x1, x2) && std::min(y1, y2) <= py && py <= std::max(y1, y2));
     });
@@ -174,6 +174,53 @@ int32_t SectorOfPoint(LineGrid &grid, int32_t px, int32_t py)
         if (FirstSideMet(grid, px, py, quarter) != sector)
             return -1;
     return sector;
+}
+
+std::vector<GameNode> NodesOf(const BuiltLumps &b)
+{
+    std::vector<GameNode> nodes;
+    for (size_t o = 0; o + 28 <= b.nodes.size(); o += 28)
+        nodes.push_back(GameNode{Get16(b.nodes, o), Get16(b.nodes, o + 2), Get16(b.nodes, o + 4),
+                                 Get16(b.nodes, o + 6), {static_cast<uint16_t>(Get16(b.nodes, o + 24)),
+                                                         static_cast<uint16_t>(Get16(b.nodes, o + 26))}});
+    return nodes;
+}
+
+// The Sector of each subsector, from its first seg as the game takes it.
+std::vector<int32_t> SubsectorSectors(const BuiltLumps &b)
+{
+    std::vector<int32_t> sectorof;
+    for (size_t o = 0; o + 4 <= b.ssectors.size(); o += 4) {
+        const size_t s = static_cast<size_t>(static_cast<uint16_t>(Get16(b.ssectors, o + 2))) * 12;
+        sectorof.push_back(s + 12 <= b.segs.size() ? SectorOfSide(Get16(b.segs, s + 6), Get16(b.segs, s + 8)) : -1);
+    }
+    return sectorof;
+}
+
+// The Sector that the engine's walk from the root (the last node) finds
+// for a point given in its fixed point (16.16); -1 for a broken tree.  With
+// `exact`, also -1 when the engine's side test, which drops the low bits of
+// its products, takes another side of a node's line than the point lies on
+// (within about a unit of the line): there the tree is not at fault.
+int32_t LocatedSector(const std::vector<GameNode> &nodes, const std::vector<int32_t> &sectorof, int32_t fx,
+                      int32_t fy, bool exact = false)
+{
+    int32_t child = nodes.empty() ? 0x8000 : static_cast<int32_t>(nodes.size() - 1);
+    for (size_t steps = 0; !(child & 0x8000) && steps <= nodes.size(); steps++) {
+        if (static_cast<size_t>(child) >= nodes.size())
+            break;
+        const GameNode &n = nodes[static_cast<size_t>(child)];
+        const int side = PointOnSide(fx, fy, n);
+        if (exact) {
+            const int64_t v = (static_cast<int64_t>(fx) - int64_t{n.x} * 65536) * n.dy -
+                              (static_cast<int64_t>(fy) - int64_t{n.y} * 65536) * n.dx;
+            if (v == 0 || (v > 0) != (side == 0))
+                return -1;
+        }
+        child = n.child[side];
+    }
+    const size_t ss = static_cast<size_t>(child & 0x7FFF);
+    return (child & 0x8000) && ss < sectorof.size() ? sectorof[ss] : -1;
 }
 
 } // namespace
@@ -210,11 +257,7 @@ SectorCheck CheckSectors(const BuiltLumps &b)
         }
     }
 
-    std::vector<GameNode> nodes;
-    for (size_t o = 0; o + 28 <= b.nodes.size(); o += 28)
-        nodes.push_back(GameNode{Get16(b.nodes, o), Get16(b.nodes, o + 2), Get16(b.nodes, o + 4),
-                                 Get16(b.nodes, o + 6), {static_cast<uint16_t>(Get16(b.nodes, o + 24)),
-                                                         static_cast<uint16_t>(Get16(b.nodes, o + 26))}});
+    const std::vector<GameNode> nodes = NodesOf(b);
     LineGrid grid;
     for (int32_t t = 0; t < NumThings; t++) {
         const Thing &th = Things[t];
@@ -228,16 +271,7 @@ SectorCheck CheckSectors(const BuiltLumps &b)
             continue;
         }
         r.things++;
-        // The engine's walk from the root (the last node) to a subsector.
-        int32_t child = nodes.empty() ? 0x8000 : static_cast<int32_t>(nodes.size() - 1);
-        for (size_t steps = 0; !(child & 0x8000) && steps <= nodes.size(); steps++) {
-            if (static_cast<size_t>(child) >= nodes.size())
-                break;
-            const GameNode &n = nodes[static_cast<size_t>(child)];
-            child = n.child[PointOnSide(th.xpos * 65536, th.ypos * 65536, n)];
-        }
-        const size_t ss = static_cast<size_t>(child & 0x7FFF);
-        const int32_t got = (child & 0x8000) && ss < sectorof.size() ? sectorof[ss] : -1;
+        const int32_t got = LocatedSector(nodes, sectorof, th.xpos * 65536, th.ypos * 65536);
         if (got != want) {
             r.misplaced++;
             char text[128];
@@ -288,18 +322,17 @@ std::vector<Point> Clip(const std::vector<Point> &poly, const GameNode &n, bool 
     return out;
 }
 
-// How deep the segment a-b reaches into the convex polygon: the greatest
-// distance from its edges of a point of the segment inside it (0 when the
-// segment misses the inside).
-double DepthIn(const std::vector<Point> &poly, Point a, Point b)
+// The part of the segment a-b inside the convex polygon, as [t0, t1] along
+// it; false when it misses the inside.
+bool InsidePart(const std::vector<Point> &poly, Point a, Point b, double *t0, double *t1)
 {
     double area = 0;
     for (size_t i = 0; i < poly.size(); i++) {
         const Point p = poly[i], q = poly[(i + 1) % poly.size()];
         area += p.x * q.y - q.x * p.y;
     }
-    // The part of a-b inside: t in [t0, t1].
-    double t0 = 0, t1 = 1;
+    *t0 = 0;
+    *t1 = 1;
     for (size_t i = 0; i < poly.size(); i++) {
         const Point p = poly[i], q = poly[(i + 1) % poly.size()];
         auto inside = [&](Point z) {
@@ -308,13 +341,22 @@ double DepthIn(const std::vector<Point> &poly, Point a, Point b)
         };
         const double fa = inside(a), fb = inside(b);
         if (fa < 0 && fb < 0)
-            return 0;
+            return false;
         if (fa < 0)
-            t0 = std::max(t0, fa / (fa - fb));
+            *t0 = std::max(*t0, fa / (fa - fb));
         else if (fb < 0)
-            t1 = std::min(t1, fa / (fa - fb));
+            *t1 = std::min(*t1, fa / (fa - fb));
     }
-    if (t1 <= t0)
+    return *t1 > *t0;
+}
+
+// How deep the segment a-b reaches into the convex polygon: the greatest
+// distance from its edges of a point of the segment inside it (0 when the
+// segment misses the inside).
+double DepthIn(const std::vector<Point> &poly, Point a, Point b)
+{
+    double t0, t1;
+    if (!InsidePart(poly, a, b, &t0, &t1))
         return 0;
     // The distance to the edges is concave along the segment: the greatest
     // is found by narrowing in on it.
@@ -339,22 +381,15 @@ double DepthIn(const std::vector<Point> &poly, Point a, Point b)
     return depth(t0);
 }
 
-} // namespace
-
-RegionCheck CheckRegions(const BuiltLumps &b)
+// Calls f(n, a, c, sector, region, ss) for every LineDef n (from a to c)
+// with a side of another Sector than subsector ss's (`sector`) whose box
+// meets the box of the subsector's region (the part of the map the tree
+// leads there, within the map's bounds widened by 64).
+template <typename F>
+void ForEachForeignLineDef(const BuiltLumps &b, LineGrid &grid, F f)
 {
-    RegionCheck r;
-    std::vector<GameNode> nodes;
-    for (size_t o = 0; o + 28 <= b.nodes.size(); o += 28)
-        nodes.push_back(GameNode{Get16(b.nodes, o), Get16(b.nodes, o + 2), Get16(b.nodes, o + 4),
-                                 Get16(b.nodes, o + 6), {static_cast<uint16_t>(Get16(b.nodes, o + 24)),
-                                                         static_cast<uint16_t>(Get16(b.nodes, o + 26))}});
-    std::vector<int32_t> sectorof;
-    for (size_t o = 0; o + 4 <= b.ssectors.size(); o += 4) {
-        const size_t s = static_cast<size_t>(static_cast<uint16_t>(Get16(b.ssectors, o + 2))) * 12;
-        sectorof.push_back(s + 12 <= b.segs.size() ? SectorOfSide(Get16(b.segs, s + 6), Get16(b.segs, s + 8)) : -1);
-    }
-    LineGrid grid;
+    const std::vector<GameNode> nodes = NodesOf(b);
+    const std::vector<int32_t> sectorof = SubsectorSectors(b);
     const double x0 = grid.MinX(), y0 = grid.MinY(), x1 = grid.MaxX(), y1 = grid.MaxY();
     struct Frame {
         int32_t child;
@@ -364,48 +399,119 @@ RegionCheck CheckRegions(const BuiltLumps &b)
     stack.push_back({nodes.empty() ? 0x8000 : static_cast<int32_t>(nodes.size() - 1),
                      {{x0 - 64, y0 - 64}, {x0 - 64, y1 + 64}, {x1 + 64, y1 + 64}, {x1 + 64, y0 - 64}}});
     while (!stack.empty()) {
-        Frame f = std::move(stack.back());
+        Frame fr = std::move(stack.back());
         stack.pop_back();
-        if (f.region.size() < 3)
+        if (fr.region.size() < 3)
             continue;
-        if (!(f.child & 0x8000)) {
-            if (static_cast<size_t>(f.child) >= nodes.size())
+        if (!(fr.child & 0x8000)) {
+            if (static_cast<size_t>(fr.child) >= nodes.size())
                 continue;
-            const GameNode &n = nodes[static_cast<size_t>(f.child)];
-            stack.push_back({n.child[0], Clip(f.region, n, true)});
-            stack.push_back({n.child[1], Clip(f.region, n, false)});
+            const GameNode &n = nodes[static_cast<size_t>(fr.child)];
+            stack.push_back({n.child[0], Clip(fr.region, n, true)});
+            stack.push_back({n.child[1], Clip(fr.region, n, false)});
             continue;
         }
-        const size_t ss = static_cast<size_t>(f.child & 0x7FFF);
+        const size_t ss = static_cast<size_t>(fr.child & 0x7FFF);
         const int32_t sector = ss < sectorof.size() ? sectorof[ss] : -1;
         double bx0 = HUGE_VAL, by0 = HUGE_VAL, bx1 = -HUGE_VAL, by1 = -HUGE_VAL;
-        for (const Point &p : f.region) {
+        for (const Point &p : fr.region) {
             bx0 = std::min(bx0, p.x);
             bx1 = std::max(bx1, p.x);
             by0 = std::min(by0, p.y);
             by1 = std::max(by1, p.y);
         }
-        grid.ForEachNear(bx0, by0, bx1, by1, [&](int32_t n) {
+        // (Gathered first: f may search the grid itself.)
+        std::vector<int32_t> near;
+        grid.ForEachNear(bx0, by0, bx1, by1, [&](int32_t n) { near.push_back(n); });
+        for (const int32_t n : near) {
             const LineDef &ld = LineDefs[n];
             const int32_t front = SectorOfSide(n, 0), back = SectorOfSide(n, 1);
             if ((front == sector || front < 0) && (back == sector || back < 0))
-                return;
+                continue;
             const Point a{static_cast<double>(Vertexes[ld.start].x), static_cast<double>(Vertexes[ld.start].y)};
             const Point c{static_cast<double>(Vertexes[ld.end].x), static_cast<double>(Vertexes[ld.end].y)};
             if (std::max(a.x, c.x) < bx0 || std::min(a.x, c.x) > bx1 || std::max(a.y, c.y) < by0 ||
                 std::min(a.y, c.y) > by1)
-                return;
-            const double depth = DepthIn(f.region, a, c);
-            if (depth > r.depth) {
-                r.depth = depth;
-                char text[128];
-                std::snprintf(text, sizeof text, "LineDef %d reaches %.2f units into subsector %zu (Sector %d)", n,
-                              depth, ss, sector);
-                r.worst = text;
-            }
-        });
+                continue;
+            f(n, a, c, sector, fr.region, ss);
+        }
     }
+}
+
+} // namespace
+
+RegionCheck CheckRegions(const BuiltLumps &b)
+{
+    RegionCheck r;
+    LineGrid grid;
+    ForEachForeignLineDef(b, grid, [&](int32_t n, Point a, Point c, int32_t sector, const std::vector<Point> &region,
+                                       size_t ss) {
+        const double depth = DepthIn(region, a, c);
+        if (depth > r.depth) {
+            r.depth = depth;
+            char text[128];
+            std::snprintf(text, sizeof text, "LineDef %d reaches %.2f units into subsector %zu (Sector %d)", n, depth,
+                          ss, sector);
+            r.worst = text;
+        }
+    });
     return r;
+}
+
+MisplacedPoint FindMisplacedPoint(const BuiltLumps &b)
+{
+    LineGrid grid;
+    const std::vector<GameNode> nodes = NodesOf(b);
+    const std::vector<int32_t> sectorof = SubsectorSectors(b);
+    // The LineDefs that reach into a region of another Sector, deepest
+    // first (there a point is found soonest).
+    struct Reach {
+        double depth;
+        Point a, c;
+        double t0, t1;
+    };
+    std::vector<Reach> reaches;
+    ForEachForeignLineDef(b, grid, [&](int32_t, Point a, Point c, int32_t, const std::vector<Point> &region, size_t) {
+        double t0, t1;
+        if (InsidePart(region, a, c, &t0, &t1))
+            reaches.push_back({DepthIn(region, a, c), a, c, t0, t1});
+    });
+    std::stable_sort(reaches.begin(), reaches.end(), [](const Reach &p, const Reach &q) { return p.depth > q.depth; });
+    // Whole units first, then ever finer grids (down to 1/64 unit, where
+    // the engine's fixed point and the ray casts are still exact).
+    for (const double step : {1.0, 1.0 / 8, 1.0 / 64}) {
+        for (const Reach &r : reaches) {
+            // Points on the grid beside the part of the LineDef inside the
+            // region, up to eight steps off it on either side.
+            const Point a = r.a, c = r.c;
+            const double len = std::hypot(c.x - a.x, c.y - a.y);
+            const double nx = -(c.y - a.y) / len, ny = (c.x - a.x) / len;
+            const int32_t along = std::min(4096, static_cast<int32_t>((r.t1 - r.t0) * len / step) + 1);
+            for (int32_t i = 0; i <= along; i++) {
+                const double t = r.t0 + (r.t1 - r.t0) * i / along;
+                for (int k = -8; k <= 8; k++) {
+                    if (k == 0)
+                        continue;
+                    const double px = std::round((a.x + t * (c.x - a.x) + k * step * nx) / step) * step;
+                    const double py = std::round((a.y + t * (c.y - a.y) + k * step * ny) / step) * step;
+                    const int32_t want = SectorOfPoint(grid, px, py);
+                    if (want < 0)
+                        continue;
+                    const int32_t got = LocatedSector(nodes, sectorof, static_cast<int32_t>(px * 65536),
+                                                      static_cast<int32_t>(py * 65536), true);
+                    if (got >= 0 && got != want)
+                        return MisplacedPoint{true, px, py, want, got};
+                }
+            }
+        }
+    }
+    return MisplacedPoint{};
+}
+
+int32_t LocateSector(const BuiltLumps &b, double x, double y)
+{
+    return LocatedSector(NodesOf(b), SubsectorSectors(b), static_cast<int32_t>(x * 65536),
+                         static_cast<int32_t>(y * 65536));
 }
 
 } // namespace nodetest

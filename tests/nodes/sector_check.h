@@ -44,4 +44,19 @@ struct RegionCheck {
 };
 RegionCheck CheckRegions(const BuiltLumps &b);
 
+// A point that the tree puts in another Sector than the LineDefs do: the
+// Sector a ray cast gives (as for the Things above) and the one the
+// engine's walk down the tree finds.  Searched for on grids of 1, 1/8 and
+// 1/64 unit beside every LineDef that reaches into the region of a
+// subsector of another Sector.
+struct MisplacedPoint {
+    bool found = false;
+    double x = 0, y = 0;
+    int32_t sector = -1;   // by the LineDefs
+    int32_t located = -1;  // by the tree
+};
+MisplacedPoint FindMisplacedPoint(const BuiltLumps &b);
+// The Sector the engine's walk down the tree finds for a point.
+int32_t LocateSector(const BuiltLumps &b, double x, double y);
+
 } // namespace nodetest

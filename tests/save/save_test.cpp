@@ -246,8 +246,6 @@ TEST_F(SaveTest, PwadLayout)
     EXPECT_EQ(static_cast<int32_t>(2 * at), sizes[10]);
     // The level in memory is as before: no split Vertices, flags untouched.
     EXPECT_EQ(NumVertexes, 6);
-    EXPECT_EQ(NumSegs, 0);
-    EXPECT_EQ(Nodes, nullptr);
     // An independent reader agrees.
     const std::string cmd = "/usr/bin/python3 " + testpaths::SourceDir() + "/tests/nodes/check_bsp.py " + out + " > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -270,6 +268,52 @@ TEST_F(SaveTest, SplitVerticesAreWrittenThenDropped)
     EXPECT_EQ(w.entries[4].size, 5 * 4);
     EXPECT_EQ(Get16(w.entries[4].data, 16), 96);
     EXPECT_EQ(Get16(w.entries[4].data, 18), -8);
+}
+
+// A rebuild reports its progress to the callbacks it is given: the three
+// phases in order with their colours, the node builder's meter up to a
+// full one, and the save's meter reset at each later phase and filled.
+TEST_F(SaveTest, ProgressGoesToTheCallbacksGiven)
+{
+    MakeLevel({{0, 0}, {0, 128}, {128, 128}, {128, 0}, {64, 0}, {64, 128}},
+              {{0, 1, 0, -1}, {1, 5, 0, -1}, {5, 2, 1, -1}, {2, 3, 1, -1}, {3, 4, 1, -1}, {4, 0, 0, -1},
+               {4, 5, 1, 0}},
+              2);
+    MasterDirectory marker = FakeMarker("E1M1");
+    Level = &marker;
+    MadeMapChanges = 1;
+    std::vector<std::string> phases;
+    std::vector<double> meter, nodes;
+    SaveOptions options;
+    options.progress.phase = [&](const char *title, int color) {
+        phases.push_back(std::string(title) + " " + std::to_string(color));
+        meter.push_back(-1);  // where the phase began
+    };
+    options.progress.meter = [&](double f) { meter.push_back(f); };
+    options.progress.nodes = [&](double f) { nodes.push_back(f); };
+    SaveReport report;
+    ASSERT_EQ(WriteLevelFile((dir + "/OUT.WAD").c_str(), 1, &report, 1, nullptr, nullptr, options), 1) << report.error;
+    EXPECT_EQ(phases, (std::vector<std::string>{"Rebuilding the NODES... 4", "Rebuilding the REJECT data... 15",
+                                                "Rebuilding the BLOCKMAP... 14"}));
+    ASSERT_EQ(nodes.size(), static_cast<size_t>(report.numSSectors));
+    for (double f : nodes)
+        EXPECT_TRUE(f > 0 && f <= 1) << f;
+    EXPECT_EQ(nodes.back(), 1.0);
+    // Each phase's meter: the nodes' filled, the others from 0 to 1.
+    std::vector<std::vector<double>> perphase;
+    for (double f : meter) {
+        if (f < 0)
+            perphase.emplace_back();
+        else
+            perphase.back().push_back(f);
+    }
+    ASSERT_EQ(perphase.size(), 3u);
+    EXPECT_EQ(perphase[0], std::vector<double>{1.0});
+    for (int k : {1, 2}) {
+        ASSERT_GE(perphase[k].size(), 2u);
+        EXPECT_EQ(perphase[k].front(), 0.0);
+        EXPECT_EQ(perphase[k].back(), 1.0);
+    }
 }
 
 // Split points that would pass 32767 Vertices: the save still writes the
@@ -388,7 +432,6 @@ TEST_F(SaveTest, FileThatCannotBeMadeIsReported)
     EXPECT_EQ(WriteLevelFile(out.c_str(), 1, &report), 0);
     EXPECT_EQ(std::string(report.error), "Unable to open file \"" + out + "\"");
     EXPECT_EQ(NumVertexes, 6);  // the level in memory as it was
-    EXPECT_EQ(NumSegs, 0);
 }
 
 } // namespace
@@ -477,7 +520,6 @@ TEST_F(SaveTest, LumpsPastTwoGigabytesAreRefused)
     EXPECT_LE(pos, INT32_MAX);
     EXPECT_GE(pos, INT32_MAX - 100);
     std::fclose(file);
-    EXPECT_EQ(NumSegs, 0);
 }
 
 } // namespace

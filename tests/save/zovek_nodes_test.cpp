@@ -157,6 +157,19 @@ TEST_F(ZovekNodesTest, RebuildsAPatchOverTheMainWad)
     EXPECT_EQ(check.status, 0) << check.out;
 }
 
+// The batch program opens no window: it does not load the window's
+// libraries (SDL2 and libpng, with the fifty they load in turn).
+TEST_F(ZovekNodesTest, LoadsNoWindowLibraries)
+{
+    if (!testrun::HaveTool("readelf"))
+        GTEST_SKIP() << "readelf not installed";
+    Result r = RunShell("readelf -d " + Quote(bin));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("(NEEDED)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("libSDL2"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("libpng"), std::string::npos) << r.out;
+}
+
 TEST_F(ZovekNodesTest, UsageErrors)
 {
     struct Case {

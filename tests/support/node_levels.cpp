@@ -158,9 +158,14 @@ void LoadRawLevel(const RawLevel &level)
               RecordsOf<Sector>(level.lumps[7]));
 }
 
+LevelArrays ArraysOf(const RawLevel &level)
+{
+    return {RecordsOf<Vertex>(level.lumps[3]), RecordsOf<LineDef>(level.lumps[1]), RecordsOf<SideDef>(level.lumps[2]),
+            RecordsOf<Sector>(level.lumps[7])};
+}
+
 void ClearLevel()
 {
-    ForgetNodeBuild();
     for (void **p : {reinterpret_cast<void **>(&Things), reinterpret_cast<void **>(&LineDefs),
                      reinterpret_cast<void **>(&SideDefs), reinterpret_cast<void **>(&Vertexes),
                      reinterpret_cast<void **>(&Sectors)}) {
@@ -171,38 +176,25 @@ void ClearLevel()
     NumThings = NumLineDefs = NumSideDefs = NumVertexes = NumSectors = 0;
 }
 
-BuiltLumps BuildWithBuilder()
+BuiltLumps LumpsOf(const NodeBuild &build)
 {
     BuiltLumps out;
-    SEPtr list = BuildInitialSegList();
-    int16_t ssector = 0;
-    out.divided = CreateNodes(&Nodes, &ssector, list);
-    out.status = NodeBuildError;
-    for (const Vertex &v : BuildVertexes) {
-        Put16(out.vertexes, v.x);
-        Put16(out.vertexes, v.y);
-    }
-    for (SEPtr s = Segs; s; s = s->next)
-        for (int32_t w : {int32_t{s->start}, int32_t{s->end}, int32_t{s->angle}, int32_t{s->linedef},
-                          int32_t{s->flip}, int32_t{s->dist}})
-            Put16(out.segs, w);
-    for (SSPtr s = SSectors; s; s = s->next) {
-        Put16(out.ssectors, s->num);
-        Put16(out.ssectors, s->first);
-    }
-    if (Nodes) {
-        std::FILE *f = std::tmpfile();
-        NumNodes = 0;
-        SaveNodes(f, Nodes);
-        const long size = std::ftell(f);
-        out.nodes.resize(static_cast<size_t>(size));
-        std::rewind(f);
-        if (std::fread(out.nodes.data(), 1, out.nodes.size(), f) != out.nodes.size())
-            out.nodes.clear();
-        std::fclose(f);
-    }
-    ForgetNodeBuild();
+    out.divided = build.divided;
+    out.status = build.status;
+    auto bytes = [](const auto &v) {
+        const uint8_t *p = reinterpret_cast<const uint8_t *>(v.data());
+        return std::vector<uint8_t>(p, p + v.size() * sizeof v[0]);
+    };
+    out.vertexes = bytes(build.vertexes);
+    out.segs = bytes(build.segs);
+    out.ssectors = bytes(build.ssectors);
+    out.nodes = bytes(build.nodes);
     return out;
+}
+
+BuiltLumps BuildWithBuilder(const NodeBuildOptions &options)
+{
+    return LumpsOf(BuildNodes(ViewOfLevelArrays(), options));
 }
 
 // ---------------------------------------------------------------------------
@@ -233,6 +225,7 @@ struct Reference {
     std::vector<std::pair<int16_t, int16_t>> ssectors;
     RSeg *previous = nullptr;
     bool failed = false;
+    int16_t factor = 8;
 
     RSeg *New()
     {
@@ -302,12 +295,12 @@ struct Reference {
                 } else {
                     left++;
                 }
-                if (std::max(right, left) + int64_t{SplitFactor} * splits > bestcost) {
+                if (std::max(right, left) + int64_t{factor} * splits > bestcost) {
                     stopped = true;
                     break;
                 }
             }
-            const int64_t cost = std::max(right, left) + int64_t{SplitFactor} * splits;
+            const int64_t cost = std::max(right, left) + int64_t{factor} * splits;
             if (!stopped && right > 0 && left > 0 && cost < bestcost) {
                 bestcost = cost;
                 best = cand;
@@ -424,9 +417,10 @@ uint16_t Angle(int32_t dx, int32_t dy)
 
 } // namespace
 
-BuiltLumps BuildWithReference()
+BuiltLumps BuildWithReference(int16_t splitfactor)
 {
     Reference r;
+    r.factor = splitfactor;
     r.v.assign(Vertexes, Vertexes + NumVertexes);
     RSeg *head = nullptr, *tail = nullptr;
     for (int32_t n = 0; n < NumLineDefs; n++) {

@@ -1,6 +1,6 @@
 // Levels for the node builder tests: small ones made by hand, and the levels
 // of freedoom1.wad read straight from the file (without the level loader),
-// all put into the level arrays.
+// put into the level arrays, or kept in arrays of their own.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +33,18 @@ std::vector<RawLevel> ReadWadLevels(const std::string &path);
 // Loads the level's THINGS, LINEDEFS, SIDEDEFS, VERTEXES and SECTORS into the
 // arrays (all Vertices kept).
 void LoadRawLevel(const RawLevel &level);
-// Releases the level arrays and the builder's output.
+// Releases the level arrays.
 void ClearLevel();
+
+// A level's records in arrays of its own, and a view of them.
+struct LevelArrays {
+    std::vector<Vertex> vertexes;
+    std::vector<LineDef> linedefs;
+    std::vector<SideDef> sidedefs;
+    std::vector<Sector> sectors;
+    LevelView View() const { return {vertexes, linedefs, sidedefs, sectors}; }
+};
+LevelArrays ArraysOf(const RawLevel &level);
 
 // The lumps a build gives, as the save writes them.
 struct BuiltLumps {
@@ -42,13 +52,15 @@ struct BuiltLumps {
     Bool divided = 0;
     NodeBuildStatus status = NODES_OK;
 };
+// The lumps of a build.
+BuiltLumps LumpsOf(const NodeBuild &build);
 // Builds the nodes of the level in memory with the builder under test (the
 // level itself stays as it was; its split points are in the lumps).
-BuiltLumps BuildWithBuilder();
+BuiltLumps BuildWithBuilder(const NodeBuildOptions &options = NodeBuildOptions());
 
 // A plain reference builder, written straight from the definition (linked
 // lists, one candidate after another with the early stop), for comparison.
-BuiltLumps BuildWithReference();
+BuiltLumps BuildWithReference(int16_t splitfactor = 8);
 
 std::vector<uint8_t> ReadFileBytes(const std::string &path);
 int16_t Get16(const std::vector<uint8_t> &b, size_t offset);
