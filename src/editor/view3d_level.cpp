@@ -3,11 +3,12 @@
 #include "editor/view3d_level.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "catalog/things.h"
+#include "core/options.h"
 #include "level/game.h"
+#include "level/level_view.h"
 #include "level/swapmem.h"
 #include "nodes/nodes.h"
 #include "view3d/doom_things.h"
@@ -83,48 +84,45 @@ view3d::LevelLook LookOfLevel(const char *levelname)
 
 bool BuildViewBsp(LevelInView::Bsp *out, std::string *error)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    // The node builder's output stays in its lists only until it is copied
-    // here; a save builds its own.
-    BuildNodes();
-    if (NodeBuildError != NODES_OK) {
-        *error = NodeBuildError == NODES_TOO_MANY_VERTEXES
-                     ? "The node builder's split points would pass 32767 Vertices."
-                     : "The node builder could not divide the level.";
-        ForgetNodeBuild();
+    // The view's own build: the save builds its tree afresh.
+    NodeBuildOptions options;
+    options.splitFactor = SplitFactor;
+    NodeBuild build = BuildNodes(ViewOfLevelArrays(), options);
+    switch (build.status) {
+    case NODES_OK:
+        break;
+    case NODES_TOO_MANY_VERTEXES:
+        *error = "The node builder's split points would pass 32767 Vertices.";
+        return false;
+    case NODES_BAD_VERTEX:
+        *error = "A LineDef names a Vertex that the level does not have.";
+        return false;
+    default:
+        *error = "The node builder could not divide the level.";
         return false;
     }
-    out->vertexes = BuildVertexes;
-    out->segs.clear();
-    for (SEPtr s = Segs; s; s = s->next)
-        out->segs.push_back({s->start, s->end, s->angle, s->linedef, s->flip, static_cast<int16_t>(s->dist)});
-    out->subsectors.clear();
-    for (SSPtr s = SSectors; s; s = s->next)
-        out->subsectors.push_back({static_cast<uint16_t>(s->num), static_cast<uint16_t>(s->first)});
-    // The nodes numbered as the NODES lump numbers them (the root last).
-    out->nodes.clear();
-    if (Nodes) {
-        char *data = nullptr;
-        std::size_t size = 0;
-        std::FILE *mem = open_memstream(&data, &size);
-        if (!mem)
-            ProgError("out of memory (cannot lay out the nodes of the 3D view)");
-        NumNodes = 0;
-        SaveNodes(mem, Nodes);
-        std::fclose(mem);
-        out->nodes.resize(size / sizeof(view3d::BspNode));
-        for (std::size_t i = 0; i < out->nodes.size(); i++) {
-            const uint8_t *p = reinterpret_cast<const uint8_t *>(data) + i * sizeof(view3d::BspNode);
-            int16_t w[14];
-            for (int k = 0; k < 14; k++)
-                w[k] = static_cast<int16_t>(p[2 * k] | p[2 * k + 1] << 8);
-            view3d::BspNode &n = out->nodes[i];
-            n = {w[0], w[1], w[2], w[3], {{w[4], w[5], w[6], w[7]}, {w[8], w[9], w[10], w[11]}},
-                 {static_cast<uint16_t>(w[12]), static_cast<uint16_t>(w[13])}};
-        }
-        std::free(data);
+    // The records are laid out as the view reads them: a seg's flip is the
+    // side it belongs to, its dist the offset along that side.
+    static_assert(sizeof(Seg) == sizeof(view3d::BspSeg) && sizeof(SSector) == sizeof(view3d::BspSubsector) &&
+                  sizeof(Node) == sizeof(view3d::BspNode));
+    out->vertexes = std::move(build.vertexes);
+    out->segs.resize(build.segs.size());
+    for (std::size_t i = 0; i < build.segs.size(); i++) {
+        const Seg &s = build.segs[i];
+        out->segs[i] = {s.start, s.end, s.angle, s.linedef, s.flip, static_cast<int16_t>(s.dist)};
     }
-    ForgetNodeBuild();
+    out->subsectors.resize(build.ssectors.size());
+    for (std::size_t i = 0; i < build.ssectors.size(); i++)
+        out->subsectors[i] = {static_cast<uint16_t>(build.ssectors[i].num),
+                              static_cast<uint16_t>(build.ssectors[i].first)};
+    // The nodes numbered as the NODES lump numbers them (the root last).
+    out->nodes.resize(build.nodes.size());
+    for (std::size_t i = 0; i < build.nodes.size(); i++) {
+        const Node &n = build.nodes[i];
+        out->nodes[i] = {n.x, n.y, n.dx, n.dy,
+                         {{n.maxy1, n.miny1, n.minx1, n.maxx1}, {n.maxy2, n.miny2, n.minx2, n.maxx2}},
+                         {static_cast<uint16_t>(n.child1), static_cast<uint16_t>(n.child2)}};
+    }
     return true;
 }
 

@@ -318,7 +318,8 @@ TEST_F(View3D, AnEmptyLevelShowsBlack)
 }
 
 // F6 from the map: the camera on the map point under the pointer, facing
-// north; F6 again: the map centred where the camera went.  Shift+F6: the
+// north; a drag 40 pixels to the right turns it 10 degrees right, two steps
+// forward; F6 again: the map centred where the camera went.  Shift+F6: the
 // camera at player 1's start.  Nothing of the level changes, and no step.
 TEST_F(View3D, F6FromTheMapAndBack)
 {
@@ -328,12 +329,13 @@ TEST_F(View3D, F6FromTheMapAndBack)
     const int px = ScrCenterX, py = OriginRow();
     Script("move " + std::to_string(px) + " " + std::to_string(py) + "\nwait 5\nscreenshot " +
            (std::filesystem::path(testpaths::ZovekBin()).parent_path() / "screens" / "view3d_e1m1_f6.png").string() +
-           "\nkey w\nkey w\nkey f6\n");
+           "\npress left 319 239\nwait 20\nmove 359 239\nwait 20\nrelease left 319 239\nwait 20\n"
+           "key w\nkey w\nkey f6\n");
     const Snapshot before = TakeSnapshot();
     Key(F6);
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(OrigX, start.xpos);
-    EXPECT_EQ(OrigY, start.ypos + 32);
+    EXPECT_EQ(OrigX, start.xpos + std::lround(32 * std::cos(80 * M_PI / 180)));
+    EXPECT_EQ(OrigY, start.ypos + std::lround(32 * std::sin(80 * M_PI / 180)));
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(UndoSteps(), 0);
     EXPECT_FALSE(LevelChangeOpen());
