@@ -3,8 +3,8 @@
 // in the view of E1M1, saved, read back by python3-omg (that SideDef alone
 // changed) and played in chocolate-doom; every LineDef with a texture found
 // and changed, saved (exactly those SideDefs changed), undone and saved
-// again (the level as it was); the map of E1M5 printed from the editor and
-// from the shell.
+// again (the level as it was, the same file byte for byte); the map of E1M5
+// printed from the editor and from the shell.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -155,6 +155,10 @@ TEST_F(View3DE2E, FindChangeSavedAndUndone)
         EXPECT_EQ(after, "STARTAN3") << line;
     }
     EXPECT_TRUE(Differences(dir + "/UNDONE.WAD").empty());
+    // Byte for byte: the undone level saves to the very file of the level
+    // as it was loaded (nodes, REJECT and BLOCKMAP built alike).
+    EXPECT_TRUE(wadbuilder::ReadFile(dir + "/UNDONE.WAD") == wadbuilder::ReadFile(dir + "/BASE.WAD"));
+    EXPECT_FALSE(wadbuilder::ReadFile(dir + "/EDITED.WAD") == wadbuilder::ReadFile(dir + "/BASE.WAD"));
 }
 
 // File / Print in Sectors mode: 1600 pixels wide on white; the shell's
