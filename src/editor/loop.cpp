@@ -16,6 +16,7 @@
 #include "editor/commands.h"
 #include "editor/edited_level.h"
 #include "editor/editor.h"
+#include "editor/find_change.h"
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"
 #include "editor/undo.h"
@@ -38,6 +39,7 @@ void ResetEditState()
     ResetInfoBoxCaches();
     ClearStatusMessage();
     ResetUndoHistory();
+    ForgetLastFind();
 }
 
 namespace {
