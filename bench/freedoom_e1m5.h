@@ -41,6 +41,7 @@ template <typename T>
 void Put(LevelArray<T> &array, int16_t &count, const std::vector<T> &v)
 {
     count = static_cast<int16_t>(v.size());
+    array.Resize(0);
     array.Resize(v.size());
     if (!v.empty())
         std::memcpy(array.data(), v.data(), v.size() * sizeof(T));

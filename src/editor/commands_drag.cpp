@@ -30,24 +30,35 @@ bool DraggedBounds(int32_t *minx, int32_t *miny, int32_t *maxx, int32_t *maxy)
         *miny = std::min(*miny, y);
         *maxy = std::max(*maxy, y);
     };
+    const Level &level = Lv();
     switch (EditMode) {
-    case KIND_THING:
+    case KIND_THING: {
+        const Thing *things = level.Things.data();
         for (SelPtr cur = Selected; cur; cur = cur->next)
-            if (cur->objnum >= 0 && cur->objnum < Lv().NumThings)
-                add(Lv().Things[cur->objnum].xpos, Lv().Things[cur->objnum].ypos);
+            if (cur->objnum >= 0 && cur->objnum < level.NumThings)
+                add(things[cur->objnum].xpos, things[cur->objnum].ypos);
         break;
-    case KIND_VERTEX:
+    }
+    case KIND_VERTEX: {
+        const Vertex *vertexes = level.Vertexes.data();
         for (SelPtr cur = Selected; cur; cur = cur->next)
-            if (IsVertexNum(Lv(), cur->objnum))
-                add(Lv().Vertexes[cur->objnum].x, Lv().Vertexes[cur->objnum].y);
+            if (IsVertexNum(level, cur->objnum))
+                add(vertexes[cur->objnum].x, vertexes[cur->objnum].y);
         break;
+    }
     case KIND_LINEDEF:
     case KIND_SECTOR: {
         SelPtr lines = EditMode == KIND_SECTOR ? ConvertSelection(KIND_SECTOR, KIND_LINEDEF, Selected) : Selected;
-        for (SelPtr cur = lines; cur; cur = cur->next)
-            if (IsLineDefNum(Lv(), cur->objnum) && HasVertices(Lv(), cur->objnum))
-                for (int16_t v : {Lv().LineDefs[cur->objnum].start, Lv().LineDefs[cur->objnum].end})
-                    add(Lv().Vertexes[v].x, Lv().Vertexes[v].y);
+        {
+            const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX});
+            const LineDef *linedefs = level.LineDefs.data();
+            const Vertex *vertexes = level.Vertexes.data();
+            for (SelPtr cur = lines; cur; cur = cur->next)
+                if (IsLineDefNum(level, cur->objnum) && IsVertexNum(level, linedefs[cur->objnum].start) &&
+                    IsVertexNum(level, linedefs[cur->objnum].end))
+                    for (int16_t v : {linedefs[cur->objnum].start, linedefs[cur->objnum].end})
+                        add(vertexes[v].x, vertexes[v].y);
+        }
         if (lines != Selected)
             ForgetSelection(&lines);
         break;

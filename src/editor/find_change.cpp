@@ -10,6 +10,7 @@
 #include "catalog/names.h"
 #include "catalog/things.h"
 #include "editor/changes.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/props_common.h"
@@ -43,30 +44,21 @@ char *Part(SideDef &sd, int k)
 bool LineDefHasTexture(const LineDef &ld, const char *name)
 {
     for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-        if (!IsSideDefNum(sd))
+        if (!IsSideDefNum(Lv(), sd))
             continue;
         for (int k = 0; k < 3; k++)
-            if (SameName(Part(SideDefs[sd], k), name))
+            if (SameName(Part(Lv().SideDefs[sd], k), name))
                 return true;
     }
     return false;
 }
 
-void Need(FindField f)
-{
-    switch (FindFieldKind(f)) {
-    case KIND_THING: ObjectsNeeded(KIND_THING, 0); break;
-    case KIND_LINEDEF: ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0); break;
-    default: ObjectsNeeded(KIND_SECTOR, 0); break;
-    }
-}
-
 int16_t Count(int16_t kind)
 {
     switch (kind) {
-    case KIND_THING: return NumThings;
-    case KIND_LINEDEF: return NumLineDefs;
-    case KIND_SECTOR: return NumSectors;
+    case KIND_THING: return Lv().NumThings;
+    case KIND_LINEDEF: return Lv().NumLineDefs;
+    case KIND_SECTOR: return Lv().NumSectors;
     default: return 0;
     }
 }
@@ -133,22 +125,21 @@ bool MatchesFind(const FindQuery &q, int16_t n)
     if (n < 0 || n >= Count(FindFieldKind(q.field)))
         return false;
     switch (q.field) {
-    case FindField::ThingType: return Things[n].type == q.number;
-    case FindField::LineDefType: return LineDefs[n].type == q.number;
-    case FindField::LineDefTag: return LineDefs[n].tag == q.number;
-    case FindField::LineDefTexture: return LineDefHasTexture(LineDefs[n], q.name);
-    case FindField::SectorType: return Sectors[n].special == q.number;
-    case FindField::SectorTag: return Sectors[n].tag == q.number;
-    case FindField::SectorFloor: return SameName(Sectors[n].floort, q.name);
-    case FindField::SectorCeiling: return SameName(Sectors[n].ceilt, q.name);
-    case FindField::SectorLight: return Sectors[n].light == q.number;
+    case FindField::ThingType: return Lv().Things[n].type == q.number;
+    case FindField::LineDefType: return Lv().LineDefs[n].type == q.number;
+    case FindField::LineDefTag: return Lv().LineDefs[n].tag == q.number;
+    case FindField::LineDefTexture: return LineDefHasTexture(Lv().LineDefs[n], q.name);
+    case FindField::SectorType: return Lv().Sectors[n].special == q.number;
+    case FindField::SectorTag: return Lv().Sectors[n].tag == q.number;
+    case FindField::SectorFloor: return SameName(Lv().Sectors[n].floort, q.name);
+    case FindField::SectorCeiling: return SameName(Lv().Sectors[n].ceilt, q.name);
+    case FindField::SectorLight: return Lv().Sectors[n].light == q.number;
     }
     return false;
 }
 
 std::vector<int16_t> FindMatches(const FindQuery &q)
 {
-    Need(q.field);
     std::vector<int16_t> found;
     const int16_t count = Count(FindFieldKind(q.field));
     for (int16_t n = 0; n < count; n++)
@@ -159,7 +150,6 @@ std::vector<int16_t> FindMatches(const FindQuery &q)
 
 int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const char *name)
 {
-    Need(q.field);
     const int16_t count = Count(FindFieldKind(q.field));
     int32_t changed = 0;
     // A number listed twice is changed once (the count stays true).
@@ -169,33 +159,33 @@ int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const ch
         if (n < 0 || n >= count || done[static_cast<std::size_t>(n)])
             continue;
         done[static_cast<std::size_t>(n)] = 1;
-        const Bool before = MadeChanges;
-        MadeChanges = 0;
+        const Bool before = Lv().MadeChanges;
+        Lv().MadeChanges = 0;
         switch (q.field) {
-        case FindField::ThingType: Store(Things[n].type, number); break;
-        case FindField::LineDefType: Store(LineDefs[n].type, number); break;
-        case FindField::LineDefTag: Store(LineDefs[n].tag, number); break;
+        case FindField::ThingType: Store(Lv().Things[n].type, number); break;
+        case FindField::LineDefType: Store(Lv().LineDefs[n].type, number); break;
+        case FindField::LineDefTag: Store(Lv().LineDefs[n].tag, number); break;
         case FindField::LineDefTexture: {
             // Two LineDefs may share a SideDef: each part is looked at once
             // per side, and a part already changed no longer holds the name.
-            const LineDef ld = LineDefs[n];
+            const LineDef ld = Lv().LineDefs[n];
             for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-                if (!IsSideDefNum(sd))
+                if (!IsSideDefNum(Lv(), sd))
                     continue;
                 for (int k = 0; k < 3; k++)
-                    if (SameName(Part(SideDefs[sd], k), q.name))
-                        StoreName(Part(SideDefs[sd], k), name);
+                    if (SameName(Part(Lv().SideDefs[sd], k), q.name))
+                        StoreName(Part(Lv().SideDefs[sd], k), name);
             }
             break;
         }
-        case FindField::SectorType: Store(Sectors[n].special, number); break;
-        case FindField::SectorTag: Store(Sectors[n].tag, number); break;
-        case FindField::SectorFloor: StoreName(Sectors[n].floort, name); break;
-        case FindField::SectorCeiling: StoreName(Sectors[n].ceilt, name); break;
-        case FindField::SectorLight: Store(Sectors[n].light, number); break;
+        case FindField::SectorType: Store(Lv().Sectors[n].special, number); break;
+        case FindField::SectorTag: Store(Lv().Sectors[n].tag, number); break;
+        case FindField::SectorFloor: StoreName(Lv().Sectors[n].floort, name); break;
+        case FindField::SectorCeiling: StoreName(Lv().Sectors[n].ceilt, name); break;
+        case FindField::SectorLight: Store(Lv().Sectors[n].light, number); break;
         }
-        changed += MadeChanges ? 1 : 0;
-        MadeChanges = before || MadeChanges;
+        changed += Lv().MadeChanges ? 1 : 0;
+        Lv().MadeChanges = before || Lv().MadeChanges;
     }
     return changed;
 }
@@ -210,33 +200,32 @@ FindQuery CurrentValue(FindField field)
     FindQuery q;
     q.field = field;
     const int16_t n = Edit.CurObject;
-    Need(field);
     if (n < 0 || n >= Count(FindFieldKind(field)))
         return q;
     switch (field) {
-    case FindField::ThingType: q.number = Things[n].type; break;
-    case FindField::LineDefType: q.number = LineDefs[n].type; break;
-    case FindField::LineDefTag: q.number = LineDefs[n].tag; break;
+    case FindField::ThingType: q.number = Lv().Things[n].type; break;
+    case FindField::LineDefType: q.number = Lv().LineDefs[n].type; break;
+    case FindField::LineDefTag: q.number = Lv().LineDefs[n].tag; break;
     case FindField::LineDefTexture: {
         // The first texture the LineDef shows: middle, upper, lower of its
         // first side, then of its second.
-        const LineDef ld = LineDefs[n];
+        const LineDef ld = Lv().LineDefs[n];
         for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-            if (!IsSideDefNum(sd) || q.name[0])
+            if (!IsSideDefNum(Lv(), sd) || q.name[0])
                 continue;
             for (int k : {1, 0, 2}) {
-                const props::Name t = NameOf(Part(SideDefs[sd], k));
+                const props::Name t = NameOf(Part(Lv().SideDefs[sd], k));
                 if (!q.name[0] && t.s[0] && std::strcmp(t.s, "-") != 0)
                     std::snprintf(q.name, sizeof q.name, "%s", t.s);
             }
         }
         break;
     }
-    case FindField::SectorType: q.number = Sectors[n].special; break;
-    case FindField::SectorTag: q.number = Sectors[n].tag; break;
-    case FindField::SectorFloor: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Sectors[n].floort).s); break;
-    case FindField::SectorCeiling: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Sectors[n].ceilt).s); break;
-    case FindField::SectorLight: q.number = Sectors[n].light; break;
+    case FindField::SectorType: q.number = Lv().Sectors[n].special; break;
+    case FindField::SectorTag: q.number = Lv().Sectors[n].tag; break;
+    case FindField::SectorFloor: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Lv().Sectors[n].floort).s); break;
+    case FindField::SectorCeiling: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Lv().Sectors[n].ceilt).s); break;
+    case FindField::SectorLight: q.number = Lv().Sectors[n].light; break;
     }
     return q;
 }
@@ -282,11 +271,10 @@ bool AskValue(FindQuery *q, const char *prompt)
     case FindField::SectorCeiling: {
         char name[9];
         std::snprintf(name, sizeof name, "%s", q->name);
-        ObjectsNeeded(0);
         if (q->field == FindField::LineDefTexture)
-            ChooseWallTexture(-1, -1, prompt, NumWTexture, WTexture, name);
+            ChooseWallTexture(-1, -1, prompt, TexNames.NumWTexture, TexNames.WTexture, name);
         else
-            ChooseFloorTexture(-1, -1, prompt, NumFTexture, FTexture, name);
+            ChooseFloorTexture(-1, -1, prompt, TexNames.NumFTexture, TexNames.FTexture, name);
         if (!name[0])
             return false;
         std::snprintf(q->name, sizeof q->name, "%s", name);

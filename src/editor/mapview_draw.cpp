@@ -101,10 +101,14 @@ int LineDefColor(int16_t editmode, const LineDef &ld)
 void DrawLineDefs(int16_t editmode)
 {
     int last = -1;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        if (!HasVertices(Lv(), n))
+    const Level &level = Lv();
+    const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR});
+    const LineDef *lines = level.LineDefs.data();
+    const Vertex *vertexes = level.Vertexes.data();
+    for (int32_t n = 0; n < level.NumLineDefs; n++) {
+        if (!HasVertices(level, n))
             continue;
-        const LineDef &ld = Lv().LineDefs[n];
+        const LineDef &ld = lines[n];
         const int c = LineDefColor(editmode, ld);
         if (c < 0)
             return;
@@ -112,7 +116,7 @@ void DrawLineDefs(int16_t editmode)
             SetColor(c);
             last = c;
         }
-        const Vertex &s = Lv().Vertexes[ld.start], &e = Lv().Vertexes[ld.end];
+        const Vertex &s = vertexes[ld.start], &e = vertexes[ld.end];
         if (editmode == KIND_VERTEX)
             DrawMapVector(s.x, s.y, e.x, e.y);
         else

@@ -46,7 +46,8 @@ std::vector<int16_t> ValidNumbers(SelPtr list, int32_t count)
 // those of every LineDef with a side in it).
 std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
 {
-    std::vector<char> lines(static_cast<size_t>(Lv().NumLineDefs), 0);
+    const Level &level = Lv();
+    std::vector<char> lines(static_cast<size_t>(level.NumLineDefs), 0);
     if (objtype == KIND_LINEDEF) {
         for (int16_t n : ValidNumbers(obj, Lv().NumLineDefs))
             lines[static_cast<size_t>(n)] = 1;
@@ -62,12 +63,13 @@ std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
             }
     }
     std::vector<int16_t> verts;
-    std::vector<char> seen(static_cast<size_t>(Lv().NumVertexes), 0);
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+    std::vector<char> seen(static_cast<size_t>(level.NumVertexes), 0);
+    const LineDef *linedefs = level.LineDefs.data();
+    for (int32_t n = 0; n < level.NumLineDefs; n++) {
         if (!lines[static_cast<size_t>(n)])
             continue;
-        for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
-            if (IsVertexNum(Lv(), v) && !seen[static_cast<size_t>(v)]) {
+        for (int16_t v : {linedefs[n].start, linedefs[n].end})
+            if (IsVertexNum(level, v) && !seen[static_cast<size_t>(v)]) {
                 seen[static_cast<size_t>(v)] = 1;
                 verts.push_back(v);
             }
@@ -79,21 +81,24 @@ std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
 // leave the range.
 bool MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, int32_t dy)
 {
+    // The records stay in place while they move: nothing here allocates.
+    Thing *things = objtype == KIND_THING ? Lv().Things.data() : nullptr;
+    Vertex *vertexes = objtype == KIND_THING ? nullptr : Lv().Vertexes.data();
     for (int16_t n : objs) {
-        const int64_t x = objtype == KIND_THING ? Lv().Things[n].xpos : Lv().Vertexes[n].x;
-        const int64_t y = objtype == KIND_THING ? Lv().Things[n].ypos : Lv().Vertexes[n].y;
+        const int64_t x = things ? things[n].xpos : vertexes[n].x;
+        const int64_t y = things ? things[n].ypos : vertexes[n].y;
         if (!InRange(x + dx) || !InRange(y + dy)) {
             RefuseOutOfRange(objtype == KIND_THING ? "Cannot move the Things there" : "Cannot move the Vertices there");
             return false;
         }
     }
     for (int16_t n : objs) {
-        if (objtype == KIND_THING) {
-            Lv().Things[n].xpos = static_cast<int16_t>(Lv().Things[n].xpos + dx);
-            Lv().Things[n].ypos = static_cast<int16_t>(Lv().Things[n].ypos + dy);
+        if (things) {
+            things[n].xpos = static_cast<int16_t>(things[n].xpos + dx);
+            things[n].ypos = static_cast<int16_t>(things[n].ypos + dy);
         } else {
-            Lv().Vertexes[n].x = static_cast<int16_t>(Lv().Vertexes[n].x + dx);
-            Lv().Vertexes[n].y = static_cast<int16_t>(Lv().Vertexes[n].y + dy);
+            vertexes[n].x = static_cast<int16_t>(vertexes[n].x + dx);
+            vertexes[n].y = static_cast<int16_t>(vertexes[n].y + dy);
         }
     }
     Lv().MadeChanges = 1;

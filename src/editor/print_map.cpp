@@ -13,6 +13,7 @@
 
 #include "catalog/names.h"
 #include "editor/edit.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "gfx/bgi.h"
@@ -47,12 +48,11 @@ struct Bounds {
 // Everything drawn: the Vertices and the Things.
 Bounds MapBounds()
 {
-    ObjectsNeeded(KIND_VERTEX, KIND_THING, 0);
     Bounds b;
-    for (int32_t n = 0; n < NumVertexes; n++)
-        b.Add(Vertexes[n].x, Vertexes[n].y);
-    for (int32_t n = 0; n < NumThings; n++)
-        b.Add(Things[n].xpos, Things[n].ypos);
+    for (int32_t n = 0; n < Lv().NumVertexes; n++)
+        b.Add(Lv().Vertexes[n].x, Lv().Vertexes[n].y);
+    for (int32_t n = 0; n < Lv().NumThings; n++)
+        b.Add(Lv().Things[n].xpos, Lv().Things[n].ypos);
     if (!b.any)
         b.Add(0, 0);
     return b;
@@ -149,8 +149,8 @@ struct ViewState {
 std::string LevelTitle()
 {
     char name[9] = "";
-    if (Level)
-        std::memcpy(name, Level->dir.name, 8);
+    if (Lv().Marker)
+        std::memcpy(name, Lv().Marker->dir.name, 8);
     return name;
 }
 
@@ -265,13 +265,13 @@ Bool PrintLevel(int16_t episode, int16_t mission, const char *path, const PrintO
         *error = "Level " + level + " is not in the open WAD files.";
         return 0;
     }
-    // A level the loader refuses is said, not fatal.
-    if (!TryReadLevelData(episode, mission, error))
+    // The level is read for the print alone; a level the loader refuses is
+    // said, not fatal.
+    Level printed;
+    EditedLevel lend(printed, false);
+    if (!TryReadLevelData(printed, episode, mission, error))
         return 0;
     // The palette's entries for the sixteen colours.
     SetDoomPalette(0);
-    const Bool ok = PrintMap(path, options, error);
-    ForgetLevelData();
-    Level = nullptr;
-    return ok;
+    return PrintMap(path, options, error);
 }

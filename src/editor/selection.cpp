@@ -95,12 +95,18 @@ int16_t SectorAtPoint(int32_t x, int32_t y, const std::vector<char> *skip)
 {
     int32_t best = -1;
     int64_t bestx = std::numeric_limits<int64_t>::max();
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        if ((skip && (*skip)[static_cast<size_t>(n)]) || !HasVertices(Lv(), n))
+    const Level &level = Lv();
+    const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR});
+    const LineDef *lines = level.LineDefs.data();
+    const Vertex *vertexes = level.Vertexes.data();
+    const int32_t numvertexes = level.NumVertexes;
+    for (int32_t n = 0; n < level.NumLineDefs; n++) {
+        const LineDef &ld = lines[n];
+        if ((skip && (*skip)[static_cast<size_t>(n)]) || ld.start < 0 || ld.start >= numvertexes || ld.end < 0 ||
+            ld.end >= numvertexes)
             continue;
-        const LineDef &ld = Lv().LineDefs[n];
-        const int64_t sx = Lv().Vertexes[ld.start].x, sy = Lv().Vertexes[ld.start].y;
-        const int64_t ex = Lv().Vertexes[ld.end].x, ey = Lv().Vertexes[ld.end].y;
+        const int64_t sx = vertexes[ld.start].x, sy = vertexes[ld.start].y;
+        const int64_t ex = vertexes[ld.end].x, ey = vertexes[ld.end].y;
         if ((sy > y) == (ey > y))
             continue;
         const int64_t cx = sx + (ex - sx) * (y - sy) / (ey - sy);

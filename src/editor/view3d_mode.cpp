@@ -10,6 +10,7 @@
 #include "catalog/things.h"
 #include "editor/autosave.h"
 #include "editor/changes.h"
+#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/props_common.h"
@@ -117,10 +118,9 @@ void View3DMode::Stand(double x, double y)
 
 bool View3DMode::PlaceAtPlayerStart()
 {
-    ObjectsNeeded(KIND_THING, 0);
-    for (int32_t n = 0; n < NumThings; n++)
-        if (Things[n].type == 1) {
-            PlaceCamera(Things[n].xpos, Things[n].ypos, Things[n].angle);
+    for (int32_t n = 0; n < Lv().NumThings; n++)
+        if (Lv().Things[n].type == 1) {
+            PlaceCamera(Lv().Things[n].xpos, Lv().Things[n].ypos, Lv().Things[n].angle);
             return true;
         }
     return false;
@@ -212,42 +212,38 @@ void View3DMode::Change(F edit)
 void View3DMode::ChooseTexture()
 {
     const view3d::Surface s = current_;
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
-    if (IsWall(s.kind) && IsSideDefNum(s.sidedef)) {
-        props::Name name = NameOf(PartField(SideDefs[s.sidedef], s.kind));
-        ChooseWallTexture(-1, -1, "Choose a wall texture", NumWTexture, WTexture, name.s);
+    if (IsWall(s.kind) && IsSideDefNum(Lv(), s.sidedef)) {
+        props::Name name = NameOf(PartField(Lv().SideDefs[s.sidedef], s.kind));
+        ChooseWallTexture(-1, -1, "Choose a wall texture", TexNames.NumWTexture, TexNames.WTexture, name.s);
         if (!name.s[0])
             return;
         Change([&] {
-            ObjectsNeeded(KIND_SIDEDEF, 0);
             SetChangeLabel("texture %s on the %s part of SideDef %d", name.s, PartWord(s.kind), s.sidedef);
-            StoreName(PartField(SideDefs[s.sidedef], s.kind), name.s);
+            StoreName(PartField(Lv().SideDefs[s.sidedef], s.kind), name.s);
         });
         return;
     }
-    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(s.sector)) {
+    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(Lv(), s.sector)) {
         const bool floor = s.kind == view3d::SurfaceKind::Floor;
-        props::Name name = NameOf(floor ? Sectors[s.sector].floort : Sectors[s.sector].ceilt);
-        ChooseFloorTexture(-1, -1, floor ? "Choose a floor texture" : "Choose a ceiling texture", NumFTexture,
-                           FTexture, name.s);
+        props::Name name = NameOf(floor ? Lv().Sectors[s.sector].floort : Lv().Sectors[s.sector].ceilt);
+        ChooseFloorTexture(-1, -1, floor ? "Choose a floor texture" : "Choose a ceiling texture", TexNames.NumFTexture,
+                           TexNames.FTexture, name.s);
         if (!name.s[0])
             return;
         Change([&] {
-            ObjectsNeeded(KIND_SECTOR, 0);
             SetChangeLabel("%s flat %s of Sector %d", floor ? "floor" : "ceiling", name.s, s.sector);
-            StoreName(floor ? Sectors[s.sector].floort : Sectors[s.sector].ceilt, name.s);
+            StoreName(floor ? Lv().Sectors[s.sector].floort : Lv().Sectors[s.sector].ceilt, name.s);
         });
         return;
     }
-    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < NumThings) {
+    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < Lv().NumThings) {
         const int16_t p = GetANewThing();
         const int16_t type = p >= 0 ? GetThingNum(p) : int16_t{-1};
         if (type < 0)
             return;
         Change([&] {
-            ObjectsNeeded(KIND_THING, 0);
             SetChangeLabel("type %d of Thing %d", type, s.thing);
-            props::Store(Things[s.thing].type, type);
+            props::Store(Lv().Things[s.thing].type, type);
         });
         return;
     }
@@ -257,23 +253,21 @@ void View3DMode::ChooseTexture()
 void View3DMode::ChangeHeight(int delta)
 {
     const view3d::Surface s = current_;
-    if ((s.kind != view3d::SurfaceKind::Floor && s.kind != view3d::SurfaceKind::Ceiling) || !IsSectorNum(s.sector)) {
+    if ((s.kind != view3d::SurfaceKind::Floor && s.kind != view3d::SurfaceKind::Ceiling) || !IsSectorNum(Lv(), s.sector)) {
         Refuse("Point the cross at a floor or a ceiling to raise or lower it");
         return;
     }
-    ObjectsNeeded(KIND_SECTOR, 0);
     const bool floor = s.kind == view3d::SurfaceKind::Floor;
-    const int16_t old = floor ? Sectors[s.sector].floorh : Sectors[s.sector].ceilh;
+    const int16_t old = floor ? Lv().Sectors[s.sector].floorh : Lv().Sectors[s.sector].ceilh;
     const int16_t v = static_cast<int16_t>(std::clamp(old + delta, -32768, 32767));
     if (v == old) {
         Refuse("The height is at its limit");
         return;
     }
     Change([&] {
-        ObjectsNeeded(KIND_SECTOR, 0);
         SetChangeLabel("%s the %s of Sector %d to %d", delta > 0 ? "raise" : "lower", floor ? "floor" : "ceiling",
                        s.sector, v);
-        props::Store(floor ? Sectors[s.sector].floorh : Sectors[s.sector].ceilh, v);
+        props::Store(floor ? Lv().Sectors[s.sector].floorh : Lv().Sectors[s.sector].ceilh, v);
     });
 }
 
@@ -341,24 +335,23 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
 
 std::string View3DMode::Describe(const view3d::Surface &s) const
 {
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     char text[160];
-    if (IsWall(s.kind) && IsSideDefNum(s.sidedef) && IsLineDefNum(s.linedef)) {
-        const bool first = LineDefs[s.linedef].sidedef1 == s.sidedef;
+    if (IsWall(s.kind) && IsSideDefNum(Lv(), s.sidedef) && IsLineDefNum(Lv(), s.linedef)) {
+        const bool first = Lv().LineDefs[s.linedef].sidedef1 == s.sidedef;
         std::snprintf(text, sizeof text, "LineDef %d, %s side (SideDef %d): %s texture %s", s.linedef,
                       first ? "first" : "second", s.sidedef, PartWord(s.kind),
-                      NameOf(PartField(SideDefs[s.sidedef], s.kind)).s);
+                      NameOf(PartField(Lv().SideDefs[s.sidedef], s.kind)).s);
         return text;
     }
-    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(s.sector)) {
-        const Sector &sec = Sectors[s.sector];
+    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(Lv(), s.sector)) {
+        const Sector &sec = Lv().Sectors[s.sector];
         const bool floor = s.kind == view3d::SurfaceKind::Floor;
         std::snprintf(text, sizeof text, "Sector %d: %s %s at %d, light %d", s.sector, floor ? "floor" : "ceiling",
                       NameOf(floor ? sec.floort : sec.ceilt).s, floor ? sec.floorh : sec.ceilh, sec.light);
         return text;
     }
-    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < NumThings) {
-        const Thing &t = Things[s.thing];
+    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < Lv().NumThings) {
+        const Thing &t = Lv().Things[s.thing];
         std::snprintf(text, sizeof text, "Thing %d: %s (type %d)", s.thing, GetThingName(t.type), t.type);
         return text;
     }

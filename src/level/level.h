@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/core.h"
 #include "core/kinds.h"
@@ -50,6 +51,7 @@ public:
     int16_t Kind() const { return kind_; }
     std::size_t RecordSize() const { return recsize_; }
     int16_t Count() const { return *count_ > 0 ? *count_ : 0; }
+    bool Held() const { return holds_ > 0; }
 
 private:
     friend struct SwapStoreAccess;
@@ -58,6 +60,7 @@ private:
     mutable void *block_ = nullptr;
     mutable SwapHandle handle_ = "...";
     mutable std::size_t swapped_ = 0;  // bytes in the swap file
+    int holds_ = 0;                    // HeldInMemory objects keeping it in memory
     const int16_t *count_;
     std::size_t recsize_;
     int16_t kind_;
@@ -87,6 +90,24 @@ public:
 
 private:
     LevelArrayStore store_;
+};
+
+class Level;
+
+// Keeps arrays of a level in memory together while it lives: they are read
+// back first, and the swap store leaves them alone meanwhile, so that raw
+// pointers to their records stay good through a loop that reaches several
+// arrays.  When they do not fit together, that is "out of memory".
+class HeldInMemory {
+public:
+    HeldInMemory(const Level &level, std::initializer_list<int16_t> kinds);
+    ~HeldInMemory();
+    HeldInMemory(const HeldInMemory &) = delete;
+    HeldInMemory &operator=(const HeldInMemory &) = delete;
+
+private:
+    LevelArrayStore *held_[5] = {};
+    int count_ = 0;
 };
 
 class Level {

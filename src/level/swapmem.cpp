@@ -18,6 +18,7 @@ struct SwapStoreAccess {
     static void *&Block(const LevelArrayStore &a) { return a.block_; }
     static char *Handle(const LevelArrayStore &a) { return a.handle_; }
     static std::size_t &Swapped(const LevelArrayStore &a) { return a.swapped_; }
+    static int &Holds(LevelArrayStore &a) { return a.holds_; }
 };
 
 namespace {
@@ -85,6 +86,8 @@ void RemoveSwapFiles()
 
 void SwapOut(const LevelArrayStore &a)
 {
+    if (a.Held())
+        return;
     void *block = A::Block(a);
     const std::size_t size = static_cast<std::size_t>(a.Count()) * a.RecordSize();
     if (block == nullptr || size == 0)
@@ -182,6 +185,26 @@ void LevelArrayStore::Release()
     Set(nullptr);
     if (block)
         FreeFarMemory(block);
+}
+
+HeldInMemory::HeldInMemory(const Level &level, std::initializer_list<int16_t> kinds)
+{
+    // Each array is held as soon as it is in memory, so reading back the next
+    // cannot send it away again.
+    for (int16_t kind : kinds) {
+        const LevelArrayStore *a = level.Store(kind);
+        if (!a || count_ == 5)
+            continue;
+        a->Resident();
+        held_[count_] = const_cast<LevelArrayStore *>(a);
+        A::Holds(*held_[count_++])++;
+    }
+}
+
+HeldInMemory::~HeldInMemory()
+{
+    for (int i = 0; i < count_; i++)
+        A::Holds(*held_[i])--;
 }
 
 Level::Level()

@@ -53,6 +53,29 @@ TEST_F(MemoryTest, ResizingALevelArrayUnderPressureKeepsItsRecords)
     EXPECT_TRUE(SectorsIntact());
 }
 
+// Arrays held in memory stay where they are through a failed allocation
+// (pointers to their records stay good); the others go to disk.
+TEST_F(MemoryTest, HeldArraysStayInMemoryUnderPressure)
+{
+    MakeLevelArrays(2000, 3000, 3000, 3000, 500);
+    {
+        const HeldInMemory held(Lv(), {KIND_LINEDEF, KIND_VERTEX});
+        const LineDef *lines = Lv().LineDefs.Store().Block() ? Lv().LineDefs.data() : nullptr;
+        ASSERT_NE(lines, nullptr);
+        SetMemoryBudget(MemoryInUse() + 10000);
+        void *block = GetFarMemory(20000);
+        EXPECT_EQ(Lv().LineDefs.Store().Block(), lines);
+        EXPECT_FALSE(Lv().Vertexes.Store().SwappedOut());
+        EXPECT_EQ(SwapFiles().size(), 3u);
+        FreeFarMemory(block);
+        SetMemoryBudget(0);
+    }
+    FreeSomeMemory();
+    EXPECT_EQ(SwapFiles().size(), 5u);
+    EXPECT_TRUE(LineDefsIntact());
+    EXPECT_TRUE(VertexesIntact());
+}
+
 // When even the level's arrays on disk do not leave room, the retry fails too.
 TEST_F(MemoryTest, AllocationThatDoesNotFitEndsInOutOfMemory)
 {
