@@ -60,7 +60,7 @@ const Arrays &E1M5()
         static const OpAnswers quiet = {[](const char *, const char *) -> Bool { return 1; },
                                         [](const char *, const char *) {}};
         SetOpAnswers(&quiet);
-        Quieter = 1;
+        Opt.Quieter = 1;
     }
     return a;
 }

@@ -43,8 +43,8 @@ void LoadGrid(int32_t linedefs)
     synthetic::LoadIntoArrays(level);
     ForgetSelection(&Selected);
     ResetEditState();
-    Quiet = 1;
-    Expert = 1;
+    Opt.Quiet = 1;
+    Opt.Expert = 1;
 }
 
 void Counters(benchmark::State &state)
@@ -93,7 +93,7 @@ void BM_RedrawWholeMap(benchmark::State &state)
 {
     LoadGrid(static_cast<int32_t>(state.range(0)));
     plat::headless::Select();
-    VideoMode = 4;
+    Opt.VideoMode = 4;
     InitGfx();
     SetMapViewArea();
     HideMousePointer();

@@ -43,11 +43,11 @@ bool OpenScreen(bool sdl)
     if (!plat::ScreenOpen(1024, 768))
         return false;
     plat::ScreenClose();
-    VideoMode = 4;
+    Opt.VideoMode = 4;
     InitGfx();
     SetMapViewArea();
     HideMousePointer();
-    Quiet = 1;
+    Opt.Quiet = 1;
     return true;
 }
 

@@ -92,7 +92,7 @@ void Redraw(benchmark::State &state, bool sdl)
     static std::string wad = ZOVEK_FREEDOOM_WAD;
     if (!MasterDir)
         OpenMainWad(wad.data());
-    VideoMode = 4;
+    Opt.VideoMode = 4;
     if (!plat::ScreenOpen(1024, 768)) {
         state.SkipWithError("no window can be opened here");
         return;

@@ -120,12 +120,12 @@ bool OpenView(View3DMode *view, int mode, std::string *why)
     }
     // As InitGfx does, in the mode asked for each time (InitGfx keeps the
     // mode of its first call).
-    VideoMode = static_cast<int16_t>(mode);
-    Quiet = 1;
+    Opt.VideoMode = static_cast<int16_t>(mode);
+    Opt.Quiet = 1;
     int driver = installuserdriver("svga256", DetectVGA256), m = mode;
     initgraph(&driver, &m, "");
     if (graphresult() == grOk) {
-        GfxMode = VideoMode;
+        GfxMode = Opt.VideoMode;
         SetDoomPalette(0);
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
         ScrMaxX = static_cast<int16_t>(getmaxx());

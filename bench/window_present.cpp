@@ -57,8 +57,8 @@ std::string OpenWindow(const std::string &renderer)
     unsetenv("SDL_RENDER_DRIVER");
     setenv("ZOVEK_SCALE", "1", 1);
     plat::detail::SetBackend(plat::detail::MakeSdlBackend());
-    VideoMode = 4;
-    Quiet = 1;
+    Opt.VideoMode = 4;
+    Opt.Quiet = 1;
     InitGfx();
     if (!plat::ScreenIsOpen())
         return "no window can be opened here";

@@ -107,7 +107,7 @@ std::string SourceFile()
 {
     if (Lv().Marker && Lv().Marker->wadfile && Lv().Marker->wadfile->filename)
         return FullPath(Lv().Marker->wadfile->filename);
-    return FullPath(MainWad);
+    return FullPath(Opt.MainWad);
 }
 
 // "E1M1-FREEDOOM1-0123456789abcdef": the level, the supplying file's name
@@ -118,7 +118,7 @@ std::string RecoveryKey()
     char marker[9] = {};
     std::memcpy(marker, Lv().Marker->dir.name, 8);
     const std::string source = SourceFile();
-    const std::string key = FullPath(MainWad) + '\0' + source + '\0' + marker;
+    const std::string key = FullPath(Opt.MainWad) + '\0' + source + '\0' + marker;
     std::string stem = source.substr(source.rfind('/') == std::string::npos ? 0 : source.rfind('/') + 1);
     if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
         stem.resize(dot);
@@ -796,7 +796,7 @@ Bool OfferRecovery()
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
     char line1[120];
     std::snprintf(line1, sizeof line1, "%s has unsaved changes from %s.", Marker, when);
-    if (!Expert && !Confirm(-1, -1, line1,
+    if (!Opt.Expert && !Confirm(-1, -1, line1,
                             Edit.NewLevel ? "Open the recovered level instead of a new one?"
                                           : "Open the recovered level instead of the saved one?")) {
         KeepDeclined(best);

@@ -225,18 +225,18 @@ uint16_t AltCommand(const Cmd &c)
     case 0x32: return ModesMenu();
     case 0x23: return RunMenu(ScrMaxX, 19, HelpMenu, 2);
     case 0x17: Misc(234, 19); return 0;
-    case 0x20: DraftMode = DraftMode ? 0 : 1; return 0;
+    case 0x20: Opt.DraftMode = Opt.DraftMode ? 0 : 1; return 0;
     case 0x22: HideGrid = HideGrid ? 0 : 1; return 0;
-    case 0x19: pickupwait = pickupwait == -1 ? PickupWait : -1; return 0;
+    case 0x19: pickupwait = pickupwait == -1 ? Opt.PickupWait : -1; return 0;
     case 0x83:
-        GridColor = static_cast<int16_t>(GridColor + (c.shift() ? 16 : 1));
-        if (GridColor > 255)
-            GridColor = 0;
+        Opt.GridColor = static_cast<int16_t>(Opt.GridColor + (c.shift() ? 16 : 1));
+        if (Opt.GridColor > 255)
+            Opt.GridColor = 0;
         return 0;
     case 0x82:
-        GridColor = static_cast<int16_t>(GridColor - (c.shift() ? 16 : 1));
-        if (GridColor < 0)
-            GridColor = 255;
+        Opt.GridColor = static_cast<int16_t>(Opt.GridColor - (c.shift() ? 16 : 1));
+        if (Opt.GridColor < 0)
+            Opt.GridColor = 255;
         return 0;
     case 0x18:
         if (PointerY < 20)
@@ -277,7 +277,7 @@ void Mark(const Cmd &c)
         StretchSelBox = 0;
         Redraw();
         SelPtr old = nullptr;
-        if (AdditiveSelBox)
+        if (Opt.AdditiveSelBox)
             old = Selected;
         else
             ForgetSelection(&Selected);
@@ -342,7 +342,7 @@ void Copy(const Cmd &)
 void Delete(const Cmd &)
 {
     bool go = true;
-    if (EditMode != KIND_THING && !Expert) {
+    if (EditMode != KIND_THING && !Opt.Expert) {
         if (Selected)
             go = Confirm(-1, -1, "Do you really want to delete these objects?",
                          "This will also delete the objects bound to them.");
@@ -548,7 +548,7 @@ const KeyCommand KeyCommands[] = {
     {Match::Scan, 0x3E, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
     {Match::Scan, 0x57, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
     {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
-    {Match::Char, 'I', 0, nullptr, [](const Cmd &) { InfoShown = InfoShown ? 0 : 1; Redraw(); }},
+    {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Opt.InfoShown = Opt.InfoShown ? 0 : 1; Redraw(); }},
     {Match::Char, '+', '=', [](const Cmd &) { return Scale < 4.0f; },
      [](const Cmd &) { ZoomIn(PointerX, PointerY); Redraw(); }},
     {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Scale) > 0.05; },

@@ -301,23 +301,23 @@ void StartEdit(int16_t episode, int16_t mission)
     Edit.episode = episode;
     Edit.mission = mission;
     const char *file = Lv().Marker && Lv().Marker->wadfile ? Lv().Marker->wadfile->filename : nullptr;
-    if (file && std::strcmp(file, MainWad) != 0)
+    if (file && std::strcmp(file, Opt.MainWad) != 0)
         std::snprintf(WorkFilename, sizeof WorkFilename, "%s", file);
     else
         std::snprintf(WorkFilename, sizeof WorkFilename, "%s.WAD", LevelMarkerName(episode, mission).c_str());
-    pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
+    pickupwait = Opt.PickupWait < 0 ? int16_t{-1} : Opt.PickupWait;
     // A recovered level is not what its file holds.
     Lv().MadeChanges = Edit.Recovered;
     // A new level has no BSP data of its own to keep.
     Lv().MadeMapChanges = Edit.NewLevel || Edit.RecoveredMap ? 1 : 0;
-    if (InitialScale < 1)
-        InitialScale = 1;
-    if (InitialScale > 20)
-        InitialScale = 20;
-    Scale = TranslateToScale(InitialScale);
-    GridScale = SaneGrid(InitialGrid);
-    if (GridColor < 0 || GridColor > 255)
-        GridColor = GridColor < 0 ? 0 : 255;
+    if (Opt.InitialScale < 1)
+        Opt.InitialScale = 1;
+    if (Opt.InitialScale > 20)
+        Opt.InitialScale = 20;
+    Scale = TranslateToScale(Opt.InitialScale);
+    GridScale = SaneGrid(Opt.InitialGrid);
+    if (Opt.GridColor < 0 || Opt.GridColor > 255)
+        Opt.GridColor = Opt.GridColor < 0 ? 0 : 255;
     ForgetSelection(&Selected);
     CenterMapAroundCoords((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     ResetMouseLimits();

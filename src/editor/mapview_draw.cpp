@@ -50,7 +50,7 @@ void DrawGrid(int16_t grid)
     const int32_t y1 = FloorTo(OrigY + static_cast<int32_t>((ScrCenterY + 19) / Scale), g);
     if ((x1 - x0) / g > MAX_GRID_LINES || (y1 - y0) / g > MAX_GRID_LINES)
         return;
-    setcolor(GridColor);
+    setcolor(Opt.GridColor);
     for (int32_t x = x0; x <= x1; x += g)
         DrawMapLine(x, y0, x, y1);
     for (int32_t y = y0; y <= y1; y += g)
@@ -270,11 +270,11 @@ void InfoBox(int16_t grid)
 
     const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
     bool coords = false;
-    if (forceStatus || scr != oldscr || pickupwait != oldpickupwait || DraftMode != oldDraftMode) {
+    if (forceStatus || scr != oldscr || pickupwait != oldpickupwait || Opt.DraftMode != oldDraftMode) {
         forceStatus = false;
         oldscr = scr;
         oldpickupwait = pickupwait;
-        oldDraftMode = DraftMode;
+        oldDraftMode = Opt.DraftMode;
         coords = true;
         DrawScreenBox3D(0, ScrMaxY - 18, ScrMaxX - 316, ScrMaxY);
         if (statusMessage[0]) {
@@ -289,7 +289,7 @@ void InfoBox(int16_t grid)
         DrawScreenText(ScrMaxX - 390, ScrMaxY - 13, "L");
         SetColor(pickupwait != -1 ? YELLOW : BLACK);
         DrawScreenText(ScrMaxX - 380, ScrMaxY - 13, "W");
-        SetColor(DraftMode == 1 ? YELLOW : BLACK);
+        SetColor(Opt.DraftMode == 1 ? YELLOW : BLACK);
         DrawScreenText(ScrMaxX - 370, ScrMaxY - 13, "D");
     }
 
@@ -302,10 +302,10 @@ void InfoBox(int16_t grid)
         CenterScreenText(ScrMaxX - 308, ScrMaxX - 191, ScrMaxY - 13, " %d,%d", mx, my);
     }
 
-    if (grid != oldgrid || Scale != oldscale || GridColor != oldgridcolor) {
+    if (grid != oldgrid || Scale != oldscale || Opt.GridColor != oldgridcolor) {
         oldgrid = grid;
         oldscale = Scale;
-        oldgridcolor = GridColor;
+        oldgridcolor = Opt.GridColor;
         const int x0 = ScrMaxX - PANEL_WIDTH, y0 = ScrMaxY - 56;
         DrawScreenBox3D(x0, y0, ScrMaxX, ScrMaxY);
         SetColor(BLACK);
@@ -316,8 +316,8 @@ void InfoBox(int16_t grid)
         DrawSetButton(x0 + 170, y0 + 20, 0);
         DrawScreenText(x0 + 5, y0 + 25, "Grid Size : %d", grid);
         DrawSetButton(x0 + 170, y0 + 35, 0);
-        DrawScreenText(x0 + 5, y0 + 40, "Grid Color: %d", GridColor);
-        setcolor(GridColor);
+        DrawScreenText(x0 + 5, y0 + 40, "Grid Color: %d", Opt.GridColor);
+        setcolor(Opt.GridColor);
         DrawScreenBox(x0 + 130, y0 + 40, x0 + 133, y0 + 48);
         DrawScreenRect(x0 + 128, y0 + 38, x0 + 135, y0 + 50, BLACK);
         DrawSetButton(x0 + 170, y0 + 50, 0);

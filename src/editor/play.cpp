@@ -118,7 +118,7 @@ std::string PlayEngine()
 
 std::vector<std::string> PlayArguments(const std::string &patch, int16_t episode, int16_t mission)
 {
-    std::vector<std::string> args = {PlayEngine(), "-iwad", ResolveAnyCase(MainWad), "-file"};
+    std::vector<std::string> args = {PlayEngine(), "-iwad", ResolveAnyCase(Opt.MainWad), "-file"};
     // The patches open in the editor supply what the level may use
     // (textures, sprites); the level itself comes from the last one.
     for (WadPtr w = WadFileList ? WadFileList->next : nullptr; w; w = w->next)

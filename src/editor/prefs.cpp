@@ -75,7 +75,7 @@ void WarnMissingDefaultTextures()
         std::snprintf(line, sizeof line, "  %-19s %-9.8s %s", d.what, *d.value, d.option);
         lines.push_back(line);
     }
-    std::snprintf(line, sizeof line, "above in the configuration file %s.", CfgFile);
+    std::snprintf(line, sizeof line, "above in the configuration file %s.", Opt.CfgFile);
     const std::string head = "These default textures are not in the WAD files:";
     const std::string columns = "  default             name      option";
     const std::string tail[] = {"New walls, floors, doors and stairs would get them.",

@@ -85,7 +85,7 @@ void OpenProgressPanel()
     CenterScreenText(x0 + 5, x1 - 5, y0 + 40, "Builds the SEGS, SSECTORS and NODES of the level");
     CenterScreenText(x0 + 5, x1 - 5, y0 + 50, "by binary space partitioning, then its REJECT");
     CenterScreenText(x0 + 5, x1 - 5, y0 + 60, "and BLOCKMAP.  Large levels take a few seconds.");
-    CenterScreenText(x0 + 5, x1 - 5, y0 + 70, "The split factor is %d.", SplitFactor);
+    CenterScreenText(x0 + 5, x1 - 5, y0 + 70, "The split factor is %d.", Opt.SplitFactor);
     SetColor(YELLOW);
     CenterScreenText(x0 + 5, x1 - 5, y0 + 85, "Please wait...");
     DrawScreenBoxHollow(x0 + 5, y1 - 25, x1 - 5, y1 - 10);
@@ -164,7 +164,7 @@ Bool SaveLevelData(const char *outfile)
     }
     Bool rebuild = 0;
     if (Lv().MadeMapChanges)
-        rebuild = Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
+        rebuild = Opt.Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
                                     "WARNING: You won't be able to use your level if you don't do this...");
     SaveOptions options;
     if (rebuild && screen) {

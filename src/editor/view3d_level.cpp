@@ -87,7 +87,7 @@ bool BuildViewBsp(LevelInView::Bsp *out, std::string *error)
 {
     // The view's own build: the save builds its tree afresh.
     NodeBuildOptions options;
-    options.splitFactor = SplitFactor;
+    options.splitFactor = Opt.SplitFactor;
     NodeBuild build = BuildNodes(ViewOf(Lv()), options);
     switch (build.status) {
     case NODES_OK:

@@ -139,8 +139,8 @@ void ButtonFace(int ys, int xs, int xe, int height, int pressed)
 
 int DetectVGA256()
 {
-    if (VideoMode == 0 || VideoMode == 2 || VideoMode == 3 || VideoMode == 4)
-        return VideoMode;
+    if (Opt.VideoMode == 0 || Opt.VideoMode == 2 || Opt.VideoMode == 3 || Opt.VideoMode == 4)
+        return Opt.VideoMode;
     for (;;) {
         plat::ConsolePrintf("\nThe VIDEO MODE setting in RIXA.INI is either invalid or set to ASK.  Please\n");
         plat::ConsolePrintf("select which video mode you wish to use RIX in? \n\n");
@@ -172,13 +172,13 @@ void InitGfx()
     RegisterCleanUp(CLEANUP_SCREEN, LeaveGraphicsOnError);
     if (firsttime) {
         int errorcode = -1;
-        if (VideoMode >= 0) {
+        if (Opt.VideoMode >= 0) {
             installuserdriver("svga256", DetectVGA256);
             initgraph(&gdriver, &gmode, "");
             errorcode = graphresult();
         }
         if (errorcode != grOk)
-            ProgError("Your BGI driver (%s) or video mode (%i) is not supported by RIX/h!", BGIDriver, VideoMode);
+            ProgError("Your BGI driver (%s) or video mode (%i) is not supported by RIX/h!", Opt.BGIDriver, Opt.VideoMode);
     } else {
         initgraph(&gdriver, &gmode, "");
         int errorcode = graphresult();
@@ -186,7 +186,7 @@ void InitGfx()
             ProgError("graphics error: %s", grapherrormsg(errorcode));
     }
     SetDoomPalette(0);
-    GfxMode = VideoMode;
+    GfxMode = Opt.VideoMode;
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setbkcolor(TranslateToDoomColor(BLACK));
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);

@@ -56,7 +56,7 @@ void DefaultOutput(const Level &level, const char *levelname, std::string *dir, 
 {
     const WadPtr wad = level.Marker->wadfile;
     const bool fromMain = !wad || wad == WadFileList || std::memcmp(wad->type, "IWAD", 4) == 0 ||
-                          std::strcmp(wad->filename, MainWad) == 0;
+                          std::strcmp(wad->filename, Opt.MainWad) == 0;
     const char *levelfile = fromMain ? nullptr : wad->filename;
     std::string path;
     if (levelfile && std::strlen(levelfile) <= 79)

@@ -154,7 +154,7 @@ bool RebuildNodes(const Level &level, SaveReport *report, const SaveOptions &opt
     LogMessage("\tNumber of Segs:     %d\n", count);
     opts.progress.Phase("Rebuilding the NODES...", 4);
     NodeBuildOptions options;
-    options.splitFactor = SplitFactor;
+    options.splitFactor = Opt.SplitFactor;
     options.threads = opts.threads;
     options.progress = opts.progress.nodes;
     *build = BuildNodes(view, options);

@@ -186,8 +186,8 @@ int main(int argc, char *argv[])
 {
     // A batch tool does not beep (the editor's save, built on the same
     // code, still does).
-    Quieter = 1;
-    Quiet = 1;
+    Opt.Quieter = 1;
+    Opt.Quiet = 1;
     // Past a file size limit a write fails and is reported; the unfinished
     // output is removed.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -215,7 +215,7 @@ int main(int argc, char *argv[])
             const long f = std::strtol(v.c_str(), &end, 10);
             if (*end || f < 0 || f > 1000)
                 UsageError("bad split factor: %s", v.c_str());
-            SplitFactor = static_cast<int16_t>(f);
+            Opt.SplitFactor = static_cast<int16_t>(f);
         } else if (a == "-t" || a == "--threads") {
             const std::string v = value(a.c_str());
             if (v != "1" && v != "2")
@@ -270,7 +270,7 @@ int main(int argc, char *argv[])
     char *inname = nullptr;
     if (std::memcmp(type, "IWAD", 4) == 0) {
         inname = KeptName(input);
-        MainWad = inname;
+        Opt.MainWad = inname;
         OpenMainWad(inname);
     } else if (std::memcmp(type, "PWAD", 4) == 0) {
         if (iwad.empty())
@@ -278,8 +278,8 @@ int main(int argc, char *argv[])
         // The patch's output never takes the main WAD's place.
         if (SameFile(output, ResolveAnyCase(iwad.c_str())))
             UsageError("the output %s is the main WAD; write the patch to another file", output.c_str());
-        MainWad = KeptName(iwad);
-        OpenMainWad(MainWad);
+        Opt.MainWad = KeptName(iwad);
+        OpenMainWad(Opt.MainWad);
         inname = PatchName(input);
         OpenPatchWad(inname);
     } else {

@@ -45,8 +45,8 @@ protected:
     {
         UiTest::SetUp();
         uitest::UseStandardColours();
-        expert = Expert;
-        Expert = 0;
+        expert = Opt.Expert;
+        Opt.Expert = 0;
         Log.clear();
         CheckLogHook = [](const char *line) { Log.push_back(line); };
         OrigX = OrigY = 999;
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         CheckLogHook = nullptr;
-        Expert = expert;
+        Opt.Expert = expert;
         edittest::ClearLevel();
         Lv().MadeChanges = Lv().MadeMapChanges = 0;
         UiTest::TearDown();

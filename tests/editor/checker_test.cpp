@@ -107,9 +107,9 @@ TEST_F(CheckerTest, ReferenceFaultsAreFoundFirstAndStopEveryRepair)
         EXPECT_EQ(faults.front().objnum, c.objnum);
         EXPECT_EQ(faults.front().fatal, 1);
 
-        Expert = 1;
+        Opt.Expert = 1;
         const RepairCounts counts = RepairCrossReferences();
-        Expert = 0;
+        Opt.Expert = 0;
         for (int r = 0; r < NUM_REPAIRS; r++)
             EXPECT_EQ(counts.repaired[r], 0) << r;
         EXPECT_TRUE(TakeSnapshot() == before);
@@ -237,9 +237,9 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
         RestoreSnapshot(before);
         questions.clear();
         answer = 1;
-        Expert = expert;
+        Opt.Expert = expert;
         counts = RepairCrossReferences();
-        Expert = 0;
+        Opt.Expert = 0;
         EXPECT_EQ(questions.size(), expert ? 0u : 7u);
         for (int16_t r = 0; r < NUM_REPAIRS; r++) {
             EXPECT_EQ(counts.repaired[r], 1) << r;

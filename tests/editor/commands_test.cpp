@@ -281,7 +281,7 @@ TEST_F(Commands, KeysWithoutACommandBeep)
         {'z', 0, 1},
     };
     EditMode = KIND_VERTEX;
-    PickupWait = 100;
+    Opt.PickupWait = 100;
     for (const Case &c : cases) {
         Edit.CurObject = -1;
         const int beeps = Beeps();
@@ -289,7 +289,7 @@ TEST_F(Commands, KeysWithoutACommandBeep)
         EXPECT_EQ(Beeps() - beeps, c.beeps) << std::hex << c.key;
     }
     EXPECT_EQ(HideGrid, 1);
-    EXPECT_EQ(DraftMode, 1);
+    EXPECT_EQ(Opt.DraftMode, 1);
     EXPECT_EQ(pickupwait, 100);
 }
 
@@ -426,7 +426,7 @@ TEST_F(Commands, MarkTogglesAndTheBoxSelectsWhatItSpans)
     EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{3, 2, 1, 0}));
     EXPECT_EQ(Edit.CurObject, 3);
     // Additive: the old selection stays beside the new one.
-    AdditiveSelBox = 1;
+    Opt.AdditiveSelBox = 1;
     PointerX = static_cast<int16_t>(ScreenX(250));
     PointerY = static_cast<int16_t>(ScreenY(130));
     Key('M', SHIFT);

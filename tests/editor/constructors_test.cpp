@@ -123,11 +123,11 @@ TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
     EXPECT_EQ(Lv().MadeChanges, 0);
     // In Expert mode it is made without a question.
     questions.clear();
-    Expert = 1;
+    Opt.Expert = 1;
     MakeDoorFromSector(1);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(Lv().Sectors[1].ceilh, Lv().Sectors[1].floorh);
-    Expert = 0;
+    Opt.Expert = 0;
 
     // One door side only.
     std::vector<Line> one = RowLines;

@@ -168,10 +168,10 @@ std::vector<int16_t> Numbers(SelPtr list)
 
 void OpTest::SetUp()
 {
-    quieter_ = Quieter;
-    expert_ = Expert;
-    Quieter = 1;
-    Expert = 0;
+    quieter_ = Opt.Quieter;
+    expert_ = Opt.Expert;
+    Opt.Quieter = 1;
+    Opt.Expert = 0;
     notices.clear();
     questions.clear();
     answer = 1;
@@ -182,8 +182,8 @@ void OpTest::SetUp()
 void OpTest::TearDown()
 {
     SetOpAnswers(nullptr);
-    Quieter = quieter_;
-    Expert = expert_;
+    Opt.Quieter = quieter_;
+    Opt.Expert = expert_;
     ClearLevel();
     Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }

@@ -32,22 +32,22 @@ void EditorScreen::SetUp()
     OpTest::SetUp();
     plat::headless::Select();
     plat::headless::SetScriptEndHandler(ThrowAtScriptEnd);
-    pickup_ = PickupWait;
-    scale_ = InitialScale;
-    grid_ = InitialGrid;
-    gridcolor_ = GridColor;
-    quiet_ = Quiet;
-    addsel_ = AdditiveSelBox;
-    draft_ = DraftMode;
+    pickup_ = Opt.PickupWait;
+    scale_ = Opt.InitialScale;
+    grid_ = Opt.InitialGrid;
+    gridcolor_ = Opt.GridColor;
+    quiet_ = Opt.Quiet;
+    addsel_ = Opt.AdditiveSelBox;
+    draft_ = Opt.DraftMode;
     // Beeps are counted (each sounds one tone); the panel's click is not.
-    Quieter = 0;
-    Quiet = 1;
-    PickupWait = -1;
-    InitialScale = 1;
-    InitialGrid = 0;
-    GridColor = 8;
-    AdditiveSelBox = 0;
-    DraftMode = 0;
+    Opt.Quieter = 0;
+    Opt.Quiet = 1;
+    Opt.PickupWait = -1;
+    Opt.InitialScale = 1;
+    Opt.InitialGrid = 0;
+    Opt.GridColor = 8;
+    Opt.AdditiveSelBox = 0;
+    Opt.DraftMode = 0;
     EditMode = KIND_VERTEX;
     HideGrid = 0;
     MoveSpeed = 20;
@@ -73,13 +73,13 @@ void EditorScreen::TearDown()
         CloseWadFiles();
         Lv().Marker = nullptr;
     }
-    PickupWait = pickup_;
-    InitialScale = scale_;
-    InitialGrid = grid_;
-    GridColor = gridcolor_;
-    Quiet = quiet_;
-    AdditiveSelBox = addsel_;
-    DraftMode = draft_;
+    Opt.PickupWait = pickup_;
+    Opt.InitialScale = scale_;
+    Opt.InitialGrid = grid_;
+    Opt.GridColor = gridcolor_;
+    Opt.Quiet = quiet_;
+    Opt.AdditiveSelBox = addsel_;
+    Opt.DraftMode = draft_;
     OpTest::TearDown();
 }
 
@@ -92,7 +92,7 @@ void EditorScreen::OpenScreen(int mode)
     int m = mode;
     initgraph(&driver, &m, "");
     ASSERT_EQ(graphresult(), grOk);
-    VideoMode = static_cast<int16_t>(mode);
+    Opt.VideoMode = static_cast<int16_t>(mode);
     GfxMode = static_cast<int16_t>(mode);
     SetDoomPalette(0);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
@@ -116,7 +116,7 @@ bool EditorScreen::LoadFreedoom(int16_t episode, int16_t mission)
         OpenMainWad(wad.data());
         ::testing::internal::GetCapturedStdout();
         wadOpen_ = true;
-        OpenScreen(VideoMode);  // with the game's palette
+        OpenScreen(Opt.VideoMode);  // with the game's palette
     }
     ReadLevelData(Lv(), episode, mission);
     return true;

@@ -80,9 +80,9 @@ protected:
     // dir/<name>.WAD; returns the "ok" line check_levels.py prints for it.
     std::string Save(const std::string &name)
     {
-        Expert = 1;
+        Opt.Expert = 1;
         EXPECT_EQ(SaveLevelData((dir + "/" + name + ".WAD").c_str()), 1);
-        Expert = 0;
+        Opt.Expert = 0;
         std::ostringstream line;
         line << name << ": ok " << Lv().NumLineDefs << " " << Lv().NumSideDefs << " " << Lv().NumSectors;
         return line.str();
@@ -138,9 +138,9 @@ TEST_F(FreedoomCheckerTest, TheCheckerOnEveryLevel)
             const size_t missing = FindMissingTextures().size(), names = FindBadTextureNames().size();
             const int16_t linedefs = Lv().NumLineDefs;
 
-            Expert = 1;
+            Opt.Expert = 1;
             const RepairCounts counts = RepairCrossReferences();
-            Expert = 0;
+            Opt.Expert = 0;
             EXPECT_TRUE(ReferenceFaults().empty()) << name;
             int32_t made = 0;
             for (int16_t r = 0; r < NUM_REPAIRS; r++) {
@@ -405,7 +405,7 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     const int16_t low = std::min({Lv().Sectors[chain[0]].floorh, Lv().Sectors[chain[1]].floorh, Lv().Sectors[chain[2]].floorh,
                                   int16_t{999}});
     plat::headless::Select();
-    VideoMode = 2;
+    Opt.VideoMode = 2;
     InitGfx();
     plat::headless::PushKey(0x1C0D);  // Enter: the default step height
     sel = nullptr;

@@ -59,9 +59,9 @@ protected:
     // rebuilt) into dir/<name>.WAD; returns the "ok" line the check should print.
     std::string Save(const std::string &name)
     {
-        Expert = 1;
+        Opt.Expert = 1;
         SaveLevelData((dir + "/" + name + ".WAD").c_str());
-        Expert = 0;
+        Opt.Expert = 0;
         std::ostringstream line;
         line << name << ": ok " << Lv().NumLineDefs << " " << Lv().NumSideDefs << " " << Lv().NumSectors;
         return line.str();

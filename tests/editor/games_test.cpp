@@ -89,8 +89,8 @@ TEST_F(GameEditTest, EngineAndWarpArguments)
     static char mainwad[600];
     const std::string path = wadbuilder::WadBuilder("IWAD").Level("MAP01").Write(dir + "/MAIN.WAD");
     std::snprintf(mainwad, sizeof mainwad, "%s", path.c_str());
-    char *const oldmain = MainWad;
-    MainWad = mainwad;
+    char *const oldmain = Opt.MainWad;
+    Opt.MainWad = mainwad;
     OpenMainWad(mainwad);
     std::string oldenv[2];
     const char *names[2] = {"ZOVEK_ENGINE", "ZOVEK_ENGINE_ARGS"};
@@ -128,7 +128,7 @@ TEST_F(GameEditTest, EngineAndWarpArguments)
         else
             setenv(names[i], oldenv[i].c_str(), 1);
     CloseWadFiles();
-    MainWad = oldmain;
+    Opt.MainWad = oldmain;
     std::filesystem::remove_all(dir);
 }
 

@@ -29,11 +29,11 @@ protected:
         OpTest::SetUp();
         mode_ = EditMode;
         grid_ = GridScale;
-        draft_ = DraftMode;
+        draft_ = Opt.DraftMode;
         edittype_ = EditType;
         EditMode = KIND_VERTEX;
         GridScale = 0;
-        DraftMode = 0;
+        Opt.DraftMode = 0;
         EditType = 0;
         ForgetSelection(&Selected);
         cur = -1;
@@ -45,7 +45,7 @@ protected:
         ForgetSelection(&Selected);
         EditMode = mode_;
         GridScale = grid_;
-        DraftMode = draft_;
+        Opt.DraftMode = draft_;
         EditType = edittype_;
         OpTest::TearDown();
     }
@@ -295,7 +295,7 @@ TEST_F(InsertTest, JoiningRefusals)
 TEST_F(InsertTest, DraftModeGoesBackToDrawing)
 {
     Rooms();
-    DraftMode = 1;
+    Opt.DraftMode = 1;
     Mark({12, 13, 14});
     InsertCommand(1, &cur);
     EXPECT_EQ(Lv().NumLineDefs, 11);

@@ -328,23 +328,23 @@ TEST_F(PanelEdits, ScaleBox)
             OrigX = 100;
             OrigY = -200;
             GridScale = 32;
-            GridColor = 40;
+            Opt.GridColor = 40;
             plat::headless::SetMouse(c.at.x, c.at.y, 0);
             Bool hit = 0;
             Drive(Keys(c.keys), [&] { hit = ScaleBoxClick(c.buttons); });
             EXPECT_EQ(hit, c.hit);
             EXPECT_FLOAT_EQ(Scale, c.scale);
             EXPECT_EQ(GridScale, c.grid);
-            EXPECT_EQ(GridColor, c.colour);
+            EXPECT_EQ(Opt.GridColor, c.colour);
             // The view zooms about its centre.
             EXPECT_EQ(OrigX, 100);
             EXPECT_EQ(OrigY, -200);
         }
         // A grid colour past the palette starts the picker on its last colour.
-        GridColor = 300;
+        Opt.GridColor = 300;
         plat::headless::SetMouse(x0 + 150, y0 + 45, 0);
         Drive("key enter", [] { ScaleBoxClick(1); });
-        EXPECT_EQ(GridColor, 255);
+        EXPECT_EQ(Opt.GridColor, 255);
     }
 }
 

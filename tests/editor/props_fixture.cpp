@@ -95,7 +95,7 @@ void PropsTest::SetUp()
     ::testing::internal::GetCapturedStdout();
     notices.clear();
     SetOpAnswers(&Answers);
-    Expert = 0;
+    Opt.Expert = 0;
     EditMode = KIND_THING;
     dir = testpaths::MakeTempDir();
 }
@@ -127,11 +127,11 @@ void PropsTest::Load(int16_t mission)
 std::string PropsTest::Save(const std::string &name)
 {
     const std::string path = dir + "/" + name + ".WAD";
-    Expert = 1;
+    Opt.Expert = 1;
     ::testing::internal::CaptureStdout();
     const Bool ok = SaveLevelData(path.c_str());
     ::testing::internal::GetCapturedStdout();
-    Expert = 0;
+    Opt.Expert = 0;
     EXPECT_TRUE(ok) << path;
     return path;
 }

@@ -157,14 +157,14 @@ TEST_F(Recovery, NamesDifferByLevelMainWadAndPatch)
     CloseWadFiles();
     static char copy[600];
     std::snprintf(copy, sizeof copy, "%s/freedoom1.wad", dir.c_str());
-    char *const mainwad = MainWad;
-    MainWad = copy;
+    char *const mainwad = Opt.MainWad;
+    Opt.MainWad = copy;
     ::testing::internal::CaptureStdout();
     OpenMainWad(copy);
     ReadLevelData(Lv(), 1, 1);
     ::testing::internal::GetCapturedStdout();
     const std::string otherMain = Path();
-    MainWad = mainwad;
+    Opt.MainWad = mainwad;
     EXPECT_NE(otherMain, e1m1);
     EXPECT_NE(otherMain, fromPatch);
     EXPECT_EQ(otherMain.rfind(state + "/zovek/E1M1-freedoom1-", 0), 0u) << otherMain;

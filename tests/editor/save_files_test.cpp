@@ -126,7 +126,7 @@ protected:
         Lv().Things[0].xpos = static_cast<int16_t>(Lv().Things[0].xpos + 8);
         Lv().MadeChanges = 1;
         Lv().MadeMapChanges = mapchanges;
-        Expert = 1;
+        Opt.Expert = 1;
     }
 
     // F2 in Expert mode as the editor does it, the name taken with Enter:
@@ -157,7 +157,7 @@ protected:
             if (e.path().filename() != "MAIN.WAD")
                 fs::remove_all(e.path());
         OpenMainWad(mainname);
-        Expert = 1;
+        Opt.Expert = 1;
     }
 
     // What is wrong with the files after a save that may have been killed
@@ -334,7 +334,7 @@ TEST_F(SaveFilesTest, SecondSessionSavedMeanwhile)
     for (Bool expert : {0, 1}) {
         SCOPED_TRACE(expert ? "Expert" : "asked");
         StartOver(0);
-        Expert = expert;
+        Opt.Expert = expert;
         const Bytes original = wadbuilder::ReadFile("MYLEVEL.WAD");
 
         // The other session: E1M1 from MYLEVEL.WAD, a Thing inserted, F2,
@@ -426,7 +426,7 @@ TEST_F(SaveFilesTest, ChangedFilesAreNoticed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         StartOver(0);
-        Expert = 0;
+        Opt.Expert = 0;
         c.change();
         const std::map<std::string, Bytes> before = Files();
         EXPECT_EQ(Ask(c.asked ? "key enter\nkey n\nkey esc" : "key enter"), c.asked ? "(null)" : "MYLEVEL.WAD");
@@ -442,7 +442,7 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
     for (Bool revisions : {0, 1}) {
         SCOPED_TRACE(revisions ? "revisions" : "backup");
         StartOver(0);
-        RevisionTrack = revisions;
+        Opt.RevisionTrack = revisions;
         Lv().Forget();
         ReadLevelData(Lv(), 1, 2);  // from the main WAD
         Lv().MadeChanges = 1;
@@ -562,7 +562,7 @@ TEST_F(SaveFilesTest, PathsOfThisSystemAreSavedBack)
 TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
 {
     StartOver(0);
-    Expert = 1;
+    Opt.Expert = 1;
     wadbuilder::WriteFile("RO.WAD", wadbuilder::ToBytes("read-only"));
     fs::permissions("RO.WAD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     Edit.episode = 1;

@@ -32,13 +32,13 @@ protected:
     void SetUp() override
     {
         dir = testpaths::MakeTempDir();
-        SplitFactor = 8;
-        expert = Expert;
-        Expert = 1;
+        Opt.SplitFactor = 8;
+        expert = Opt.Expert;
+        Opt.Expert = 1;
     }
     void TearDown() override
     {
-        Expert = expert;
+        Opt.Expert = expert;
         Lv().Forget();
         CloseWadFiles();
         Lv().Marker = nullptr;
@@ -61,12 +61,12 @@ TEST_F(SaveLevelTest, SaveLevelDataOpensTheFileAsPatch)
     std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
     OpenMainWad(wadname);
     ReadLevelData(Lv(), 1, 3);
-    const Bool expert = Expert;
-    Expert = 1;
+    const Bool expert = Opt.Expert;
+    Opt.Expert = 1;
     Lv().MadeChanges = Lv().MadeMapChanges = 1;
     const std::string out = dir + "/E1M3.WAD";
     SaveLevelData(out.c_str());
-    Expert = expert;
+    Opt.Expert = expert;
     EXPECT_EQ(Lv().MadeChanges, 0);
     EXPECT_EQ(Lv().MadeMapChanges, 0);
     MDirPtr m = FindMasterDir(MasterDir, "E1M3");
@@ -116,13 +116,13 @@ TEST_F(SaveLevelTest, RenumberedVerticesForceARebuild)
     ReadLevelData(Lv(), 1, 1);
     ASSERT_EQ(Lv().NumVertexes, 4);
     EXPECT_EQ(LevelVertexesRenumbered(Lv()), 1);
-    const Bool expert = Expert;
-    Expert = 1;
+    const Bool expert = Opt.Expert;
+    Opt.Expert = 1;
     Lv().MadeChanges = 1;
     Lv().MadeMapChanges = 0;
     const std::string out = dir + "/OUT.WAD";
     SaveLevelData(out.c_str());
-    Expert = expert;
+    Opt.Expert = expert;
     EXPECT_EQ(Lv().MadeMapChanges, 0);
     wadbuilder::ParsedWad saved = wadbuilder::ReadWad(out);
     ASSERT_EQ(saved.entries.size(), 11u);

@@ -34,18 +34,18 @@ protected:
         std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
         OpenMainWad(wadname);
         plat::headless::Select();
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();  // with the game's palette from the main WAD
         ReadLevelData(Lv(), 1, 1);
         Lv().MadeChanges = Lv().MadeMapChanges = 1;
-        expert = Expert;
-        Expert = 0;
+        expert = Opt.Expert;
+        Opt.Expert = 0;
     }
     void TearDown() override
     {
         if (dir.empty())
             return;
-        Expert = expert;
+        Opt.Expert = expert;
         TermGfx();
         Lv().Forget();
         CloseWadFiles();
@@ -136,7 +136,7 @@ TEST_F(SaveScreenTest, NoQuestionWithoutGeometryChangesOrInExpertMode)
     for (const Case &k : cases) {
         Lv().MadeChanges = 1;
         Lv().MadeMapChanges = k.mapchanges;
-        Expert = k.expert;
+        Opt.Expert = k.expert;
         const std::string out = dir + "/E1M1.WAD";
         SaveLevelData(out.c_str());
         EXPECT_EQ(Lv().MadeChanges, 0);

@@ -199,7 +199,7 @@ TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
     SelPtr alone = ListOf({3});
     EXPECT_EQ(CheckMergedVertices(&alone), 0);
     make();
-    Expert = 1;
+    Opt.Expert = 1;
     SelPtr dragged = ListOf({0});
     EXPECT_EQ(CheckMergedVertices(&dragged), 1);
     EXPECT_TRUE(questions.empty());
@@ -250,7 +250,7 @@ Bool ScanEveryVertex(SelPtr *list)
 
 TEST_F(SurgeryTest, MergesAfterADragAreThoseOfAScanOfEveryVertex)
 {
-    Expert = 1;
+    Opt.Expert = 1;
     uint32_t seed = 12345;
     auto rnd = [&](uint32_t n) {
         seed = seed * 1103515245u + 12345u;

@@ -184,7 +184,7 @@ TEST_F(TestCard, HeadlessScreenshotShowsTheCard)
     Card card;
     const std::string png = card.dir + "/testcard_headless.png";
     plat::headless::Select();
-    VideoMode = 2;
+    Opt.VideoMode = 2;
     InitGfx();
     SetMapViewArea();
     plat::headless::SetHeldShift(plat::SHIFT_LEFT);
@@ -214,7 +214,7 @@ TEST_F(TestCard, SdlWindowChild)
     const char *out = std::getenv("ZOVEK_TESTCARD_CHILD");
     if (!out)
         GTEST_SKIP() << "runs only under xvfb-run, from SdlWindowUnderXvfb";
-    VideoMode = 2;
+    Opt.VideoMode = 2;
     InitGfx();
     SetMapViewArea();
     DrawTestCard();
@@ -241,7 +241,7 @@ TEST_F(TestCard, SdlWindowUnderXvfb)
     // The same card drawn here (headless) gives the framebuffer and palette
     // to compare with.
     plat::headless::Select();
-    VideoMode = 2;
+    Opt.VideoMode = 2;
     InitGfx();
     SetMapViewArea();
     DrawTestCard();

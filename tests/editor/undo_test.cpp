@@ -84,7 +84,7 @@ protected:
         SetMapViewArea();
         ResetEditState();
         Load(1);
-        Expert = 1;
+        Opt.Expert = 1;
         GridScale = 0;
         Scale = 1.0f;
     }
@@ -278,7 +278,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
     // only.
     const Snapshot saved = TakeSnapshot();
     AsLoop([this] { Save("UNDO"); });
-    Expert = 1;
+    Opt.Expert = 1;
     EXPECT_EQ(UndoPosition(), all) << "a save is no step";
     EXPECT_EQ(Lv().MadeChanges, 0);
     EXPECT_EQ(Lv().MadeMapChanges, 0);

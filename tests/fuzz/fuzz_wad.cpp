@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         std::abort();
     Null = std::fopen("/dev/null", "w");
     ProgErrorExitHook = ThrowOnExit;
-    Quieter = 1;
-    Quiet = 1;
+    Opt.Quieter = 1;
+    Opt.Quiet = 1;
     return 0;
 }
 

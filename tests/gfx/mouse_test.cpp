@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         plat::headless::Select();
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();
         HideMousePointer();
         // The map area, as the editor's map view sets it.

@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         dir = testpaths::MakeTempDir();
-        SplitFactor = 8;
+        Opt.SplitFactor = 8;
     }
     void TearDown() override
     {
