@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "editor/ask.h"
-#include "editor/edited_level.h"
 #include "editor/move.h"
 #include "editor/objects.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "level/levels.h"
 #include "core/memory.h"

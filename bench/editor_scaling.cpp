@@ -17,10 +17,10 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"
@@ -41,7 +41,7 @@ void LoadGrid(int32_t linedefs)
         made = linedefs;
     }
     synthetic::LoadIntoArrays(level);
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     ResetEditState();
     Opt.Quiet = 1;
     Opt.Expert = 1;
@@ -59,18 +59,18 @@ void BM_DragAndReleaseEveryVertex(benchmark::State &state)
     ScrMaxX = 1023;
     ScrMaxY = 767;
     SetMapViewArea();
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     for (int32_t n = 0; n < Lv().NumVertexes; n++)
-        SelectObject(&Selected, static_cast<int16_t>(n));
+        SelectObject(&Ses().Selected, static_cast<int16_t>(n));
     // The pointer on the Vertex that is grabbed, at 1:1 on a grid of 8.
-    const int16_t grabbed = Selected->objnum;
-    Scale = 1.0f;
-    GridScale = 8;
-    Edit.CurObject = grabbed;
+    const int16_t grabbed = Ses().Selected->objnum;
+    Ses().Scale = 1.0f;
+    Prefs.GridScale = 8;
+    Ses().Edit.CurObject = grabbed;
     int16_t dx = 8;
     for (auto _ : state) {
         SetViewOrigin(Lv().Vertexes[grabbed].x, Lv().Vertexes[grabbed].y);
-        PointerX = ScrCenterX;
+        PointerX = Prefs.ScrCenterX;
         PointerY = static_cast<int16_t>(OriginRow());
         BeginLevelChange();
         ToggleDrag();
@@ -81,7 +81,7 @@ void BM_DragAndReleaseEveryVertex(benchmark::State &state)
         dx = static_cast<int16_t>(-dx);  // back and forth
     }
     Counters(state);
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     ResetEditState();
 }
 BENCHMARK(BM_DragAndReleaseEveryVertex)
@@ -97,8 +97,8 @@ void BM_RedrawWholeMap(benchmark::State &state)
     InitGfx();
     SetMapViewArea();
     HideMousePointer();
-    EditMode = KIND_VERTEX;
-    Scale = std::min(float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX), float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY));
+    Prefs.EditMode = KIND_VERTEX;
+    Ses().Scale = std::min(float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX), float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY));
     SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     for (auto _ : state)
         DrawMap(KIND_VERTEX, 0, 0);

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "editor/changes.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "level/levels.h"
 #include "wad/wads.h"
@@ -28,7 +28,7 @@ bool Fresh(benchmark::State &state)
         return false;
     }
     ResetUndoHistory();
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     BeginLevelChange();
     EndLevelChange();
     return true;

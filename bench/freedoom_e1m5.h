@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "level/levels.h"
 #include "wad/wads.h"
 
@@ -65,11 +65,11 @@ inline void Restore(const Arrays &a)
 // history; the view at 1:1 without a grid.
 inline void FreshEditor()
 {
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     ResetEditState();
-    Scale = 1.0f;
-    GridScale = 0;
-    EditMode = KIND_VERTEX;
+    Ses().Scale = 1.0f;
+    Prefs.GridScale = 0;
+    Prefs.EditMode = KIND_VERTEX;
 }
 
 } // namespace benchlevel

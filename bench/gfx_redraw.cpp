@@ -16,6 +16,7 @@
 
 #include "core/options.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/backend.h"
@@ -107,10 +108,10 @@ void Redraw(benchmark::State &state, bool sdl)
         minx = std::min<int>({minx, l.x1, l.x2}), maxx = std::max<int>({maxx, l.x1, l.x2});
         miny = std::min<int>({miny, l.y1, l.y2}), maxy = std::max<int>({maxy, l.y1, l.y2});
     }
-    OrigX = static_cast<int16_t>((minx + maxx) / 2);
-    OrigY = static_cast<int16_t>((miny + maxy) / 2);
+    Ses().OrigX = static_cast<int16_t>((minx + maxx) / 2);
+    Ses().OrigY = static_cast<int16_t>((miny + maxy) / 2);
     const float fit = std::min(float(ScrMaxX - 186) / float(maxx - minx), float(ScrMaxY - 37) / float(maxy - miny));
-    Scale = state.range(0) ? float(state.range(0)) : fit;
+    Ses().Scale = state.range(0) ? float(state.range(0)) : fit;
 
     for (auto _ : state) {
         setviewport(0, 18, ScrMaxX - 186, ScrMaxY - 19, 1);

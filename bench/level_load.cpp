@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/levels.h"
 #include "wad/wads.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "save/save.h"
 #include "core/memory.h"
 #include "nodes/nodes.h"

@@ -20,9 +20,9 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor/view3d_level.h"
 #include "editor/view3d_mode.h"
 #include "gfx/bgi.h"

@@ -22,9 +22,9 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"
@@ -67,10 +67,10 @@ std::string OpenWindow(const std::string &renderer)
         return "no " + renderer + " renderer here";
     }
     SetMapViewArea();
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     const float sx = float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
     const float sy = float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
-    Scale = std::min(sx, sy);
+    Ses().Scale = std::min(sx, sy);
     SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     DrawMap(KIND_LINEDEF, 0, 0);
     ShowMousePointer();

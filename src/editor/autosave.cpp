@@ -40,9 +40,9 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/changes.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
@@ -797,7 +797,7 @@ Bool OfferRecovery()
     char line1[120];
     std::snprintf(line1, sizeof line1, "%s has unsaved changes from %s.", Marker, when);
     if (!Opt.Expert && !Confirm(-1, -1, line1,
-                            Edit.NewLevel ? "Open the recovered level instead of a new one?"
+                            Ses().Edit.NewLevel ? "Open the recovered level instead of a new one?"
                                           : "Open the recovered level instead of the saved one?")) {
         KeepDeclined(best);
         return 0;
@@ -811,8 +811,8 @@ Bool OfferRecovery()
     TakenLockPath = best->lock;
     TakenLock = best->fd;
     best->fd = -1;
-    Edit.Recovered = 1;
-    Edit.RecoveredMap = geometry;
+    Ses().Edit.Recovered = 1;
+    Ses().Edit.RecoveredMap = geometry;
     return 1;
 }
 
@@ -872,7 +872,7 @@ void AutosaveTick()
         LogMessage(": Autosave failed: %s\n", error.c_str());
         Beep();
         ShowStatusMessage("Autosave failed: %s", error.c_str());
-        Edit.RedrawMap = 1;
+        Ses().Edit.RedrawMap = 1;
     }
 }
 
@@ -882,7 +882,7 @@ void EndAutosave()
     SetHandlers(false);
     // This edit's own file and the one it took the level from go; a
     // recovery the user declined stays (it is offered again).
-    if (Active && (Written || Edit.Recovered))
+    if (Active && (Written || Ses().Edit.Recovered))
         RemoveRecovery();
     DropLock(&TakenLock, TakenLockPath, true);
     Taken.clear();

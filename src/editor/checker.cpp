@@ -14,14 +14,13 @@
 #include <utility>
 
 #include "editor/ask.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/objects.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 
-void (*CheckLogHook)(const char *line) = nullptr;
 
 void CheckLog(const char *fmt, ...)
 {
@@ -31,8 +30,8 @@ void CheckLog(const char *fmt, ...)
     std::vsnprintf(line, sizeof line, fmt, args);
     va_end(args);
     LogMessage("%s", line);
-    if (CheckLogHook)
-        CheckLogHook(line);
+    if (Ses().CheckLogHook)
+        Ses().CheckLogHook(line);
 }
 
 namespace {
@@ -135,12 +134,12 @@ SelPtr ListOf(const std::vector<int16_t> &numbers)
 // deleted objects go, the others follow their objects' new numbers.
 void RenumberSelected(int16_t kind, const std::vector<int16_t> &deleted, int32_t countnow)
 {
-    if (EditMode != kind || !Selected)
+    if (Prefs.EditMode != kind || !Ses().Selected)
         return;
     std::vector<int16_t> gone(deleted);
     std::sort(gone.begin(), gone.end());
     std::vector<int16_t> keep;
-    for (SelPtr cur = Selected; cur; cur = cur->next) {
+    for (SelPtr cur = Ses().Selected; cur; cur = cur->next) {
         const int16_t n = cur->objnum;
         if (std::binary_search(gone.begin(), gone.end(), n))
             continue;
@@ -149,9 +148,9 @@ void RenumberSelected(int16_t kind, const std::vector<int16_t> &deleted, int32_t
         if (now >= 0 && now < countnow)
             keep.push_back(static_cast<int16_t>(now));
     }
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     for (auto it = keep.rbegin(); it != keep.rend(); ++it)
-        SelectObject(&Selected, *it);
+        SelectObject(&Ses().Selected, *it);
 }
 
 const char *const Questions[NUM_REPAIRS][2] = {

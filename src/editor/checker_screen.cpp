@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "editor/checker.h"
-#include "editor/edited_level.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 #include "level/swapmem.h"

@@ -10,7 +10,6 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/checker.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/find_change.h"
 #include "editor/insert_cmd.h"
@@ -20,6 +19,7 @@
 #include "editor/play.h"
 #include "editor/print_map.h"
 #include "editor/properties.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "editor/view3d_mode.h"
 #include "gfx/gfx.h"
@@ -47,12 +47,12 @@ int KeyChar(uint16_t key)
     return low >= 'a' && low <= 'z' ? low - 'a' + 'A' : low;
 }
 
-void Redraw() { Edit.RedrawMap = 1; }
+void Redraw() { Ses().Edit.RedrawMap = 1; }
 
 int32_t SelectionCount()
 {
     int32_t n = 0;
-    for (SelPtr s = Selected; s; s = s->next)
+    for (SelPtr s = Ses().Selected; s; s = s->next)
         n++;
     return n;
 }
@@ -62,16 +62,16 @@ int32_t SelectionCount()
 void LabelForSelection(const char *verb)
 {
     const int32_t n = SelectionCount();
-    if (n == 0 && Edit.CurObject >= 0)
-        SetChangeLabel("%s %s %d", verb, KindWord(EditMode, 1), Edit.CurObject);
+    if (n == 0 && Ses().Edit.CurObject >= 0)
+        SetChangeLabel("%s %s %d", verb, KindWord(Prefs.EditMode, 1), Ses().Edit.CurObject);
     else
-        SetChangeLabel("%s %d %s", verb, n, KindWord(EditMode, n));
+        SetChangeLabel("%s %d %s", verb, n, KindWord(Prefs.EditMode, n));
 }
 
 void NoDragNoBox()
 {
-    DragObject = 0;
-    StretchSelBox = 0;
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
 }
 
 // The pointer moved by the keyboard: the mouse follows it, so that the
@@ -89,15 +89,15 @@ struct TemporarySelection {
     int16_t object = -1;
     TemporarySelection()
     {
-        if (!Selected && Edit.CurObject >= 0) {
-            object = Edit.CurObject;
-            SelectObject(&Selected, object);
+        if (!Ses().Selected && Ses().Edit.CurObject >= 0) {
+            object = Ses().Edit.CurObject;
+            SelectObject(&Ses().Selected, object);
         }
     }
     ~TemporarySelection()
     {
         if (object >= 0)
-            UnSelectObject(&Selected, object);
+            UnSelectObject(&Ses().Selected, object);
     }
 };
 
@@ -170,7 +170,7 @@ uint16_t ModesMenu()
     char texts[4][32];
     MenuItem items[6];
     for (int i = 0; i < 4; i++) {
-        std::snprintf(texts[i], sizeof texts[i], "%c %s", EditMode == ModeItems[i].mode ? '\xFB' : ' ',
+        std::snprintf(texts[i], sizeof texts[i], "%c %s", Prefs.EditMode == ModeItems[i].mode ? '\xFB' : ' ',
                       ModeItems[i].text);
         items[i] = {texts[i], ModeItems[i].code, ModeItems[i].code, 3};
     }
@@ -186,9 +186,9 @@ void Misc(int x0, int y0)
 {
     {
         TemporarySelection temp;
-        MiscOperations(static_cast<int16_t>(x0), static_cast<int16_t>(y0), EditMode, &Selected);
+        MiscOperations(static_cast<int16_t>(x0), static_cast<int16_t>(y0), Prefs.EditMode, &Ses().Selected);
     }
-    Edit.CurObject = -1;
+    Ses().Edit.CurObject = -1;
     NoDragNoBox();
 }
 
@@ -200,12 +200,12 @@ void StandardObject(int x0, int y0)
     InsertStandardObject(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
                          static_cast<int16_t>(ScreenToMapX(PointerX)), static_cast<int16_t>(ScreenToMapY(PointerY)));
     if (Lv().NumLineDefs > before) {
-        ForgetSelection(&Selected);
-        EditMode = KIND_LINEDEF;
+        ForgetSelection(&Ses().Selected);
+        Prefs.EditMode = KIND_LINEDEF;
         for (int32_t n = before; n < Lv().NumLineDefs; n++)
-            SelectObject(&Selected, static_cast<int16_t>(n));
-        Edit.CurObject = static_cast<int16_t>(Lv().NumLineDefs - 1);
-        Edit.OldObject = -1;
+            SelectObject(&Ses().Selected, static_cast<int16_t>(n));
+        Ses().Edit.CurObject = static_cast<int16_t>(Lv().NumLineDefs - 1);
+        Ses().Edit.OldObject = -1;
         NoDragNoBox();
     }
 }
@@ -220,14 +220,14 @@ uint16_t AltCommand(const Cmd &c)
     const int scan = c.scan();
     switch (scan) {
     case 0x21: return RunMenu(18, 19, FileMenu, 4);
-    case 0x12: return RunMenu(66, 19, EditMenu, EditMode == KIND_VERTEX ? 3 : 4);
+    case 0x12: return RunMenu(66, 19, EditMenu, Prefs.EditMode == KIND_VERTEX ? 3 : 4);
     case 0x1F: return RunMenu(114, 19, SearchMenu, 5);
     case 0x32: return ModesMenu();
     case 0x23: return RunMenu(ScrMaxX, 19, HelpMenu, 2);
     case 0x17: Misc(234, 19); return 0;
     case 0x20: Opt.DraftMode = Opt.DraftMode ? 0 : 1; return 0;
-    case 0x22: HideGrid = HideGrid ? 0 : 1; return 0;
-    case 0x19: pickupwait = pickupwait == -1 ? Opt.PickupWait : -1; return 0;
+    case 0x22: Prefs.HideGrid = Prefs.HideGrid ? 0 : 1; return 0;
+    case 0x19: Ses().pickupwait = Ses().pickupwait == -1 ? Opt.PickupWait : -1; return 0;
     case 0x83:
         Opt.GridColor = static_cast<int16_t>(Opt.GridColor + (c.shift() ? 16 : 1));
         if (Opt.GridColor > 255)
@@ -240,7 +240,7 @@ uint16_t AltCommand(const Cmd &c)
         return 0;
     case 0x18:
         if (PointerY < 20)
-            MovePointer(ScrCenterX, ScrCenterY);
+            MovePointer(Prefs.ScrCenterX, Prefs.ScrCenterY);
         StandardObject(282, 19);
         return 0;
     case 0x2E:
@@ -257,7 +257,7 @@ uint16_t AltCommand(const Cmd &c)
         if (UseMouse)
             GetMouseCoords(&px, &py, nullptr);
         const int mx = ScreenToMapX(px), my = ScreenToMapY(py);
-        Scale = TranslateToScale(static_cast<int16_t>(n));
+        Ses().Scale = TranslateToScale(static_cast<int16_t>(n));
         CenterMapAroundCoords(mx, my);
         return 0;
     }
@@ -273,77 +273,77 @@ namespace {
 
 void Mark(const Cmd &c)
 {
-    if (StretchSelBox) {
-        StretchSelBox = 0;
+    if (Ses().StretchSelBox) {
+        Ses().StretchSelBox = 0;
         Redraw();
         SelPtr old = nullptr;
         if (Opt.AdditiveSelBox)
-            old = Selected;
+            old = Ses().Selected;
         else
-            ForgetSelection(&Selected);
-        Selected = SelectObjectsInBox(EditMode, Edit.SelBoxX, Edit.SelBoxY, ScreenToMapX(PointerX),
+            ForgetSelection(&Ses().Selected);
+        Ses().Selected = SelectObjectsInBox(Prefs.EditMode, Ses().Edit.SelBoxX, Ses().Edit.SelBoxY, ScreenToMapX(PointerX),
                                       ScreenToMapY(PointerY));
         for (SelPtr cur = old; cur; cur = cur->next)
-            if (!IsSelected(Selected, cur->objnum))
-                SelectObject(&Selected, cur->objnum);
+            if (!IsSelected(Ses().Selected, cur->objnum))
+                SelectObject(&Ses().Selected, cur->objnum);
         ForgetSelection(&old);
-        if (Selected) {
-            Edit.CurObject = Selected->objnum;
+        if (Ses().Selected) {
+            Ses().Edit.CurObject = Ses().Selected->objnum;
             PlaySound(440, 10);
         } else {
-            Edit.CurObject = -1;
+            Ses().Edit.CurObject = -1;
         }
         return;
     }
     if (c.shift()) {
         // Both corners of the box are converted alike, so it selects what
         // it shows.
-        Edit.SelBoxX = ScreenToMapX(PointerX);
-        Edit.SelBoxY = ScreenToMapY(PointerY);
-        StretchSelBox = 1;
-        DragObject = 0;
+        Ses().Edit.SelBoxX = ScreenToMapX(PointerX);
+        Ses().Edit.SelBoxY = ScreenToMapY(PointerY);
+        Ses().StretchSelBox = 1;
+        Ses().DragObject = 0;
         return;
     }
-    if (Edit.CurObject < 0) {
+    if (Ses().Edit.CurObject < 0) {
         Beep();
         return;
     }
-    if (IsSelected(Selected, Edit.CurObject))
-        UnSelectObject(&Selected, Edit.CurObject);
+    if (IsSelected(Ses().Selected, Ses().Edit.CurObject))
+        UnSelectObject(&Ses().Selected, Ses().Edit.CurObject);
     else
-        SelectObject(&Selected, Edit.CurObject);
+        SelectObject(&Ses().Selected, Ses().Edit.CurObject);
     HideMousePointer();
-    HighlightObject(EditMode, Edit.CurObject, LIGHTBLUE);
+    HighlightObject(Prefs.EditMode, Ses().Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
-    if (EditType && EditMode == KIND_VERTEX) {
-        LineDrawingMark(&Edit.CurObject);
+    if (Ses().EditType && Prefs.EditMode == KIND_VERTEX) {
+        LineDrawingMark(&Ses().Edit.CurObject);
         Redraw();
     }
-    DragObject = 0;
+    Ses().DragObject = 0;
 }
 
 // -------------------------------------------------- letters and the rest
 
 void Copy(const Cmd &)
 {
-    if (!Selected)
-        SelectObject(&Selected, Edit.CurObject);
-    if (CopyObjects(EditMode, Selected)) {
+    if (!Ses().Selected)
+        SelectObject(&Ses().Selected, Ses().Edit.CurObject);
+    if (CopyObjects(Prefs.EditMode, Ses().Selected)) {
         // The copies follow the pointer from where they lie.
-        Edit.CurObject = Selected->objnum;
-        DragObject = 0;
+        Ses().Edit.CurObject = Ses().Selected->objnum;
+        Ses().DragObject = 0;
         ToggleDrag();
         LabelForSelection("copy");
     }
-    StretchSelBox = 0;
+    Ses().StretchSelBox = 0;
     Redraw();
 }
 
 void Delete(const Cmd &)
 {
     bool go = true;
-    if (EditMode != KIND_THING && !Opt.Expert) {
-        if (Selected)
+    if (Prefs.EditMode != KIND_THING && !Opt.Expert) {
+        if (Ses().Selected)
             go = Confirm(-1, -1, "Do you really want to delete these objects?",
                          "This will also delete the objects bound to them.");
         else
@@ -352,11 +352,11 @@ void Delete(const Cmd &)
     }
     if (go) {
         LabelForSelection("delete");
-        if (Selected)
-            DeleteObjects(EditMode, &Selected);
+        if (Ses().Selected)
+            DeleteObjects(Prefs.EditMode, &Ses().Selected);
         else
-            DeleteObject(EditMode, Edit.CurObject);
-        Edit.CurObject = -1;
+            DeleteObject(Prefs.EditMode, Ses().Edit.CurObject);
+        Ses().Edit.CurObject = -1;
     }
     NoDragNoBox();
     Redraw();
@@ -364,35 +364,35 @@ void Delete(const Cmd &)
 
 void Quit(const Cmd &)
 {
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     if (!Lv().MadeChanges) {
-        Edit.Leave = 1;
+        Ses().Edit.Leave = 1;
         return;
     }
     // A save that failed keeps the editor open: the changes are not lost.
     if (SaveCommand())
-        Edit.Leave = 1;
+        Ses().Edit.Leave = 1;
     else
         Redraw();
 }
 
 void Escape(const Cmd &)
 {
-    if (DragObject) {
-        DragObject = 0;
+    if (Ses().DragObject) {
+        Ses().DragObject = 0;
         return;
     }
-    if (StretchSelBox) {
-        StretchSelBox = 0;
+    if (Ses().StretchSelBox) {
+        Ses().StretchSelBox = 0;
         Redraw();
         return;
     }
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     if (Lv().MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
         Redraw();
         return;
     }
-    Edit.Leave = 1;
+    Ses().Edit.Leave = 1;
 }
 
 void NextMode(const Cmd &c)
@@ -406,7 +406,7 @@ void NextMode(const Cmd &c)
     case 'L': mode = KIND_LINEDEF; break;
     case 'S': mode = KIND_SECTOR; break;
     default: {
-        const int16_t cur = EditMode >= 0 && EditMode <= KIND_SECTOR ? EditMode : KIND_THING;
+        const int16_t cur = Prefs.EditMode >= 0 && Prefs.EditMode <= KIND_SECTOR ? Prefs.EditMode : KIND_THING;
         mode = c.keychar == 9 ? next[cur] : prev[cur];
         if (mode == 0)
             mode = KIND_THING;
@@ -418,31 +418,31 @@ void NextMode(const Cmd &c)
 void Grid(const Cmd &c)
 {
     if (!c.shift())
-        GridScale = static_cast<int16_t>(GridScale == 0 ? 256 : GridScale > 8 ? GridScale / 2 : 0);
+        Prefs.GridScale = static_cast<int16_t>(Prefs.GridScale == 0 ? 256 : Prefs.GridScale > 8 ? Prefs.GridScale / 2 : 0);
     else
-        GridScale = static_cast<int16_t>(GridScale == 0 ? 8 : GridScale < 256 ? GridScale * 2 : 0);
+        Prefs.GridScale = static_cast<int16_t>(Prefs.GridScale == 0 ? 8 : Prefs.GridScale < 256 ? Prefs.GridScale * 2 : 0);
     Redraw();
 }
 
 void NextObject(const Cmd &)
 {
-    const int16_t max = GetMaxObjectNum(EditMode);
-    if (Edit.CurObject < max) {
-        Edit.CurObject++;
-        GoToObject(EditMode, Edit.CurObject);
+    const int16_t max = GetMaxObjectNum(Prefs.EditMode);
+    if (Ses().Edit.CurObject < max) {
+        Ses().Edit.CurObject++;
+        GoToObject(Prefs.EditMode, Ses().Edit.CurObject);
     } else {
-        Edit.CurObject = max >= 0 ? 0 : -1;
+        Ses().Edit.CurObject = max >= 0 ? 0 : -1;
     }
     Redraw();
 }
 
 void PrevObject(const Cmd &)
 {
-    if (Edit.CurObject > 0) {
-        Edit.CurObject--;
-        GoToObject(EditMode, Edit.CurObject);
+    if (Ses().Edit.CurObject > 0) {
+        Ses().Edit.CurObject--;
+        GoToObject(Prefs.EditMode, Ses().Edit.CurObject);
     } else {
-        Edit.CurObject = GetMaxObjectNum(EditMode);
+        Ses().Edit.CurObject = GetMaxObjectNum(Prefs.EditMode);
     }
     Redraw();
 }
@@ -450,14 +450,14 @@ void PrevObject(const Cmd &)
 void Jump(const Cmd &)
 {
     // Without objects of the mode there is no number to ask for.
-    if (GetMaxObjectNum(EditMode) < 0) {
+    if (GetMaxObjectNum(Prefs.EditMode) < 0) {
         Beep();
         return;
     }
-    const int16_t n = InputObjectNumber(-1, -1, EditMode, Edit.CurObject);
-    if (n >= 0 && n <= GetMaxObjectNum(EditMode)) {
-        Edit.CurObject = n;
-        GoToObject(EditMode, n);
+    const int16_t n = InputObjectNumber(-1, -1, Prefs.EditMode, Ses().Edit.CurObject);
+    if (n >= 0 && n <= GetMaxObjectNum(Prefs.EditMode)) {
+        Ses().Edit.CurObject = n;
+        GoToObject(Prefs.EditMode, n);
     }
     Redraw();
 }
@@ -468,9 +468,9 @@ void FlipOrSplit(const Cmd &c)
         TemporarySelection temp;
         LabelForSelection(c.keychar == '.' ? "split" : "flip");
         if (c.keychar == '.')
-            SplitLineDefs(Selected);
+            SplitLineDefs(Ses().Selected);
         else
-            FlipLineDefs(Selected, c.shift() ? 0 : 1);
+            FlipLineDefs(Ses().Selected, c.shift() ? 0 : 1);
     }
     NoDragNoBox();
     Redraw();
@@ -479,8 +479,8 @@ void FlipOrSplit(const Cmd &c)
 void FlipCurrent(const Cmd &)
 {
     SelPtr one = nullptr;
-    SelectObject(&one, Edit.CurObject);
-    SetChangeLabel("flip LineDef %d", Edit.CurObject);
+    SelectObject(&one, Ses().Edit.CurObject);
+    SetChangeLabel("flip LineDef %d", Ses().Edit.CurObject);
     FlipLineDefs(one, 1);
     ForgetSelection(&one);
     NoDragNoBox();
@@ -489,10 +489,10 @@ void FlipCurrent(const Cmd &)
 
 void ToggleEditType(const Cmd &)
 {
-    EditType = EditType ? 0 : 1;
-    if (EditMode == KIND_THING || EditMode == KIND_VERTEX) {
+    Ses().EditType = Ses().EditType ? 0 : 1;
+    if (Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) {
         HideMousePointer();
-        InfoBox(GridScale);
+        InfoBox(Prefs.GridScale);
         ShowMousePointer();
     }
 }
@@ -502,7 +502,7 @@ void EditProperties(const Cmd &)
     {
         TemporarySelection temp;
         LabelForSelection("edit");
-        EditObjectsInfo(0, 30, EditMode, Selected);
+        EditObjectsInfo(0, 30, Prefs.EditMode, Ses().Selected);
     }
     NoDragNoBox();
     Redraw();
@@ -519,18 +519,18 @@ struct KeyCommand {
     void (*run)(const Cmd &c);
 };
 
-bool LineDefsMode(const Cmd &) { return EditMode == KIND_LINEDEF; }
-bool HasCurrent(const Cmd &) { return Edit.CurObject >= 0; }
+bool LineDefsMode(const Cmd &) { return Prefs.EditMode == KIND_LINEDEF; }
+bool HasCurrent(const Cmd &) { return Ses().Edit.CurObject >= 0; }
 
 // In the order tested.
 const KeyCommand KeyCommands[] = {
-    {Match::Ascii, 6, 0, [](const Cmd &) { return EditMode == KIND_LINEDEF && Edit.CurObject >= 0; }, FlipCurrent},
+    {Match::Ascii, 6, 0, [](const Cmd &) { return Prefs.EditMode == KIND_LINEDEF && Ses().Edit.CurObject >= 0; }, FlipCurrent},
     {Match::Ascii, 26, 0, nullptr, [](const Cmd &) { UndoCommand(); }},
     {Match::Ascii, 25, 0, nullptr, [](const Cmd &) { RedoCommand(); }},
     {Match::Char, 'F', '.', LineDefsMode, FlipOrSplit},
     {Match::Char, 'Q', 0, nullptr, Quit},
     {Match::Char, 27, 0, nullptr, Escape},
-    {Match::Scan, 0x3B, 0, nullptr, [](const Cmd &) { DisplayHelp(EditMode); Redraw(); }},
+    {Match::Scan, 0x3B, 0, nullptr, [](const Cmd &) { DisplayHelp(Prefs.EditMode); Redraw(); }},
     {Match::Scan, 0x3C, 0, nullptr, [](const Cmd &) { SaveCommand(); Redraw(); }},
     {Match::Scan, 0x3D, 0, nullptr, [](const Cmd &) { SaveAsCommand(); Redraw(); }},
     {Match::Scan, 0x3F, 0, nullptr, [](const Cmd &) { Preferences(-1, -1); Redraw(); }},
@@ -549,40 +549,40 @@ const KeyCommand KeyCommands[] = {
     {Match::Scan, 0x57, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
     {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
     {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Opt.InfoShown = Opt.InfoShown ? 0 : 1; Redraw(); }},
-    {Match::Char, '+', '=', [](const Cmd &) { return Scale < 4.0f; },
+    {Match::Char, '+', '=', [](const Cmd &) { return Ses().Scale < 4.0f; },
      [](const Cmd &) { ZoomIn(PointerX, PointerY); Redraw(); }},
-    {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Scale) > 0.05; },
+    {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Ses().Scale) > 0.05; },
      [](const Cmd &) { ZoomOut(PointerX, PointerY); Redraw(); }},
-    {Match::Scan, 0x48, 0, [](const Cmd &) { return PointerY - MoveSpeed >= 0; },
-     [](const Cmd &) { MovePointer(PointerX, PointerY - MoveSpeed); }},
-    {Match::Scan, 0x50, 0, [](const Cmd &) { return PointerY + MoveSpeed <= ScrMaxY; },
-     [](const Cmd &) { MovePointer(PointerX, PointerY + MoveSpeed); }},
-    {Match::Scan, 0x4B, 0, [](const Cmd &) { return PointerX - MoveSpeed >= 0; },
-     [](const Cmd &) { MovePointer(PointerX - MoveSpeed, PointerY); }},
-    {Match::Scan, 0x4D, 0, [](const Cmd &) { return PointerX + MoveSpeed <= ScrMaxX; },
-     [](const Cmd &) { MovePointer(PointerX + MoveSpeed, PointerY); }},
-    {Match::Char, ' ', 0, nullptr, [](const Cmd &) { MoveSpeed = static_cast<int16_t>(MoveSpeed == 1 ? 20 : 1); }},
-    {Match::Char, 8, 0, [](const Cmd &) { return EditMode == KIND_THING || EditMode == KIND_VERTEX; },
+    {Match::Scan, 0x48, 0, [](const Cmd &) { return PointerY - Prefs.MoveSpeed >= 0; },
+     [](const Cmd &) { MovePointer(PointerX, PointerY - Prefs.MoveSpeed); }},
+    {Match::Scan, 0x50, 0, [](const Cmd &) { return PointerY + Prefs.MoveSpeed <= ScrMaxY; },
+     [](const Cmd &) { MovePointer(PointerX, PointerY + Prefs.MoveSpeed); }},
+    {Match::Scan, 0x4B, 0, [](const Cmd &) { return PointerX - Prefs.MoveSpeed >= 0; },
+     [](const Cmd &) { MovePointer(PointerX - Prefs.MoveSpeed, PointerY); }},
+    {Match::Scan, 0x4D, 0, [](const Cmd &) { return PointerX + Prefs.MoveSpeed <= ScrMaxX; },
+     [](const Cmd &) { MovePointer(PointerX + Prefs.MoveSpeed, PointerY); }},
+    {Match::Char, ' ', 0, nullptr, [](const Cmd &) { Prefs.MoveSpeed = static_cast<int16_t>(Prefs.MoveSpeed == 1 ? 20 : 1); }},
+    {Match::Char, 8, 0, [](const Cmd &) { return Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX; },
      ToggleEditType},
     {Match::Char, 9, 0, nullptr, NextMode},
     {Match::Scan, 0x0F, 0, nullptr, NextMode},
     {Match::Char, 'T', 'V', nullptr, NextMode},
     {Match::Char, 'L', 'S', nullptr, NextMode},
     {Match::Char, 'G', 0, nullptr, Grid},
-    {Match::Char, 'H', 0, nullptr, [](const Cmd &) { GridScale = 0; Redraw(); }},
+    {Match::Char, 'H', 0, nullptr, [](const Cmd &) { Prefs.GridScale = 0; Redraw(); }},
     {Match::Char, 'D', 0, nullptr, [](const Cmd &) { ToggleDrag(); }},
     {Match::Char, 'N', '>', nullptr, NextObject},
     {Match::Char, 'P', '<', nullptr, PrevObject},
     {Match::Char, 'J', '#', nullptr, Jump},
     {Match::Char, 'M', 0, nullptr, Mark},
-    {Match::Char, 'C', 0, nullptr, [](const Cmd &) { ForgetSelection(&Selected); NoDragNoBox(); Redraw(); }},
+    {Match::Char, 'C', 0, nullptr, [](const Cmd &) { ForgetSelection(&Ses().Selected); NoDragNoBox(); Redraw(); }},
     {Match::Char, 'O', 0, HasCurrent, Copy},
     {Match::Char, 8, 0, nullptr, ToggleEditType},
     {Match::Char, 13, 0, HasCurrent, EditProperties},
     {Match::Scan, 0x53, 0, HasCurrent, Delete},
     {Match::Scan, 0x52, 0, nullptr,
      [](const Cmd &c) {
-         InsertCommand(static_cast<int16_t>(c.altkey), &Edit.CurObject);
+         InsertCommand(static_cast<int16_t>(c.altkey), &Ses().Edit.CurObject);
          NoDragNoBox();
          Redraw();
      }},

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "editor/commands.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 
@@ -81,14 +81,14 @@ SelPtr ConvertSelection(int16_t from, int16_t to, SelPtr sel)
 
 void ChangeEditMode(int16_t newmode)
 {
-    SelPtr converted = ConvertSelection(EditMode, newmode, Selected);
-    ForgetSelection(&Selected);
-    Selected = converted;
-    EditMode = newmode;
-    Edit.CurObject = Edit.OldObject = GetMaxObjectNum(newmode) >= 0 ? 0 : -1;
-    Edit.WaitObject = -1;
-    DragObject = 0;
-    StretchSelBox = 0;
-    EditType = 0;
-    Edit.RedrawMap = 1;
+    SelPtr converted = ConvertSelection(Prefs.EditMode, newmode, Ses().Selected);
+    ForgetSelection(&Ses().Selected);
+    Ses().Selected = converted;
+    Prefs.EditMode = newmode;
+    Ses().Edit.CurObject = Ses().Edit.OldObject = GetMaxObjectNum(newmode) >= 0 ? 0 : -1;
+    Ses().Edit.WaitObject = -1;
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    Ses().EditType = 0;
+    Ses().Edit.RedrawMap = 1;
 }

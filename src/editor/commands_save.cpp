@@ -6,8 +6,8 @@
 #include "core/memory.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "level/game.h"
 #include "level/levels.h"
 #include "ui/menus.h"
@@ -18,7 +18,7 @@ namespace {
 // The saved file is what the status line names from now on.
 void SavedTo(const char *name)
 {
-    std::snprintf(WorkFilename, sizeof WorkFilename, "%s", name);
+    std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "%s", name);
 }
 
 Bool SaveTo(char *name)
@@ -48,12 +48,12 @@ bool WholeLevel(MDirPtr marker)
 // file.  Choosing no level saves nothing, and nothing was moved aside.
 void SaveAsCommand()
 {
-    int16_t e = Edit.episode, m = Edit.mission;
+    int16_t e = Ses().Edit.episode, m = Ses().Edit.mission;
     SelectLevel(&e, &m);
     if (m < 1)
         return;
     MDirPtr target = Lv().Marker;
-    if (e != Edit.episode || m != Edit.mission) {
+    if (e != Ses().Edit.episode || m != Ses().Edit.mission) {
         target = FindMasterDir(MasterDir, LevelMarkerName(e, m).c_str());
         if (!target || !Lv().Marker || !WholeLevel(target) || !WholeLevel(Lv().Marker)) {
             Beep();
@@ -62,7 +62,7 @@ void SaveAsCommand()
             return;
         }
     }
-    char *name = GetWadFileName(Edit.episode, Edit.mission);
+    char *name = GetWadFileName(Ses().Edit.episode, Ses().Edit.mission);
     if (!name)
         return;
     if (target == Lv().Marker) {
@@ -86,10 +86,10 @@ void SaveAsCommand()
             to->dir = from->dir;
     }
     MDirPtr const current = Lv().Marker;
-    const int16_t episode = Edit.episode, mission = Edit.mission;
+    const int16_t episode = Ses().Edit.episode, mission = Ses().Edit.mission;
     Lv().Marker = target;
-    Edit.episode = e;
-    Edit.mission = m;
+    Ses().Edit.episode = e;
+    Ses().Edit.mission = m;
     if (SaveTo(name))
         return;
     to = target;
@@ -98,12 +98,12 @@ void SaveAsCommand()
         to->dir = before[i].dir;
     }
     Lv().Marker = current;
-    Edit.episode = episode;
-    Edit.mission = mission;
+    Ses().Edit.episode = episode;
+    Ses().Edit.mission = mission;
 }
 
 Bool SaveCommand()
 {
-    char *name = GetWadFileName(Edit.episode, Edit.mission);
+    char *name = GetWadFileName(Ses().Edit.episode, Ses().Edit.mission);
     return name ? SaveTo(name) : 0;
 }

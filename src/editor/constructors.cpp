@@ -13,8 +13,8 @@
 #include "core/options.h"
 #include "catalog/games.h"
 #include "editor/ask.h"
-#include "editor/edited_level.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
@@ -115,14 +115,14 @@ void MakeDoorFromSector(int16_t sector)
             SetTextureName(front.tex3, "-");
         }
         if (NoTexture(front.tex1))
-            SetTextureName(front.tex1, DefaultDoorFaceTexture);
+            SetTextureName(front.tex1, Prefs.DefaultDoorFaceTexture);
         SetTextureName(Lv().SideDefs[ld.sidedef2].tex3, "-");
     }
     for (int16_t n : a.walls) {
         LineDef &ld = Lv().LineDefs[n];
         ld.flags = 17;
         SideDef &sd = Lv().SideDefs[ld.sidedef1];
-        SetTextureName(sd.tex3, DefaultDoorTrackTexture);
+        SetTextureName(sd.tex3, Prefs.DefaultDoorTrackTexture);
         SetTextureName(sd.tex1, "-");
         SetTextureName(sd.tex2, "-");
     }
@@ -206,7 +206,7 @@ void MakeLiftFromSector(int16_t sector)
         ld.flags = 1;
         SideDef &sd = Lv().SideDefs[ld.sidedef1];
         if (NoTexture(sd.tex3))
-            SetTextureName(sd.tex3, DefaultWallTexture);
+            SetTextureName(sd.tex3, Prefs.DefaultWallTexture);
         SetTextureName(sd.tex1, "-");
         SetTextureName(sd.tex2, "-");
     }
@@ -222,7 +222,7 @@ int16_t MakeStairsFromSectors(SelPtr sectors)
         OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
         return -1;
     }
-    const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, DefaultStairHeight,
+    const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, Prefs.DefaultStairHeight,
                                                         "How tall is each step (between 1 & 20)?");
     if (stepdif < 1)
         return -1;  // Esc
@@ -275,7 +275,7 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
             SetTextureName(back.tex3, "-");
             SideDef &front = Lv().SideDefs[ld.sidedef1];
             SetTextureName(front.tex1, "-");
-            SetTextureName(front.tex2, riser ? DefaultStairFaceTexture : DefaultStairSideTexture);
+            SetTextureName(front.tex2, riser ? Prefs.DefaultStairFaceTexture : Prefs.DefaultStairSideTexture);
             SetTextureName(front.tex3, "-");
             ld.flags = 4;
             Lv().Sectors[cur].floorh = static_cast<int16_t>(h);

@@ -8,10 +8,10 @@
 
 #include "editor/autosave.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/misc.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/game.h"
@@ -74,6 +74,13 @@ void SelectLevel(int16_t *episode, int16_t *mission)
 
 void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
 {
+    // The session and the level of this edit, lent to the editor's code
+    // until it ends; a fatal error meanwhile rescues the level's unsaved
+    // changes.
+    EditSession session;
+    Level level;
+    SessionScope editing(session);
+    EditedLevel edited(level);
     ResetEditState();
     // A level the WAD files do not have: said on the console, nothing opened.
     if (mission > 0 && !LevelExists(episode, mission)) {
@@ -90,10 +97,6 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
         SelectLevel(&episode, &mission);
     std::string refused;
     if (mission > 0) {
-        // The level of this edit, lent to the editor's code until it ends;
-        // a fatal error meanwhile rescues its unsaved changes.
-        Level level;
-        EditedLevel editing(level);
         ClearScreen();
         if (!ReadLevelForEditing(episode, mission, &refused)) {
             // A damaged level is refused, not the end of the program: back to
@@ -111,7 +114,7 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
             Lv().Forget();
             Lv().MapMinX = Lv().MapMinY = -4000;
             Lv().MapMaxX = Lv().MapMaxY = 4000;
-            Edit.NewLevel = 1;
+            Ses().Edit.NewLevel = 1;
         }
         // Once per run: which default textures of new objects the WAD lacks.
         WarnMissingDefaultTextures();

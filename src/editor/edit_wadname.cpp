@@ -5,7 +5,7 @@
 // types) while names on disk here are case-sensitive: existing directories
 // and files are matched without regard to case, as the WAD layer opens them.
 #include "editor/edit.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 
 #include <algorithm>
 #include <climits>
@@ -247,10 +247,10 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         // the dialog is not drawn over the remains of the last box.
         if (again && plat::ScreenIsOpen()) {
             HideMousePointer();
-            DrawMap(EditMode, GridScale, 0);
-            HighlightSelection(EditMode, Selected);
-            HighlightObject(EditMode, Edit.CurObject, YELLOW);
-            DisplayObjectInfo(EditMode, Edit.CurObject);
+            DrawMap(Prefs.EditMode, Prefs.GridScale, 0);
+            HighlightSelection(Prefs.EditMode, Ses().Selected);
+            HighlightObject(Prefs.EditMode, Ses().Edit.CurObject, YELLOW);
+            DisplayObjectInfo(Prefs.EditMode, Ses().Edit.CurObject);
             ShowMousePointer();
         }
         InputFileName(-1, -1, "Name of the new WAD file:", kMaxTyped, name);

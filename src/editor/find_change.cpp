@@ -10,10 +10,10 @@
 #include "catalog/names.h"
 #include "catalog/things.h"
 #include "editor/changes.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
@@ -199,7 +199,7 @@ FindQuery CurrentValue(FindField field)
 {
     FindQuery q;
     q.field = field;
-    const int16_t n = Edit.CurObject;
+    const int16_t n = Ses().Edit.CurObject;
     if (n < 0 || n >= Count(FindFieldKind(field)))
         return q;
     switch (field) {
@@ -287,7 +287,7 @@ bool AskValue(FindQuery *q, const char *prompt)
 int32_t SelectionSize()
 {
     int32_t n = 0;
-    for (SelPtr s = Selected; s; s = s->next)
+    for (SelPtr s = Ses().Selected; s; s = s->next)
         n++;
     return n;
 }
@@ -299,13 +299,13 @@ void ChangeSelected()
     const int32_t n = SelectionSize();
     char prompt[80];
     std::snprintf(prompt, sizeof prompt, "Change %s of %d %s to:", FindValueText(last).c_str(), n,
-                  KindWord(EditMode, n));
+                  KindWord(Prefs.EditMode, n));
     FindQuery to = last;
     if (!AskValue(&to, prompt))
         return;
     SetChangeLabel("change %s to %s on %d %s", FindValueText(last).c_str(),
-                   FindFieldIsName(to.field) ? to.name : std::to_string(to.number).c_str(), n, KindWord(EditMode, n));
-    const int32_t changed = ChangeFound(last, Selected, to.number, to.name);
+                   FindFieldIsName(to.field) ? to.name : std::to_string(to.number).c_str(), n, KindWord(Prefs.EditMode, n));
+    const int32_t changed = ChangeFound(last, Ses().Selected, to.number, to.name);
     // The objects now hold the new value: a repeated find looks for it.
     if (changed > 0)
         last = to;
@@ -315,7 +315,7 @@ void Find(FindField field)
 {
     FindQuery q = CurrentValue(field);
     char prompt[80];
-    std::snprintf(prompt, sizeof prompt, "Find %s by %s:", KindWord(EditMode, 2), FindFieldWord(field));
+    std::snprintf(prompt, sizeof prompt, "Find %s by %s:", KindWord(Prefs.EditMode, 2), FindFieldWord(field));
     if (!AskValue(&q, prompt))
         return;
     last = q;
@@ -327,17 +327,17 @@ void Find(FindField field)
         ShowStatusMessage("None with %s", FindValueText(q).c_str());
         return;
     }
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     for (auto it = found.rbegin(); it != found.rend(); ++it)
-        SelectObject(&Selected, *it);
-    Edit.CurObject = found.front();
-    GoToObject(EditMode, found.front());
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 1, 0);
+        SelectObject(&Ses().Selected, *it);
+    Ses().Edit.CurObject = found.front();
+    GoToObject(Prefs.EditMode, found.front());
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 1, 0);
     ShowStatusMessage("%d found: %s", n, FindValueText(q).c_str());
-    InfoBox(GridScale);
+    InfoBox(Prefs.GridScale);
     // The change follows at once, or later from F4 on the selection.
     char title[80], item[80];
-    std::snprintf(title, sizeof title, "%d %s with %s found", n, KindWord(EditMode, n), FindValueText(q).c_str());
+    std::snprintf(title, sizeof title, "%d %s with %s found", n, KindWord(Prefs.EditMode, n), FindValueText(q).c_str());
     std::snprintf(item, sizeof item, "Change their %s to...", FindFieldWord(field));
     if (DisplayMenu(-1, -1, title, item, "Keep them selected", nullptr) == 1)
         ChangeSelected();
@@ -347,10 +347,10 @@ void Find(FindField field)
 
 void FindChangeCommand()
 {
-    DragObject = 0;
-    StretchSelBox = 0;
-    Edit.RedrawMap = 1;
-    const std::vector<FindField> fields = FindFieldsOf(EditMode);
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    Ses().Edit.RedrawMap = 1;
+    const std::vector<FindField> fields = FindFieldsOf(Prefs.EditMode);
     if (fields.empty()) {
         Beep();
         ShowStatusMessage("Vertices have no fields to find");
@@ -360,14 +360,14 @@ void FindChangeCommand()
     for (FindField f : fields)
         texts.push_back(std::string("Find by ") + FindFieldWord(f) + "...");
     const int32_t n = SelectionSize();
-    const bool canChange = haveLast && FindFieldKind(last.field) == EditMode && n > 0;
+    const bool canChange = haveLast && FindFieldKind(last.field) == Prefs.EditMode && n > 0;
     if (canChange)
         texts.push_back("Change " + FindValueText(last) + " of " + std::to_string(n) + " selected...");
     std::vector<const char *> items;
     for (const std::string &t : texts)
         items.push_back(t.c_str());
     char title[40];
-    std::snprintf(title, sizeof title, "Find/Change %s", KindWord(EditMode, 2));
+    std::snprintf(title, sizeof title, "Find/Change %s", KindWord(Prefs.EditMode, 2));
     const int16_t choice =
         DisplayMenuArray(-1, -1, title, static_cast<int16_t>(items.size()), nullptr, items.data(), nullptr);
     if (choice < 1)
@@ -380,7 +380,7 @@ void FindChangeCommand()
 
 void RepeatFindCommand()
 {
-    if (!haveLast || FindFieldKind(last.field) != EditMode) {
+    if (!haveLast || FindFieldKind(last.field) != Prefs.EditMode) {
         Beep();
         ShowStatusMessage("No find to repeat (F4 finds)");
         return;
@@ -391,13 +391,13 @@ void RepeatFindCommand()
         ShowStatusMessage("None with %s", FindValueText(last).c_str());
         return;
     }
-    auto next = std::upper_bound(found.begin(), found.end(), Edit.CurObject);
+    auto next = std::upper_bound(found.begin(), found.end(), Ses().Edit.CurObject);
     const int16_t n = next == found.end() ? found.front() : *next;
     const int32_t k = static_cast<int32_t>((next == found.end() ? found.begin() : next) - found.begin()) + 1;
-    Edit.CurObject = n;
-    GoToObject(EditMode, n);
-    Edit.RedrawMap = 1;
-    ShowStatusMessage("%s %d: %d of %d", KindWord(EditMode, 1), n, k, static_cast<int32_t>(found.size()));
+    Ses().Edit.CurObject = n;
+    GoToObject(Prefs.EditMode, n);
+    Ses().Edit.RedrawMap = 1;
+    ShowStatusMessage("%s %d: %d of %d", KindWord(Prefs.EditMode, 1), n, k, static_cast<int32_t>(found.size()));
 }
 
 void ForgetLastFind()

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "catalog/things.h"
-#include "editor/edited_level.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "level/level_refs.h"
@@ -125,7 +125,7 @@ void HighlightObject(int16_t objtype, int16_t objnum, int16_t color)
         break;
     case KIND_VERTEX:
         if (IsVertexNum(Lv(), objnum))
-            Square(Lv().Vertexes[objnum].x, Lv().Vertexes[objnum].y, Scale < 5.0f ? 12 : 20);
+            Square(Lv().Vertexes[objnum].x, Lv().Vertexes[objnum].y, Ses().Scale < 5.0f ? 12 : 20);
         break;
     case KIND_LINEDEF:
         HighlightLineDef(objnum, color);

@@ -11,9 +11,9 @@
 
 #include "catalog/names.h"
 #include "catalog/things.h"
-#include "editor/edited_level.h"
 #include "editor/props_common.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/geometry.h"

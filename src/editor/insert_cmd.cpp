@@ -17,12 +17,12 @@
 
 #include "core/options.h"
 #include "editor/ask.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
 #include "editor/objects.h"
 #include "editor/properties.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -40,7 +40,7 @@ std::vector<int16_t> SelectedVertices()
 {
     std::vector<int16_t> verts;
     std::vector<char> seen(static_cast<size_t>(Lv().NumVertexes), 0);
-    for (SelPtr cur = Selected; cur; cur = cur->next)
+    for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
         if (IsVertexNum(Lv(), cur->objnum) && !seen[static_cast<size_t>(cur->objnum)]) {
             seen[static_cast<size_t>(cur->objnum)] = 1;
             verts.push_back(cur->objnum);
@@ -51,9 +51,9 @@ std::vector<int16_t> SelectedVertices()
 // Makes the selection hold the numbers, the first at the front.
 void SelectInOrder(const std::vector<int16_t> &numbers)
 {
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     for (auto n = numbers.rbegin(); n != numbers.rend(); ++n)
-        SelectObject(&Selected, *n);
+        SelectObject(&Ses().Selected, *n);
 }
 
 // The first LineDef joining the two Vertices, either way round; -1 if none.
@@ -275,8 +275,8 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
     if (allin && !RoomForObjects(KIND_SIDEDEF, 2 * needs.newlines + needs.bare))
         return;
 
-    EditMode = KIND_LINEDEF;
-    Edit.OldObject = -1;
+    Prefs.EditMode = KIND_LINEDEF;
+    Ses().Edit.OldObject = -1;
     const std::vector<int16_t> made = JoinPairs(pairs);
     std::vector<int16_t> lines;
     std::vector<char> listed(static_cast<size_t>(Lv().NumLineDefs), 0);
@@ -295,8 +295,8 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
 
     if (Opt.DraftMode) {
         // Back to drawing, from the Vertex selected last.
-        ForgetSelection(&Selected);
-        EditMode = KIND_VERTEX;
+        ForgetSelection(&Ses().Selected);
+        Prefs.EditMode = KIND_VERTEX;
         *curobj = verts[0];
     } else {
         SelectInOrder(lines);
@@ -309,7 +309,7 @@ void NewSector(int16_t *curobj)
 {
     std::vector<int16_t> lines;
     std::vector<char> listed(static_cast<size_t>(Lv().NumLineDefs), 0);
-    for (SelPtr cur = Selected; cur; cur = cur->next)
+    for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
         if (IsLineDefNum(Lv(), cur->objnum) && !listed[static_cast<size_t>(cur->objnum)]) {
             listed[static_cast<size_t>(cur->objnum)] = 1;
             lines.push_back(cur->objnum);
@@ -318,8 +318,8 @@ void NewSector(int16_t *curobj)
     // this one.
     auto draft = [&] {
         if (Opt.DraftMode) {
-            ForgetSelection(&Selected);
-            EditMode = KIND_LINEDEF;
+            ForgetSelection(&Ses().Selected);
+            Prefs.EditMode = KIND_LINEDEF;
             *curobj = lines.empty() ? int16_t{-1} : lines.front();
         }
     };
@@ -335,11 +335,11 @@ void NewSector(int16_t *curobj)
             draft();
             return;
         }
-    for (SelPtr cur = Selected; cur; cur = cur->next) {
+    for (SelPtr cur = Ses().Selected; cur; cur = cur->next) {
         if (!IsLineDefNum(Lv(), cur->objnum))
             continue;
         const int16_t start = Lv().LineDefs[cur->objnum].start, end = Lv().LineDefs[cur->objnum].end;
-        if (!LineDefHooked(Selected, cur, start) || !LineDefHooked(Selected, cur, end)) {
+        if (!LineDefHooked(Ses().Selected, cur, start) || !LineDefHooked(Ses().Selected, cur, end)) {
             Beep();
             if (!OpConfirm("WARNING:  This sector is not closed!", "          Do you wish to create it anyway?")) {
                 draft();
@@ -356,8 +356,8 @@ void NewSector(int16_t *curobj)
     // The first SideDefs of a closed outline look into the new Sector,
     // whichever way round it was drawn.
     TurnBareLineDefs(lines, -1);
-    EditMode = KIND_SECTOR;
-    Edit.OldObject = -1;
+    Prefs.EditMode = KIND_SECTOR;
+    Ses().Edit.OldObject = -1;
     InsertObject(KIND_SECTOR, -1, 0, 0);
     const auto sector = static_cast<int16_t>(Lv().NumSectors - 1);
     *curobj = sector;
@@ -393,8 +393,8 @@ void NewSector(int16_t *curobj)
         }
     }
     Lv().MadeChanges = Lv().MadeMapChanges = 1;
-    ForgetSelection(&Selected);
-    SelectObject(&Selected, sector);
+    ForgetSelection(&Ses().Selected);
+    SelectObject(&Ses().Selected, sector);
     draft();
 }
 
@@ -404,21 +404,21 @@ void NewObject(int16_t *curobj)
 {
     // While drawing lines the selection holds the end of the line, which a
     // mark of the new Vertex continues.
-    if (!(EditType && EditMode == KIND_VERTEX))
-        ForgetSelection(&Selected);
-    const auto x = static_cast<int16_t>(SnapToGrid(ScreenToMapX(PointerX), GridScale));
-    const auto y = static_cast<int16_t>(SnapToGrid(ScreenToMapY(PointerY), GridScale));
-    if (EditMode == KIND_LINEDEF) {
+    if (!(Ses().EditType && Prefs.EditMode == KIND_VERTEX))
+        ForgetSelection(&Ses().Selected);
+    const auto x = static_cast<int16_t>(SnapToGrid(ScreenToMapX(PointerX), Prefs.GridScale));
+    const auto y = static_cast<int16_t>(SnapToGrid(ScreenToMapY(PointerY), Prefs.GridScale));
+    if (Prefs.EditMode == KIND_LINEDEF) {
         if (Lv().NumVertexes < 2) {
             OpNotify("Cannot add a LineDef", "The level needs two Vertices for it");
             return;
         }
     }
     const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
-    if (!InsertObject(EditMode, *curobj, x, y))
+    if (!InsertObject(Prefs.EditMode, *curobj, x, y))
         return;
-    *curobj = GetMaxObjectNum(EditMode);
-    if (EditMode != KIND_LINEDEF)
+    *curobj = GetMaxObjectNum(Prefs.EditMode);
+    if (Prefs.EditMode != KIND_LINEDEF)
         return;
 
     int16_t start = Lv().LineDefs[*curobj].start, end = Lv().LineDefs[*curobj].end;
@@ -479,11 +479,11 @@ Bool LineDefHooked(SelPtr list, SelPtr cur, int16_t vertex)
 
 void InsertCommand(int16_t altkey, int16_t *curobj)
 {
-    DragObject = 0;
-    StretchSelBox = 0;
-    if (EditMode == KIND_VERTEX && Selected && Selected->next)
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    if (Prefs.EditMode == KIND_VERTEX && Ses().Selected && Ses().Selected->next)
         JoinSelectedVertices((altkey & 3) != 0, curobj);
-    else if (EditMode == KIND_LINEDEF && Selected)
+    else if (Prefs.EditMode == KIND_LINEDEF && Ses().Selected)
         NewSector(curobj);
     else
         NewObject(curobj);
@@ -491,9 +491,9 @@ void InsertCommand(int16_t altkey, int16_t *curobj)
 
 void LineDrawingMark(int16_t *curobj)
 {
-    DragObject = 0;
-    StretchSelBox = 0;
-    if (EditMode != KIND_VERTEX)
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    if (Prefs.EditMode != KIND_VERTEX)
         return;
     const std::vector<int16_t> verts = SelectedVertices();
     if (verts.size() < 2)
@@ -508,9 +508,9 @@ void LineDrawingMark(int16_t *curobj)
         // The line goes on from the Vertex just marked.
         SelectInOrder({verts[0]});
         *curobj = verts[0];
-    } else if (IsSelected(Selected, *curobj)) {
+    } else if (IsSelected(Ses().Selected, *curobj)) {
         // A mark that joins nothing is taken back: the line still ends
         // where it did.
-        UnSelectObject(&Selected, *curobj);
+        UnSelectObject(&Ses().Selected, *curobj);
     }
 }

@@ -8,10 +8,10 @@
 
 #include "catalog/things.h"
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -44,10 +44,10 @@ constexpr int32_t MAX_GRID_LINES = 4096;
 void DrawGrid(int16_t grid)
 {
     const int32_t g = grid;
-    const int32_t x0 = FloorTo(OrigX + static_cast<int32_t>((0 - ScrCenterX) / Scale), g);
-    const int32_t x1 = FloorTo(OrigX + static_cast<int32_t>((ScrMaxX - ScrCenterX) / Scale) + g, g);
-    const int32_t y0 = FloorTo(OrigY + static_cast<int32_t>((ScrCenterY - (ScrMaxY - 19)) / Scale) - g, g);
-    const int32_t y1 = FloorTo(OrigY + static_cast<int32_t>((ScrCenterY + 19) / Scale), g);
+    const int32_t x0 = FloorTo(Ses().OrigX + static_cast<int32_t>((0 - Prefs.ScrCenterX) / Ses().Scale), g);
+    const int32_t x1 = FloorTo(Ses().OrigX + static_cast<int32_t>((ScrMaxX - Prefs.ScrCenterX) / Ses().Scale) + g, g);
+    const int32_t y0 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY - (ScrMaxY - 19)) / Ses().Scale) - g, g);
+    const int32_t y1 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY + 19) / Ses().Scale), g);
     if ((x1 - x0) / g > MAX_GRID_LINES || (y1 - y0) / g > MAX_GRID_LINES)
         return;
     setcolor(Opt.GridColor);
@@ -160,7 +160,7 @@ void DrawMenuBar(int16_t editmode)
         const bool on = editmode == b.mode;
         DrawButtonText(0, b.x0, b.x1, on ? 1 : 0, on ? YELLOW : BLACK, b.letter);
     }
-    DrawButtonText(0, 510, 526, HideGrid ? 1 : 0, WHITE, " ");
+    DrawButtonText(0, 510, 526, Prefs.HideGrid ? 1 : 0, WHITE, " ");
     SetColor(WHITE);
     static const int gridsymbol[][4] = {{512, 2, 524, 2},  {512, 2, 512, 13},  {512, 6, 524, 6},
                                         {516, 2, 516, 13}, {512, 9, 524, 9},   {520, 2, 520, 13},
@@ -177,13 +177,13 @@ void DrawMenuBar(int16_t editmode)
 void DrawWorkFilename(int x, int y, int width)
 {
     const int room = width / 8;
-    const std::size_t len = std::strlen(WorkFilename);
+    const std::size_t len = std::strlen(Ses().WorkFilename);
     if (room <= 1)
         return;
     if (static_cast<int>(len) <= room)
-        DrawScreenText(x, y, "%s", WorkFilename);
+        DrawScreenText(x, y, "%s", Ses().WorkFilename);
     else
-        DrawScreenText(x, y, "<%s", WorkFilename + len - (room - 1));
+        DrawScreenText(x, y, "<%s", Ses().WorkFilename + len - (room - 1));
 }
 
 // The status bar's message, in yellow where the file name goes, its end cut
@@ -251,7 +251,7 @@ void DrawMap(int16_t editmode, int16_t grid, Bool quick)
 {
     setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
     clearviewport();
-    if (grid > 0 && !HideGrid && !quick)
+    if (grid > 0 && !Prefs.HideGrid && !quick)
         DrawGrid(grid);
     DrawMapObjects(editmode, quick);
     setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
@@ -270,10 +270,10 @@ void InfoBox(int16_t grid)
 
     const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
     bool coords = false;
-    if (forceStatus || scr != oldscr || pickupwait != oldpickupwait || Opt.DraftMode != oldDraftMode) {
+    if (forceStatus || scr != oldscr || Ses().pickupwait != oldpickupwait || Opt.DraftMode != oldDraftMode) {
         forceStatus = false;
         oldscr = scr;
-        oldpickupwait = pickupwait;
+        oldpickupwait = Ses().pickupwait;
         oldDraftMode = Opt.DraftMode;
         coords = true;
         DrawScreenBox3D(0, ScrMaxY - 18, ScrMaxX - 316, ScrMaxY);
@@ -287,7 +287,7 @@ void InfoBox(int16_t grid)
         }
         SetColor(scr ? YELLOW : BLACK);
         DrawScreenText(ScrMaxX - 390, ScrMaxY - 13, "L");
-        SetColor(pickupwait != -1 ? YELLOW : BLACK);
+        SetColor(Ses().pickupwait != -1 ? YELLOW : BLACK);
         DrawScreenText(ScrMaxX - 380, ScrMaxY - 13, "W");
         SetColor(Opt.DraftMode == 1 ? YELLOW : BLACK);
         DrawScreenText(ScrMaxX - 370, ScrMaxY - 13, "D");
@@ -302,17 +302,17 @@ void InfoBox(int16_t grid)
         CenterScreenText(ScrMaxX - 308, ScrMaxX - 191, ScrMaxY - 13, " %d,%d", mx, my);
     }
 
-    if (grid != oldgrid || Scale != oldscale || Opt.GridColor != oldgridcolor) {
+    if (grid != oldgrid || Ses().Scale != oldscale || Opt.GridColor != oldgridcolor) {
         oldgrid = grid;
-        oldscale = Scale;
+        oldscale = Ses().Scale;
         oldgridcolor = Opt.GridColor;
         const int x0 = ScrMaxX - PANEL_WIDTH, y0 = ScrMaxY - 56;
         DrawScreenBox3D(x0, y0, ScrMaxX, ScrMaxY);
         SetColor(BLACK);
-        if (Scale < 1.0f)
-            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : 1:%d", static_cast<int>(1.0f / Scale + 0.5f));
+        if (Ses().Scale < 1.0f)
+            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : 1:%d", static_cast<int>(1.0f / Ses().Scale + 0.5f));
         else
-            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : %d:1", static_cast<int>(Scale));
+            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : %d:1", static_cast<int>(Ses().Scale));
         DrawSetButton(x0 + 170, y0 + 20, 0);
         DrawScreenText(x0 + 5, y0 + 25, "Grid Size : %d", grid);
         DrawSetButton(x0 + 170, y0 + 35, 0);
@@ -329,15 +329,15 @@ void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool, 
 {
     HideMousePointer();
     if (redrawmap) {
-        DrawMap(EditMode, GridScale, quick);
-        HighlightSelection(EditMode, Selected);
+        DrawMap(Prefs.EditMode, Prefs.GridScale, quick);
+        HighlightSelection(Prefs.EditMode, Ses().Selected);
     }
     if (quick)
         return;
     if (!redrawmap)
-        HighlightObject(EditMode, *oldobject, YELLOW);
-    HighlightObject(EditMode, *curobject, YELLOW);
-    DisplayObjectInfo(EditMode, *curobject);
+        HighlightObject(Prefs.EditMode, *oldobject, YELLOW);
+    HighlightObject(Prefs.EditMode, *curobject, YELLOW);
+    DisplayObjectInfo(Prefs.EditMode, *curobject);
     PlaySound(50, 10);
     ShowMousePointer();
 }

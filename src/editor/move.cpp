@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/ask.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 

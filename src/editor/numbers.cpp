@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "catalog/names.h"
-#include "editor/edited_level.h"
 #include "editor/properties.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 #include "ui/menus.h"

@@ -16,7 +16,7 @@
 #include "catalog/games.h"
 #include "editor/ask.h"
 #include "editor/changes.h"  // KindWord
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "core/memory.h"
 #include "level/swapmem.h"
@@ -376,7 +376,7 @@ Bool CopySectors(SelPtr obj)
                 else if (!NoTextureName(sd.tex2))
                     std::memcpy(sd.tex3, sd.tex2, 8);
                 else
-                    SetTextureName(sd.tex3, DefaultWallTexture);
+                    SetTextureName(sd.tex3, Prefs.DefaultWallTexture);
             }
             made[side] = static_cast<int16_t>(Lv().NumSideDefs + static_cast<int32_t>(sds.size()));
             sds.push_back(sd);
@@ -478,7 +478,7 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
         } else {
             SetTextureName(sd.tex1, "-");
             SetTextureName(sd.tex2, "-");
-            SetTextureName(sd.tex3, copyfrom == -2 ? "-" : DefaultWallTexture);
+            SetTextureName(sd.tex3, copyfrom == -2 ? "-" : Prefs.DefaultWallTexture);
             sd.sector = static_cast<int16_t>(Lv().NumSectors - 1);
         }
         AppendRecords(Lv().SideDefs, Lv().NumSideDefs, &sd, 1);
@@ -495,10 +495,10 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
         if (copy) {
             s = Lv().Sectors[copyfrom];
         } else {
-            s.floorh = DefaultFloorHeight;
-            s.ceilh = DefaultCeilingHeight;
-            SetTextureName(s.floort, DefaultFloorTexture);
-            SetTextureName(s.ceilt, DefaultCeilingTexture);
+            s.floorh = Prefs.DefaultFloorHeight;
+            s.ceilh = Prefs.DefaultCeilingHeight;
+            SetTextureName(s.floort, Prefs.DefaultFloorTexture);
+            SetTextureName(s.ceilt, Prefs.DefaultCeilingTexture);
             s.light = 255;
             s.special = 0;
             s.tag = 0;

@@ -9,11 +9,11 @@
 
 #include "catalog/things.h"
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/properties.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/level_refs.h"
@@ -48,7 +48,7 @@ bool OnSet(int y) { return InBox(PanelRight() - 42, y - 2, PanelRight() - 10, y 
 template <typename F>
 void ForSelected(int32_t count, F f)
 {
-    for (SelPtr p = Selected; p; p = p->next)
+    for (SelPtr p = Ses().Selected; p; p = p->next)
         if (p->objnum >= 0 && p->objnum < count)
             f(p->objnum);
 }
@@ -58,7 +58,7 @@ void ForSelected(int32_t count, F f)
 Bool ThingClick(int16_t curobj)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), bottom = PanelBottom();
-    const int16_t first = Selected->objnum;
+    const int16_t first = Ses().Selected->objnum;
     if (first < 0 || first >= Lv().NumThings)
         return 0;
     auto all = [&](auto f) { ForSelected(Lv().NumThings, [&](int16_t n) { f(Lv().Things[n]); }); };
@@ -110,7 +110,7 @@ Bool ThingClick(int16_t curobj)
 void ChooseSideTexture(int side, int k, int y)
 {
     auto field = [&](SideDef &sd) { return k == 0 ? sd.tex1 : k == 1 ? sd.tex3 : sd.tex2; };
-    const int16_t sd0 = side == 0 ? Lv().LineDefs[Selected->objnum].sidedef1 : Lv().LineDefs[Selected->objnum].sidedef2;
+    const int16_t sd0 = side == 0 ? Lv().LineDefs[Ses().Selected->objnum].sidedef1 : Lv().LineDefs[Ses().Selected->objnum].sidedef2;
     Name name = NameOf(field(Lv().SideDefs[sd0]));
     ChooseWallTexture(static_cast<int16_t>(PanelLeft() + 42), static_cast<int16_t>(y + 34), "Choose a wall texture",
                       TexNames.NumWTexture, TexNames.WTexture, name.s);
@@ -127,7 +127,7 @@ void ChooseSideTexture(int side, int k, int y)
 Bool SideBlockClick(int side)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), b = SideBlockTop(side);
-    const LineDef first = Lv().LineDefs[Selected->objnum];
+    const LineDef first = Lv().LineDefs[Ses().Selected->objnum];
     const int16_t sd0 = side == 0 ? first.sidedef1 : first.sidedef2;
     if (!IsSideDefNum(Lv(), sd0))
         return 0;
@@ -176,7 +176,7 @@ Bool SideBlockClick(int side)
 Bool LineDefClick()
 {
     const int x0 = PanelLeft(), x1 = PanelRight();
-    const int16_t first = Selected->objnum;
+    const int16_t first = Ses().Selected->objnum;
     if (first < 0 || first >= Lv().NumLineDefs)
         return 0;
     auto all = [&](auto f) { ForSelected(Lv().NumLineDefs, [&](int16_t n) { f(Lv().LineDefs[n]); }); };
@@ -216,7 +216,7 @@ Bool LineDefClick()
 Bool SectorClick()
 {
     const int x0 = PanelLeft(), x1 = PanelRight();
-    const int16_t first = Selected->objnum;
+    const int16_t first = Ses().Selected->objnum;
     if (first < 0 || first >= Lv().NumSectors)
         return 0;
     auto all = [&](auto f) { ForSelected(Lv().NumSectors, [&](int16_t n) { f(Lv().Sectors[n]); }); };
@@ -289,11 +289,11 @@ Bool ScaleBoxClick(int16_t buttons)
                                       "1:20", nullptr);
         // The view zooms about its centre: OrigX and OrigY stay.
         if (k == 1)
-            Scale = 4.0f;
+            Ses().Scale = 4.0f;
         else if (k == 2)
-            Scale = 2.0f;
+            Ses().Scale = 2.0f;
         else if (k >= 3)
-            Scale = 1.0f / static_cast<float>(k - 2);
+            Ses().Scale = 1.0f / static_cast<float>(k - 2);
         return 1;
     }
     if (InBox(x0 + 138, y0 + 23, x0 + 170, y0 + 35)) {
@@ -302,7 +302,7 @@ Bool ScaleBoxClick(int16_t buttons)
         const int16_t k = DisplayMenu(static_cast<int16_t>(x0 - 40), static_cast<int16_t>(y0 - 100), "Select Grid",
                                       "No Grid", "8x8", "16x16", "32x32", "64x64", "128x128", "256x256", nullptr);
         if (k >= 1)
-            GridScale = grids[k - 1];
+            Prefs.GridScale = grids[k - 1];
         return 1;
     }
     if (InBox(x0 + 138, y0 + 38, x0 + 170, y0 + 50)) {
@@ -318,16 +318,16 @@ Bool ScaleBoxClick(int16_t buttons)
 
 Bool PanelClick(int16_t buttons, int16_t *curobj)
 {
-    const int16_t mode = EditMode;
+    const int16_t mode = Prefs.EditMode;
     if (buttons != plat::MOUSE_LEFT || (mode != KIND_THING && mode != KIND_LINEDEF && mode != KIND_SECTOR))
         return 0;
     const int16_t cur = *curobj >= 0 && *curobj <= GetMaxObjectNum(mode) ? *curobj : int16_t{-1};
-    if (cur < 0 && (mode == KIND_THING || !Selected))
+    if (cur < 0 && (mode == KIND_THING || !Ses().Selected))
         return 0;
     // With nothing selected the current object is selected for this click only.
-    const bool temporary = !Selected;
+    const bool temporary = !Ses().Selected;
     if (temporary)
-        SelectObject(&Selected, cur);
+        SelectObject(&Ses().Selected, cur);
     Bool hit = 0;
     if (mode == KIND_THING)
         hit = ThingClick(cur);
@@ -337,9 +337,9 @@ Bool PanelClick(int16_t buttons, int16_t *curobj)
         hit = SectorClick();
     if (temporary) {
         *curobj = cur;
-        ForgetSelection(&Selected);
-    } else if (Selected) {
-        *curobj = Selected->objnum;
+        ForgetSelection(&Ses().Selected);
+    } else if (Ses().Selected) {
+        *curobj = Ses().Selected->objnum;
     }
     return hit;
 }

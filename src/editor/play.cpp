@@ -16,9 +16,9 @@
 #include "catalog/games.h"
 #include "core/options.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/game.h"
@@ -219,9 +219,9 @@ void PlayCommand()
     const bool ran = plat::RunProgram(argv.data(), &code, &error);
     RemovePlayFiles();
     ReopenScreen();
-    Edit.RedrawMap = 1;
+    Ses().Edit.RedrawMap = 1;
     if (!ran || code != 0)
-        UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);  // under the notice
+        UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);  // under the notice
     if (!ran) {
         Beep();
         Notify(-1, -1, "The game engine could not be started (set ZOVEK_ENGINE):", error.c_str());

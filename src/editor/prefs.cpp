@@ -10,6 +10,7 @@
 #include "editor/checker.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"
@@ -27,13 +28,13 @@ char Names[7][9];
 const std::vector<DefaultTexture> &DefaultTextures()
 {
     static const std::vector<DefaultTexture> defaults = {
-        {"wall texture", "walltexture", &DefaultWallTexture, false},
-        {"floor texture", "floortexture", &DefaultFloorTexture, true},
-        {"ceiling texture", "ceiltexture", &DefaultCeilingTexture, true},
-        {"door face texture", "doorfacetexture", &DefaultDoorFaceTexture, false},
-        {"door track texture", "doortracktexture", &DefaultDoorTrackTexture, false},
-        {"step face texture", "stairfacetexture", &DefaultStairFaceTexture, false},
-        {"step side texture", "stairsidetexture", &DefaultStairSideTexture, false},
+        {"wall texture", "walltexture", &Prefs.DefaultWallTexture, false},
+        {"floor texture", "floortexture", &Prefs.DefaultFloorTexture, true},
+        {"ceiling texture", "ceiltexture", &Prefs.DefaultCeilingTexture, true},
+        {"door face texture", "doorfacetexture", &Prefs.DefaultDoorFaceTexture, false},
+        {"door track texture", "doortracktexture", &Prefs.DefaultDoorTrackTexture, false},
+        {"step face texture", "stairfacetexture", &Prefs.DefaultStairFaceTexture, false},
+        {"step side texture", "stairsidetexture", &Prefs.DefaultStairSideTexture, false},
     };
     return defaults;
 }
@@ -127,16 +128,16 @@ void Preferences(int16_t x0, int16_t y0)
     if (y0 < 0)
         y0 = static_cast<int16_t>((ScrMaxY - 128) / 2);
     char items[10][80];
-    std::snprintf(items[0], 80, "Change default wall texture       (Current: %.8s)", DefaultWallTexture);
-    std::snprintf(items[1], 80, "Change default floor texture      (Current: %.8s)", DefaultFloorTexture);
-    std::snprintf(items[2], 80, "Change default ceiling texture    (Current: %.8s)", DefaultCeilingTexture);
-    std::snprintf(items[3], 80, "Change default door texture       (Current: %.8s)", DefaultDoorFaceTexture);
-    std::snprintf(items[4], 80, "Change default door track texture (Current: %.8s)", DefaultDoorTrackTexture);
-    std::snprintf(items[5], 80, "Change default step face texture  (Current: %.8s)", DefaultStairFaceTexture);
-    std::snprintf(items[6], 80, "Change default step side textrue  (Current: %.8s)", DefaultStairSideTexture);
-    std::snprintf(items[7], 80, "Change default floor height       (Current: %d)", DefaultFloorHeight);
-    std::snprintf(items[8], 80, "Change default ceiling height     (Current: %d)", DefaultCeilingHeight);
-    std::snprintf(items[9], 80, "Change default step height        (Current: %d)", DefaultStairHeight);
+    std::snprintf(items[0], 80, "Change default wall texture       (Current: %.8s)", Prefs.DefaultWallTexture);
+    std::snprintf(items[1], 80, "Change default floor texture      (Current: %.8s)", Prefs.DefaultFloorTexture);
+    std::snprintf(items[2], 80, "Change default ceiling texture    (Current: %.8s)", Prefs.DefaultCeilingTexture);
+    std::snprintf(items[3], 80, "Change default door texture       (Current: %.8s)", Prefs.DefaultDoorFaceTexture);
+    std::snprintf(items[4], 80, "Change default door track texture (Current: %.8s)", Prefs.DefaultDoorTrackTexture);
+    std::snprintf(items[5], 80, "Change default step face texture  (Current: %.8s)", Prefs.DefaultStairFaceTexture);
+    std::snprintf(items[6], 80, "Change default step side textrue  (Current: %.8s)", Prefs.DefaultStairSideTexture);
+    std::snprintf(items[7], 80, "Change default floor height       (Current: %d)", Prefs.DefaultFloorHeight);
+    std::snprintf(items[8], 80, "Change default ceiling height     (Current: %d)", Prefs.DefaultCeilingHeight);
+    std::snprintf(items[9], 80, "Change default step height        (Current: %d)", Prefs.DefaultStairHeight);
     const char *menu[10];
     for (int k = 0; k < 10; k++)
         menu[k] = items[k];
@@ -149,12 +150,12 @@ void Preferences(int16_t x0, int16_t y0)
         char **value;
     };
     const Choice choices[7] = {
-        {"Choose a wall texture", false, &DefaultWallTexture},  {"Choose a floor texture", true, &DefaultFloorTexture},
-        {"Choose a ceiling texture", true, &DefaultCeilingTexture},
-        {"Choose a door texture", false, &DefaultDoorFaceTexture},
-        {"Choose track texture", false, &DefaultDoorTrackTexture},
-        {"Choose a step texture", false, &DefaultStairFaceTexture},
-        {"Choose a side texture", false, &DefaultStairSideTexture},
+        {"Choose a wall texture", false, &Prefs.DefaultWallTexture},  {"Choose a floor texture", true, &Prefs.DefaultFloorTexture},
+        {"Choose a ceiling texture", true, &Prefs.DefaultCeilingTexture},
+        {"Choose a door texture", false, &Prefs.DefaultDoorFaceTexture},
+        {"Choose track texture", false, &Prefs.DefaultDoorTrackTexture},
+        {"Choose a step texture", false, &Prefs.DefaultStairFaceTexture},
+        {"Choose a side texture", false, &Prefs.DefaultStairSideTexture},
     };
     if (item >= 1 && item <= 7) {
         const Choice &c = choices[item - 1];
@@ -167,13 +168,13 @@ void Preferences(int16_t x0, int16_t y0)
         if (name[0])
             SetDefaultTexture(c.value, name);
     } else if (item == 8) {
-        DefaultFloorHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 64), -512, 511,
-                                               DefaultFloorHeight);
+        Prefs.DefaultFloorHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 64), -512, 511,
+                                               Prefs.DefaultFloorHeight);
     } else if (item == 9) {
-        DefaultCeilingHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 74), -512,
-                                                 511, DefaultCeilingHeight);
+        Prefs.DefaultCeilingHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 74), -512,
+                                                 511, Prefs.DefaultCeilingHeight);
     } else if (item == 10) {
-        DefaultStairHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 74), 1, 20,
-                                               DefaultStairHeight);
+        Prefs.DefaultStairHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 74), 1, 20,
+                                               Prefs.DefaultStairHeight);
     }
 }

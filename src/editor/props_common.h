@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 

@@ -11,9 +11,9 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"
@@ -21,7 +21,6 @@
 #include "save/save.h"
 #include "ui/menus.h"
 
-int16_t nbx0 = 0, nby0 = 0, nbx1 = 0, nby1 = 0;
 
 namespace {
 
@@ -43,8 +42,8 @@ void DrawMeter(double fraction, bool frame)
     if (UseMouse)
         HideMousePointer();
     if (frame)
-        DrawScreenBoxHollow(nbx0 + 5, nby1 - 25, nbx1 - 5, nby1 - 10);
-    DrawScreenMeter(nbx0 + 5, nby1 - 25, nbx1 - 5, nby1 - 10, static_cast<float>(fraction));
+        DrawScreenBoxHollow(Ses().nbx0 + 5, Ses().nby1 - 25, Ses().nbx1 - 5, Ses().nby1 - 10);
+    DrawScreenMeter(Ses().nbx0 + 5, Ses().nby1 - 25, Ses().nbx1 - 5, Ses().nby1 - 10, static_cast<float>(fraction));
     if (UseMouse)
         ShowMousePointer();
     PresentSometimes(frame);
@@ -94,10 +93,10 @@ void OpenProgressPanel()
     DrawScreenText(x0 + 10, y0 + 120, "Maping out SSEGS......");
     if (UseMouse)
         ShowMousePointer();
-    nbx0 = static_cast<int16_t>(x0);
-    nby0 = static_cast<int16_t>(y0);
-    nbx1 = static_cast<int16_t>(x1);
-    nby1 = static_cast<int16_t>(y1);
+    Ses().nbx0 = static_cast<int16_t>(x0);
+    Ses().nby0 = static_cast<int16_t>(y0);
+    Ses().nbx1 = static_cast<int16_t>(x1);
+    Ses().nby1 = static_cast<int16_t>(y1);
     PresentSometimes(true);
 }
 
@@ -184,7 +183,7 @@ Bool SaveLevelData(const char *outfile)
     SaveReport report;
     // A new level has no BSP data to copy: until its first save, the lumps
     // Level names are those of the level it replaces.
-    const Bool written = WriteLevelFile(Lv(), outfile, rebuild, &report, Edit.NewLevel ? 0 : 1,
+    const Bool written = WriteLevelFile(Lv(), outfile, rebuild, &report, Ses().Edit.NewLevel ? 0 : 1,
                                         replaces ? backup.c_str() : nullptr, &keptas, options);
     if (!written) {
         // The level stays in memory, changed, for another try.
@@ -227,7 +226,7 @@ Bool SaveLevelData(const char *outfile)
     std::string error;
     if (OpenPatchWad(KeptName(outfile), &error, 1)) {
         // Level's lumps are now the saved file's.
-        Edit.NewLevel = 0;
+        Ses().Edit.NewLevel = 0;
     } else {
         Beep();
         if (screen)

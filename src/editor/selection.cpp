@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "core/memory.h"
 #include "level/swapmem.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "editor/ask.h"
-#include "editor/edited_level.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
 #include "editor/properties.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 #include "ui/menus.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/ask.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "editor/objects.h"
 #include "core/memory.h"

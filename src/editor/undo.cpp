@@ -14,8 +14,8 @@
 
 #include "core/memory.h"
 #include "editor/changes.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 
 namespace {
@@ -134,25 +134,25 @@ struct SnapshotUpdate {
 View CurrentView()
 {
     View v;
-    v.mode = EditMode;
-    v.cur = Edit.CurObject;
-    for (SelPtr s = Selected; s; s = s->next)
+    v.mode = Prefs.EditMode;
+    v.cur = Ses().Edit.CurObject;
+    for (SelPtr s = Ses().Selected; s; s = s->next)
         v.selection.push_back(s->objnum);
     return v;
 }
 
 void RestoreView(const View &v)
 {
-    EditMode = v.mode;
-    ForgetSelection(&Selected);
+    Prefs.EditMode = v.mode;
+    ForgetSelection(&Ses().Selected);
     for (auto n = v.selection.rbegin(); n != v.selection.rend(); ++n)
-        SelectObject(&Selected, *n);
-    Edit.CurObject = v.cur;
+        SelectObject(&Ses().Selected, *n);
+    Ses().Edit.CurObject = v.cur;
     DropVanishedObjects();
-    if (Edit.CurObject < 0 && Selected)
-        Edit.CurObject = Selected->objnum;
-    Edit.OldObject = -1;
-    Edit.WaitObject = -1;
+    if (Ses().Edit.CurObject < 0 && Ses().Selected)
+        Ses().Edit.CurObject = Ses().Selected->objnum;
+    Ses().Edit.OldObject = -1;
+    Ses().Edit.WaitObject = -1;
 }
 
 std::size_t StepBytes(const Step &s)

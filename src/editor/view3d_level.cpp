@@ -7,7 +7,7 @@
 
 #include "catalog/things.h"
 #include "core/options.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/game.h"
 #include "level/level_view.h"
 #include "level/swapmem.h"

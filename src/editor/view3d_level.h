@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/levels.h"
 #include "view3d/view3d.h"
 

@@ -10,10 +10,10 @@
 #include "catalog/things.h"
 #include "editor/autosave.h"
 #include "editor/changes.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -413,9 +413,9 @@ void View3DMode::Draw()
 
 void View3DCommand(Bool fromStart)
 {
-    DragObject = 0;
-    StretchSelBox = 0;
-    Edit.RedrawMap = 1;
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    Ses().Edit.RedrawMap = 1;
     // The dispatcher opened a change for this command; each edit in the
     // view is a step of its own.
     if (LevelChangeOpen())
@@ -425,7 +425,7 @@ void View3DCommand(Bool fromStart)
     if (UseMouse)
         GetMouseCoords(&px, &py, nullptr);
     const bool onMap = px >= 0 && px <= ScrMaxX - PANEL_WIDTH - 1 && py > MENU_BAR_HEIGHT && py <= ScrMaxY - 19;
-    const int x = onMap ? ScreenToMapX(px) : OrigX, y = onMap ? ScreenToMapY(py) : OrigY;
+    const int x = onMap ? ScreenToMapX(px) : Ses().OrigX, y = onMap ? ScreenToMapY(py) : Ses().OrigY;
 
     View3DMode mode;
     std::string error;
@@ -492,5 +492,5 @@ void View3DCommand(Bool fromStart)
     if (UseMouse)
         SetMouseCoords(PointerX, PointerY);
     ShowMousePointer();
-    Edit.RedrawMap = 1;
+    Ses().Edit.RedrawMap = 1;
 }

@@ -11,6 +11,7 @@
 
 #include "core/memory.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "level/game.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
@@ -44,18 +45,18 @@ OptDesc options[33] = {
     {"v", "video", OPT_INTEGER, "Default video mode", nullptr, &Opt.VideoMode},
     {"a", "addselbox", OPT_BOOLEAN, "Additive selection box", "Select objects in box only", &Opt.AdditiveSelBox},
     {"sf", "splitfactor", OPT_INTEGER, "Split factor", nullptr, &Opt.SplitFactor},
-    {nullptr, "walltexture", OPT_STRING, "Default wall texture", nullptr, &DefaultWallTexture},
-    {nullptr, "lowertexture", OPT_STRING, "Default lower wall texture", nullptr, &DefaultLowerTexture},
-    {nullptr, "uppertexture", OPT_STRING, "Default upper wall texture", nullptr, &DefaultUpperTexture},
-    {nullptr, "floortexture", OPT_STRING, "Default floor texture", nullptr, &DefaultFloorTexture},
-    {nullptr, "ceiltexture", OPT_STRING, "Default ceiling texture", nullptr, &DefaultCeilingTexture},
-    {nullptr, "doorfacetexture", OPT_STRING, "Default door face texture", nullptr, &DefaultDoorFaceTexture},
-    {nullptr, "doortracktexture", OPT_STRING, "Default door track texture", nullptr, &DefaultDoorTrackTexture},
-    {nullptr, "stairfacetexture", OPT_STRING, "Default step texture", nullptr, &DefaultStairFaceTexture},
-    {nullptr, "stairsidetexture", OPT_STRING, "Default stair side texture", nullptr, &DefaultStairSideTexture},
-    {nullptr, "floorheight", OPT_INTEGER, "Default floor height", nullptr, &DefaultFloorHeight},
-    {nullptr, "ceilheight", OPT_INTEGER, "Default ceiling height", nullptr, &DefaultCeilingHeight},
-    {nullptr, "stairheight", OPT_INTEGER, "Default stair heigth", nullptr, &DefaultStairHeight},
+    {nullptr, "walltexture", OPT_STRING, "Default wall texture", nullptr, &Prefs.DefaultWallTexture},
+    {nullptr, "lowertexture", OPT_STRING, "Default lower wall texture", nullptr, &Prefs.DefaultLowerTexture},
+    {nullptr, "uppertexture", OPT_STRING, "Default upper wall texture", nullptr, &Prefs.DefaultUpperTexture},
+    {nullptr, "floortexture", OPT_STRING, "Default floor texture", nullptr, &Prefs.DefaultFloorTexture},
+    {nullptr, "ceiltexture", OPT_STRING, "Default ceiling texture", nullptr, &Prefs.DefaultCeilingTexture},
+    {nullptr, "doorfacetexture", OPT_STRING, "Default door face texture", nullptr, &Prefs.DefaultDoorFaceTexture},
+    {nullptr, "doortracktexture", OPT_STRING, "Default door track texture", nullptr, &Prefs.DefaultDoorTrackTexture},
+    {nullptr, "stairfacetexture", OPT_STRING, "Default step texture", nullptr, &Prefs.DefaultStairFaceTexture},
+    {nullptr, "stairsidetexture", OPT_STRING, "Default stair side texture", nullptr, &Prefs.DefaultStairSideTexture},
+    {nullptr, "floorheight", OPT_INTEGER, "Default floor height", nullptr, &Prefs.DefaultFloorHeight},
+    {nullptr, "ceilheight", OPT_INTEGER, "Default ceiling height", nullptr, &Prefs.DefaultCeilingHeight},
+    {nullptr, "stairheight", OPT_INTEGER, "Default stair heigth", nullptr, &Prefs.DefaultStairHeight},
     {"dm", "draftmode", OPT_BOOLEAN, "Draft Mode ON", "Draft Mode OFF", &Opt.DraftMode},
     {"r", "revision", OPT_BOOLEAN, "Tracking Revisions", nullptr, &Opt.RevisionTrack},
     {nullptr, "maxrevisions", OPT_INTEGER, "Maximum # of Revisions Set", nullptr, &Opt.MaxNumberOfRevisions},

@@ -12,10 +12,10 @@
 #include "core/options.h"
 #include "editor/checker.h"
 #include "editor/constructors.h"
-#include "editor/edited_level.h"
 #include "editor/mapview.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 #include "ui/ui_fixture.h"
 
@@ -48,13 +48,13 @@ protected:
         expert = Opt.Expert;
         Opt.Expert = 0;
         Log.clear();
-        CheckLogHook = [](const char *line) { Log.push_back(line); };
-        OrigX = OrigY = 999;
+        Ses().CheckLogHook = [](const char *line) { Log.push_back(line); };
+        Ses().OrigX = Ses().OrigY = 999;
         Lv().MadeChanges = Lv().MadeMapChanges = 0;
     }
     void TearDown() override
     {
-        CheckLogHook = nullptr;
+        Ses().CheckLogHook = nullptr;
         Opt.Expert = expert;
         edittest::ClearLevel();
         Lv().MadeChanges = Lv().MadeMapChanges = 0;
@@ -128,8 +128,8 @@ TEST_F(CheckerScreens, TheMenuRunsACheckThatGoesToTheFault)
     CheckLevel(-1, -1);
     FinishScript();
     EXPECT_TRUE(HasShot("checker_menu"));
-    EXPECT_EQ(OrigX, 0);
-    EXPECT_EQ(OrigY, 0);
+    EXPECT_EQ(Ses().OrigX, 0);
+    EXPECT_EQ(Ses().OrigY, 0);
     ASSERT_GE(Log.size(), 3u);
     EXPECT_EQ(Log[0], "\nVerifying Sectors...\n");
     EXPECT_EQ(Log[1], "\tSector #0 is not closed!\n");
@@ -164,7 +164,7 @@ TEST_F(CheckerScreens, CrossReferencesAskBeforeEachRepair)
     EXPECT_EQ(Lv().LineDefs[0].flags, 1);
     EXPECT_EQ(Lv().NumVertexes, 9);
     EXPECT_EQ(Lv().NumLineDefs, 11);
-    EXPECT_EQ(OrigX, 999);
+    EXPECT_EQ(Ses().OrigX, 999);
     EXPECT_EQ(Lv().MadeChanges, 1);
     EXPECT_FALSE(ScriptRanOut());
 }
@@ -181,8 +181,8 @@ TEST_F(CheckerScreens, AReferenceFaultStopsTheCheck)
     CheckLevel(354, 19);
     FinishScript();
     EXPECT_TRUE(edittest::TakeSnapshot() == before);
-    EXPECT_EQ(OrigX, 64);  // LineDef 1's midpoint
-    EXPECT_EQ(OrigY, 128);
+    EXPECT_EQ(Ses().OrigX, 64);  // LineDef 1's midpoint
+    EXPECT_EQ(Ses().OrigY, 128);
     EXPECT_EQ(Lv().MadeChanges, 0);
     EXPECT_FALSE(ScriptRanOut());
 }
@@ -243,8 +243,8 @@ TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
     MiscOperations(-1, -1, KIND_SECTOR, &list);
     FinishScript();
     EXPECT_EQ(Lv().Sectors[0].floorh, 0);
-    EXPECT_EQ(Lv().Sectors[1].floorh, DefaultStairHeight);
-    EXPECT_EQ(Lv().Sectors[2].floorh, 2 * DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[1].floorh, Prefs.DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[2].floorh, 2 * Prefs.DefaultStairHeight);
     EXPECT_EQ(edittest::Numbers(list), (std::vector<int16_t>{0, 1, 2}));
     EXPECT_EQ(Lv().MadeChanges, 1);
     EXPECT_EQ(Lv().MadeMapChanges, 1);
@@ -290,9 +290,9 @@ protected:
         CheckerScreens::SetUp();
         for (const DefaultTexture &d : DefaultTextures())
             saved.push_back(*d.value);
-        heights[0] = DefaultFloorHeight;
-        heights[1] = DefaultCeilingHeight;
-        heights[2] = DefaultStairHeight;
+        heights[0] = Prefs.DefaultFloorHeight;
+        heights[1] = Prefs.DefaultCeilingHeight;
+        heights[2] = Prefs.DefaultStairHeight;
         w = TexNames.WTexture;
         f = TexNames.FTexture;
         nw = TexNames.NumWTexture;
@@ -306,9 +306,9 @@ protected:
     {
         for (size_t k = 0; k < saved.size(); k++)
             *DefaultTextures()[k].value = saved[k];
-        DefaultFloorHeight = heights[0];
-        DefaultCeilingHeight = heights[1];
-        DefaultStairHeight = heights[2];
+        Prefs.DefaultFloorHeight = heights[0];
+        Prefs.DefaultCeilingHeight = heights[1];
+        Prefs.DefaultStairHeight = heights[2];
         TexNames.WTexture = w;
         TexNames.FTexture = f;
         TexNames.NumWTexture = nw;
@@ -329,27 +329,27 @@ TEST_F(PreferencesScreen, ChangesOneDefaultAtATime)
     ShotThen("preferences", "key a\ntype 7\nkey enter\n");
     Preferences(-1, -1);
     FinishScript();
-    EXPECT_EQ(DefaultStairHeight, 7);
+    EXPECT_EQ(Prefs.DefaultStairHeight, 7);
     EXPECT_EQ(Text((ScrMaxX - 419) / 2 + 10, (ScrMaxY - 128) / 2 + 8, 11, YELLOW), "Preferences");
 
     // Out of range: the step height stays within 1..20; Esc keeps the value.
     Script("key a\ntype 25\nkey enter\nkey backspace\nkey enter\n");
     Preferences(-1, -1);
-    EXPECT_EQ(DefaultStairHeight, 2);
+    EXPECT_EQ(Prefs.DefaultStairHeight, 2);
     Script("key 8\ntype 40\nkey esc\n");
     Preferences(-1, -1);
-    EXPECT_EQ(DefaultFloorHeight, heights[0]);
+    EXPECT_EQ(Prefs.DefaultFloorHeight, heights[0]);
 
     // A flat from the chooser replaces the ceiling default only; Esc in a
     // chooser keeps the default.
-    char *wall = DefaultWallTexture, *floor = DefaultFloorTexture;
+    char *wall = Prefs.DefaultWallTexture, *floor = Prefs.DefaultFloorTexture;
     Script("key 3\ntype floor4_8\nkey enter\n");
     Preferences(-1, -1);
-    EXPECT_STREQ(DefaultCeilingTexture, "FLOOR4_8");
-    EXPECT_EQ(DefaultFloorTexture, floor);
+    EXPECT_STREQ(Prefs.DefaultCeilingTexture, "FLOOR4_8");
+    EXPECT_EQ(Prefs.DefaultFloorTexture, floor);
     Script("key 1\nkey esc\n");
     Preferences(-1, -1);
-    EXPECT_EQ(DefaultWallTexture, wall);
+    EXPECT_EQ(Prefs.DefaultWallTexture, wall);
     FinishScript();
     EXPECT_FALSE(ScriptRanOut());
 }
@@ -360,8 +360,8 @@ TEST_F(PreferencesScreen, MissingDefaultTexturesAreToldOnce)
 {
     for (const DefaultTexture &d : DefaultTextures())
         SetDefaultTexture(d.value, d.flat ? "FLAT503" : "CSTLRCK");
-    SetDefaultTexture(&DefaultDoorFaceTexture, "DOORSTON");
-    SetDefaultTexture(&DefaultStairFaceTexture, "STEP6");
+    SetDefaultTexture(&Prefs.DefaultDoorFaceTexture, "DOORSTON");
+    SetDefaultTexture(&Prefs.DefaultStairFaceTexture, "STEP6");
     ShotThen("default_textures_warning", "key esc\n");
     WarnMissingDefaultTextures();
     FinishScript();

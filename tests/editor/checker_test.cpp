@@ -9,8 +9,8 @@
 
 #include "core/options.h"
 #include "editor/checker.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
@@ -47,12 +47,12 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        editmode = EditMode;
+        editmode = Prefs.EditMode;
     }
     void TearDown() override
     {
-        ForgetSelection(&Selected);
-        EditMode = editmode;
+        ForgetSelection(&Ses().Selected);
+        Prefs.EditMode = editmode;
         OpTest::TearDown();
     }
     static void TwoSquares(const std::vector<Line> &extra = {}, int16_t sectors = 2)
@@ -303,12 +303,12 @@ TEST_F(CheckerTest, TheSelectionFollowsTheRepairs)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.level();
-        EditMode = c.mode;
-        ForgetSelection(&Selected);
+        Prefs.EditMode = c.mode;
+        ForgetSelection(&Ses().Selected);
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
-            SelectObject(&Selected, *it);
+            SelectObject(&Ses().Selected, *it);
         RepairCrossReferences();
-        EXPECT_EQ(Numbers(Selected), c.after);
+        EXPECT_EQ(Numbers(Ses().Selected), c.after);
         EXPECT_EQ(BrokenReferences(), "");
     }
 }

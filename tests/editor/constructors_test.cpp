@@ -9,8 +9,8 @@
 
 #include "core/options.h"
 #include "editor/constructors.h"
-#include "editor/edited_level.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
@@ -66,7 +66,7 @@ TEST_F(ConstructorTest, DoorBetweenTwoSectors)
         EXPECT_EQ(Lv().LineDefs[n].type, 1) << n;
         EXPECT_EQ(Lv().LineDefs[n].flags, 4) << n;
         EXPECT_EQ(Sides(n).second, 1) << n;
-        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[n].sidedef1].tex1), DefaultDoorFaceTexture) << n;
+        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[n].sidedef1].tex1), Prefs.DefaultDoorFaceTexture) << n;
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[n].sidedef2].tex3), "-") << n;
     }
     EXPECT_EQ(Sides(5).first, 2);
@@ -75,7 +75,7 @@ TEST_F(ConstructorTest, DoorBetweenTwoSectors)
     for (int16_t n : {4, 6}) {
         EXPECT_EQ(Lv().LineDefs[n].flags, 17) << n;
         const SideDef &sd = Lv().SideDefs[Lv().LineDefs[n].sidedef1];
-        EXPECT_EQ(Tex(sd.tex3), DefaultDoorTrackTexture);
+        EXPECT_EQ(Tex(sd.tex3), Prefs.DefaultDoorTrackTexture);
         EXPECT_EQ(Tex(sd.tex1), "-");
         EXPECT_EQ(Tex(sd.tex2), "-");
     }
@@ -102,7 +102,7 @@ TEST_F(ConstructorTest, DoorFaceTextures)
         SetTex(front.tex3, c.normal);
         SetTex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex3, "INSIDE");
         MakeDoorFromSector(1);
-        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex1), c.upperafter ? c.upperafter : DefaultDoorFaceTexture);
+        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex1), c.upperafter ? c.upperafter : Prefs.DefaultDoorFaceTexture);
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex3), "-");
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex3), "-");
     }
@@ -184,7 +184,7 @@ TEST_F(ConstructorTest, LiftStartsUpLevelWithItsHighestNeighbour)
     SetTex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex2, "LOWER");
     SetTex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex3, "-");
     MakeLiftFromSector(1);
-    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[4].sidedef1].tex3), DefaultWallTexture);
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[4].sidedef1].tex3), Prefs.DefaultWallTexture);
     EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex2), "LOWER");
 }
 
@@ -236,15 +236,15 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        face = DefaultStairFaceTexture;
-        side = DefaultStairSideTexture;
-        DefaultStairFaceTexture = const_cast<char *>("FACE");
-        DefaultStairSideTexture = const_cast<char *>("SIDE");
+        face = Prefs.DefaultStairFaceTexture;
+        side = Prefs.DefaultStairSideTexture;
+        Prefs.DefaultStairFaceTexture = const_cast<char *>("FACE");
+        Prefs.DefaultStairSideTexture = const_cast<char *>("SIDE");
     }
     void TearDown() override
     {
-        DefaultStairFaceTexture = face;
-        DefaultStairSideTexture = side;
+        Prefs.DefaultStairFaceTexture = face;
+        Prefs.DefaultStairSideTexture = side;
         OpTest::TearDown();
     }
     char *face = nullptr, *side = nullptr;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "editor/edit.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "editor_screen.h"
 #include "platform/headless.h"
 #include "support/paths.h"

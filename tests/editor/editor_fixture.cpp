@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "editor/ask.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "support/synthetic_level.h"
 #include "core/memory.h"
 #include "core/core.h"

@@ -6,9 +6,9 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/font8x8.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -48,9 +48,9 @@ void EditorScreen::SetUp()
     Opt.GridColor = 8;
     Opt.AdditiveSelBox = 0;
     Opt.DraftMode = 0;
-    EditMode = KIND_VERTEX;
-    HideGrid = 0;
-    MoveSpeed = 20;
+    Prefs.EditMode = KIND_VERTEX;
+    Prefs.HideGrid = 0;
+    Prefs.MoveSpeed = 20;
     ResetEditState();
     OpenScreen(2);
 }
@@ -59,7 +59,7 @@ void EditorScreen::TearDown()
 {
     if (LevelChangeOpen())
         EndLevelChange();
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     ResetEditState();
     plat::headless::SetScriptEndHandler(nullptr);
     HideMousePointer();
@@ -138,7 +138,7 @@ void EditorScreen::Key(uint16_t code, uint16_t shift)
 {
     BeginLevelChange();
     DispatchKey(code, shift);
-    if (!DragObject)
+    if (!Ses().DragObject)
         EndLevelChange();
 }
 
@@ -173,8 +173,8 @@ std::string EditorScreen::Text(int x, int y, int n, int color)
     return out;
 }
 
-int EditorScreen::ScreenX(int x) { return ScrCenterX + static_cast<int>((x - OrigX) * Scale); }
-int EditorScreen::ScreenY(int y) { return OriginRow() + static_cast<int>((OrigY - y) * Scale); }
+int EditorScreen::ScreenX(int x) { return Prefs.ScrCenterX + static_cast<int>((x - Ses().OrigX) * Ses().Scale); }
+int EditorScreen::ScreenY(int y) { return OriginRow() + static_cast<int>((Ses().OrigY - y) * Ses().Scale); }
 
 std::string EditorScreen::Move(int x, int y)
 {

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "editor/changes.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/find_change.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "editor_screen.h"
 #include "level/levels.h"
@@ -203,7 +203,7 @@ protected:
     static std::set<int16_t> Selection()
     {
         std::set<int16_t> s;
-        for (SelPtr p = Selected; p; p = p->next)
+        for (SelPtr p = Ses().Selected; p; p = p->next)
             s.insert(p->objnum);
         return s;
     }
@@ -211,7 +211,7 @@ protected:
 
 TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
 {
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     const Snapshot original = TakeSnapshot();
     const std::vector<int16_t> want = FindMatches(Query(FindField::LineDefTexture, 0, "METAL2"));
     ASSERT_GT(want.size(), 10u);
@@ -222,7 +222,7 @@ TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
     Key(0x3E00);
     EXPECT_TRUE(plat::headless::ScriptDone());
     EXPECT_EQ(Selection(), std::set<int16_t>(want.begin(), want.end()));
-    EXPECT_EQ(Edit.CurObject, want.front());
+    EXPECT_EQ(Ses().Edit.CurObject, want.front());
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_TRUE(FindMatches(Query(FindField::LineDefTexture, 0, "METAL2")).empty());
     EXPECT_EQ(FindMatches(Query(FindField::LineDefTexture, 0, "STARTAN3")).size() >= want.size(), true);
@@ -251,26 +251,26 @@ TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
 
 TEST_F(FindChangeScreen, RepeatGoesToTheNextMatchAndRoundToTheFirst)
 {
-    EditMode = KIND_SECTOR;
+    Prefs.EditMode = KIND_SECTOR;
     const int16_t light = Lv().Sectors[0].light;
     const std::vector<int16_t> want = FindMatches(Query(FindField::SectorLight, light));
     ASSERT_GE(want.size(), 3u);
     // F4, "Find by light level", the number (the current Sector's), then
     // "Keep them selected".
-    Edit.CurObject = 0;
+    Ses().Edit.CurObject = 0;
     Script("key 5\nkey enter\nkey 2\n");
     Key(0x3E00);
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(Edit.CurObject, want[0]);
+    EXPECT_EQ(Ses().Edit.CurObject, want[0]);
     EXPECT_EQ(Selection().size(), want.size());
     for (std::size_t k = 1; k <= want.size(); k++) {
         Key(0x5700, plat::SHIFT_LEFT);
-        EXPECT_EQ(Edit.CurObject, want[k % want.size()]) << k;
+        EXPECT_EQ(Ses().Edit.CurObject, want[k % want.size()]) << k;
     }
     EXPECT_NE(std::string(StatusMessage()).find("Sector " + std::to_string(want[0]) + ": 1 of "), std::string::npos)
         << StatusMessage();
     // Another mode has no find to repeat.
-    EditMode = KIND_THING;
+    Prefs.EditMode = KIND_THING;
     const int beeps = Beeps();
     Key(0x5700, plat::SHIFT_LEFT);
     EXPECT_EQ(Beeps() - beeps, 1);
@@ -281,9 +281,9 @@ TEST_F(FindChangeScreen, RepeatGoesToTheNextMatchAndRoundToTheFirst)
 // by hand.
 TEST_F(FindChangeScreen, NoMatchLeavesTheSelectionAndALaterChangeUsesIt)
 {
-    EditMode = KIND_SECTOR;
-    SelectObject(&Selected, 3);
-    Edit.CurObject = 3;
+    Prefs.EditMode = KIND_SECTOR;
+    SelectObject(&Ses().Selected, 3);
+    Ses().Edit.CurObject = 3;
     int beeps = Beeps();
     Script("key 2\ntype 32000\nkey enter\n");  // "Find by tag": 32000
     Key(0x3E00);
@@ -299,7 +299,7 @@ TEST_F(FindChangeScreen, NoMatchLeavesTheSelectionAndALaterChangeUsesIt)
     Key(26, plat::SHIFT_CTRL);
     EXPECT_EQ(Lv().Sectors[3].tag, oldtag);
     // Vertices have nothing to find.
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     beeps = Beeps();
     Key(0x3E00);
     EXPECT_EQ(Beeps() - beeps, 1);

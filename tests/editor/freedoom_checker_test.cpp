@@ -21,10 +21,10 @@
 #include "editor/checker.h"
 #include "editor/constructors.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
 #include "editor/misc.h"
 #include "editor/move.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 #include "gfx/gfx.h"
@@ -414,8 +414,8 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     RunMiscOperation(KIND_SECTOR, &sel, 5);
     ForgetSelection(&sel);
     TermGfx();
-    EXPECT_EQ(Lv().Sectors[chain[1]].floorh, low + DefaultStairHeight);
-    EXPECT_EQ(Lv().Sectors[chain[0]].floorh, low + 2 * DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[chain[1]].floorh, low + Prefs.DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[chain[0]].floorh, low + 2 * Prefs.DefaultStairHeight);
 
     // A 64 x 64 pillar in an open part of a Sector, and an octagon as a new
     // Sector beyond the map.

@@ -14,8 +14,8 @@
 #include <random>
 #include <sstream>
 
-#include "editor/edited_level.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 #include "core/options.h"

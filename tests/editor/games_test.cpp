@@ -10,10 +10,10 @@
 
 #include "catalog/games.h"
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/objects.h"
 #include "editor/play.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 #include "props_fixture.h"
 #include "support/paths.h"
@@ -29,16 +29,16 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        saved = {DefaultWallTexture, DefaultFloorTexture, DefaultCeilingTexture, DefaultDoorFaceTexture};
+        saved = {Prefs.DefaultWallTexture, Prefs.DefaultFloorTexture, Prefs.DefaultCeilingTexture, Prefs.DefaultDoorFaceTexture};
     }
     void TearDown() override
     {
         SetCurrentGame(GAME_HERETIC);
         UseGameDefaultTextures();
-        DefaultWallTexture = saved[0];
-        DefaultFloorTexture = saved[1];
-        DefaultCeilingTexture = saved[2];
-        DefaultDoorFaceTexture = saved[3];
+        Prefs.DefaultWallTexture = saved[0];
+        Prefs.DefaultFloorTexture = saved[1];
+        Prefs.DefaultCeilingTexture = saved[2];
+        Prefs.DefaultDoorFaceTexture = saved[3];
         ClearLevel();
         OpTest::TearDown();
     }
@@ -48,23 +48,23 @@ protected:
 TEST_F(GameEditTest, DefaultTexturesNoOptionSetAreTheGames)
 {
     char mine[] = "MYWALL";
-    DefaultDoorFaceTexture = mine;  // as an option sets it
+    Prefs.DefaultDoorFaceTexture = mine;  // as an option sets it
     for (Game g : {GAME_DOOM, GAME_DOOM2, GAME_HERETIC, GAME_DOOM}) {
         SCOPED_TRACE(GameName(g));
         SetCurrentGame(g);
         UseGameDefaultTextures();
         const GameInfo &info = GetGameInfo();
-        EXPECT_STREQ(DefaultWallTexture, info.wallTexture);
-        EXPECT_STREQ(DefaultLowerTexture, info.lowerTexture);
-        EXPECT_STREQ(DefaultFloorTexture, info.floorTexture);
-        EXPECT_STREQ(DefaultCeilingTexture, info.ceilingTexture);
-        EXPECT_STREQ(DefaultStairFaceTexture, info.stairFaceTexture);
-        EXPECT_EQ(DefaultDoorFaceTexture, mine) << "an option's value stays";
+        EXPECT_STREQ(Prefs.DefaultWallTexture, info.wallTexture);
+        EXPECT_STREQ(Prefs.DefaultLowerTexture, info.lowerTexture);
+        EXPECT_STREQ(Prefs.DefaultFloorTexture, info.floorTexture);
+        EXPECT_STREQ(Prefs.DefaultCeilingTexture, info.ceilingTexture);
+        EXPECT_STREQ(Prefs.DefaultStairFaceTexture, info.stairFaceTexture);
+        EXPECT_EQ(Prefs.DefaultDoorFaceTexture, mine) << "an option's value stays";
     }
     SetCurrentGame(GAME_HERETIC);
     UseGameDefaultTextures();
-    EXPECT_STREQ(DefaultWallTexture, "CSTLRCK");
-    EXPECT_STREQ(DefaultFloorTexture, "FLAT503");
+    EXPECT_STREQ(Prefs.DefaultWallTexture, "CSTLRCK");
+    EXPECT_STREQ(Prefs.DefaultFloorTexture, "FLAT503");
 }
 
 TEST_F(GameEditTest, ANewThingIsOneOfTheGames)

@@ -7,9 +7,9 @@
 
 #include "catalog/names.h"
 #include "catalog/things.h"
-#include "editor/edited_level.h"
 #include "editor/infopanel.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "props_fixture.h"
 

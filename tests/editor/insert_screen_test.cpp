@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         EditorScreen::SetUp();
-        EditMode = KIND_VERTEX;
+        Prefs.EditMode = KIND_VERTEX;
     }
     // An empty level whose view (1:1) is centred on map point (0, 0), on a
     // 1024x768 screen with the game's palette when freedoom1.wad is there.
@@ -35,7 +35,7 @@ protected:
         Lv().MapMinX = Lv().MapMinY = -256;
         Lv().MapMaxX = Lv().MapMaxY = 256;
     }
-    static int X(int x) { return ScrCenterX + x - (Lv().MapMinX + Lv().MapMaxX) / 2; }
+    static int X(int x) { return Prefs.ScrCenterX + x - (Lv().MapMinX + Lv().MapMaxX) / 2; }
     static int Y(int y) { return OriginRow() + (Lv().MapMinY + Lv().MapMaxY) / 2 - y; }
     static std::string Click(int x, int y) { return Move(X(x), Y(y)) + Press("left", X(x), Y(y)) + Release("left", X(x), Y(y)); }
     static std::string ShiftClick(int x, int y) { return "hold shift\n" + Click(x, y) + "hold none\n"; }
@@ -82,11 +82,11 @@ TEST_F(InsertScreen, ARoomFromNothing)
         EXPECT_EQ(Lv().Vertexes[k].x, corners[k][0]);
         EXPECT_EQ(Lv().Vertexes[k].y, corners[k][1]);
     }
-    EXPECT_EQ(EditMode, KIND_SECTOR);
+    EXPECT_EQ(Prefs.EditMode, KIND_SECTOR);
     ASSERT_EQ(Lv().NumLineDefs, 4);
     ASSERT_EQ(Lv().NumSectors, 1);
-    EXPECT_EQ(Edit.CurObject, 0);
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{0});
+    EXPECT_EQ(Ses().Edit.CurObject, 0);
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{0});
     for (int16_t l = 0; l < 4; l++) {
         EXPECT_EQ(Lv().LineDefs[l].sidedef1, l);
         EXPECT_TRUE(OnRight(l, 0, 0)) << l;
@@ -117,7 +117,7 @@ TEST_F(InsertScreen, AShiftClickNeverCloses)
     EXPECT_FALSE(Run(Click(0, 0) + Click(0, 128) + Click(128, 128) + ShiftClick(200, 0)));
     EXPECT_EQ(Lv().NumLineDefs, 2);
     EXPECT_EQ(Lv().NumVertexes, 3);
-    EXPECT_EQ(EditMode, KIND_LINEDEF);
+    EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
 }
 
 // In LineDefs mode Insert asks for the new LineDef's Vertices: Esc, or two
@@ -139,8 +139,8 @@ TEST_F(InsertScreen, ANewLineDefByItsVertices)
         SCOPED_TRACE(c.keys);
         MakeLevel({{0, 0}, {0, 128}, {128, 128}, {0, 0}}, {{0, 1, -1, -1}}, 0);
         StartEdit(1, 1);
-        EditMode = KIND_LINEDEF;
-        Edit.CurObject = 0;
+        Prefs.EditMode = KIND_LINEDEF;
+        Ses().Edit.CurObject = 0;
         notices.clear();
         Script(c.keys);
         Key(0x5200);
@@ -151,10 +151,10 @@ TEST_F(InsertScreen, ANewLineDefByItsVertices)
         if (c.start >= 0) {
             EXPECT_EQ(Lv().LineDefs[1].start, c.start);
             EXPECT_EQ(Lv().LineDefs[1].end, c.end);
-            EXPECT_EQ(Edit.CurObject, 1);
+            EXPECT_EQ(Ses().Edit.CurObject, 1);
             EXPECT_EQ(Lv().MadeMapChanges, 1);
         } else {
-            EXPECT_EQ(Edit.CurObject, -1);
+            EXPECT_EQ(Ses().Edit.CurObject, -1);
             EXPECT_EQ(Lv().MadeChanges, 0);
             EXPECT_EQ(Lv().MadeMapChanges, 0);
         }
@@ -173,20 +173,20 @@ TEST_F(InsertScreen, LinesDrawnMarkByMark)
     for (const auto &p : points)
         script += ShiftClick(p[0], p[1]) + Click(p[0] + 40, p[1] + 40);  // the click marks the current Vertex
     EXPECT_FALSE(Run(script));
-    EXPECT_EQ(EditMode, KIND_VERTEX);
+    EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     ASSERT_EQ(Lv().NumVertexes, 4);
     ASSERT_EQ(Lv().NumLineDefs, 3);
     for (int16_t l = 0; l < 3; l++) {
         EXPECT_EQ(Lv().LineDefs[l].start, l);
         EXPECT_EQ(Lv().LineDefs[l].end, l + 1);
     }
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{3});
-    EXPECT_EQ(Edit.CurObject, 3);
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{3});
+    EXPECT_EQ(Ses().Edit.CurObject, 3);
     Shot("insert_line_drawing");
     // Marking the end again lifts the pen: the next Vertex starts anew.
     EXPECT_FALSE(Run("key m\n" + ShiftClick(0, 200) + "key m\n"));
     EXPECT_EQ(Lv().NumLineDefs, 3);
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{4});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{4});
 }
 
 } // namespace

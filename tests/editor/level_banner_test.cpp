@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "editor/edit.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "editor/edited_level.h"
 #include "editor/move.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;

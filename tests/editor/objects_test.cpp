@@ -7,8 +7,8 @@
 #include <string>
 
 #include "editor/checker.h"
-#include "editor/edited_level.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;

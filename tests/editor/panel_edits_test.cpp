@@ -10,12 +10,12 @@
 #include "catalog/names.h"
 #include "catalog/things.h"
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "props_fixture.h"
 
 using namespace propstest;
@@ -223,9 +223,9 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
         for (const Case &c : Cases(objects)) {
             SCOPED_TRACE(std::string(c.name) + " at " + size);
             Load(1);
-            EditMode = c.mode;
+            Prefs.EditMode = c.mode;
             for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
-                SelectObject(&Selected, *it);
+                SelectObject(&Ses().Selected, *it);
             const Snapshot before = TakeSnapshot();
             Snapshot want = before;
             if (c.expect)
@@ -245,7 +245,7 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
             // The selection stays as it was; the current object becomes its
             // first object (or stays, with nothing selected).
             std::vector<int16_t> now;
-            for (SelPtr s = Selected; s; s = s->next)
+            for (SelPtr s = Ses().Selected; s; s = s->next)
                 now.push_back(s->objnum);
             EXPECT_EQ(now, c.selected);
             if (c.hit) {
@@ -255,7 +255,7 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
                 Panel(c.mode, cur);
                 Shot(std::string("panel_after_quick_edit_") + c.shot + "_" + size);
             }
-            ForgetSelection(&Selected);
+            ForgetSelection(&Ses().Selected);
         }
     }
 }
@@ -286,7 +286,7 @@ TEST_F(PanelEdits, TheDialogsSayTheirRanges)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.says);
-        EditMode = c.mode;
+        Prefs.EditMode = c.mode;
         Panel(c.mode, c.obj);
         plat::headless::SetMouse(c.at.x, c.at.y, 0);
         int16_t cur = c.obj;
@@ -324,21 +324,21 @@ TEST_F(PanelEdits, ScaleBox)
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.keys) + " at " + std::to_string(c.at.x - x0) + "," + std::to_string(c.at.y - y0));
-            Scale = 0.5f;
-            OrigX = 100;
-            OrigY = -200;
-            GridScale = 32;
+            Ses().Scale = 0.5f;
+            Ses().OrigX = 100;
+            Ses().OrigY = -200;
+            Prefs.GridScale = 32;
             Opt.GridColor = 40;
             plat::headless::SetMouse(c.at.x, c.at.y, 0);
             Bool hit = 0;
             Drive(Keys(c.keys), [&] { hit = ScaleBoxClick(c.buttons); });
             EXPECT_EQ(hit, c.hit);
-            EXPECT_FLOAT_EQ(Scale, c.scale);
-            EXPECT_EQ(GridScale, c.grid);
+            EXPECT_FLOAT_EQ(Ses().Scale, c.scale);
+            EXPECT_EQ(Prefs.GridScale, c.grid);
             EXPECT_EQ(Opt.GridColor, c.colour);
             // The view zooms about its centre.
-            EXPECT_EQ(OrigX, 100);
-            EXPECT_EQ(OrigY, -200);
+            EXPECT_EQ(Ses().OrigX, 100);
+            EXPECT_EQ(Ses().OrigY, -200);
         }
         // A grid colour past the palette starts the picker on its last colour.
         Opt.GridColor = 300;

@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/objects.h"
 #include "editor/properties.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "props_fixture.h"
 #include "support/paths.h"
@@ -303,8 +303,8 @@ std::vector<Case> LineDefCases()
          },
          keys("type 2"),
          [append](Snapshot &s, const Sel &sel) {
-             append(s, sel[0], 1, DefaultWallTexture);
-             append(s, sel[1], 1, DefaultWallTexture);
+             append(s, sel[0], 1, Prefs.DefaultWallTexture);
+             append(s, sel[1], 1, Prefs.DefaultWallTexture);
          },
          true},
         // SideDefs of the selected LineDefs: textures through the chooser

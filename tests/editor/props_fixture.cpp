@@ -9,9 +9,9 @@
 #include "core/options.h"
 #include "editor/ask.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/infopanel.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "support/paths.h"
 #include "wad/wads.h"
@@ -41,7 +41,7 @@ void OpenFreedoom()
 
 void CloseAll()
 {
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     Lv().Forget();
     CloseWadFiles();
     Lv().Marker = nullptr;
@@ -96,7 +96,7 @@ void PropsTest::SetUp()
     notices.clear();
     SetOpAnswers(&Answers);
     Opt.Expert = 0;
-    EditMode = KIND_THING;
+    Prefs.EditMode = KIND_THING;
     dir = testpaths::MakeTempDir();
 }
 

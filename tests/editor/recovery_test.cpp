@@ -22,8 +22,8 @@
 #include "core/options.h"
 #include "editor/autosave.h"
 #include "editor/changes.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "props_fixture.h"
 #include "support/paths.h"
@@ -152,7 +152,7 @@ TEST_F(Recovery, NamesDifferByLevelMainWadAndPatch)
     const std::string fromPatch = Path();
     EXPECT_EQ(fromPatch.rfind(state + "/zovek/E1M1-MINE-", 0), 0u) << fromPatch;
     fs::copy_file(testpaths::FreedoomWad(), dir + "/freedoom1.wad");
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     Lv().Forget();
     CloseWadFiles();
     static char copy[600];
@@ -342,7 +342,7 @@ TEST_F(Recovery, ARecoveryFileTheLoaderWouldRefuseIsKeptAsideNotOffered)
         const std::string line1 = "The recovery file of E1M1 is refused and kept aside:";
         EXPECT_EQ(NoticeLines(line1, message), (std::vector<std::string>{line1, message}));
         EXPECT_TRUE(TakeSnapshot() == loaded);
-        EXPECT_EQ(Edit.Recovered, 0);
+        EXPECT_EQ(Ses().Edit.Recovered, 0);
         // Kept, byte for byte, and never offered again.
         const std::vector<std::string> files = Files();
         ASSERT_EQ(files.size(), 1u);

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <random>
 
-#include "editor/edited_level.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 #include "core/memory.h"
@@ -179,7 +179,7 @@ void RefCopySectors(Snapshot &l, std::vector<int16_t> &list)
             else if (!none(sd.tex2))
                 std::memcpy(sd.tex3, sd.tex2, 8);
             else
-                SetTextureName(sd.tex3, DefaultWallTexture);
+                SetTextureName(sd.tex3, Prefs.DefaultWallTexture);
         }
         oldl[k] = made.sidedef1;
         newl[k] = made.sidedef2;

@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "editor/commands.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/font8x8.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"
@@ -447,8 +447,8 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
         ReadLevelData(Lv(), 1, 2);  // from the main WAD
         Lv().MadeChanges = 1;
         wadbuilder::WriteFile("E1M2.WAD", wadbuilder::ToBytes("a file of the user's"));
-        Edit.episode = 1;
-        Edit.mission = 2;
+        Ses().Edit.episode = 1;
+        Ses().Edit.mission = 2;
         std::string err;
         ASSERT_TRUE(plat::headless::Feed("key enter", &err)) << err;
         EXPECT_EQ(SaveCommand(), 1);
@@ -457,7 +457,7 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
         EXPECT_EQ(wadbuilder::ReadWad("E1M2.WAD").entries.size(), 11u);
         EXPECT_EQ(std::string(StatusMessage()), std::string("Old E1M2.WAD kept as ") + backup);
         // On the screen, in the status line.
-        DrawMap(EditMode, GridScale, 0);
+        DrawMap(Prefs.EditMode, Prefs.GridScale, 0);
         HideMousePointer();
         EXPECT_EQ(ScreenText(10, ScrMaxY - 13, 29, YELLOW), std::string("Old E1M2.WAD kept as ") + backup);
         if (!revisions) {
@@ -565,8 +565,8 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     Opt.Expert = 1;
     wadbuilder::WriteFile("RO.WAD", wadbuilder::ToBytes("read-only"));
     fs::permissions("RO.WAD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    Edit.episode = 1;
-    Edit.mission = 1;
+    Ses().Edit.episode = 1;
+    Ses().Edit.mission = 1;
     MDirPtr const e1m1 = Lv().Marker;
     std::vector<std::pair<WadPtr, Bytes>> e1m2;
     MDirPtr m = FindMasterDir(MasterDir, "E1M2");
@@ -583,8 +583,8 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     EXPECT_GE(plat::headless::TonesStarted() - beeps, 1);
     EXPECT_EQ(wadbuilder::ReadFile("RO.WAD"), wadbuilder::ToBytes("read-only"));
     EXPECT_EQ(Lv().Marker, e1m1);
-    EXPECT_EQ(Edit.episode, 1);
-    EXPECT_EQ(Edit.mission, 1);
+    EXPECT_EQ(Ses().Edit.episode, 1);
+    EXPECT_EQ(Ses().Edit.mission, 1);
     EXPECT_EQ(Lv().MadeChanges, 1);
     m = FindMasterDir(MasterDir, "E1M2");
     for (int k = 0; k <= 10; k++, m = m->next) {
@@ -606,7 +606,7 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     ASSERT_TRUE(plat::headless::Feed("type E1M2\nkey enter\ntype SAVEDAS\nkey enter", &err)) << err;
     SaveAsCommand();
     EXPECT_EQ(wadbuilder::ReadWad("SAVEDAS.WAD").entries.at(0).name, "E1M2");
-    EXPECT_EQ(Edit.mission, 2);
+    EXPECT_EQ(Ses().Edit.mission, 2);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "save/save.h"

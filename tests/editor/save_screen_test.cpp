@@ -8,7 +8,7 @@
 
 #include "core/options.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "nodes/nodes.h"
@@ -84,8 +84,8 @@ TEST_F(SaveScreenTest, YesRebuildsWithTheProgressPanel)
 
     // The panel and its meter, filled by the last phase.
     const int x0 = ScrMaxX / 16, x1 = ScrMaxX - x0, y0 = ScrMaxY / 4, y1 = ScrMaxY - y0;
-    EXPECT_EQ(nbx0, x0);
-    EXPECT_EQ(nby1, y1);
+    EXPECT_EQ(Ses().nbx0, x0);
+    EXPECT_EQ(Ses().nby1, y1);
     EXPECT_EQ(Pixel((x0 + x1) / 2, y1 - 17), TranslateToDoomColor(LIGHTGREEN));
     EXPECT_EQ(Pixel(x1 - 7, y1 - 12), TranslateToDoomColor(LIGHTGREEN));
     // The phase titles: blue, red, white and yellow lines below the credits.

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/edited_level.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 #include "support/fatal.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/options.h"
 #include "editor/checker.h"
-#include "editor/edited_level.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
@@ -47,7 +47,7 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
     ASSERT_EQ(InsertRectangle(0, 0, 3, 100), 1);
     EXPECT_EQ(Corners(), (std::vector<std::pair<int, int>>{{-8, -56}, {0, -56}, {0, 48}, {-8, 48}}));
     ASSERT_EQ(Lv().NumSectors, 1);
-    EXPECT_EQ(Lv().Sectors[0].ceilh, DefaultCeilingHeight);
+    EXPECT_EQ(Lv().Sectors[0].ceilh, Prefs.DefaultCeilingHeight);
     ASSERT_EQ(Lv().NumLineDefs, 4);
     for (int16_t k = 0; k < 4; k++) {
         EXPECT_EQ(Lv().LineDefs[k].start, (k + 1) % 4);
@@ -72,7 +72,7 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
         EXPECT_EQ(Lv().LineDefs[4 + k].end, 4 + (k + 1) % 4);
         EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[4 + k].sidedef1].sector, 0);
         EXPECT_EQ(std::string(Lv().SideDefs[Lv().LineDefs[4 + k].sidedef1].tex3, strnlen(Lv().SideDefs[4 + k].tex3, 8)),
-                  DefaultWallTexture);
+                  Prefs.DefaultWallTexture);
     }
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 470, 512, 470, 512), 0);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 512, 512, 512, 512), -1);  // inside the pillar
@@ -326,16 +326,16 @@ protected:
 
 TEST_F(DefaultsTest, EachDefaultTextureIsHeldSeparately)
 {
-    char *track = DefaultDoorTrackTexture, *face = DefaultStairFaceTexture, *side = DefaultStairSideTexture;
-    SetDefaultTexture(&DefaultWallTexture, "BRICK1");
-    EXPECT_STREQ(DefaultWallTexture, "BRICK1");
-    EXPECT_EQ(DefaultDoorTrackTexture, track);
-    EXPECT_EQ(DefaultStairFaceTexture, face);
-    EXPECT_EQ(DefaultStairSideTexture, side);
-    SetDefaultTexture(&DefaultStairSideTexture, "STARTAN3XYZ");
-    EXPECT_STREQ(DefaultStairSideTexture, "STARTAN3");
-    EXPECT_STREQ(DefaultWallTexture, "BRICK1");
-    EXPECT_NE(DefaultStairSideTexture, DefaultWallTexture);
+    char *track = Prefs.DefaultDoorTrackTexture, *face = Prefs.DefaultStairFaceTexture, *side = Prefs.DefaultStairSideTexture;
+    SetDefaultTexture(&Prefs.DefaultWallTexture, "BRICK1");
+    EXPECT_STREQ(Prefs.DefaultWallTexture, "BRICK1");
+    EXPECT_EQ(Prefs.DefaultDoorTrackTexture, track);
+    EXPECT_EQ(Prefs.DefaultStairFaceTexture, face);
+    EXPECT_EQ(Prefs.DefaultStairSideTexture, side);
+    SetDefaultTexture(&Prefs.DefaultStairSideTexture, "STARTAN3XYZ");
+    EXPECT_STREQ(Prefs.DefaultStairSideTexture, "STARTAN3");
+    EXPECT_STREQ(Prefs.DefaultWallTexture, "BRICK1");
+    EXPECT_NE(Prefs.DefaultStairSideTexture, Prefs.DefaultWallTexture);
 }
 
 TEST_F(DefaultsTest, MissingDefaultsAreThoseNotInTheLists)
@@ -349,20 +349,20 @@ TEST_F(DefaultsTest, MissingDefaultsAreThoseNotInTheLists)
     TexNames.FTexture = flats;
     TexNames.NumWTexture = 3;
     TexNames.NumFTexture = 1;
-    SetDefaultTexture(&DefaultWallTexture, "CSTLRCK");
-    SetDefaultTexture(&DefaultDoorTrackTexture, "cstlrck");  // any case
-    SetDefaultTexture(&DefaultStairFaceTexture, "CSTLRCK");
-    SetDefaultTexture(&DefaultStairSideTexture, "CSTLRCK");
-    SetDefaultTexture(&DefaultDoorFaceTexture, "DOORSTON");
-    SetDefaultTexture(&DefaultFloorTexture, "FLAT503");
-    SetDefaultTexture(&DefaultCeilingTexture, "FLAT504");
+    SetDefaultTexture(&Prefs.DefaultWallTexture, "CSTLRCK");
+    SetDefaultTexture(&Prefs.DefaultDoorTrackTexture, "cstlrck");  // any case
+    SetDefaultTexture(&Prefs.DefaultStairFaceTexture, "CSTLRCK");
+    SetDefaultTexture(&Prefs.DefaultStairSideTexture, "CSTLRCK");
+    SetDefaultTexture(&Prefs.DefaultDoorFaceTexture, "DOORSTON");
+    SetDefaultTexture(&Prefs.DefaultFloorTexture, "FLAT503");
+    SetDefaultTexture(&Prefs.DefaultCeilingTexture, "FLAT504");
     std::vector<std::string> missing;
     for (const DefaultTexture &d : MissingDefaultTextures())
         missing.push_back(std::string(d.what) + " " + *d.value + " " + d.option);
     EXPECT_EQ(missing, std::vector<std::string>{"ceiling texture FLAT504 ceiltexture"});
 
     // A flat name is not a wall texture.
-    SetDefaultTexture(&DefaultWallTexture, "FLAT503");
+    SetDefaultTexture(&Prefs.DefaultWallTexture, "FLAT503");
     EXPECT_EQ(MissingDefaultTextures().size(), 2u);
     // Without loaded lists nothing is missing.
     TexNames.NumWTexture = TexNames.NumFTexture = 0;

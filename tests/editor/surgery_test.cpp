@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 

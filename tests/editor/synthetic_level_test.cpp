@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "editor/checker.h"
-#include "editor/edited_level.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 #include "support/synthetic_level.h"
 

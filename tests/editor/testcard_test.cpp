@@ -17,6 +17,7 @@
 
 #include "core/options.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/geometry.h"
@@ -32,8 +33,8 @@ void DrawTestCard()
 {
     HideMousePointer();
     ClearScreen();
-    const int16_t cx = ScrCenterX, cy = ScrCenterY, ox = OrigX, oy = OrigY;
-    const float sc = Scale;
+    const int16_t cx = Prefs.ScrCenterX, cy = Prefs.ScrCenterY, ox = Ses().OrigX, oy = Ses().OrigY;
+    const float sc = Ses().Scale;
 
     // Menu bar and status line.
     DrawScreenBox3D(0, 0, 410, 16);
@@ -67,11 +68,11 @@ void DrawTestCard()
     setviewport(186, 24, ScrMaxX - 190, 300, 1);
     SetColor(DARKGRAY);
     DrawScreenBox(0, 0, ScrMaxX - 190 - 186, 300 - 24);
-    ScrCenterX = (ScrMaxX - 190 - 186) / 2;
-    ScrCenterY = (300 - 24) / 2;
-    OrigX = 0;
-    OrigY = 0;
-    Scale = 0.5f;
+    Prefs.ScrCenterX = (ScrMaxX - 190 - 186) / 2;
+    Prefs.ScrCenterY = (300 - 24) / 2;
+    Ses().OrigX = 0;
+    Ses().OrigY = 0;
+    Ses().Scale = 0.5f;
     SetColor(WHITE);
     const int pts[][2] = {{-300, -200}, {300, -200}, {300, 200}, {-300, 200}};
     for (int i = 0; i < 4; i++)
@@ -88,15 +89,15 @@ void DrawTestCard()
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     const float scales[] = {0.25f, 1.0f, 2.0f, 4.0f};
     for (int i = 0; i < 4; i++) {
-        Scale = scales[i];
+        Ses().Scale = scales[i];
         SetColor(LIGHTGREEN);
         setfillstyle(SOLID_FILL, TranslateToDoomColor(GREEN));
-        OrigX = static_cast<int16_t>(-(i * 50 - 75) / Scale);
-        OrigY = static_cast<int16_t>(-100 / Scale);
+        Ses().OrigX = static_cast<int16_t>(-(i * 50 - 75) / Ses().Scale);
+        Ses().OrigY = static_cast<int16_t>(-100 / Ses().Scale);
         DrawMapCircle(0, 0, 16);
     }
     setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
-    ScrCenterX = cx, ScrCenterY = cy, OrigX = ox, OrigY = oy, Scale = sc;
+    Prefs.ScrCenterX = cx, Prefs.ScrCenterY = cy, Ses().OrigX = ox, Ses().OrigY = oy, Ses().Scale = sc;
 
     // Panel: buttons, a meter, boxes with text.
     const int px = ScrMaxX - 185;

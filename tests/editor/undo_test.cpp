@@ -13,13 +13,13 @@
 #include "editor/changes.h"
 #include "editor/checker.h"
 #include "editor/commands.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
 #include "editor/objects.h"
 #include "editor/panel_edits.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "props_fixture.h"
 
@@ -39,23 +39,23 @@ void AsLoop(F f)
     if (!LevelChangeOpen())
         BeginLevelChange();
     f();
-    if (!DragObject)
+    if (!Ses().DragObject)
         EndLevelChange();
 }
 
 void Select(int16_t mode, const Sel &sel)
 {
-    ForgetSelection(&Selected);
-    EditMode = mode;
+    ForgetSelection(&Ses().Selected);
+    Prefs.EditMode = mode;
     for (auto n = sel.rbegin(); n != sel.rend(); ++n)
-        SelectObject(&Selected, *n);
-    Edit.CurObject = sel.empty() ? int16_t{-1} : sel[0];
+        SelectObject(&Ses().Selected, *n);
+    Ses().Edit.CurObject = sel.empty() ? int16_t{-1} : sel[0];
 }
 
 Sel SelectionNow()
 {
     Sel s;
-    for (SelPtr c = Selected; c; c = c->next)
+    for (SelPtr c = Ses().Selected; c; c = c->next)
         s.push_back(c->objnum);
     return s;
 }
@@ -85,14 +85,14 @@ protected:
         ResetEditState();
         Load(1);
         Opt.Expert = 1;
-        GridScale = 0;
-        Scale = 1.0f;
+        Prefs.GridScale = 0;
+        Ses().Scale = 1.0f;
     }
     void TearDown() override
     {
         if (LevelChangeOpen())
             EndLevelChange();
-        DragObject = 0;
+        Ses().DragObject = 0;
         ResetEditState();
         SetUndoMemoryLimit(64u << 20);
         PropsTest::TearDown();
@@ -103,10 +103,10 @@ protected:
     void Drag(int dx, int dy)
     {
         int16_t x = 0, y = 0;
-        GetObjectCoords(EditMode, Edit.CurObject, &x, &y);
+        GetObjectCoords(Prefs.EditMode, Ses().Edit.CurObject, &x, &y);
         CenterMapAroundCoords(x, y);
         AsLoop([] { DispatchKey('D', 0); });
-        ASSERT_TRUE(DragObject);
+        ASSERT_TRUE(Ses().DragObject);
         PointerX = static_cast<int16_t>(PointerX + dx);
         PointerY = static_cast<int16_t>(PointerY - dy);
         AsLoop([] { DragStep(); });
@@ -171,7 +171,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
              GetObjectCoords(KIND_THING, 4, &x, &y);
              CenterMapAroundCoords(x, y);
              AsLoop([] { DispatchKey('O', 0); });
-             ASSERT_TRUE(DragObject);
+             ASSERT_TRUE(Ses().DragObject);
              PointerX = static_cast<int16_t>(PointerX + 40);
              AsLoop([] { DragStep(); });
              AsLoop([] { DispatchKey('D', 0); });
@@ -249,7 +249,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         ASSERT_EQ(UndoPosition(), steps + c.steps) << "one step however many objects";
         EXPECT_EQ(UndoSteps(), UndoPosition());
         const Sel selAfter = SelectionNow();
-        const int16_t modeAfter = EditMode;
+        const int16_t modeAfter = Prefs.EditMode;
         std::vector<Snapshot> mid(static_cast<std::size_t>(c.steps) + 1);
         mid.back() = TakeSnapshot();
         for (int i = c.steps - 1; i >= 0; i--) {
@@ -267,7 +267,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
             EXPECT_EQ(Differences(mid[static_cast<std::size_t>(i)], TakeSnapshot()), std::vector<std::string>());
             states.push_back(mid[static_cast<std::size_t>(i)]);
         }
-        EXPECT_EQ(EditMode, modeAfter);
+        EXPECT_EQ(Prefs.EditMode, modeAfter);
         EXPECT_EQ(SelectionNow(), selAfter);
         EXPECT_EQ(Lv().MadeChanges, 1);
     }
@@ -358,7 +358,7 @@ TEST_F(Undo, ADragIsNamedAfterWhatItMoved)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         Select(c.mode, c.selected);
-        Edit.CurObject = c.grabbed;
+        Ses().Edit.CurObject = c.grabbed;
         Drag(32, 0);
         EXPECT_STREQ(LevelChangeLabel(), c.label);
         ASSERT_TRUE(UndoStep());
@@ -412,13 +412,13 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_EQ(UndoPosition(), steps - 1);
     EXPECT_EQ(std::string(StatusMessage()), "Undo: move 3 Vertices");
-    EXPECT_EQ(EditMode, KIND_VERTEX);
+    EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     EXPECT_EQ(SelectionNow(), (Sel{12, 13, 14}));
-    EXPECT_EQ(Edit.CurObject, 12);
+    EXPECT_EQ(Ses().Edit.CurObject, 12);
     EXPECT_EQ(Lv().MadeChanges, 0);
     EXPECT_EQ(Lv().MadeMapChanges, 0);
     // The status line, as drawn.
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
     EXPECT_EQ(Text(10, ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
     Shot("undo_status_line");
     AsLoop([] { DispatchKey(0x1519, plat::SHIFT_CTRL); });
@@ -441,7 +441,7 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     AsLoop([] { DragStep(); });
     EXPECT_NE(Lv().Things[3].xpos, x);
     AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });
-    EXPECT_FALSE(DragObject);
+    EXPECT_FALSE(Ses().DragObject);
     EXPECT_FALSE(LevelChangeOpen());
     EXPECT_TRUE(TakeSnapshot() == start);
     EXPECT_EQ(std::string(StatusMessage()), "Undo: move 1 Thing");

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "editor/changes.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "editor/view3d_level.h"
 #include "editor/view3d_mode.h"
@@ -325,9 +325,9 @@ TEST_F(View3D, AnEmptyLevelShowsBlack)
 TEST_F(View3D, F6FromTheMapAndBack)
 {
     const Thing &start = Start();
-    Scale = 1.0f;
+    Ses().Scale = 1.0f;
     CenterMapAroundCoords(start.xpos, start.ypos);
-    const int px = ScrCenterX, py = OriginRow();
+    const int px = Prefs.ScrCenterX, py = OriginRow();
     Script("move " + std::to_string(px) + " " + std::to_string(py) + "\nwait 5\nscreenshot " +
            (std::filesystem::path(testpaths::ZovekBin()).parent_path() / "screens" / "view3d_e1m1_f6.png").string() +
            "\npress left 319 239\nwait 20\nmove 359 239\nwait 20\nrelease left 319 239\nwait 20\n"
@@ -335,8 +335,8 @@ TEST_F(View3D, F6FromTheMapAndBack)
     const Snapshot before = TakeSnapshot();
     Key(F6);
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(OrigX, start.xpos + std::lround(32 * std::cos(80 * M_PI / 180)));
-    EXPECT_EQ(OrigY, start.ypos + std::lround(32 * std::sin(80 * M_PI / 180)));
+    EXPECT_EQ(Ses().OrigX, start.xpos + std::lround(32 * std::cos(80 * M_PI / 180)));
+    EXPECT_EQ(Ses().OrigY, start.ypos + std::lround(32 * std::sin(80 * M_PI / 180)));
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(UndoSteps(), 0);
     EXPECT_FALSE(LevelChangeOpen());
@@ -344,8 +344,8 @@ TEST_F(View3D, F6FromTheMapAndBack)
     Script("key esc\n");
     CenterMapAroundCoords(0, 0);
     Key(0x5900, SHIFT);
-    EXPECT_EQ(OrigX, start.xpos);
-    EXPECT_EQ(OrigY, start.ypos);
+    EXPECT_EQ(Ses().OrigX, start.xpos);
+    EXPECT_EQ(Ses().OrigY, start.ypos);
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/edited_level.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -24,8 +24,8 @@ protected:
     // Draws the map of the level in memory, 1:1 around (ox, oy).
     static void Draw(int16_t mode, int ox = 0, int oy = 0, int16_t grid = 0)
     {
-        EditMode = mode;
-        Scale = 1.0f;
+        Prefs.EditMode = mode;
+        Ses().Scale = 1.0f;
         SetViewOrigin(ox, oy);
         HideMousePointer();
         DrawMap(mode, grid, 0);
@@ -117,10 +117,10 @@ TEST_F(View, GridLinesFallOnMultiplesOfTheGrid)
             columns.push_back(x);
     EXPECT_EQ(columns, (std::vector<int>{63, 127, 191, 255, 319, 383, 447}));
     // Hidden, or in a quick redraw: no grid.
-    HideGrid = 1;
+    Prefs.HideGrid = 1;
     Draw(KIND_VERTEX, 100, 0, 64);
     EXPECT_NE(Px(127, row), 77);
-    HideGrid = 0;
+    Prefs.HideGrid = 0;
     DrawMap(KIND_VERTEX, 64, 1);
     EXPECT_NE(Px(127, row), 77);
 }
@@ -131,14 +131,14 @@ TEST_F(View, TheViewAtTheEdgeOfTheMapsRange)
 {
     MakeLevel({{-32000, 0}, {-31000, 0}, {32767, 32767}}, {{0, 1, -1, -1}}, 0);
     for (int16_t grid : {8, 64, 256}) {
-        Scale = 1.0f / 21;
+        Ses().Scale = 1.0f / 21;
         SetViewOrigin(32767, 32767);
         HideMousePointer();
         DrawMap(KIND_VERTEX, grid, 0);
     }
     // At 1:21 around (31000, 0) the LineDef 62000 units away is not drawn
     // (in 16 bits the distance would wrap to 2536 units: on the screen).
-    Scale = 1.0f / 21;
+    Ses().Scale = 1.0f / 21;
     SetViewOrigin(31000, 0);
     HideMousePointer();
     DrawMap(KIND_VERTEX, 0, 0);
@@ -148,8 +148,8 @@ TEST_F(View, TheViewAtTheEdgeOfTheMapsRange)
     EXPECT_EQ(lit, 0);
     // The view's origin cannot leave the range.
     SetViewOrigin(40000, -40000);
-    EXPECT_EQ(OrigX, 32767);
-    EXPECT_EQ(OrigY, -32768);
+    EXPECT_EQ(Ses().OrigX, 32767);
+    EXPECT_EQ(Ses().OrigY, -32768);
     EXPECT_EQ(ScreenToMapX(ScrMaxX), 32767);
 }
 
@@ -175,7 +175,7 @@ TEST_F(View, ScaleBoxShowsScaleGridAndColour)
     MakeLevel({{0, 0}, {8, 0}}, {{0, 1, -1, -1}}, 0);
     const int x0 = ScrMaxX - 185, y0 = ScrMaxY - 56;
     for (const Case &c : cases) {
-        Scale = c.scale;
+        Ses().Scale = c.scale;
         HideMousePointer();
         DrawMap(KIND_VERTEX, 32, 0);
         EXPECT_EQ(Text(x0 + 5, y0 + 10, 16, BLACK), c.text);
@@ -191,16 +191,16 @@ TEST_F(View, StatusLineIsRepaintedAfterTheScreenWasCleared)
 {
     MakeLevel({{0, 0}, {8, 0}}, {{0, 1, -1, -1}}, 0);
     StartEdit(1, 1);
-    std::snprintf(WorkFilename, sizeof WorkFilename, "MYLEVEL.WAD");
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
+    std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "MYLEVEL.WAD");
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
     EXPECT_EQ(Text(10, ScrMaxY - 13, 8, BLACK), "Editing:");
     EXPECT_EQ(Text(83, ScrMaxY - 13, 11, WHITE), "MYLEVEL.WAD");
     ClearScreen();
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
     EXPECT_EQ(Text(10, ScrMaxY - 13, 8, BLACK), "Editing:");
     EXPECT_EQ(Text(ScrMaxX - 180, ScrMaxY - 46, 11, BLACK), "Map Scale :");
-    std::snprintf(WorkFilename, sizeof WorkFilename, "/home/someone/levels/with/a/long/path/MYLEVEL.WAD");
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
+    std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "/home/someone/levels/with/a/long/path/MYLEVEL.WAD");
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
     EXPECT_EQ(Text(83, ScrMaxY - 13, 20, WHITE), "<g/path/MYLEVEL.WAD");
     // Nothing of it is drawn over the indicators beside the box.
     EXPECT_EQ(Text(ScrMaxX - 390, ScrMaxY - 13, 1, BLACK), "L");

@@ -17,7 +17,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/edit.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 #include "platform/headless.h"

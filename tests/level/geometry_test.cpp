@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/geometry.h"
 #include "support/node_levels.h"
 

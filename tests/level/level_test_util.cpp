@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "core/memory.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 #include "support/paths.h"
 

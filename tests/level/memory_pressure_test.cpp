@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/memory.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "core/memory.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/level_view.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "support/paths.h"
 
 namespace nodetest {

@@ -10,6 +10,7 @@
 
 #include "core/memory.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "shell/zovek.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"
@@ -131,7 +132,7 @@ TEST_F(OptionsTest, TableHasItsOptionsInOrder)
     EXPECT_EQ(options[31].short_name, nullptr);
     EXPECT_EQ(options[31].opt_type, OPT_STRING);
     EXPECT_EQ(options[32].opt_type, OPT_NONE);
-    EXPECT_EQ(options[13].data_ptr, &DefaultWallTexture);
+    EXPECT_EQ(options[13].data_ptr, &Prefs.DefaultWallTexture);
 }
 
 TEST_F(OptionsTest, ConfigurationLinesSetTheirOptionsSilently)
@@ -157,7 +158,7 @@ TEST_F(OptionsTest, ConfigurationLinesSetTheirOptionsSilently)
     EXPECT_EQ(Opt.InitialScale, 0);
     EXPECT_EQ(Opt.VideoMode, 4464);
     EXPECT_EQ(Opt.SplitFactor, -3);
-    EXPECT_STREQ(DefaultWallTexture, "STONE  ");
+    EXPECT_STREQ(Prefs.DefaultWallTexture, "STONE  ");
     EXPECT_STREQ(Opt.MainWad, "");
     EXPECT_EQ(Patches(), (std::vector<std::string>{"z", "A.WAD", "B.WAD"}));
     EXPECT_EQ(Opt.Expert, 1);
@@ -234,8 +235,8 @@ TEST_F(OptionsTest, RefusedConfigurationLinesSayWhatIsWrong)
     auto o = Config("#" + std::string(3000, 'c') + "\nwalltexture=" + std::string(1011, 'W') + "\nfloortexture=" +
                     std::string(1009, 'F') + "\r\nquiet=1\n");
     EXPECT_FALSE(o.fatal()) << o.out;
-    EXPECT_EQ(std::string(DefaultWallTexture), std::string(1011, 'W'));
-    EXPECT_EQ(std::string(DefaultFloorTexture), std::string(1009, 'F'));
+    EXPECT_EQ(std::string(Prefs.DefaultWallTexture), std::string(1011, 'W'));
+    EXPECT_EQ(std::string(Prefs.DefaultFloorTexture), std::string(1009, 'F'));
     EXPECT_EQ(Opt.Quiet, 1);
 }
 

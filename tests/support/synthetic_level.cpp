@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/memory.h"
-#include "editor/edited_level.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 
 namespace synthetic {
