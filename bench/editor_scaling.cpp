@@ -56,8 +56,8 @@ void Counters(benchmark::State &state)
 void BM_DragAndReleaseEveryVertex(benchmark::State &state)
 {
     LoadGrid(static_cast<int32_t>(state.range(0)));
-    ScrMaxX = 1023;
-    ScrMaxY = 767;
+    Scr.ScrMaxX = 1023;
+    Scr.ScrMaxY = 767;
     SetMapViewArea();
     Prefs.EditMode = KIND_VERTEX;
     for (int32_t n = 0; n < Lv().NumVertexes; n++)
@@ -70,11 +70,11 @@ void BM_DragAndReleaseEveryVertex(benchmark::State &state)
     int16_t dx = 8;
     for (auto _ : state) {
         SetViewOrigin(Lv().Vertexes[grabbed].x, Lv().Vertexes[grabbed].y);
-        PointerX = Prefs.ScrCenterX;
-        PointerY = static_cast<int16_t>(OriginRow());
+        Scr.PointerX = Prefs.ScrCenterX;
+        Scr.PointerY = static_cast<int16_t>(OriginRow());
         BeginLevelChange();
         ToggleDrag();
-        PointerX = static_cast<int16_t>(PointerX + dx);
+        Scr.PointerX = static_cast<int16_t>(Scr.PointerX + dx);
         benchmark::DoNotOptimize(DragStep());
         ToggleDrag();
         EndLevelChange();
@@ -98,7 +98,7 @@ void BM_RedrawWholeMap(benchmark::State &state)
     SetMapViewArea();
     HideMousePointer();
     Prefs.EditMode = KIND_VERTEX;
-    Ses().Scale = std::min(float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX), float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY));
+    Ses().Scale = std::min(float(Scr.ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX), float(Scr.ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY));
     SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     for (auto _ : state)
         DrawMap(KIND_VERTEX, 0, 0);

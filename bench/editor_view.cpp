@@ -54,8 +54,8 @@ bool OpenScreen(bool sdl)
 // The whole map in the map area.
 void FitView()
 {
-    const float sx = float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
-    const float sy = float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
+    const float sx = float(Scr.ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
+    const float sy = float(Scr.ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
     Ses().Scale = std::min(sx, sy);
     SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
 }
@@ -170,12 +170,12 @@ void BM_DragStep1000Vertices(benchmark::State &state)
     Prefs.GridScale = 8;
     Ses().Edit.CurObject = Ses().Selected->objnum;
     SetViewOrigin(Lv().Vertexes[Ses().Edit.CurObject].x, Lv().Vertexes[Ses().Edit.CurObject].y);
-    PointerX = Prefs.ScrCenterX;
-    PointerY = static_cast<int16_t>(OriginRow());
+    Scr.PointerX = Prefs.ScrCenterX;
+    Scr.PointerY = static_cast<int16_t>(OriginRow());
     ToggleDrag();
     int moved = 0;
     for (auto _ : state) {
-        PointerX = static_cast<int16_t>(PointerX == Prefs.ScrCenterX ? Prefs.ScrCenterX + 8 : Prefs.ScrCenterX);
+        Scr.PointerX = static_cast<int16_t>(Scr.PointerX == Prefs.ScrCenterX ? Prefs.ScrCenterX + 8 : Prefs.ScrCenterX);
         moved += DragStep();
     }
     state.counters["moves"] = moved;
@@ -200,13 +200,13 @@ void DragAllLineDefsBench(benchmark::State &state, bool redraw)
     Prefs.GridScale = 0;
     Ses().Edit.CurObject = Ses().Selected->objnum;
     const int16_t x = static_cast<int16_t>(MapToScreenX(Lv().Vertexes[Lv().LineDefs[Ses().Edit.CurObject].start].x));
-    PointerX = x;
-    PointerY = static_cast<int16_t>(MapToScreenY(Lv().Vertexes[Lv().LineDefs[Ses().Edit.CurObject].start].y));
+    Scr.PointerX = x;
+    Scr.PointerY = static_cast<int16_t>(MapToScreenY(Lv().Vertexes[Lv().LineDefs[Ses().Edit.CurObject].start].y));
     ToggleDrag();
     int moved = 0;
     for (auto _ : state) {
         // A pixel at this scale is some 9 map units.
-        PointerX = static_cast<int16_t>(PointerX == x ? x + 1 : x);
+        Scr.PointerX = static_cast<int16_t>(Scr.PointerX == x ? x + 1 : x);
         const Bool m = DragStep();
         moved += m;
         if (redraw && m)

@@ -110,17 +110,17 @@ void Redraw(benchmark::State &state, bool sdl)
     }
     Ses().OrigX = static_cast<int16_t>((minx + maxx) / 2);
     Ses().OrigY = static_cast<int16_t>((miny + maxy) / 2);
-    const float fit = std::min(float(ScrMaxX - 186) / float(maxx - minx), float(ScrMaxY - 37) / float(maxy - miny));
+    const float fit = std::min(float(Scr.ScrMaxX - 186) / float(maxx - minx), float(Scr.ScrMaxY - 37) / float(maxy - miny));
     Ses().Scale = state.range(0) ? float(state.range(0)) : fit;
 
     for (auto _ : state) {
-        setviewport(0, 18, ScrMaxX - 186, ScrMaxY - 19, 1);
+        setviewport(0, 18, Scr.ScrMaxX - 186, Scr.ScrMaxY - 19, 1);
         clearviewport();
         for (const MapLine &l : frame) {
             SetColor(l.flags & 1 ? WHITE : LIGHTGRAY);
             DrawMapLine(l.x1, l.y1, l.x2, l.y2);
         }
-        setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+        setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
         plat::ScreenPresent();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

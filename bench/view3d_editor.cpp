@@ -125,11 +125,11 @@ bool OpenView(View3DMode *view, int mode, std::string *why)
     int driver = installuserdriver("svga256", DetectVGA256), m = mode;
     initgraph(&driver, &m, "");
     if (graphresult() == grOk) {
-        GfxMode = Opt.VideoMode;
+        Scr.GfxMode = Opt.VideoMode;
         SetDoomPalette(0);
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-        ScrMaxX = static_cast<int16_t>(getmaxx());
-        ScrMaxY = static_cast<int16_t>(getmaxy());
+        Scr.ScrMaxX = static_cast<int16_t>(getmaxx());
+        Scr.ScrMaxY = static_cast<int16_t>(getmaxy());
     }
     if (!plat::ScreenIsOpen()) {
         *why = "no screen can be opened here";

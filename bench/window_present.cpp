@@ -68,8 +68,8 @@ std::string OpenWindow(const std::string &renderer)
     }
     SetMapViewArea();
     Prefs.EditMode = KIND_LINEDEF;
-    const float sx = float(ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
-    const float sy = float(ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
+    const float sx = float(Scr.ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
+    const float sy = float(Scr.ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
     Ses().Scale = std::min(sx, sy);
     SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     DrawMap(KIND_LINEDEF, 0, 0);

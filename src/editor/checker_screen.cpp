@@ -70,9 +70,9 @@ void CheckLevel(int16_t x0, int16_t y0)
 void Statistics(int16_t x0, int16_t y0)
 {
     if (x0 < 0)
-        x0 = static_cast<int16_t>((ScrMaxX - 270) / 2);
+        x0 = static_cast<int16_t>((Scr.ScrMaxX - 270) / 2);
     if (y0 < 0)
-        y0 = static_cast<int16_t>((ScrMaxY - 100) / 2);
+        y0 = static_cast<int16_t>((Scr.ScrMaxY - 100) / 2);
     const struct {
         const char *format;
         int16_t count;
@@ -113,9 +113,9 @@ Bool CheckFailed(int16_t x0, int16_t y0, const char *prompt1, const char *prompt
     len = std::max({len, Len(prompt1), Len(prompt2)});
     const int height = 53 + (prompt2 ? 10 : 0) + (fatal ? 10 : 0);
     if (x0 < 0)
-        x0 = static_cast<int16_t>((ScrMaxX - 22 - 8 * len) / 2);
+        x0 = static_cast<int16_t>((Scr.ScrMaxX - 22 - 8 * len) / 2);
     if (y0 < 0)
-        y0 = static_cast<int16_t>((ScrMaxY - height) / 2);
+        y0 = static_cast<int16_t>((Scr.ScrMaxY - height) / 2);
     const int x1 = x0 + 8 * len + 22, y1 = y0 + height;
 
     HidePointer();

@@ -78,8 +78,8 @@ void NoDragNoBox()
 // painted pointer and every later read agree (with or without a mouse).
 void MovePointer(int x, int y)
 {
-    PointerX = static_cast<int16_t>(x);
-    PointerY = static_cast<int16_t>(y);
+    Scr.PointerX = static_cast<int16_t>(x);
+    Scr.PointerY = static_cast<int16_t>(y);
     SetMouseCoords(x, y);
 }
 
@@ -198,7 +198,7 @@ void StandardObject(int x0, int y0)
     const int16_t before = Lv().NumLineDefs;
     SetChangeLabel("insert a standard shape");
     InsertStandardObject(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
-                         static_cast<int16_t>(ScreenToMapX(PointerX)), static_cast<int16_t>(ScreenToMapY(PointerY)));
+                         static_cast<int16_t>(ScreenToMapX(Scr.PointerX)), static_cast<int16_t>(ScreenToMapY(Scr.PointerY)));
     if (Lv().NumLineDefs > before) {
         ForgetSelection(&Ses().Selected);
         Prefs.EditMode = KIND_LINEDEF;
@@ -223,7 +223,7 @@ uint16_t AltCommand(const Cmd &c)
     case 0x12: return RunMenu(66, 19, EditMenu, Prefs.EditMode == KIND_VERTEX ? 3 : 4);
     case 0x1F: return RunMenu(114, 19, SearchMenu, 5);
     case 0x32: return ModesMenu();
-    case 0x23: return RunMenu(ScrMaxX, 19, HelpMenu, 2);
+    case 0x23: return RunMenu(Scr.ScrMaxX, 19, HelpMenu, 2);
     case 0x17: Misc(234, 19); return 0;
     case 0x20: Opt.DraftMode = Opt.DraftMode ? 0 : 1; return 0;
     case 0x22: Prefs.HideGrid = Prefs.HideGrid ? 0 : 1; return 0;
@@ -239,7 +239,7 @@ uint16_t AltCommand(const Cmd &c)
             Opt.GridColor = 255;
         return 0;
     case 0x18:
-        if (PointerY < 20)
+        if (Scr.PointerY < 20)
             MovePointer(Prefs.ScrCenterX, Prefs.ScrCenterY);
         StandardObject(282, 19);
         return 0;
@@ -253,8 +253,8 @@ uint16_t AltCommand(const Cmd &c)
         // 1:1 .. 1:10, with Shift 1:11 .. 1:20, centred on the map point
         // under the pointer.
         const int n = scan - 0x77 + (c.shift() ? 10 : 0);
-        int16_t px = PointerX, py = PointerY;
-        if (UseMouse)
+        int16_t px = Scr.PointerX, py = Scr.PointerY;
+        if (Scr.UseMouse)
             GetMouseCoords(&px, &py, nullptr);
         const int mx = ScreenToMapX(px), my = ScreenToMapY(py);
         Ses().Scale = TranslateToScale(static_cast<int16_t>(n));
@@ -281,8 +281,8 @@ void Mark(const Cmd &c)
             old = Ses().Selected;
         else
             ForgetSelection(&Ses().Selected);
-        Ses().Selected = SelectObjectsInBox(Prefs.EditMode, Ses().Edit.SelBoxX, Ses().Edit.SelBoxY, ScreenToMapX(PointerX),
-                                      ScreenToMapY(PointerY));
+        Ses().Selected = SelectObjectsInBox(Prefs.EditMode, Ses().Edit.SelBoxX, Ses().Edit.SelBoxY, ScreenToMapX(Scr.PointerX),
+                                      ScreenToMapY(Scr.PointerY));
         for (SelPtr cur = old; cur; cur = cur->next)
             if (!IsSelected(Ses().Selected, cur->objnum))
                 SelectObject(&Ses().Selected, cur->objnum);
@@ -298,8 +298,8 @@ void Mark(const Cmd &c)
     if (c.shift()) {
         // Both corners of the box are converted alike, so it selects what
         // it shows.
-        Ses().Edit.SelBoxX = ScreenToMapX(PointerX);
-        Ses().Edit.SelBoxY = ScreenToMapY(PointerY);
+        Ses().Edit.SelBoxX = ScreenToMapX(Scr.PointerX);
+        Ses().Edit.SelBoxY = ScreenToMapY(Scr.PointerY);
         Ses().StretchSelBox = 1;
         Ses().DragObject = 0;
         return;
@@ -550,17 +550,17 @@ const KeyCommand KeyCommands[] = {
     {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
     {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Opt.InfoShown = Opt.InfoShown ? 0 : 1; Redraw(); }},
     {Match::Char, '+', '=', [](const Cmd &) { return Ses().Scale < 4.0f; },
-     [](const Cmd &) { ZoomIn(PointerX, PointerY); Redraw(); }},
+     [](const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(); }},
     {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Ses().Scale) > 0.05; },
-     [](const Cmd &) { ZoomOut(PointerX, PointerY); Redraw(); }},
-    {Match::Scan, 0x48, 0, [](const Cmd &) { return PointerY - Prefs.MoveSpeed >= 0; },
-     [](const Cmd &) { MovePointer(PointerX, PointerY - Prefs.MoveSpeed); }},
-    {Match::Scan, 0x50, 0, [](const Cmd &) { return PointerY + Prefs.MoveSpeed <= ScrMaxY; },
-     [](const Cmd &) { MovePointer(PointerX, PointerY + Prefs.MoveSpeed); }},
-    {Match::Scan, 0x4B, 0, [](const Cmd &) { return PointerX - Prefs.MoveSpeed >= 0; },
-     [](const Cmd &) { MovePointer(PointerX - Prefs.MoveSpeed, PointerY); }},
-    {Match::Scan, 0x4D, 0, [](const Cmd &) { return PointerX + Prefs.MoveSpeed <= ScrMaxX; },
-     [](const Cmd &) { MovePointer(PointerX + Prefs.MoveSpeed, PointerY); }},
+     [](const Cmd &) { ZoomOut(Scr.PointerX, Scr.PointerY); Redraw(); }},
+    {Match::Scan, 0x48, 0, [](const Cmd &) { return Scr.PointerY - Prefs.MoveSpeed >= 0; },
+     [](const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY - Prefs.MoveSpeed); }},
+    {Match::Scan, 0x50, 0, [](const Cmd &) { return Scr.PointerY + Prefs.MoveSpeed <= Scr.ScrMaxY; },
+     [](const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY + Prefs.MoveSpeed); }},
+    {Match::Scan, 0x4B, 0, [](const Cmd &) { return Scr.PointerX - Prefs.MoveSpeed >= 0; },
+     [](const Cmd &) { MovePointer(Scr.PointerX - Prefs.MoveSpeed, Scr.PointerY); }},
+    {Match::Scan, 0x4D, 0, [](const Cmd &) { return Scr.PointerX + Prefs.MoveSpeed <= Scr.ScrMaxX; },
+     [](const Cmd &) { MovePointer(Scr.PointerX + Prefs.MoveSpeed, Scr.PointerY); }},
     {Match::Char, ' ', 0, nullptr, [](const Cmd &) { Prefs.MoveSpeed = static_cast<int16_t>(Prefs.MoveSpeed == 1 ? 20 : 1); }},
     {Match::Char, 8, 0, [](const Cmd &) { return Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX; },
      ToggleEditType},

@@ -102,8 +102,8 @@ Bool DragStep()
         return 0;
     }
     Bool moved = 0;
-    int32_t tx = SnapToGrid(ScreenToMapX(PointerX), Prefs.GridScale);
-    int32_t ty = SnapToGrid(ScreenToMapY(PointerY), Prefs.GridScale);
+    int32_t tx = SnapToGrid(ScreenToMapX(Scr.PointerX), Prefs.GridScale);
+    int32_t ty = SnapToGrid(ScreenToMapY(Scr.PointerY), Prefs.GridScale);
     int32_t minx, miny, maxx, maxy;
     if (DraggedBounds(&minx, &miny, &maxx, &maxy)) {
         // Held back at the map's edge rather than refused with a notice at
@@ -155,7 +155,7 @@ void ToggleDrag()
     if (moved == 0)
         moved = 1;
     SetChangeLabel("move %d %s", moved, KindWord(Prefs.EditMode, moved));
-    int32_t x = ScreenToMapX(PointerX), y = ScreenToMapY(PointerY);
+    int32_t x = ScreenToMapX(Scr.PointerX), y = ScreenToMapY(Scr.PointerY);
     int16_t grid = Prefs.GridScale;
     int16_t ox, oy;
     if ((Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) && Ses().Edit.CurObject >= 0 &&

@@ -292,7 +292,7 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         // Another session, or another program, saved the file since this
         // one opened it: replacing it is the user's choice.
         if (!Opt.Expert && ChangedSinceOpened(target, typed.c_str())) {
-            const std::size_t room = static_cast<std::size_t>(std::max(ScrMaxX - 22, 0) / 8);
+            const std::size_t room = static_cast<std::size_t>(std::max(Scr.ScrMaxX - 22, 0) / 8);
             const char *rest = " was changed by another program since it was opened.";
             const std::string line1 = Fitted(file, room > std::strlen(rest) ? room - std::strlen(rest) : 0) + rest;
             if (!Confirm(-1, -1, line1.c_str(), "Replace it (it is kept as the backup)?")) {

@@ -115,7 +115,7 @@ void HighlightObject(int16_t objtype, int16_t objnum, int16_t color)
 {
     if (objnum < 0)
         return;
-    setviewport(0, MENU_BAR_HEIGHT + 1, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    setviewport(0, MENU_BAR_HEIGHT + 1, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
     setwritemode(XOR_PUT);
     SetColor(color);
     switch (objtype) {
@@ -138,7 +138,7 @@ void HighlightObject(int16_t objtype, int16_t objnum, int16_t color)
     }
     setwritemode(COPY_PUT);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
 }
 
 void HighlightSelection(int16_t objtype, SelectionList *list)
@@ -184,7 +184,7 @@ void HighlightSelection(int16_t objtype, SelectionList *list)
             odd[static_cast<std::size_t>(n)] = it != tagged.end() ? it->second : 0;
         }
     }
-    setviewport(0, MENU_BAR_HEIGHT + 1, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    setviewport(0, MENU_BAR_HEIGHT + 1, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
     setwritemode(XOR_PUT);
     if (!oddsectors.empty()) {
         SetColor(sectors ? LIGHTBLUE : PARTNER_COLOR);
@@ -194,5 +194,5 @@ void HighlightSelection(int16_t objtype, SelectionList *list)
     LineDefMarks(odd);
     setwritemode(COPY_PUT);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
 }

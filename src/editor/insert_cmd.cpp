@@ -362,7 +362,7 @@ void NewSector(int16_t *curobj)
     const auto sector = static_cast<int16_t>(Lv().NumSectors - 1);
     *curobj = sector;
     for (int16_t l : lines) {
-        if (GfxMode) {
+        if (Scr.GfxMode) {
             // The LineDef being dealt with, for a large outline.
             HideMousePointer();
             BoxScreenText(10, 10, 100, 100, BLUE, WHITE, "%d", l);
@@ -406,8 +406,8 @@ void NewObject(int16_t *curobj)
     // mark of the new Vertex continues.
     if (!(Ses().EditType && Prefs.EditMode == KIND_VERTEX))
         ForgetSelection(&Ses().Selected);
-    const auto x = static_cast<int16_t>(SnapToGrid(ScreenToMapX(PointerX), Prefs.GridScale));
-    const auto y = static_cast<int16_t>(SnapToGrid(ScreenToMapY(PointerY), Prefs.GridScale));
+    const auto x = static_cast<int16_t>(SnapToGrid(ScreenToMapX(Scr.PointerX), Prefs.GridScale));
+    const auto y = static_cast<int16_t>(SnapToGrid(ScreenToMapY(Scr.PointerY), Prefs.GridScale));
     if (Prefs.EditMode == KIND_LINEDEF) {
         if (Lv().NumVertexes < 2) {
             OpNotify("Cannot add a LineDef", "The level needs two Vertices for it");

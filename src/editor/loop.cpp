@@ -58,7 +58,7 @@ uint32_t PickupDelayMs()
 
 bool InMapArea(int x, int y)
 {
-    return x >= 0 && x <= ScrMaxX - PANEL_WIDTH - 1 && y >= MENU_BAR_HEIGHT + 1 && y <= ScrMaxY - 19;
+    return x >= 0 && x <= Scr.ScrMaxX - PANEL_WIDTH - 1 && y >= MENU_BAR_HEIGHT + 1 && y <= Scr.ScrMaxY - 19;
 }
 
 // A grid of 0 or a power of two from 8 to 256; another value is taken down
@@ -96,13 +96,13 @@ bool EdgeScroll()
     const int32_t step = Ses().Scale <= 1.0f ? static_cast<int32_t>(Prefs.MoveSpeed * 2.0 / Ses().Scale) : 2;
     const int32_t centery = ScreenToMapY(Prefs.ScrCenterY);
     int32_t dx = 0, dy = 0;
-    if (PointerY == ScrMaxY && centery > Lv().MapMinY)
+    if (Scr.PointerY == Scr.ScrMaxY && centery > Lv().MapMinY)
         dy = -step;
-    else if (PointerY == 0 && centery < Lv().MapMaxY)
+    else if (Scr.PointerY == 0 && centery < Lv().MapMaxY)
         dy = step;
-    else if (PointerX == 0 && Ses().OrigX > Lv().MapMinX)
+    else if (Scr.PointerX == 0 && Ses().OrigX > Lv().MapMinX)
         dx = -step;
-    else if (PointerX == ScrMaxX && Ses().OrigX < Lv().MapMaxX)
+    else if (Scr.PointerX == Scr.ScrMaxX && Ses().OrigX < Lv().MapMaxX)
         dx = step;
     else
         return false;
@@ -120,15 +120,15 @@ bool EdgeScroll()
 // map (the same conversions as the map's drawing).
 void StretchBox()
 {
-    const int32_t x = ScreenToMapX(PointerX), y = ScreenToMapY(PointerY);
+    const int32_t x = ScreenToMapX(Scr.PointerX), y = ScreenToMapY(Scr.PointerY);
     const int32_t bx = Ses().Edit.SelBoxX, by = Ses().Edit.SelBoxY;
     auto band = [&] {
-        setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+        setviewport(0, MENU_BAR_HEIGHT, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
         DrawMapLine(bx, by, bx, y);
         DrawMapLine(bx, y, x, y);
         DrawMapLine(x, y, x, by);
         DrawMapLine(x, by, bx, by);
-        setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+        setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     };
     SetColor(CYAN);
     setwritemode(XOR_PUT);
@@ -146,7 +146,7 @@ void StretchBox()
 // the pick-up delay; Shift freezes the current object.
 void Pick()
 {
-    if (!InMapArea(PointerX, PointerY)) {
+    if (!InMapArea(Scr.PointerX, Scr.PointerY)) {
         Ses().Edit.OldObject = Ses().Edit.CurObject;
         return;
     }
@@ -156,8 +156,8 @@ void Pick()
         Ses().Edit.WaitSince = now;
         return;
     }
-    const int16_t c = GetCurObject(Prefs.EditMode, ScreenToMapX(PointerX - 4), ScreenToMapY(PointerY - 4),
-                                   ScreenToMapX(PointerX + 4), ScreenToMapY(PointerY + 4));
+    const int16_t c = GetCurObject(Prefs.EditMode, ScreenToMapX(Scr.PointerX - 4), ScreenToMapY(Scr.PointerY - 4),
+                                   ScreenToMapX(Scr.PointerX + 4), ScreenToMapY(Scr.PointerY + 4));
     if (c < 0 || c == Ses().Edit.OldObject)
         return;
     if (c != Ses().Edit.WaitObject) {
@@ -200,8 +200,8 @@ void AsLevelChange(F command)
 // change of the buttons is told to one read, so only that read takes them.
 void ReadPointer(bool buttons = false)
 {
-    if (UseMouse)
-        GetMouseCoords(&PointerX, &PointerY, buttons ? &Ses().Edit.buttons : nullptr);
+    if (Scr.UseMouse)
+        GetMouseCoords(&Scr.PointerX, &Scr.PointerY, buttons ? &Ses().Edit.buttons : nullptr);
 }
 
 // The mouse section of a cycle; false when the cycle ends here.
@@ -210,7 +210,7 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
     ReadPointer(true);
     // The wheel zooms only over the map; turned elsewhere it is dropped.
     Ses().Edit.wheel += plat::MouseWheel();
-    if (!InMapArea(PointerX, PointerY))
+    if (!InMapArea(Scr.PointerX, Scr.PointerY))
         Ses().Edit.wheel = 0;
     if (EdgeScroll())
         return false;
@@ -220,9 +220,9 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
         Ses().Edit.RedrawMap = 0;
         Ses().Edit.RedrawObj = 0;
     }
-    const int x = PointerX, y = PointerY;
+    const int x = Scr.PointerX, y = Scr.PointerY;
     const int16_t buttons = Ses().Edit.buttons;
-    if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= ScrMaxY - 56 && y <= ScrMaxY && !plat::KeyWaiting()) {
+    if (x >= Scr.ScrMaxX - 185 && x <= Scr.ScrMaxX - 2 && y >= Scr.ScrMaxY - 56 && y <= Scr.ScrMaxY && !plat::KeyWaiting()) {
         FirstTimeOff();
         if (ScaleBoxClick(buttons)) {
             WaitForReset();
@@ -230,7 +230,7 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
         }
         return false;
     }
-    if (x >= 0 && x <= ScrMaxX - 186 && y >= ScrMaxY - 18) {
+    if (x >= 0 && x <= Scr.ScrMaxX - 186 && y >= Scr.ScrMaxY - 18) {
         FirstTimeOff();
         // Keys are read here as anywhere (the arrow keys can bring the
         // pointer here); a click does nothing.
@@ -239,7 +239,7 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
         Ses().Edit.oldbuttons = buttons;
         return true;
     }
-    if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= 18 && y <= ScrMaxY - 58 && !plat::KeyWaiting()) {
+    if (x >= Scr.ScrMaxX - 185 && x <= Scr.ScrMaxX - 2 && y >= 18 && y <= Scr.ScrMaxY - 58 && !plat::KeyWaiting()) {
         FirstTimeOff();
         // Only a left click edits; over the panel otherwise nothing happens
         // (and no level change is opened at every cycle).
@@ -320,7 +320,7 @@ void StartEdit(int16_t episode, int16_t mission)
     ForgetSelection(&Ses().Selected);
     CenterMapAroundCoords((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     ResetMouseLimits();
-    SetMouseCoords(PointerX, PointerY);
+    SetMouseCoords(Scr.PointerX, Scr.PointerY);
     ShowMousePointer();
     Ses().Edit.RedrawMap = 1;
 }
@@ -338,7 +338,7 @@ ClickKey MenuBarClick(int x)
     };
     ClickKey k;
     k.altkey = plat::SHIFT_ALT;
-    if (x >= ScrMaxX - 43) {
+    if (x >= Scr.ScrMaxX - 43) {
         k.key = 0x2300;
         return k;
     }
@@ -401,9 +401,9 @@ void EditorLoop(int16_t episode, int16_t mission)
     while (!Ses().Edit.Leave) {
         AutosaveTick();
         Ses().Edit.OldObject = Ses().Edit.CurObject;
-        MouseMoved(PointerX, PointerY);
+        MouseMoved(Scr.PointerX, Scr.PointerY);
         uint16_t key = 0, altkey = 0;
-        if (UseMouse && !MouseSection(&key, &altkey))
+        if (Scr.UseMouse && !MouseSection(&key, &altkey))
             continue;
         Ses().Edit.FirstTimeIn = 1;
 
@@ -433,12 +433,12 @@ void EditorLoop(int16_t episode, int16_t mission)
         }
 
         ReadPointer();
-        if (PointerX != OldX || PointerY != OldY) {
+        if (Scr.PointerX != OldX || Scr.PointerY != OldY) {
             HideMousePointer();
             InfoBox(Prefs.GridScale);
             ShowMousePointer();
-            OldX = PointerX;
-            OldY = PointerY;
+            OldX = Scr.PointerX;
+            OldY = Scr.PointerY;
         }
     }
     if (LevelChangeOpen())

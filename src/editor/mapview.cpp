@@ -17,9 +17,9 @@
 
 void SetMapViewArea()
 {
-    Prefs.ScrCenterX = static_cast<int16_t>((ScrMaxX - PANEL_WIDTH) / 2);
-    Prefs.ScrCenterY = static_cast<int16_t>((ScrMaxY - MENU_BAR_HEIGHT) / 2 + MENU_BAR_HEIGHT);
-    SetPointerShadeArea(0, MENU_BAR_HEIGHT + 1, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19);
+    Prefs.ScrCenterX = static_cast<int16_t>((Scr.ScrMaxX - PANEL_WIDTH) / 2);
+    Prefs.ScrCenterY = static_cast<int16_t>((Scr.ScrMaxY - MENU_BAR_HEIGHT) / 2 + MENU_BAR_HEIGHT);
+    SetPointerShadeArea(0, MENU_BAR_HEIGHT + 1, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19);
 }
 
 void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend)
@@ -48,8 +48,8 @@ void CenterMapAroundCoords(int xpos, int ypos)
     SetViewOrigin(xpos, ypos);
     // On the point itself, so that the jumps of GoToObject and the keyboard
     // pointer find it there.
-    PointerX = Prefs.ScrCenterX;
-    PointerY = static_cast<int16_t>(OriginRow());
+    Scr.PointerX = Prefs.ScrCenterX;
+    Scr.PointerY = static_cast<int16_t>(OriginRow());
 }
 
 namespace {
@@ -99,7 +99,7 @@ void GoToObject(int16_t objtype, int16_t objnum)
     CenterMapAroundCoords(x, y);
     const float oldscale = Ses().Scale;
     auto under = [&](int16_t kind) {
-        const int px = PointerX, py = PointerY;
+        const int px = Scr.PointerX, py = Scr.PointerY;
         return GetCurObject(kind, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
                             ScreenToMapY(py + 4));
     };
@@ -123,6 +123,6 @@ void GoToObject(int16_t objtype, int16_t objnum)
                 Ses().Scale -= 1.0f;
         }
     }
-    if (UseMouse)
-        SetMouseCoords(PointerX, PointerY);
+    if (Scr.UseMouse)
+        SetMouseCoords(Scr.PointerX, Scr.PointerY);
 }

@@ -45,8 +45,8 @@ void DrawGrid(int16_t grid)
 {
     const int32_t g = grid;
     const int32_t x0 = FloorTo(Ses().OrigX + static_cast<int32_t>((0 - Prefs.ScrCenterX) / Ses().Scale), g);
-    const int32_t x1 = FloorTo(Ses().OrigX + static_cast<int32_t>((ScrMaxX - Prefs.ScrCenterX) / Ses().Scale) + g, g);
-    const int32_t y0 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY - (ScrMaxY - 19)) / Ses().Scale) - g, g);
+    const int32_t x1 = FloorTo(Ses().OrigX + static_cast<int32_t>((Scr.ScrMaxX - Prefs.ScrCenterX) / Ses().Scale) + g, g);
+    const int32_t y0 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY - (Scr.ScrMaxY - 19)) / Ses().Scale) - g, g);
     const int32_t y1 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY + 19) / Ses().Scale), g);
     if ((x1 - x0) / g > MAX_GRID_LINES || (y1 - y0) / g > MAX_GRID_LINES)
         return;
@@ -167,9 +167,9 @@ void DrawMenuBar(int16_t editmode)
                                         {512, 13, 524, 13}, {524, 2, 524, 13}};
     for (const auto &l : gridsymbol)
         DrawScreenLine(l[0], l[1], l[2], l[3]);
-    DrawScreenBox3D(535, 0, ScrMaxX, 16);
-    DrawScreenText(ScrMaxX - 45, 4, "Help");
-    DrawScreenText(ScrMaxX - 45, 6, "_   ");
+    DrawScreenBox3D(535, 0, Scr.ScrMaxX, 16);
+    DrawScreenText(Scr.ScrMaxX - 45, 4, "Help");
+    DrawScreenText(Scr.ScrMaxX - 45, 6, "_   ");
 }
 
 // The status bar's file name: the end of a name too long for its box,
@@ -249,12 +249,12 @@ void DrawMapObjects(int16_t editmode, Bool quick)
 
 void DrawMap(int16_t editmode, int16_t grid, Bool quick)
 {
-    setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    setviewport(0, MENU_BAR_HEIGHT, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
     clearviewport();
     if (grid > 0 && !Prefs.HideGrid && !quick)
         DrawGrid(grid);
     DrawMapObjects(editmode, quick);
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     DrawMenuBar(editmode);
     // The map's redraw follows anything that covered the screen (a dialog,
     // the save's panel): the boxes are drawn anew as well.
@@ -264,8 +264,8 @@ void DrawMap(int16_t editmode, int16_t grid, Bool quick)
 
 void InfoBox(int16_t grid)
 {
-    int16_t px = PointerX, py = PointerY;
-    if (UseMouse)
+    int16_t px = Scr.PointerX, py = Scr.PointerY;
+    if (Scr.UseMouse)
         GetMouseCoords(&px, &py, nullptr);
 
     const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
@@ -276,38 +276,38 @@ void InfoBox(int16_t grid)
         oldpickupwait = Ses().pickupwait;
         oldDraftMode = Opt.DraftMode;
         coords = true;
-        DrawScreenBox3D(0, ScrMaxY - 18, ScrMaxX - 316, ScrMaxY);
+        DrawScreenBox3D(0, Scr.ScrMaxY - 18, Scr.ScrMaxX - 316, Scr.ScrMaxY);
         if (statusMessage[0]) {
-            DrawScreenBoxHollow(6, ScrMaxY - 16, ScrMaxX - 395, ScrMaxY - 2);
-            DrawStatusMessage(10, ScrMaxY - 13, ScrMaxX - 395 - 10 - 2);
+            DrawScreenBoxHollow(6, Scr.ScrMaxY - 16, Scr.ScrMaxX - 395, Scr.ScrMaxY - 2);
+            DrawStatusMessage(10, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 10 - 2);
         } else {
-            DrawScreenText(10, ScrMaxY - 13, "Editing:");
-            DrawScreenBoxHollow(80, ScrMaxY - 16, ScrMaxX - 395, ScrMaxY - 2);
-            DrawWorkFilename(83, ScrMaxY - 13, ScrMaxX - 395 - 83 - 2);
+            DrawScreenText(10, Scr.ScrMaxY - 13, "Editing:");
+            DrawScreenBoxHollow(80, Scr.ScrMaxY - 16, Scr.ScrMaxX - 395, Scr.ScrMaxY - 2);
+            DrawWorkFilename(83, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 83 - 2);
         }
         SetColor(scr ? YELLOW : BLACK);
-        DrawScreenText(ScrMaxX - 390, ScrMaxY - 13, "L");
+        DrawScreenText(Scr.ScrMaxX - 390, Scr.ScrMaxY - 13, "L");
         SetColor(Ses().pickupwait != -1 ? YELLOW : BLACK);
-        DrawScreenText(ScrMaxX - 380, ScrMaxY - 13, "W");
+        DrawScreenText(Scr.ScrMaxX - 380, Scr.ScrMaxY - 13, "W");
         SetColor(Opt.DraftMode == 1 ? YELLOW : BLACK);
-        DrawScreenText(ScrMaxX - 370, ScrMaxY - 13, "D");
+        DrawScreenText(Scr.ScrMaxX - 370, Scr.ScrMaxY - 13, "D");
     }
 
     const int32_t mx = ScreenToMapX(px), my = ScreenToMapY(py);
-    const bool inmap = px >= 0 && px <= ScrMaxX - PANEL_WIDTH - 1 && py >= MENU_BAR_HEIGHT && py <= ScrMaxY - 18;
+    const bool inmap = px >= 0 && px <= Scr.ScrMaxX - PANEL_WIDTH - 1 && py >= MENU_BAR_HEIGHT && py <= Scr.ScrMaxY - 18;
     if (coords || mx != oldpx || (my != oldpy && inmap)) {
         oldpx = mx;
         oldpy = my;
-        DrawScreenBox3D(ScrMaxX - 313, ScrMaxY - 18, ScrMaxX - 186, ScrMaxY);
-        CenterScreenText(ScrMaxX - 308, ScrMaxX - 191, ScrMaxY - 13, " %d,%d", mx, my);
+        DrawScreenBox3D(Scr.ScrMaxX - 313, Scr.ScrMaxY - 18, Scr.ScrMaxX - 186, Scr.ScrMaxY);
+        CenterScreenText(Scr.ScrMaxX - 308, Scr.ScrMaxX - 191, Scr.ScrMaxY - 13, " %d,%d", mx, my);
     }
 
     if (grid != oldgrid || Ses().Scale != oldscale || Opt.GridColor != oldgridcolor) {
         oldgrid = grid;
         oldscale = Ses().Scale;
         oldgridcolor = Opt.GridColor;
-        const int x0 = ScrMaxX - PANEL_WIDTH, y0 = ScrMaxY - 56;
-        DrawScreenBox3D(x0, y0, ScrMaxX, ScrMaxY);
+        const int x0 = Scr.ScrMaxX - PANEL_WIDTH, y0 = Scr.ScrMaxY - 56;
+        DrawScreenBox3D(x0, y0, Scr.ScrMaxX, Scr.ScrMaxY);
         SetColor(BLACK);
         if (Ses().Scale < 1.0f)
             DrawScreenText(x0 + 5, y0 + 10, "Map Scale : 1:%d", static_cast<int>(1.0f / Ses().Scale + 0.5f));

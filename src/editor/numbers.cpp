@@ -45,9 +45,9 @@ bool RunField(int x, int y, int16_t lo, int16_t hi, int16_t *val, Accept accept)
 void OpenBox(int16_t *x0, int16_t *y0, int width, int height)
 {
     if (*x0 < 0)
-        *x0 = static_cast<int16_t>((ScrMaxX - 25 - 8 * width) / 2);
+        *x0 = static_cast<int16_t>((Scr.ScrMaxX - 25 - 8 * width) / 2);
     if (*y0 < 0)
-        *y0 = static_cast<int16_t>((ScrMaxY - height) / 2);
+        *y0 = static_cast<int16_t>((Scr.ScrMaxY - height) / 2);
     DrawScreenBox3D(*x0, *y0, *x0 + 25 + 8 * width, *y0 + height);
 }
 
@@ -66,9 +66,9 @@ Bool RunTwoFields(int16_t x0, int16_t y0, const TwoFields &d, int16_t *v1, int16
     HidePointer();
     const int width = std::max(Len(d.line1), d.line2 ? Len(d.line2) : 0);
     if (x0 < 0)
-        x0 = static_cast<int16_t>((ScrMaxX - 25 - 8 * width) / 2);
+        x0 = static_cast<int16_t>((Scr.ScrMaxX - 25 - 8 * width) / 2);
     if (y0 < 0)
-        y0 = static_cast<int16_t>((ScrMaxY - 75) / 2);
+        y0 = static_cast<int16_t>((Scr.ScrMaxY - 75) / 2);
     DrawScreenBox3D(x0, y0, x0 + 25 + 8 * width, y0 + 75);
     SetColor(WHITE);
     DrawScreenText(x0 + 10, y0 + 8, "%s", d.line1);

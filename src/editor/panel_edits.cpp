@@ -155,7 +155,7 @@ Bool SideBlockClick(int side)
         return 1;
     }
     y = SectorRefY(b);
-    if (InBox(x0 + 5, y, ScrMaxX, y + 9)) {
+    if (InBox(x0 + 5, y, Scr.ScrMaxX, y + 9)) {
         const int16_t s = InputObjectXRef(static_cast<int16_t>(x0 - 200), static_cast<int16_t>(y), KIND_SECTOR, 0,
                                           Lv().SideDefs[sd0].sector);
         if (IsSectorNum(Lv(), s))

@@ -103,7 +103,7 @@ void ReopenScreen()
     SetMapViewArea();
     CheckMouseDriver();
     ResetMouseLimits();
-    SetMouseCoords(PointerX, PointerY);
+    SetMouseCoords(Scr.PointerX, Scr.PointerY);
     ShowMousePointer();
 }
 

@@ -92,8 +92,8 @@ void WarnMissingDefaultTextures()
         width = std::max(width, l.size());
     const int w = static_cast<int>(width) * 8 + 20;
     const int h = 10 * static_cast<int>(lines.size() + 7) + 25;
-    const int x0 = std::max(0, (ScrMaxX - w) / 2), y0 = std::max(0, (ScrMaxY - h) / 2);
-    if (UseMouse)
+    const int x0 = std::max(0, (Scr.ScrMaxX - w) / 2), y0 = std::max(0, (Scr.ScrMaxY - h) / 2);
+    if (Scr.UseMouse)
         HideMousePointer();
     DrawScreenBox3D(x0, y0, x0 + w, y0 + h);
     int y = y0 + 8;
@@ -117,16 +117,16 @@ void WarnMissingDefaultTextures()
     SetColor(YELLOW);
     DrawScreenText(x0 + 10, y0 + h - 15, "Press any key to continue...");
     plat::ReadKey();
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
 }
 
 void Preferences(int16_t x0, int16_t y0)
 {
     if (x0 < 0)
-        x0 = static_cast<int16_t>((ScrMaxX - 419) / 2);
+        x0 = static_cast<int16_t>((Scr.ScrMaxX - 419) / 2);
     if (y0 < 0)
-        y0 = static_cast<int16_t>((ScrMaxY - 128) / 2);
+        y0 = static_cast<int16_t>((Scr.ScrMaxY - 128) / 2);
     char items[10][80];
     std::snprintf(items[0], 80, "Change default wall texture       (Current: %.8s)", Prefs.DefaultWallTexture);
     std::snprintf(items[1], 80, "Change default floor texture      (Current: %.8s)", Prefs.DefaultFloorTexture);

@@ -39,23 +39,23 @@ void PresentSometimes(bool force)
 
 void DrawMeter(double fraction, bool frame)
 {
-    if (UseMouse)
+    if (Scr.UseMouse)
         HideMousePointer();
     if (frame)
         DrawScreenBoxHollow(Ses().nbx0 + 5, Ses().nby1 - 25, Ses().nbx1 - 5, Ses().nby1 - 10);
     DrawScreenMeter(Ses().nbx0 + 5, Ses().nby1 - 25, Ses().nbx1 - 5, Ses().nby1 - 10, static_cast<float>(fraction));
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
     PresentSometimes(frame);
 }
 
 void PanelPhase(const char *title, int color)
 {
-    if (UseMouse)
+    if (Scr.UseMouse)
         HideMousePointer();
     SetColor(color);
     DrawScreenText(-1, -1, "%s", title);
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
     PresentSometimes(true);
 }
@@ -72,8 +72,8 @@ void BuilderMeter(double fraction)
 
 void OpenProgressPanel()
 {
-    const int x0 = ScrMaxX / 16, x1 = ScrMaxX - x0, y0 = ScrMaxY / 4, y1 = ScrMaxY - y0;
-    if (UseMouse)
+    const int x0 = Scr.ScrMaxX / 16, x1 = Scr.ScrMaxX - x0, y0 = Scr.ScrMaxY / 4, y1 = Scr.ScrMaxY - y0;
+    if (Scr.UseMouse)
         HideMousePointer();
     // The rebuild question's box is wider than the panel: clear it away.
     ClearScreen();
@@ -91,7 +91,7 @@ void OpenProgressPanel()
     DrawScreenMeter(x0 + 5, y1 - 25, x1 - 5, y1 - 10, 0.0f);
     SetColor(BLUE);
     DrawScreenText(x0 + 10, y0 + 120, "Maping out SSEGS......");
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
     Ses().nbx0 = static_cast<int16_t>(x0);
     Ses().nby0 = static_cast<int16_t>(y0);

@@ -89,8 +89,8 @@ double HeldInMap(double v) { return std::clamp(v, -32768.0, 32767.0); }
 View3DMode::View3DMode() = default;
 View3DMode::~View3DMode() = default;
 
-int View3DMode::ViewWidth() const { return ScrMaxX + 1; }
-int View3DMode::ViewHeight() const { return ScrMaxY + 1 - kPanelHeight; }
+int View3DMode::ViewWidth() const { return Scr.ScrMaxX + 1; }
+int View3DMode::ViewHeight() const { return Scr.ScrMaxY + 1 - kPanelHeight; }
 
 bool View3DMode::Open(std::string *error)
 {
@@ -365,11 +365,11 @@ std::string View3DMode::StatusLine() const
 
 void View3DMode::DrawPanel()
 {
-    const int y0 = ScrMaxY - kPanelHeight + 1;
-    DrawScreenBox3D(0, y0, ScrMaxX, ScrMaxY);
-    DrawScreenBoxHollow(6, y0 + 4, ScrMaxX - 6, y0 + 17);
+    const int y0 = Scr.ScrMaxY - kPanelHeight + 1;
+    DrawScreenBox3D(0, y0, Scr.ScrMaxX, Scr.ScrMaxY);
+    DrawScreenBoxHollow(6, y0 + 4, Scr.ScrMaxX - 6, y0 + 17);
     const std::string line = StatusLine();
-    const int room = (ScrMaxX - 20) / 8;
+    const int room = (Scr.ScrMaxX - 20) / 8;
     SetColor(message_.empty() ? WHITE : YELLOW);
     DrawScreenText(10, y0 + 7, "%.*s", room, line.c_str());
     SetColor(BLACK);
@@ -393,7 +393,7 @@ void View3DMode::Draw()
     const int cx = w / 2, cy = h / 2;
     current_ = view_->SurfaceAt(cam_, w, h, 1.0, cx, cy);
 
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     // The cross: white arms with a dark edge, open in the middle so that
     // the pixel pointed at shows.
     SetColor(BLACK);
@@ -421,10 +421,10 @@ void View3DCommand(Bool fromStart)
     if (LevelChangeOpen())
         EndLevelChange();
 
-    int16_t px = PointerX, py = PointerY;
-    if (UseMouse)
+    int16_t px = Scr.PointerX, py = Scr.PointerY;
+    if (Scr.UseMouse)
         GetMouseCoords(&px, &py, nullptr);
-    const bool onMap = px >= 0 && px <= ScrMaxX - PANEL_WIDTH - 1 && py > MENU_BAR_HEIGHT && py <= ScrMaxY - 19;
+    const bool onMap = px >= 0 && px <= Scr.ScrMaxX - PANEL_WIDTH - 1 && py > MENU_BAR_HEIGHT && py <= Scr.ScrMaxY - 19;
     const int x = onMap ? ScreenToMapX(px) : Ses().OrigX, y = onMap ? ScreenToMapY(py) : Ses().OrigY;
 
     View3DMode mode;
@@ -444,13 +444,13 @@ void View3DCommand(Bool fromStart)
 
     // A drag turns: the pointer is put back in the middle after each read,
     // so that a turn never stops at the screen's edge.
-    const int mx = ScrMaxX / 2, my = ScrMaxY / 2;
+    const int mx = Scr.ScrMaxX / 2, my = Scr.ScrMaxY / 2;
     bool dragging = false;
     bool leave = false;
     while (!leave) {
         AutosaveTick();
         bool redraw = false;
-        if (UseMouse) {
+        if (Scr.UseMouse) {
             int16_t bx, by, buttons;
             GetMouseCoords(&bx, &by, &buttons);
             if (buttons & plat::MOUSE_LEFT) {
@@ -489,8 +489,8 @@ void View3DCommand(Bool fromStart)
 
     // Back on the map, centred where the camera stood.
     CenterMapAroundCoords(static_cast<int>(std::lround(mode.Camera().x)), static_cast<int>(std::lround(mode.Camera().y)));
-    if (UseMouse)
-        SetMouseCoords(PointerX, PointerY);
+    if (Scr.UseMouse)
+        SetMouseCoords(Scr.PointerX, Scr.PointerY);
     ShowMousePointer();
     Ses().Edit.RedrawMap = 1;
 }

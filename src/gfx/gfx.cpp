@@ -12,9 +12,7 @@
 #include "platform/platform.h"
 #include "wad/wads.h"
 
-int16_t GfxMode = 0;
-int16_t ScrMaxX = 0, ScrMaxY = 0;
-int16_t PointerX = 0, PointerY = 0;
+ScreenState Scr;
 
 namespace {
 
@@ -123,7 +121,7 @@ void Face(int xs, int ys, int xe, int ye, int fill, int dark, int light, bool in
 // second after the last picture.
 void LeaveGraphicsOnError()
 {
-    if (GfxMode) {
+    if (Scr.GfxMode) {
         plat::Delay(1000);
         TermGfx();
     }
@@ -186,13 +184,13 @@ void InitGfx()
             ProgError("graphics error: %s", grapherrormsg(errorcode));
     }
     SetDoomPalette(0);
-    GfxMode = Opt.VideoMode;
+    Scr.GfxMode = Opt.VideoMode;
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setbkcolor(TranslateToDoomColor(BLACK));
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     firsttime = false;
-    ScrMaxX = static_cast<int16_t>(getmaxx());
-    ScrMaxY = static_cast<int16_t>(getmaxy());
+    Scr.ScrMaxX = static_cast<int16_t>(getmaxx());
+    Scr.ScrMaxY = static_cast<int16_t>(getmaxy());
     OpenMouse();
 }
 
@@ -200,9 +198,9 @@ void InitGfx()
 // stays 0 although graphics are on).
 void TermGfx()
 {
-    if (GfxMode != 0 || plat::ScreenIsOpen()) {
+    if (Scr.GfxMode != 0 || plat::ScreenIsOpen()) {
         closegraph();
-        GfxMode = 0;
+        Scr.GfxMode = 0;
     }
 }
 

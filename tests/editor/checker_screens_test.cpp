@@ -75,7 +75,7 @@ TEST_F(CheckerScreens, TheFaultDialogShowsLogsAndTellsWhetherToGoThere)
 {
     const char *p1 = "Sector #0 is not closed!", *p2 = "There is no SideDef ending at Vertex #0";
     const int len = static_cast<int>(std::strlen(p2));
-    const int x0 = (ScrMaxX - 22 - 8 * len) / 2, y0 = (ScrMaxY - 63) / 2;
+    const int x0 = (Scr.ScrMaxX - 22 - 8 * len) / 2, y0 = (Scr.ScrMaxY - 63) / 2;
     ShotThen("checker_fault", "key esc\n");
     EXPECT_EQ(CheckFailed(-1, -1, p1, p2, 0), 1);
     FinishScript();
@@ -94,7 +94,7 @@ TEST_F(CheckerScreens, TheFaultDialogShowsLogsAndTellsWhetherToGoThere)
     EXPECT_EQ(Text(x0 + 10, y0 + 28, 26, WHITE), "Verifying other objects...");
 
     // A fatal fault says that the game would crash.
-    const int fx0 = (ScrMaxX - 22 - 8 * 44) / 2, fy0 = (ScrMaxY - 63) / 2;
+    const int fx0 = (Scr.ScrMaxX - 22 - 8 * 44) / 2, fy0 = (Scr.ScrMaxY - 63) / 2;
     Log.clear();
     ShotThen("checker_fatal", "key esc\n");
     CheckFailed(-1, -1, "ERROR: LineDef #3 has no first SideDef!", nullptr, 1);
@@ -108,7 +108,7 @@ TEST_F(CheckerScreens, TheFaultDialogShowsLogsAndTellsWhetherToGoThere)
 TEST_F(CheckerScreens, StatisticsCountTheObjects)
 {
     ThreeSquares();
-    const int x0 = (ScrMaxX - 270) / 2, y0 = (ScrMaxY - 100) / 2;
+    const int x0 = (Scr.ScrMaxX - 270) / 2, y0 = (Scr.ScrMaxY - 100) / 2;
     ShotThen("checker_statistics", "key esc\n");
     Statistics(-1, -1);
     FinishScript();
@@ -218,7 +218,7 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
     ShotThen("misc_free_tag", "key esc\n", "key 1\n");
     MiscOperations(234, 19, KIND_THING, &none);
     FinishScript();
-    EXPECT_EQ(Text((ScrMaxX - 22 - 240) / 2 + 10, (ScrMaxY - 43) / 2 + 8, 24, WHITE), "First free tag number: 1");
+    EXPECT_EQ(Text((Scr.ScrMaxX - 22 - 240) / 2 + 10, (Scr.ScrMaxY - 43) / 2 + 8, 24, WHITE), "First free tag number: 1");
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -330,7 +330,7 @@ TEST_F(PreferencesScreen, ChangesOneDefaultAtATime)
     Preferences(-1, -1);
     FinishScript();
     EXPECT_EQ(Prefs.DefaultStairHeight, 7);
-    EXPECT_EQ(Text((ScrMaxX - 419) / 2 + 10, (ScrMaxY - 128) / 2 + 8, 11, YELLOW), "Preferences");
+    EXPECT_EQ(Text((Scr.ScrMaxX - 419) / 2 + 10, (Scr.ScrMaxY - 128) / 2 + 8, 11, YELLOW), "Preferences");
 
     // Out of range: the step height stays within 1..20; Esc keeps the value.
     Script("key a\ntype 25\nkey enter\nkey backspace\nkey enter\n");

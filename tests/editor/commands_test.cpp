@@ -71,13 +71,13 @@ TEST_F(Commands, ZoomStepsStopAtTheirLimits)
 // The map point under the pointer stays under it while zooming.
 TEST_F(Commands, ZoomKeepsThePointUnderThePointer)
 {
-    PointerX = 300;
-    PointerY = 120;
-    const int mx = ScreenToMapX(PointerX), my = ScreenToMapY(PointerY);
+    Scr.PointerX = 300;
+    Scr.PointerY = 120;
+    const int mx = ScreenToMapX(Scr.PointerX), my = ScreenToMapY(Scr.PointerY);
     for (uint16_t key : {'+', '+', '-', '-', '-', '-', '-'}) {
         Key(key);
-        EXPECT_NEAR(ScreenToMapX(PointerX), mx, 1.0 / Ses().Scale + 1) << ScaleText();
-        EXPECT_NEAR(ScreenToMapY(PointerY), my, 1.0 / Ses().Scale + 1) << ScaleText();
+        EXPECT_NEAR(ScreenToMapX(Scr.PointerX), mx, 1.0 / Ses().Scale + 1) << ScaleText();
+        EXPECT_NEAR(ScreenToMapY(Scr.PointerY), my, 1.0 / Ses().Scale + 1) << ScaleText();
     }
 }
 
@@ -184,8 +184,8 @@ TEST_F(Commands, JumpsGoToTheObjectOrWrapWithoutMoving)
     // The view is centred on the Vertex and the pointer rests on it.
     EXPECT_EQ(Ses().OrigX, 0);
     EXPECT_EQ(Ses().OrigY, 0);
-    EXPECT_EQ(ScreenToMapX(PointerX), 0);
-    EXPECT_EQ(ScreenToMapY(PointerY), 0);
+    EXPECT_EQ(ScreenToMapX(Scr.PointerX), 0);
+    EXPECT_EQ(ScreenToMapY(Scr.PointerY), 0);
     Key('>');
     EXPECT_EQ(Ses().Edit.CurObject, 1);
     EXPECT_EQ(Ses().OrigX, 128);
@@ -295,17 +295,17 @@ TEST_F(Commands, KeysWithoutACommandBeep)
 
 TEST_F(Commands, ArrowKeysMoveThePointerWithinTheScreen)
 {
-    PointerX = 10;
-    PointerY = 30;
+    Scr.PointerX = 10;
+    Scr.PointerY = 30;
     const int beeps = Beeps();
     Key(0x4B00);  // left: would leave the screen
     EXPECT_EQ(Beeps() - beeps, 1);
-    EXPECT_EQ(PointerX, 10);
+    EXPECT_EQ(Scr.PointerX, 10);
     Key(0x4800);
-    EXPECT_EQ(PointerY, 10);
+    EXPECT_EQ(Scr.PointerY, 10);
     Key(' ');
     Key(0x4B00);
-    EXPECT_EQ(PointerX, 9);
+    EXPECT_EQ(Scr.PointerX, 9);
     EXPECT_EQ(Prefs.MoveSpeed, 1);
     int16_t x, y;
     GetMouseCoords(&x, &y, nullptr);
@@ -415,23 +415,23 @@ TEST_F(Commands, MarkTogglesAndTheBoxSelectsWhatItSpans)
     // A box from Vertex 3's pixel to Vertex 1's pixel: both corners count.
     Ses().Scale = 1.0f;
     SetViewOrigin(128, 64);
-    PointerX = static_cast<int16_t>(ScreenX(0));
-    PointerY = static_cast<int16_t>(ScreenY(128));
+    Scr.PointerX = static_cast<int16_t>(ScreenX(0));
+    Scr.PointerY = static_cast<int16_t>(ScreenY(128));
     Key('M', SHIFT);
     EXPECT_TRUE(Ses().StretchSelBox);
-    PointerX = static_cast<int16_t>(ScreenX(128));
-    PointerY = static_cast<int16_t>(ScreenY(0));
+    Scr.PointerX = static_cast<int16_t>(ScreenX(128));
+    Scr.PointerY = static_cast<int16_t>(ScreenY(0));
     Key('m');
     EXPECT_FALSE(Ses().StretchSelBox);
     EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{3, 2, 1, 0}));
     EXPECT_EQ(Ses().Edit.CurObject, 3);
     // Additive: the old selection stays beside the new one.
     Opt.AdditiveSelBox = 1;
-    PointerX = static_cast<int16_t>(ScreenX(250));
-    PointerY = static_cast<int16_t>(ScreenY(130));
+    Scr.PointerX = static_cast<int16_t>(ScreenX(250));
+    Scr.PointerY = static_cast<int16_t>(ScreenY(130));
     Key('M', SHIFT);
-    PointerX = static_cast<int16_t>(ScreenX(260));
-    PointerY = static_cast<int16_t>(ScreenY(120));
+    Scr.PointerX = static_cast<int16_t>(ScreenX(260));
+    Scr.PointerY = static_cast<int16_t>(ScreenY(120));
     Key('m');
     EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{0, 1, 2, 3, 5}));
 }

@@ -64,9 +64,9 @@ void EditorScreen::TearDown()
     plat::headless::SetScriptEndHandler(nullptr);
     HideMousePointer();
     closegraph();
-    GfxMode = 0;
+    Scr.GfxMode = 0;
     ClearPointerShadeArea();
-    UseMouse = 0;
+    Scr.UseMouse = 0;
     plat::headless::Reset();
     if (wadOpen_) {
         Lv().Forget();
@@ -93,13 +93,13 @@ void EditorScreen::OpenScreen(int mode)
     initgraph(&driver, &m, "");
     ASSERT_EQ(graphresult(), grOk);
     Opt.VideoMode = static_cast<int16_t>(mode);
-    GfxMode = static_cast<int16_t>(mode);
+    Scr.GfxMode = static_cast<int16_t>(mode);
     SetDoomPalette(0);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setbkcolor(TranslateToDoomColor(BLACK));
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    ScrMaxX = static_cast<int16_t>(getmaxx());
-    ScrMaxY = static_cast<int16_t>(getmaxy());
+    Scr.ScrMaxX = static_cast<int16_t>(getmaxx());
+    Scr.ScrMaxY = static_cast<int16_t>(getmaxy());
     OpenMouse();
     SetMapViewArea();
     CheckMouseDriver();

@@ -149,7 +149,7 @@ protected:
     // True when text in the colour starts somewhere on row y of the panel.
     static bool Shows(int y, int color, const std::string &text)
     {
-        for (int x = PanelLeft(); x + 8 * static_cast<int>(text.size()) <= ScrMaxX; x++)
+        for (int x = PanelLeft(); x + 8 * static_cast<int>(text.size()) <= Scr.ScrMaxX; x++)
             if (Text(x, y, static_cast<int>(text.size()), color) == text)
                 return true;
         return false;
@@ -192,9 +192,9 @@ TEST_F(GamePanel, NamesAreTheGames)
         // Doom's sprite on the grey area; Heretic's catalogue has none (a
         // black box says so).
         const int x0 = PanelLeft(), bottom = PanelBottom();
-        const long area = static_cast<long>(ScrMaxX - 5 - (x0 + 5) + 1) * 121;
-        const long grey = Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY));
-        const long black = Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(BLACK));
+        const long area = static_cast<long>(Scr.ScrMaxX - 5 - (x0 + 5) + 1) * 121;
+        const long grey = Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY));
+        const long black = Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(BLACK));
         EXPECT_EQ(grey < area - 200 && black < area / 2, c.game == GAME_DOOM) << "the sprite, or none";
         Panel(KIND_LINEDEF, line);
         EXPECT_TRUE(Shows(LineTypeY(), WHITE, c.line));
@@ -234,11 +234,11 @@ TEST_F(GamePanel, PairedSpritesAreFound)
     Panel(KIND_THING, 0);
     EXPECT_TRUE(Shows(45, WHITE, "(Spider Mastermind)"));
     const int x0 = PanelLeft(), bottom = PanelBottom();
-    const long area = static_cast<long>(ScrMaxX - 5 - (x0 + 5) + 1) * 121;
+    const long area = static_cast<long>(Scr.ScrMaxX - 5 - (x0 + 5) + 1) * 121;
     // The sprite on the grey area, not the black box that says there is no
     // picture.
-    EXPECT_LT(Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
-    EXPECT_LT(Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(BLACK)), area / 2) << "no sprite";
+    EXPECT_LT(Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
+    EXPECT_LT(Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(BLACK)), area / 2) << "no sprite";
 }
 
 } // namespace

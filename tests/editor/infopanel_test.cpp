@@ -23,7 +23,7 @@ protected:
     // True when text in the colour starts somewhere on row y of the panel.
     static bool Shows(int y, int color, const std::string &text)
     {
-        for (int x = PanelLeft(); x + 8 * static_cast<int>(text.size()) <= ScrMaxX; x++)
+        for (int x = PanelLeft(); x + 8 * static_cast<int>(text.size()) <= Scr.ScrMaxX; x++)
             if (Text(x, y, 1, color) == text.substr(0, 1) && Text(x, y, static_cast<int>(text.size()), color) == text)
                 return true;
         return false;
@@ -72,8 +72,8 @@ TEST_F(InfoPanel, EveryModeOnARealLevelAtTwoSizes)
 
     for (int mode : {uitest::MODE_640, uitest::MODE_1024}) {
         OpenScreen(mode);
-        SCOPED_TRACE(ScrMaxY);
-        const std::string size = std::to_string(ScrMaxX + 1);
+        SCOPED_TRACE(Scr.ScrMaxY);
+        const std::string size = std::to_string(Scr.ScrMaxX + 1);
         const int b = SideBlockTop(0);
         struct Case {
             int16_t mode, obj;
@@ -136,13 +136,13 @@ TEST_F(InfoPanel, EveryModeOnARealLevelAtTwoSizes)
         // The Thing's sprite lies in the area above the panel's bottom.
         Panel(KIND_THING, thing);
         const int x0 = PanelLeft(), bottom = PanelBottom();
-        const int area = (ScrMaxX - 5 - (x0 + 5) + 1) * 121;
-        EXPECT_LT(Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
+        const int area = (Scr.ScrMaxX - 5 - (x0 + 5) + 1) * 121;
+        EXPECT_LT(Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
         // Nothing of the panel outside its column.
-        EXPECT_EQ(Count(0, 18, x0 - 1, ScrMaxY, Doom(LIGHTGRAY)), 0);
+        EXPECT_EQ(Count(0, 18, x0 - 1, Scr.ScrMaxY, Doom(LIGHTGRAY)), 0);
         // Another edit mode: the empty frame.
         Panel(KIND_SIDEDEF, 0);
-        EXPECT_EQ(Count(x0 + 3, 21, ScrMaxX - 3, bottom - 3, Doom(LIGHTGRAY)), (ScrMaxX - 3 - x0 - 2) * (bottom - 23));
+        EXPECT_EQ(Count(x0 + 3, 21, Scr.ScrMaxX - 3, bottom - 3, Doom(LIGHTGRAY)), (Scr.ScrMaxX - 3 - x0 - 2) * (bottom - 23));
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(InfoPanel, TextureLinesReferencesAndEffects)
 
     for (int mode : {uitest::MODE_640, uitest::MODE_1024}) {
         OpenScreen(mode);
-        SCOPED_TRACE(ScrMaxY);
+        SCOPED_TRACE(Scr.ScrMaxY);
         const int x0 = PanelLeft(), b0 = SideBlockTop(0), b1 = SideBlockTop(1);
         struct Case {
             int16_t line;
@@ -244,9 +244,9 @@ TEST_F(InfoPanel, TextureLinesReferencesAndEffects)
         // An eight-character name is shown as eight characters.
         Panel(KIND_LINEDEF, 0);
         EXPECT_EQ(At(8, TextureY(b0, 1), WHITE), "Normal:STARTAN3");
-        Shot("panel_linedef_colours_" + std::to_string(ScrMaxX + 1));
+        Shot("panel_linedef_colours_" + std::to_string(Scr.ScrMaxX + 1));
         Panel(KIND_LINEDEF, 2);
-        Shot("panel_linedef_damaged_" + std::to_string(ScrMaxX + 1));
+        Shot("panel_linedef_damaged_" + std::to_string(Scr.ScrMaxX + 1));
 
         // The effect list ends with "etc..." where the next line would reach
         // 35 pixels above the panel's bottom.

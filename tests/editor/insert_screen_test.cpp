@@ -144,7 +144,7 @@ TEST_F(InsertScreen, ANewLineDefByItsVertices)
         notices.clear();
         Script(c.keys);
         Key(0x5200);
-        EXPECT_EQ(Text((ScrMaxX - 25 - 8 * 43) / 2 + 10, (ScrMaxY - 75) / 2 + 8, 43, WHITE),
+        EXPECT_EQ(Text((Scr.ScrMaxX - 25 - 8 * 43) / 2 + 10, (Scr.ScrMaxY - 75) / 2 + 8, 43, WHITE),
                   "Choose the two vertices for the new LineDef");
         EXPECT_TRUE(plat::headless::ScriptDone());
         ASSERT_EQ(Lv().NumLineDefs, c.linedefs);

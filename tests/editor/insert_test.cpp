@@ -60,8 +60,8 @@ protected:
     {
         Ses().OrigX = x;
         Ses().OrigY = y;
-        PointerX = Prefs.ScrCenterX;
-        PointerY = static_cast<int16_t>(Prefs.ScrCenterY + 19);
+        Scr.PointerX = Prefs.ScrCenterX;
+        Scr.PointerY = static_cast<int16_t>(Prefs.ScrCenterY + 19);
     }
     int16_t cur = -1;
 

@@ -37,7 +37,7 @@ protected:
 
 TEST(Clicks, MenuBarPositionsGiveTheirKeys)
 {
-    ScrMaxX = 639;
+    Scr.ScrMaxX = 639;
     struct Case {
         int x;
         uint16_t key, altkey;
@@ -256,7 +256,7 @@ TEST_F(Loop, EdgeScrollingStopsAtTheBounds)
     EXPECT_EQ(Ses().OrigX, -32);
     EXPECT_FALSE(Ses().Moving);
     // To the right a step every 40 ms: 0.1 s gives three.
-    EXPECT_FALSE(Run(Move(ScrMaxX, 200) + "wait 100\n" + Move(100, 200)));
+    EXPECT_FALSE(Run(Move(Scr.ScrMaxX, 200) + "wait 100\n" + Move(100, 200)));
     EXPECT_GE(Ses().OrigX, 128 + 2 * 40);
     EXPECT_LE(Ses().OrigX, 128 + 4 * 40);
     EXPECT_EQ((Ses().OrigX - 128) % 40, 0);
@@ -288,7 +288,7 @@ TEST_F(Loop, TheWheelZoomsAboutThePointer)
 TEST_F(Loop, KeysAreReadWhileThePointerRestsOnTheStatusLine)
 {
     Prefs.EditMode = KIND_VERTEX;
-    const int y = ScrMaxY - 5;
+    const int y = Scr.ScrMaxY - 5;
     EXPECT_EXIT(
         {
             alarm(20);
@@ -307,7 +307,7 @@ TEST_F(Loop, TheKeyboardAloneDrivesThePointer)
     // From (128, 64) three steps of 20 pixels down: (128, 4), Vertex 1 in reach.
     EXPECT_FALSE(Run("key down\nkey down\nkey down\nwait 20\nkey m\n"));
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{1});
-    EXPECT_EQ(ScreenToMapY(PointerY), 4);
+    EXPECT_EQ(ScreenToMapY(Scr.PointerY), 4);
 }
 
 // Each edit starts afresh: no drag, box, line drawing or scrolling left

@@ -217,7 +217,7 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
 {
     for (int mode : {uitest::MODE_640, uitest::MODE_1024}) {
         OpenScreen(mode);
-        const std::string size = std::to_string(ScrMaxX + 1);
+        const std::string size = std::to_string(Scr.ScrMaxX + 1);
         Load(1);
         const Objects objects;
         for (const Case &c : Cases(objects)) {

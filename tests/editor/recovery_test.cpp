@@ -123,7 +123,7 @@ protected:
     static std::vector<std::string> NoticeLines(const std::string &line1, const std::string &line2)
     {
         const int width = std::max<int>({30, static_cast<int>(line1.size()), static_cast<int>(line2.size())});
-        const int x = (ScrMaxX - 22 - 8 * width) / 2, y = (ScrMaxY - 53) / 2;
+        const int x = (Scr.ScrMaxX - 22 - 8 * width) / 2, y = (Scr.ScrMaxY - 53) / 2;
         return {Text(x + 10, y + 8, static_cast<int>(line1.size()), WHITE),
                 Text(x + 10, y + 18, static_cast<int>(line2.size()), WHITE)};
     }

@@ -364,7 +364,7 @@ TEST_F(SaveFilesTest, SecondSessionSavedMeanwhile)
             ASSERT_TRUE(testpng::Read(shot, &img));
             // The question's box, centred for its longest line.
             const std::string line1 = "MYLEVEL.WAD was changed by another program since it was opened.";
-            const int x0 = (ScrMaxX - 22 - 8 * static_cast<int>(line1.size())) / 2, y0 = (ScrMaxY - 53) / 2;
+            const int x0 = (Scr.ScrMaxX - 22 - 8 * static_cast<int>(line1.size())) / 2, y0 = (Scr.ScrMaxY - 53) / 2;
             EXPECT_EQ(WhiteTextInShot(img, x0 + 10, y0 + 8, static_cast<int>(line1.size())), line1);
             EXPECT_EQ(WhiteTextInShot(img, x0 + 10, y0 + 18, 40), "Replace it (it is kept as the backup)?");
         }
@@ -459,7 +459,7 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
         // On the screen, in the status line.
         DrawMap(Prefs.EditMode, Prefs.GridScale, 0);
         HideMousePointer();
-        EXPECT_EQ(ScreenText(10, ScrMaxY - 13, 29, YELLOW), std::string("Old E1M2.WAD kept as ") + backup);
+        EXPECT_EQ(ScreenText(10, Scr.ScrMaxY - 13, 29, YELLOW), std::string("Old E1M2.WAD kept as ") + backup);
         if (!revisions) {
             EXPECT_TRUE(plat::ScreenSavePNG((ShotDir() + "/save_kept_as_backup.png").c_str()));
         }

@@ -83,7 +83,7 @@ TEST_F(SaveScreenTest, YesRebuildsWithTheProgressPanel)
     EXPECT_EQ(Lv().MadeMapChanges, 0);
 
     // The panel and its meter, filled by the last phase.
-    const int x0 = ScrMaxX / 16, x1 = ScrMaxX - x0, y0 = ScrMaxY / 4, y1 = ScrMaxY - y0;
+    const int x0 = Scr.ScrMaxX / 16, x1 = Scr.ScrMaxX - x0, y0 = Scr.ScrMaxY / 4, y1 = Scr.ScrMaxY - y0;
     EXPECT_EQ(Ses().nbx0, x0);
     EXPECT_EQ(Ses().nby1, y1);
     EXPECT_EQ(Pixel((x0 + x1) / 2, y1 - 17), TranslateToDoomColor(LIGHTGREEN));

@@ -41,10 +41,10 @@ void DrawTestCard()
     SetColor(WHITE);
     DrawScreenText(20, 4, "File  Edit  Search  Modes  Misc  Objects  Check");
     DrawScreenText(20, 6, "_     _     _       _       _    _        _    ");
-    DrawScreenBox3D(0, ScrMaxY - 17, ScrMaxX, ScrMaxY);
+    DrawScreenBox3D(0, Scr.ScrMaxY - 17, Scr.ScrMaxX, Scr.ScrMaxY);
     SetColor(BLACK);
-    DrawScreenText(5, ScrMaxY - 12, "ZOVEK test card  %dx%d  \x1E up  \x1F down  \xFB checked", ScrMaxX + 1,
-                   ScrMaxY + 1);
+    DrawScreenText(5, Scr.ScrMaxY - 12, "ZOVEK test card  %dx%d  \x1E up  \x1F down  \xFB checked", Scr.ScrMaxX + 1,
+                   Scr.ScrMaxY + 1);
 
     // All 256 palette colours, framed like the colour picker's cells.
     DrawScreenBoxHollow(8, 24, 8 + 16 * 10 + 10, 24 + 16 * 10 + 10);
@@ -65,10 +65,10 @@ void DrawTestCard()
     }
 
     // Map lines and discs in a clipped map view.
-    setviewport(186, 24, ScrMaxX - 190, 300, 1);
+    setviewport(186, 24, Scr.ScrMaxX - 190, 300, 1);
     SetColor(DARKGRAY);
-    DrawScreenBox(0, 0, ScrMaxX - 190 - 186, 300 - 24);
-    Prefs.ScrCenterX = (ScrMaxX - 190 - 186) / 2;
+    DrawScreenBox(0, 0, Scr.ScrMaxX - 190 - 186, 300 - 24);
+    Prefs.ScrCenterX = (Scr.ScrMaxX - 190 - 186) / 2;
     Prefs.ScrCenterY = (300 - 24) / 2;
     Ses().OrigX = 0;
     Ses().OrigY = 0;
@@ -96,27 +96,27 @@ void DrawTestCard()
         Ses().OrigY = static_cast<int16_t>(-100 / Ses().Scale);
         DrawMapCircle(0, 0, 16);
     }
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     Prefs.ScrCenterX = cx, Prefs.ScrCenterY = cy, Ses().OrigX = ox, Ses().OrigY = oy, Ses().Scale = sc;
 
     // Panel: buttons, a meter, boxes with text.
-    const int px = ScrMaxX - 185;
-    DrawScreenBox3D(px, 18, ScrMaxX, 300);
-    DrawButtonText(28, px + 10, ScrMaxX - 10, 0, BLACK, "OK");
+    const int px = Scr.ScrMaxX - 185;
+    DrawScreenBox3D(px, 18, Scr.ScrMaxX, 300);
+    DrawButtonText(28, px + 10, Scr.ScrMaxX - 10, 0, BLACK, "OK");
     DrawButtonText(-1, -1, -1, 1, BLACK, "Pressed");
     DrawButtonText2(-1, -1, -1, 0, BLUE, "Two lines", "of text");
-    DrawSetButton(ScrMaxX - 10, 130, 0);
+    DrawSetButton(Scr.ScrMaxX - 10, 130, 0);
     SetColor(BLACK);
     DrawScreenText(px + 10, 121, "Grid: 64");
-    DrawScreenBoxHollow(px + 10, 140, ScrMaxX - 10, 160);
-    DrawScreenMeter(px + 10, 140, ScrMaxX - 10, 160, 0.6f);
-    BoxScreenText(px + 10, 170, ScrMaxX - 10, 190, RED, WHITE, "%d%% done", 60);
-    DrawScreenBoxHollow(px + 10, 200, ScrMaxX - 10, 290);
+    DrawScreenBoxHollow(px + 10, 140, Scr.ScrMaxX - 10, 160);
+    DrawScreenMeter(px + 10, 140, Scr.ScrMaxX - 10, 160, 0.6f);
+    BoxScreenText(px + 10, 170, Scr.ScrMaxX - 10, 190, RED, WHITE, "%d%% done", 60);
+    DrawScreenBoxHollow(px + 10, 200, Scr.ScrMaxX - 10, 290);
     SetColor(LIGHTCYAN);
-    CenterScreenText(px + 10, ScrMaxX - 10, 210, "Centred");
+    CenterScreenText(px + 10, Scr.ScrMaxX - 10, 210, "Centred");
     CenterScreenText(-1, -1, -1, "lines of");
     CenterScreenText(-1, -1, -1, "text");
-    DrawScreenBox3D(186, 310, ScrMaxX, 400);  // big enough for the inner lines
+    DrawScreenBox3D(186, 310, Scr.ScrMaxX, 400);  // big enough for the inner lines
     SetColor(BLACK);
     DrawScreenText(196, 320, "Raised box, 21+ pixels: double edges");
 

@@ -107,8 +107,8 @@ protected:
         CenterMapAroundCoords(x, y);
         AsLoop([] { DispatchKey('D', 0); });
         ASSERT_TRUE(Ses().DragObject);
-        PointerX = static_cast<int16_t>(PointerX + dx);
-        PointerY = static_cast<int16_t>(PointerY - dy);
+        Scr.PointerX = static_cast<int16_t>(Scr.PointerX + dx);
+        Scr.PointerY = static_cast<int16_t>(Scr.PointerY - dy);
         AsLoop([] { DragStep(); });
         AsLoop([] { DispatchKey('D', 0); });
         EXPECT_FALSE(LevelChangeOpen());
@@ -172,7 +172,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
              CenterMapAroundCoords(x, y);
              AsLoop([] { DispatchKey('O', 0); });
              ASSERT_TRUE(Ses().DragObject);
-             PointerX = static_cast<int16_t>(PointerX + 40);
+             Scr.PointerX = static_cast<int16_t>(Scr.PointerX + 40);
              AsLoop([] { DragStep(); });
              AsLoop([] { DispatchKey('D', 0); });
          }},
@@ -419,7 +419,7 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     EXPECT_EQ(Lv().MadeMapChanges, 0);
     // The status line, as drawn.
     UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
-    EXPECT_EQ(Text(10, ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
+    EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
     Shot("undo_status_line");
     AsLoop([] { DispatchKey(0x1519, plat::SHIFT_CTRL); });
     EXPECT_EQ(std::string(StatusMessage()), "Redo: move 3 Vertices");
@@ -437,7 +437,7 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     GetObjectCoords(KIND_THING, 3, &x, &y);
     CenterMapAroundCoords(x, y);
     AsLoop([] { DispatchKey('D', 0); });
-    PointerX = static_cast<int16_t>(PointerX + 64);
+    Scr.PointerX = static_cast<int16_t>(Scr.PointerX + 64);
     AsLoop([] { DragStep(); });
     EXPECT_NE(Lv().Things[3].xpos, x);
     AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });

@@ -112,7 +112,7 @@ TEST_F(View, GridLinesFallOnMultiplesOfTheGrid)
     Draw(KIND_VERTEX, 100, 0, 64);
     const int row = MENU_BAR_HEIGHT + 40;
     std::vector<int> columns;
-    for (int x = 0; x <= ScrMaxX - 186; x++)
+    for (int x = 0; x <= Scr.ScrMaxX - 186; x++)
         if (Px(x, row) == 77)
             columns.push_back(x);
     EXPECT_EQ(columns, (std::vector<int>{63, 127, 191, 255, 319, 383, 447}));
@@ -143,14 +143,14 @@ TEST_F(View, TheViewAtTheEdgeOfTheMapsRange)
     HideMousePointer();
     DrawMap(KIND_VERTEX, 0, 0);
     int lit = 0;
-    for (int x = 0; x <= ScrMaxX - 186; x++)
+    for (int x = 0; x <= Scr.ScrMaxX - 186; x++)
         lit += Px(x, MENU_BAR_HEIGHT + MapToScreenY(0)) == C(LIGHTGRAY);
     EXPECT_EQ(lit, 0);
     // The view's origin cannot leave the range.
     SetViewOrigin(40000, -40000);
     EXPECT_EQ(Ses().OrigX, 32767);
     EXPECT_EQ(Ses().OrigY, -32768);
-    EXPECT_EQ(ScreenToMapX(ScrMaxX), 32767);
+    EXPECT_EQ(ScreenToMapX(Scr.ScrMaxX), 32767);
 }
 
 TEST_F(View, ThingsAreDiscsInThingsModeAndCrossesElsewhere)
@@ -173,7 +173,7 @@ TEST_F(View, ScaleBoxShowsScaleGridAndColour)
         const char *text;
     } cases[] = {{0.25f, "Map Scale : 1:4"}, {0.3f, "Map Scale : 1:3"}, {2.0f, "Map Scale : 2:1"}, {1.0f, "Map Scale : 1:1"}};
     MakeLevel({{0, 0}, {8, 0}}, {{0, 1, -1, -1}}, 0);
-    const int x0 = ScrMaxX - 185, y0 = ScrMaxY - 56;
+    const int x0 = Scr.ScrMaxX - 185, y0 = Scr.ScrMaxY - 56;
     for (const Case &c : cases) {
         Ses().Scale = c.scale;
         HideMousePointer();
@@ -193,17 +193,17 @@ TEST_F(View, StatusLineIsRepaintedAfterTheScreenWasCleared)
     StartEdit(1, 1);
     std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "MYLEVEL.WAD");
     UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
-    EXPECT_EQ(Text(10, ScrMaxY - 13, 8, BLACK), "Editing:");
-    EXPECT_EQ(Text(83, ScrMaxY - 13, 11, WHITE), "MYLEVEL.WAD");
+    EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 8, BLACK), "Editing:");
+    EXPECT_EQ(Text(83, Scr.ScrMaxY - 13, 11, WHITE), "MYLEVEL.WAD");
     ClearScreen();
     UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
-    EXPECT_EQ(Text(10, ScrMaxY - 13, 8, BLACK), "Editing:");
-    EXPECT_EQ(Text(ScrMaxX - 180, ScrMaxY - 46, 11, BLACK), "Map Scale :");
+    EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 8, BLACK), "Editing:");
+    EXPECT_EQ(Text(Scr.ScrMaxX - 180, Scr.ScrMaxY - 46, 11, BLACK), "Map Scale :");
     std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "/home/someone/levels/with/a/long/path/MYLEVEL.WAD");
     UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
-    EXPECT_EQ(Text(83, ScrMaxY - 13, 20, WHITE), "<g/path/MYLEVEL.WAD");
+    EXPECT_EQ(Text(83, Scr.ScrMaxY - 13, 20, WHITE), "<g/path/MYLEVEL.WAD");
     // Nothing of it is drawn over the indicators beside the box.
-    EXPECT_EQ(Text(ScrMaxX - 390, ScrMaxY - 13, 1, BLACK), "L");
+    EXPECT_EQ(Text(Scr.ScrMaxX - 390, Scr.ScrMaxY - 13, 1, BLACK), "L");
 }
 
 TEST_F(View, HelpHintsAtTheDocumentationOnLargeScreensOnly)
@@ -213,7 +213,7 @@ TEST_F(View, HelpHintsAtTheDocumentationOnLargeScreensOnly)
         MakeLevel({{0, 0}, {8, 0}}, {{0, 1, -1, -1}}, 0);
         plat::headless::PushKey(0x1C0D);
         DisplayHelp(KIND_VERTEX);
-        const int x1 = ScrMaxX - 186;
+        const int x1 = Scr.ScrMaxX - 186;
         EXPECT_EQ(Text(10 + (x1 - 20) / 2 - 18 * 4, 287, 18, WHITE), "Using the Mouse...") << mode;
         const std::string hint = "If you need more help, READ THE DAMN DOCUMENTATION!";
         if (mode == 2) {

@@ -91,7 +91,7 @@ TEST_F(FreedoomTextures, EveryWallTextureFlatAndSpriteRenders)
     ASSERT_GT(sprites.size(), 800u);
     for (const std::string &s : sprites) {
         Fill(251);
-        DisplayPic(0, 0, ScrMaxX, ScrMaxY, s.c_str());
+        DisplayPic(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, s.c_str());
         EXPECT_NE(Region(0, 0, 320, 240), std::vector<int>(320 * 240, 251)) << s;
     }
 }
@@ -174,7 +174,7 @@ TEST_F(FreedoomTextures, SampleIsPixelEqualToOmgRendering)
         Reference ref = LoadReference(out + "/pic_" + n + ".ref");
         ASSERT_GT(ref.width, 0) << n;
         const int w = ref.width + 2, h = ref.height + 2;
-        std::vector<int> got = Render([&] { DisplayPic(0, 0, ScrMaxX, ScrMaxY, n.c_str()); }, 0, 0, w, h);
+        std::vector<int> got = Render([&] { DisplayPic(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, n.c_str()); }, 0, 0, w, h);
         EXPECT_EQ(got, Crop(ref, w, h)) << "picture " << n;
     }
     std::filesystem::remove_all(out);
