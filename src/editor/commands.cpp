@@ -24,6 +24,7 @@
 #include "editor/view3d_mode.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "ui/menus.h"
 
@@ -126,23 +127,23 @@ uint16_t RunMenu(int x0, int y0, const MenuItem *items, int count)
 }
 
 const MenuItem FileMenu[] = {
-    {"Save         F2", 0x3C00, 'S', 1},
-    {"Save As ExMx F3", 0x3D00, 'A', 6},
-    {"Print          ", 0x1910, 'P', 1},
+    {"Save         F2", plat::KEY_F2 << 8, 'S', 1},
+    {"Save As ExMx F3", plat::KEY_F3 << 8, 'A', 6},
+    {"Print          ", (plat::KEY_P << 8 | 0x10), 'P', 1},
     {"Quit          Q", 'Q', 'Q', 1},
 };
 
 // The last item is left out in Vertexes mode.
 const MenuItem EditMenu[] = {
     {"Copy object(s)      O", 'O', 'C', 1},
-    {"Add object        Ins", 0x5200, 'A', 1},
-    {"Delete object(s)  Del", 0x5300, 'D', 1},
-    {"Preferences        F5", 0x3F00, 'P', 1},
+    {"Add object        Ins", plat::KEY_INSERT << 8, 'A', 1},
+    {"Delete object(s)  Del", plat::KEY_DELETE << 8, 'D', 1},
+    {"Preferences        F5", plat::KEY_F5 << 8, 'P', 1},
 };
 
 const MenuItem SearchMenu[] = {
-    {"Find/Change       F4", 0x3E00, 'F', 1},
-    {"Repeat last find    ", 0x5700, 'R', 1},
+    {"Find/Change       F4", plat::KEY_F4 << 8, 'F', 1},
+    {"Repeat last find    ", plat::KEY_SHIFT_F4 << 8, 'R', 1},
     {"Next object        N", 'N', 'N', 1},
     {"Prev object        P", 'P', 'P', 1},
     {"Jump to object...  J", 'J', 'J', 1},
@@ -161,7 +162,7 @@ const struct {
 };
 
 const MenuItem HelpMenu[] = {
-    {"  Keyboard & mouse  F1", 0x3B00, 'K', 3},
+    {"  Keyboard & mouse  F1", plat::KEY_F1 << 8, 'K', 3},
     {"  About ZOVE...       ", -1, 'A', -1},
 };
 
@@ -175,7 +176,7 @@ uint16_t ModesMenu()
         items[i] = {texts[i], ModeItems[i].code, ModeItems[i].code, 3};
     }
     items[4] = {"  Next mode         Tab", 9, 'N', 3};
-    items[5] = {"  Last mode   Shift+Tab", 0x0F00, 'L', 3};
+    items[5] = {"  Last mode   Shift+Tab", plat::KEY_TAB << 8, 'L', 3};
     return RunMenu(178, 19, items, 6);
 }
 
@@ -219,40 +220,40 @@ uint16_t AltCommand(const Cmd &c)
     Redraw();
     const int scan = c.scan();
     switch (scan) {
-    case 0x21: return RunMenu(18, 19, FileMenu, 4);
-    case 0x12: return RunMenu(66, 19, EditMenu, Prefs.EditMode == KIND_VERTEX ? 3 : 4);
-    case 0x1F: return RunMenu(114, 19, SearchMenu, 5);
-    case 0x32: return ModesMenu();
-    case 0x23: return RunMenu(Scr.ScrMaxX, 19, HelpMenu, 2);
-    case 0x17: Misc(234, 19); return 0;
-    case 0x20: Opt.DraftMode = Opt.DraftMode ? 0 : 1; return 0;
-    case 0x22: Prefs.HideGrid = Prefs.HideGrid ? 0 : 1; return 0;
-    case 0x19: Ses().pickupwait = Ses().pickupwait == -1 ? Opt.PickupWait : -1; return 0;
-    case 0x83:
+    case plat::KEY_F: return RunMenu(18, 19, FileMenu, 4);
+    case plat::KEY_E: return RunMenu(66, 19, EditMenu, Prefs.EditMode == KIND_VERTEX ? 3 : 4);
+    case plat::KEY_S: return RunMenu(114, 19, SearchMenu, 5);
+    case plat::KEY_M: return ModesMenu();
+    case plat::KEY_H: return RunMenu(Scr.ScrMaxX, 19, HelpMenu, 2);
+    case plat::KEY_I: Misc(234, 19); return 0;
+    case plat::KEY_D: Opt.DraftMode = Opt.DraftMode ? 0 : 1; return 0;
+    case plat::KEY_G: Prefs.HideGrid = Prefs.HideGrid ? 0 : 1; return 0;
+    case plat::KEY_P: Ses().pickupwait = Ses().pickupwait == -1 ? Opt.PickupWait : -1; return 0;
+    case plat::KEY_ALT_EQUALS:
         Opt.GridColor = static_cast<int16_t>(Opt.GridColor + (c.shift() ? 16 : 1));
         if (Opt.GridColor > 255)
             Opt.GridColor = 0;
         return 0;
-    case 0x82:
+    case plat::KEY_ALT_MINUS:
         Opt.GridColor = static_cast<int16_t>(Opt.GridColor - (c.shift() ? 16 : 1));
         if (Opt.GridColor < 0)
             Opt.GridColor = 255;
         return 0;
-    case 0x18:
+    case plat::KEY_O:
         if (Scr.PointerY < 20)
             MovePointer(Prefs.ScrCenterX, Prefs.ScrCenterY);
         StandardObject(282, 19);
         return 0;
-    case 0x2E:
+    case plat::KEY_C:
         SetChangeLabel("repairs of the level check");
         CheckLevel(354, 19);
         return 0;
     default: break;
     }
-    if (scan >= 0x78 && scan <= 0x81) {
+    if (scan >= plat::KEY_ALT_1 && scan <= plat::KEY_ALT_0) {
         // 1:1 .. 1:10, with Shift 1:11 .. 1:20, centred on the map point
         // under the pointer.
-        const int n = scan - 0x77 + (c.shift() ? 10 : 0);
+        const int n = scan - plat::KEY_ALT_1 + 1 + (c.shift() ? 10 : 0);
         int16_t px = Scr.PointerX, py = Scr.PointerY;
         if (Scr.UseMouse)
             GetMouseCoords(&px, &py, nullptr);
@@ -530,42 +531,42 @@ const KeyCommand KeyCommands[] = {
     {Match::Char, 'F', '.', LineDefsMode, FlipOrSplit},
     {Match::Char, 'Q', 0, nullptr, Quit},
     {Match::Char, 27, 0, nullptr, Escape},
-    {Match::Scan, 0x3B, 0, nullptr, [](const Cmd &) { DisplayHelp(Prefs.EditMode); Redraw(); }},
-    {Match::Scan, 0x3C, 0, nullptr, [](const Cmd &) { SaveCommand(); Redraw(); }},
-    {Match::Scan, 0x3D, 0, nullptr, [](const Cmd &) { SaveAsCommand(); Redraw(); }},
-    {Match::Scan, 0x3F, 0, nullptr, [](const Cmd &) { Preferences(-1, -1); Redraw(); }},
-    {Match::Scan, 0x42, 0, nullptr, [](const Cmd &) { Misc(-1, -1); Redraw(); }},
-    {Match::Scan, 0x43, 0, nullptr, [](const Cmd &) { StandardObject(-1, -1); Redraw(); }},
-    {Match::Scan, 0x44, 0, nullptr,
+    {Match::Scan, plat::KEY_F1, 0, nullptr, [](const Cmd &) { DisplayHelp(Prefs.EditMode); Redraw(); }},
+    {Match::Scan, plat::KEY_F2, 0, nullptr, [](const Cmd &) { SaveCommand(); Redraw(); }},
+    {Match::Scan, plat::KEY_F3, 0, nullptr, [](const Cmd &) { SaveAsCommand(); Redraw(); }},
+    {Match::Scan, plat::KEY_F5, 0, nullptr, [](const Cmd &) { Preferences(-1, -1); Redraw(); }},
+    {Match::Scan, plat::KEY_F8, 0, nullptr, [](const Cmd &) { Misc(-1, -1); Redraw(); }},
+    {Match::Scan, plat::KEY_F9, 0, nullptr, [](const Cmd &) { StandardObject(-1, -1); Redraw(); }},
+    {Match::Scan, plat::KEY_F10, 0, nullptr,
      [](const Cmd &) {
          SetChangeLabel("repairs of the level check");
          CheckLevel(-1, -1);
          Redraw();
      }},
-    {Match::Scan, 0x41, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
-    {Match::Scan, 0x40, 0, nullptr, [](const Cmd &) { View3DCommand(0); }},
-    {Match::Scan, 0x59, 0, nullptr, [](const Cmd &) { View3DCommand(1); }},
-    {Match::Scan, 0x3E, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
-    {Match::Scan, 0x57, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
+    {Match::Scan, plat::KEY_F7, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
+    {Match::Scan, plat::KEY_F6, 0, nullptr, [](const Cmd &) { View3DCommand(0); }},
+    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](const Cmd &) { View3DCommand(1); }},
+    {Match::Scan, plat::KEY_F4, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
+    {Match::Scan, plat::KEY_SHIFT_F4, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
     {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
     {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Opt.InfoShown = Opt.InfoShown ? 0 : 1; Redraw(); }},
     {Match::Char, '+', '=', [](const Cmd &) { return Ses().Scale < 4.0f; },
      [](const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(); }},
     {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Ses().Scale) > 0.05; },
      [](const Cmd &) { ZoomOut(Scr.PointerX, Scr.PointerY); Redraw(); }},
-    {Match::Scan, 0x48, 0, [](const Cmd &) { return Scr.PointerY - Prefs.MoveSpeed >= 0; },
+    {Match::Scan, plat::KEY_UP, 0, [](const Cmd &) { return Scr.PointerY - Prefs.MoveSpeed >= 0; },
      [](const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY - Prefs.MoveSpeed); }},
-    {Match::Scan, 0x50, 0, [](const Cmd &) { return Scr.PointerY + Prefs.MoveSpeed <= Scr.ScrMaxY; },
+    {Match::Scan, plat::KEY_DOWN, 0, [](const Cmd &) { return Scr.PointerY + Prefs.MoveSpeed <= Scr.ScrMaxY; },
      [](const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY + Prefs.MoveSpeed); }},
-    {Match::Scan, 0x4B, 0, [](const Cmd &) { return Scr.PointerX - Prefs.MoveSpeed >= 0; },
+    {Match::Scan, plat::KEY_LEFT, 0, [](const Cmd &) { return Scr.PointerX - Prefs.MoveSpeed >= 0; },
      [](const Cmd &) { MovePointer(Scr.PointerX - Prefs.MoveSpeed, Scr.PointerY); }},
-    {Match::Scan, 0x4D, 0, [](const Cmd &) { return Scr.PointerX + Prefs.MoveSpeed <= Scr.ScrMaxX; },
+    {Match::Scan, plat::KEY_RIGHT, 0, [](const Cmd &) { return Scr.PointerX + Prefs.MoveSpeed <= Scr.ScrMaxX; },
      [](const Cmd &) { MovePointer(Scr.PointerX + Prefs.MoveSpeed, Scr.PointerY); }},
     {Match::Char, ' ', 0, nullptr, [](const Cmd &) { Prefs.MoveSpeed = static_cast<int16_t>(Prefs.MoveSpeed == 1 ? 20 : 1); }},
     {Match::Char, 8, 0, [](const Cmd &) { return Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX; },
      ToggleEditType},
     {Match::Char, 9, 0, nullptr, NextMode},
-    {Match::Scan, 0x0F, 0, nullptr, NextMode},
+    {Match::Scan, plat::KEY_TAB, 0, nullptr, NextMode},
     {Match::Char, 'T', 'V', nullptr, NextMode},
     {Match::Char, 'L', 'S', nullptr, NextMode},
     {Match::Char, 'G', 0, nullptr, Grid},
@@ -579,8 +580,8 @@ const KeyCommand KeyCommands[] = {
     {Match::Char, 'O', 0, HasCurrent, Copy},
     {Match::Char, 8, 0, nullptr, ToggleEditType},
     {Match::Char, 13, 0, HasCurrent, EditProperties},
-    {Match::Scan, 0x53, 0, HasCurrent, Delete},
-    {Match::Scan, 0x52, 0, nullptr,
+    {Match::Scan, plat::KEY_DELETE, 0, HasCurrent, Delete},
+    {Match::Scan, plat::KEY_INSERT, 0, nullptr,
      [](const Cmd &c) {
          InsertCommand(static_cast<int16_t>(c.altkey), &Ses().Edit.CurObject);
          NoDragNoBox();

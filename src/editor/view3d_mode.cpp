@@ -19,6 +19,7 @@
 #include "gfx/mouse.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "textures/textures.h"
 #include "ui/menus.h"
@@ -291,7 +292,7 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
     const double eye = fine ? kFineEyeStep : kEyeStep;
     const int height = fine ? kFineHeightStep : kHeightStep;
     const double look = fine ? kFineLookStep : kLookStep;
-    if (scan == 0x40 || c == 27)
+    if (scan == plat::KEY_F6 || c == 27)
         return false;
     if ((key & 0xFF) == 26) {
         UndoRedo(true);
@@ -303,27 +304,27 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
         ChangeHeight(height);
     } else if (c == '-' || c == '_') {
         ChangeHeight(-height);
-    } else if (scan == 0x48 || c == 'W') {
+    } else if (scan == plat::KEY_UP || c == 'W') {
         Move(move, 0);
-    } else if (scan == 0x50 || c == 'S') {
+    } else if (scan == plat::KEY_DOWN || c == 'S') {
         Move(-move, 0);
-    } else if (scan == 0x4B || c == 'A') {
+    } else if (scan == plat::KEY_LEFT || c == 'A') {
         Turn(turn);
-    } else if (scan == 0x4D || c == 'D') {
+    } else if (scan == plat::KEY_RIGHT || c == 'D') {
         Turn(-turn);
     } else if (c == ',' || c == '<') {
         Move(0, -move);
     } else if (c == '.' || c == '>') {
         Move(0, move);
-    } else if (scan == 0x49) {
+    } else if (scan == plat::KEY_PGUP) {
         RaiseEye(eye);
-    } else if (scan == 0x51) {
+    } else if (scan == plat::KEY_PGDN) {
         RaiseEye(-eye);
-    } else if (scan == 0x52) {
+    } else if (scan == plat::KEY_INSERT) {
         Look(look);
-    } else if (scan == 0x53) {
+    } else if (scan == plat::KEY_DELETE) {
         Look(-look);
-    } else if (scan == 0x47) {
+    } else if (scan == plat::KEY_HOME) {
         eye_ = view3d::kEyeHeight;
         cam_.horizon = 0;
         Stand(cam_.x, cam_.y);
