@@ -11,7 +11,7 @@
 #include "editor/constructors.h"
 #include "editor/misc.h"
 #include "editor/move.h"
-#include "editor/properties.h"
+#include "editor/numbers.h"
 #include "editor/session.h"
 #include "editor/surgery.h"
 #include "level/level_refs.h"

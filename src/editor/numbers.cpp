@@ -1,11 +1,12 @@
 // The editor's number dialogs: object numbers, references between objects,
 // pairs of numbers, and the value of a field of the selected objects.
+#include "editor/numbers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "catalog/names.h"
-#include "editor/properties.h"
 #include "editor/selection.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"

@@ -11,7 +11,7 @@
 #include "core/options.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
-#include "editor/properties.h"
+#include "editor/numbers.h"
 #include "editor/props_common.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"

@@ -1,6 +1,8 @@
 // Preferences: the default textures and heights of new objects and of the
 // constructors, and the warning about defaults the WAD files do not have.
 
+#include "editor/prefs.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +10,6 @@
 
 #include "core/options.h"
 #include "editor/checker.h"
-#include "editor/misc.h"
 #include "editor/objects.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"

@@ -2,6 +2,7 @@
 // a kind at once, showing the values of the first one.  A cancelled menu or
 // dialog changes nothing; a value is written only into objects that exist,
 // and only a value that differs counts as a change.
+#include "editor/numbers.h"
 #include "editor/properties.h"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // Standard shapes: rectangles and regular polygons of LineDefs, as pillars
 // inside a Sector or as new Sectors.
 
+#include "editor/shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -8,9 +10,8 @@
 #include <vector>
 
 #include "editor/ask.h"
-#include "editor/misc.h"
+#include "editor/numbers.h"
 #include "editor/objects.h"
-#include "editor/properties.h"
 #include "editor/session.h"
 #include "level/swapmem.h"
 #include "ui/menus.h"

@@ -15,7 +15,9 @@
 #include "editor/mapview.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/prefs.h"
 #include "editor/session.h"
+#include "editor/shapes.h"
 #include "editor_fixture.h"
 #include "ui/ui_fixture.h"
 

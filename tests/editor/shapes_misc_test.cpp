@@ -11,7 +11,9 @@
 #include "editor/checker.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/prefs.h"
 #include "editor/session.h"
+#include "editor/shapes.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
