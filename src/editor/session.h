@@ -68,7 +68,7 @@ struct EditState {
     Bool Leave = 0;                    // a command ends the loop
     uint32_t LastScroll = 0;           // when the map last scrolled at an edge (ms)
     int wheel = 0;                     // wheel steps not yet turned into zooms
-    int32_t DragRefX = 0, DragRefY = 0;  // where the last step of the drag ended (snapped)
+    int32_t DragRefX = 0, DragRefY = 0;  // the reference point of a move: where its last step ended (snapped)
 };
 
 struct EditSession {
