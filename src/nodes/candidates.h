@@ -33,12 +33,12 @@ struct SegData {
             v->resize(cap);
         pair.resize(cap);
     }
-    void Set(size_t k, const Vertex &a, const Vertex &b)
+    void Set(size_t k, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     {
-        sx[k] = a.x;
-        sy[k] = a.y;
-        ex[k] = b.x;
-        ey[k] = b.y;
+        sx[k] = x1;
+        sy[k] = y1;
+        ex[k] = x2;
+        ey[k] = y2;
         pair[k] = 0;
     }
 };
@@ -65,7 +65,6 @@ struct SegArrays {
     // The tree order: each entry's key (where its seg lies) above its
     // number in list order, sorted.
     std::vector<uint64_t> order;
-    std::vector<SEPtr> seg;
     int32_t n = 0;
 
     // What the search evaluates: one candidate, or all candidates that lie
@@ -82,7 +81,7 @@ struct SegArrays {
     std::vector<int32_t> workOrder;
     std::vector<Work> sortedWork, diagonalWork;
 
-    void Fill(SEPtr head, const std::vector<Vertex> &vertexes);
+    void Fill(const WorkSeg *segs, int32_t count);
     // Makes `work`.
     void GroupCandidates();
 

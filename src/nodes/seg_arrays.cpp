@@ -27,18 +27,13 @@ inline bool Reversed(const SegData &L, size_t p, size_t k)
 
 } // namespace
 
-void SegArrays::Fill(SEPtr head, const std::vector<Vertex> &vertexes)
+void SegArrays::Fill(const WorkSeg *segs, int32_t count)
 {
-    n = 0;
-    for (SEPtr s = head; s; s = s->next)
-        n++;
-    const size_t cap = static_cast<size_t>(n) + 8;
-    list.Resize(cap);
-    seg.resize(cap);
-    int32_t i = 0;
-    for (SEPtr s = head; s; s = s->next, i++) {
-        list.Set(static_cast<size_t>(i), vertexes[s->start], vertexes[s->end]);
-        seg[static_cast<size_t>(i)] = s;
+    n = count;
+    list.Resize(static_cast<size_t>(n) + 8);
+    for (int32_t i = 0; i < n; i++) {
+        const WorkSeg &s = segs[i];
+        list.Set(static_cast<size_t>(i), s.sx, s.sy, s.ex, s.ey);
     }
     boxes.clear();
     if (n < TREE_MIN_SEGS)
