@@ -51,6 +51,7 @@ void SegArrays::Fill(const WorkSeg *segs, int32_t count)
         return v;
     };
     order.clear();
+    uint64_t differ = 0;  // the key bits in which some entry differs from the first
     for (int32_t k = 0; k < n; k++) {
         const size_t u = static_cast<size_t>(k);
         if (k > 0 && !order.empty() && static_cast<int32_t>(order.back() & 0xFFFFFFFF) == k - 1 &&
@@ -62,10 +63,15 @@ void SegArrays::Fill(const WorkSeg *segs, int32_t count)
         const uint32_t mx = static_cast<uint32_t>(list.sx[u] + list.ex[u] + 65536) >> 5;
         const uint32_t my = static_cast<uint32_t>(list.sy[u] + list.ey[u] + 65536) >> 5;
         order.push_back(static_cast<uint64_t>(spread(mx) | spread(my) << 1) << 32 | static_cast<uint32_t>(k));
+        differ |= order.back() ^ order.front();
     }
     const int32_t m = static_cast<int32_t>(order.size());
     sortTemp.resize(static_cast<size_t>(m));
     for (int shift = 32; shift < 56; shift += 8) {
+        // (A byte that is the same in every key leaves the order as it is:
+        // the segs of a small part of the map share the high bytes.)
+        if (((differ >> shift) & 255) == 0)
+            continue;
         uint32_t count[257] = {};
         for (const uint64_t e : order)
             count[((e >> shift) & 255) + 1]++;
