@@ -74,6 +74,8 @@ ZV_INLINE void EvaluateLineBody(const SegArrays &A, const int32_t *members, int3
         ends.push_back(Axis == 0 ? A.list.sy[i] : A.list.sx[i]);
         ends.push_back(Axis == 0 ? A.list.ey[i] : A.list.ex[i]);
     }
+    const int32_t nearfrom = *std::min_element(ends.begin(), ends.end()) - 7;
+    const int32_t nearto = *std::max_element(ends.begin(), ends.end()) + 7;
     std::vector<LineCrossing> &crossings = scratch.crossings;
     crossings.clear();
     int32_t right = 0, left = 0, splits = 0;
@@ -100,8 +102,12 @@ ZV_INLINE void EvaluateLineBody(const SegArrays &A, const int32_t *members, int3
                     // the ends of one of them.
                     const int16_t along = Axis == 0 ? x.py : x.px;
                     bool nearone = false;
-                    for (const int16_t e : ends)
-                        nearone = nearone || (e - 7 <= along && along <= e + 7);
+                    if (nearfrom <= along && along <= nearto)
+                        for (const int16_t e : ends)
+                            if (e - 7 <= along && along <= e + 7) {
+                                nearone = true;
+                                break;
+                            }
                     if (nearone) {
                         crossings.push_back(x);
                         continue;
