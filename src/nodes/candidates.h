@@ -78,8 +78,9 @@ struct SegArrays {
     std::vector<int32_t> members;
     // Working space of Fill and GroupCandidates.
     std::vector<uint64_t> sortTemp, lineKeys;
-    std::vector<int32_t> workOrder;
-    std::vector<Work> sortedWork, diagonalWork;
+    std::vector<int32_t> slots, lineCount;
+    std::vector<uint32_t> lineKey;
+    std::vector<Work> diagonalWork;
 
     void Fill(const WorkSeg *segs, int32_t count);
     // Makes `work`.

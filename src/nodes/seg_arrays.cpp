@@ -139,60 +139,58 @@ void SegArrays::GroupCandidates()
 {
     work.clear();
     diagonalWork.clear();
-    // Each axis line's candidates: its key (axis and coordinate, 17 bits)
-    // above the candidate's number, sorted.
+    // Each axis line (its key: axis and coordinate, 17 bits) gets a number
+    // in the order of its first candidate, found through a small hash
+    // table; each axis candidate's line number is kept above its own.
+    size_t tablesize = 64;
+    while (tablesize < 2 * static_cast<size_t>(n))
+        tablesize *= 2;
+    slots.assign(tablesize, -1);
+    lineKey.clear();
+    lineCount.clear();
     lineKeys.clear();
     for (int32_t i = 0; i < n; i++) {
         const size_t u = static_cast<size_t>(i);
         const int32_t x = list.sx[u], y = list.sy[u], ex = list.ex[u], ey = list.ey[u];
         if ((x == ex && y == ey) || (i > 0 && SameLineAsBefore(list, i)))
             continue;  // never chosen
-        if (x == ex || y == ey) {
-            const uint64_t key = x == ex ? static_cast<uint32_t>(x + 32768) : 65536u + static_cast<uint32_t>(y + 32768);
-            lineKeys.push_back(key << 32 | static_cast<uint32_t>(i));
-        } else {
+        if (x != ex && y != ey) {
             diagonalWork.push_back(Work{i, -1, -1});
+            continue;
         }
+        const uint32_t key = x == ex ? static_cast<uint32_t>(x + 32768) : 65536u + static_cast<uint32_t>(y + 32768);
+        size_t h = (key * 0x9E3779B1u) >> 16 & (tablesize - 1);
+        while (slots[h] >= 0 && lineKey[static_cast<size_t>(slots[h])] != key)
+            h = (h + 1) & (tablesize - 1);
+        if (slots[h] < 0) {
+            slots[h] = static_cast<int32_t>(lineKey.size());
+            lineKey.push_back(key);
+            lineCount.push_back(0);
+        }
+        lineCount[static_cast<size_t>(slots[h])]++;
+        lineKeys.push_back(static_cast<uint64_t>(slots[h]) << 32 | static_cast<uint32_t>(i));
     }
-    // A stable counting sort on the key, in two passes (the numbers are in
-    // order already).
-    const size_t m = lineKeys.size();
-    std::vector<uint64_t> &lineTemp = sortTemp;
-    lineTemp.resize(m);
-    uint32_t low[513] = {}, high[257] = {};
-    for (const uint64_t k : lineKeys) {
-        low[((k >> 32) & 511) + 1]++;
-        high[(k >> 41) + 1]++;
+    // The lines in the order of their first candidates, each with its
+    // candidates in order, then the other candidates: the lines hold the
+    // best candidate more often, and a diagonal candidate starts with the
+    // cost of a split, so that a low bound found early drops most of them
+    // before they are counted.
+    int32_t begin = 0;
+    for (int32_t &c : lineCount) {
+        const int32_t size = c;
+        c = begin;  // from here on: where the line's next member goes
+        work.push_back(Work{-1, begin, begin + size});
+        begin += size;
     }
-    for (int b = 0; b < 512; b++)
-        low[b + 1] += low[b];
-    for (int b = 0; b < 256; b++)
-        high[b + 1] += high[b];
-    for (const uint64_t k : lineKeys)
-        lineTemp[low[(k >> 32) & 511]++] = k;
-    for (const uint64_t k : lineTemp)
-        lineKeys[high[k >> 41]++] = k;
-    members.resize(m);
-    for (size_t k = 0; k < m;) {
-        size_t e = k;
-        for (; e < m && (lineKeys[e] >> 32) == (lineKeys[k] >> 32); e++)
-            members[e] = static_cast<int32_t>(lineKeys[e] & 0xFFFFFFFF);
-        work.push_back(Work{members[k], static_cast<int32_t>(k), static_cast<int32_t>(e)});
-        k = e;
+    members.resize(lineKeys.size());
+    for (const uint64_t e : lineKeys) {
+        const size_t line = static_cast<size_t>(e >> 32);
+        const int32_t i = static_cast<int32_t>(e & 0xFFFFFFFF);
+        if (work[line].first < 0)
+            work[line].first = i;
+        members[static_cast<size_t>(lineCount[line]++)] = i;
     }
-    // The lines in the order of their first candidates, then the other
-    // candidates: the lines hold the best candidate more often, and a
-    // diagonal candidate starts with the cost of a split, so that a low
-    // bound found early drops most of them before they are counted.
-    workOrder.assign(static_cast<size_t>(n), -1);
-    for (size_t w = 0; w < work.size(); w++)
-        workOrder[static_cast<size_t>(work[w].first)] = static_cast<int32_t>(w);
-    sortedWork.clear();
-    for (const int32_t w : workOrder)
-        if (w >= 0)
-            sortedWork.push_back(work[static_cast<size_t>(w)]);
-    sortedWork.insert(sortedWork.end(), diagonalWork.begin(), diagonalWork.end());
-    work.swap(sortedWork);
+    work.insert(work.end(), diagonalWork.begin(), diagonalWork.end());
 }
 
 
