@@ -22,17 +22,16 @@ struct LineInfo {
     bool side[2];       // the first and the second side exist
 };
 
-// A seg while the tree is built: the SEGS record, where its ends lie, and
-// which seg it is (a seg cut in two keeps its number for the first piece).
+// A seg while the tree is built: where its ends lie and the SEGS record.
 // The lists of segs are arrays of these, so that a list is read in one
-// sweep.
+// sweep.  (A seg is known by its LineDef side and its start Vertex: a seg
+// cut in two keeps its start, and the other piece starts at a new Vertex.)
 struct WorkSeg {
     int16_t sx, sy, ex, ey;  // its start and end
     int16_t start, end;
     uint16_t angle;
     int16_t linedef, flip;
     uint16_t dist;
-    int32_t id;
 };
 
 // A node while the tree is built.  A child is either a node (child = 0 and
@@ -183,9 +182,8 @@ private:
     std::vector<WorkSeg> lists_;          // the lists still to divide
     std::vector<WorkSeg> rights_, lefts_;  // the parts of the list divided
     int32_t numRights_ = 0, numLefts_ = 0;
-    int32_t segIds_ = 0;
     std::deque<WorkNode> nodes_;
-    int32_t previousPick_ = -1;  // the seg the previous FindNodeLine returned
+    int64_t previousPick_ = -1;  // the seg the previous FindNodeLine returned
     PartitionSearch search_;
 };
 

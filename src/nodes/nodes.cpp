@@ -96,14 +96,21 @@ NPtr Builder::NewNode()
 
 void Builder::BuildInitialSegList()
 {
+    // (With room for the pieces of splits, which are mostly far fewer than
+    // the segs: the array need not grow while the parts of large lists are
+    // also held.)
     lists_.clear();
+    size_t count = 0;
+    for (const LineInfo &l : lines)
+        count += (l.side[0] ? 1 : 0) + (l.side[1] ? 1 : 0);
+    lists_.reserve(count + count / 4 + 16);
     for (size_t n = 0; n < lines.size(); n++) {
         const LineInfo &l = lines[n];
         const int16_t ld = static_cast<int16_t>(n);
         if (l.side[0])
-            lists_.push_back(WorkSeg{l.x1, l.y1, l.x2, l.y2, l.v1, l.v2, l.angle[0], ld, 0, 0, segIds_++});
+            lists_.push_back(WorkSeg{l.x1, l.y1, l.x2, l.y2, l.v1, l.v2, l.angle[0], ld, 0, 0});
         if (l.side[1])
-            lists_.push_back(WorkSeg{l.x2, l.y2, l.x1, l.y1, l.v2, l.v1, l.angle[1], ld, 1, 0, segIds_++});
+            lists_.push_back(WorkSeg{l.x2, l.y2, l.x1, l.y1, l.v2, l.v1, l.angle[1], ld, 1, 0});
     }
     previousPick_ = -1;
 }
@@ -114,7 +121,12 @@ int32_t Builder::FindNodeLine(int32_t lo, int32_t hi)
     const int32_t pick = search_.Pick(&lists_[static_cast<size_t>(lo)], hi - lo);
     // After splits the same seg can rightly be the best line of its own
     // sublist again; it still divides that sublist, so the build goes on.
-    const int32_t id = pick >= 0 ? lists_[static_cast<size_t>(lo + pick)].id : -1;
+    int64_t id = -1;
+    if (pick >= 0) {
+        const WorkSeg &s = lists_[static_cast<size_t>(lo + pick)];
+        id = static_cast<int64_t>(static_cast<uint16_t>(s.linedef)) << 17 | (s.flip ? 1 << 16 : 0) |
+             static_cast<uint16_t>(s.start);
+    }
     if (id >= 0 && id == previousPick_)
         result.repeatedPicks++;
     previousPick_ = id;
@@ -221,7 +233,6 @@ bool Builder::PartitionSegs(NPtr node, const WorkSeg &pick, int32_t lo, int32_t 
             t.sy = v.y;
             t.start = nv;
             t.dist = static_cast<uint16_t>(s.dist + ComputeDist(px - s.sx, py - s.sy));
-            t.id = segIds_++;
             s.ex = v.x;
             s.ey = v.y;
             s.end = nv;
