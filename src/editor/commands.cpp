@@ -11,13 +11,16 @@
 #include "editor/changes.h"
 #include "editor/checker.h"
 #include "editor/editor.h"
+#include "editor/find_change.h"
 #include "editor/insert_cmd.h"
 #include "editor/mapview.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
 #include "editor/play.h"
+#include "editor/print_map.h"
 #include "editor/properties.h"
 #include "editor/surgery.h"
+#include "editor/view3d_mode.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/platform.h"
@@ -124,7 +127,7 @@ uint16_t RunMenu(int x0, int y0, const MenuItem *items, int count)
 const MenuItem FileMenu[] = {
     {"Save         F2", 0x3C00, 'S', 1},
     {"Save As ExMx F3", 0x3D00, 'A', 6},
-    {"Print          ", -1, 'P', -1},
+    {"Print          ", 0x1910, 'P', 1},
     {"Quit          Q", 'Q', 'Q', 1},
 };
 
@@ -137,8 +140,8 @@ const MenuItem EditMenu[] = {
 };
 
 const MenuItem SearchMenu[] = {
-    {"Find/Change       F4", -1, 'F', -1},
-    {"Repeat last find    ", -1, 'R', -1},
+    {"Find/Change       F4", 0x3E00, 'F', 1},
+    {"Repeat last find    ", 0x5700, 'R', 1},
     {"Next object        N", 'N', 'N', 1},
     {"Prev object        P", 'P', 'P', 1},
     {"Jump to object...  J", 'J', 'J', 1},
@@ -539,6 +542,11 @@ const KeyCommand KeyCommands[] = {
          Redraw();
      }},
     {Match::Scan, 0x41, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
+    {Match::Scan, 0x40, 0, nullptr, [](const Cmd &) { View3DCommand(0); }},
+    {Match::Scan, 0x59, 0, nullptr, [](const Cmd &) { View3DCommand(1); }},
+    {Match::Scan, 0x3E, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
+    {Match::Scan, 0x57, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
+    {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
     {Match::Char, 'I', 0, nullptr, [](const Cmd &) { InfoShown = InfoShown ? 0 : 1; Redraw(); }},
     {Match::Char, '+', '=', [](const Cmd &) { return Scale < 4.0f; },
      [](const Cmd &) { ZoomIn(PointerX, PointerY); Redraw(); }},

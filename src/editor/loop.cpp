@@ -15,6 +15,7 @@
 #include "editor/changes.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/find_change.h"
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"
 #include "editor/undo.h"
@@ -37,6 +38,7 @@ void ResetEditState()
     ResetInfoBoxCaches();
     ClearStatusMessage();
     ResetUndoHistory();
+    ForgetLastFind();
 }
 
 namespace {

@@ -72,6 +72,9 @@ void DrawMapVector(int mapXstart, int mapYstart, int mapXend, int mapYend);
 
 // Clears and redraws the map area, the menu bar and the mode buttons, then InfoBox.
 void DrawMap(int16_t editmode, int16_t grid, Bool quick);
+// The LineDefs, Vertices and Things as the edit mode shows them, in the
+// current viewport (DrawMap's map without its grid).
+void DrawMapObjects(int16_t editmode, Bool quick);
 // Refreshes the status bar, the coordinates box and the scale box where they changed.
 void InfoBox(int16_t grid);
 // The editor's redraw step: the map (when redrawmap), highlights and the panel.

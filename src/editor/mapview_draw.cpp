@@ -233,12 +233,8 @@ void ResetInfoBoxCaches()
     forceStatus = true;
 }
 
-void DrawMap(int16_t editmode, int16_t grid, Bool quick)
+void DrawMapObjects(int16_t editmode, Bool quick)
 {
-    setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
-    clearviewport();
-    if (grid > 0 && !HideGrid && !quick)
-        DrawGrid(grid);
     DrawLineDefs(editmode);
     if (editmode == KIND_VERTEX && !quick) {
         // The discs' interior is light grey, as the panel drawn before left
@@ -250,6 +246,15 @@ void DrawMap(int16_t editmode, int16_t grid, Bool quick)
             DrawMapCircle(Vertexes[n].x, Vertexes[n].y, 5);
     }
     DrawThings(editmode, quick);
+}
+
+void DrawMap(int16_t editmode, int16_t grid, Bool quick)
+{
+    setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    clearviewport();
+    if (grid > 0 && !HideGrid && !quick)
+        DrawGrid(grid);
+    DrawMapObjects(editmode, quick);
     setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
     DrawMenuBar(editmode);
     // The map's redraw follows anything that covered the screen (a dialog,

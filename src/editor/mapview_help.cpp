@@ -19,9 +19,8 @@ struct HelpLine {
 const HelpLine Lines[] = {
     {147, BLACK, "Use the mouse to move around.  The map will scroll"},
     {0, BLACK, "when the pointer reaches the edge of the screen.  "},
-    {0, WHITE, "                        "},
     {0, WHITE, "Other useful keys are..."},
-    {187, BLUE, " Q  : Save and Exit        ESC : Exit w/o Saving      "},
+    {177, BLUE, " Q  : Save and Exit        ESC : Exit w/o Saving      "},
     {0, BLUE, " F2 : Save this map         F3 : Save as new Mission  "},
     {0, BLUE, "TAB : Next Edit Mode      sTAB : Previous Edit Mode   "},
     {0, BLUE, "INS : Insert an object     DEL : Delete an object     "},
@@ -31,6 +30,7 @@ const HelpLine Lines[] = {
     {0, BLUE, " J  : Jump to an object     C  : Unmark all objects   "},
     {0, BLUE, "        SPACE : Change Movement / Scroll Speed        "},
     {0, BLUE, "^Z/^Y: Undo / Redo          F7 : Play in the game     "},
+    {0, BLUE, " F4 : Find/Change  sF4: Next  F6 : 3D view  ^P : Print"},
     {287, WHITE, "Using the Mouse..."},
     {312, WHITE, "             LEFT BUTTON              RIGHT BUTTON    "},
     {0, DARKGRAY, "             Mark/UnMark object       Drag an object  "},

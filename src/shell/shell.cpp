@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/edit.h"
+#include "editor/print_map.h"
 #include "gfx/gfx.h"
 #include "level/game.h"
 #include "platform/platform.h"
@@ -32,6 +33,8 @@ void PrintHelp()
     Say("I[nsert] <RawFile> <DirEntry>     -- to insert a raw file in a patch wad file\n\r");
     Say("L[ist] <WadFile> [outfile]        -- to list the directory of a wadfile\n\r");
     Say("M[aster] [outfile]                -- to list the master directory\n\r");
+    Say("P[rint] <map> <PngFile> [width] [T|L|V|S] [White|Black]\n\r");
+    Say("                                  -- to draw a level's map into a PNG file\n\r");
     Say("Q[uit]                            -- to quit\n\r");
     Say("R[ead] <WadFile>                  -- to read a new wad patch file\n\r");
     Say("S[ave] <DirEntry> <WadFile>       -- to save one object to a separate file\n\r");
@@ -222,6 +225,65 @@ void EditOrCreate(const std::vector<char *> &args, Bool newlevel)
         }
     }
     EditLevel(episode, mission, newlevel);
+}
+
+// PRINT <map> <PngFile> [width] [T|L|V|S] [WHITE|BLACK]: the options in any
+// order after the file name; by default 2048 pixels wide, the colours of
+// LineDefs mode, a black background.
+void Print(const std::vector<char *> &args)
+{
+    int16_t episode = 0, mission = 0;
+    if (args.size() < 2) {
+        Say("[Level name argument missing.]\n\r");
+        return;
+    }
+    if (!ParseLevelName(args[1], &episode, &mission)) {
+        plat::ConsolePrintf("[Invalid level name (%s).]\n\r", args[1]);
+        return;
+    }
+    if (args.size() < 3) {
+        Say("[PNG file name argument missing.]\n\r");
+        return;
+    }
+    PrintOptions options;
+    for (std::size_t k = 3; k < args.size(); k++) {
+        const char *a = args[k];
+        if (*a >= '0' && *a <= '9') {
+            const int width = LeadingNumber(a);
+            if (width < PRINT_MIN_WIDTH || width > PRINT_MAX_SIZE || a[std::strspn(a, "0123456789")]) {
+                plat::ConsolePrintf("[Invalid picture width (%s): %d to %d pixels.]\n\r", a, PRINT_MIN_WIDTH,
+                                    PRINT_MAX_SIZE);
+                return;
+            }
+            options.width = width;
+        } else if (Is(a, "T", "THINGS")) {
+            options.mode = KIND_THING;
+        } else if (Is(a, "L", "LINEDEFS")) {
+            options.mode = KIND_LINEDEF;
+        } else if (Is(a, "V", "VERTEXES", "VERTICES")) {
+            options.mode = KIND_VERTEX;
+        } else if (Is(a, "S", "SECTORS")) {
+            options.mode = KIND_SECTOR;
+        } else if (Is(a, "W", "WHITE")) {
+            options.white = true;
+        } else if (Is(a, "B", "BLACK")) {
+            options.white = false;
+        } else {
+            plat::ConsolePrintf("[Unknown print option (%s).]\n\r", a);
+            return;
+        }
+    }
+    if (RefuseOpenWad(args[2]))
+        return;
+    const std::string level = LevelMarkerName(episode, mission);
+    if (!FindMasterDir(MasterDir, level.c_str())) {
+        plat::ConsolePrintf("[Level %s is not in the open WAD files.]\n\r", level.c_str());
+        return;
+    }
+    plat::ConsolePrintf("Printing the map of %s to \"%s\".\n\r", level.c_str(), args[2]);
+    std::string error;
+    if (!PrintLevel(episode, mission, args[2], options, &error))
+        plat::ConsolePrintf("[%s]\n\r", error.c_str());
 }
 
 void ListOne(const std::vector<char *> &args)
@@ -423,6 +485,8 @@ void MainLoop()
             ListOne(args);
         } else if (Is(com, "MASTER", "M")) {
             ListMaster(args);
+        } else if (Is(com, "PRINT", "P")) {
+            Print(args);
         } else if (Is(com, "READ", "R")) {
             ReadPatch(args);
         } else if (Is(com, "DUMP", "D")) {

@@ -139,7 +139,7 @@ private:
     // unit above or below the eye.
     std::vector<double> colTan_, colAngle_, rowSlope_;
     int tableW_ = 0, tableH_ = 0;
-    double tableProjY_ = 0;
+    double tableProjY_ = 0, tableCenterY_ = 0;
 
     // The camera.
     double camX_ = 0, camY_ = 0, viewZ_ = 0, camAngle_ = 0, cosA_ = 1, sinA_ = 0;

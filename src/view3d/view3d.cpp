@@ -63,13 +63,17 @@ void Renderer::Setup(const Camera &camera, int width, int height, double pixelAs
     // on the view axis: pixel centres are half a pixel right of and below
     // it.  Floors and ceilings are looked up half a row further down.
     centerX_ = width / 2 + 0.5;
-    centerY_ = height / 2 + 0.5;
+    // The horizon moves by whole rows, so that it never lies on a row's
+    // centre (where a floor would be infinitely far).
+    const double horizon = std::isfinite(camera.horizon) ? std::clamp(camera.horizon, -4.0, 4.0) : 0;
+    centerY_ = height / 2 + 0.5 + std::round(horizon * height);
     projX_ = width / 2.0;  // 90 degrees across
     projY_ = projX_ * kGameStretch / (pixelAspect > 0 ? pixelAspect : 1.0);
-    if (tableW_ != width || tableH_ != height || tableProjY_ != projY_) {
+    if (tableW_ != width || tableH_ != height || tableProjY_ != projY_ || tableCenterY_ != centerY_) {
         tableW_ = width;
         tableH_ = height;
         tableProjY_ = projY_;
+        tableCenterY_ = centerY_;
         colTan_.resize(static_cast<std::size_t>(width));
         colAngle_.resize(static_cast<std::size_t>(width));
         for (int x = 0; x < width; x++) {

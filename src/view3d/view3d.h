@@ -30,6 +30,10 @@ struct Camera {
     double x = 0, y = 0;
     double z = 41;      // height of the eye on the map
     double angle = 90;  // direction of view in degrees: 0 east, 90 north
+    // Looking up or down as the game's look keys do, by moving the horizon:
+    // the fraction of the frame's height by which it lies below the middle
+    // (positive: looking up).  The view stays upright.
+    double horizon = 0;
 };
 
 // The game's eye height above the floor.

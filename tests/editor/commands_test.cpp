@@ -266,7 +266,7 @@ TEST_F(Commands, KeysWithoutACommandBeep)
         uint16_t key, shift;
         int beeps;
     } cases[] = {
-        {0x3E00, 0, 1},    // F4
+        {0x3E00, 0, 1},    // F4: Vertices have no field to find
         {'o', 0, 1},       // copy without a current object
         {0x1C0D, 0, 1},    // Enter likewise
         {0x5300, 0, 1},    // Delete likewise
@@ -359,13 +359,23 @@ TEST_F(Commands, PullDownMenusGiveTheKeysOfTheirItems)
     Script("key enter\n");
     Key(0x3200, ALT);
     EXPECT_EQ(EditMode, KIND_THING);
-    // File: "Print" is greyed: the not-implemented notice (which beeps),
-    // then the beep of a key no command takes.
+    // File: "Print" asks for the picture's width first; Esc there prints
+    // nothing, silently.
     int beeps = Beeps();
     Script("key down\nkey down\nkey enter\nkey esc\n");
     Key(0x2100, ALT);
-    EXPECT_EQ(Beeps() - beeps, 2);
+    EXPECT_EQ(Beeps() - beeps, 0);
     EXPECT_TRUE(plat::headless::ScriptDone());
+    // Search: "Find/Change" shows the fields of the mode (Esc leaves them),
+    // "Repeat last find" beeps when nothing was found before.
+    EditMode = KIND_LINEDEF;
+    Script("key f\nkey esc\n");
+    Key(0x1F00, ALT);
+    EXPECT_TRUE(plat::headless::ScriptDone());
+    beeps = Beeps();
+    Script("key r\n");
+    Key(0x1F00, ALT);
+    EXPECT_EQ(Beeps() - beeps, 1);
     // Edit: three items in Vertexes mode (the last is Delete, which beeps
     // without a current object), four in the others (the last: Preferences,
     // whose menu Esc leaves without a beep).

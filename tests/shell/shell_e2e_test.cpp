@@ -150,6 +150,14 @@ TEST_F(ShellTest, CommandsCheckTheirArguments)
         {"x", "[Object name argument missing.]\n"},
         {"x playpal", "[Raw file name argument missing.]\n"},
         {"extract playpal main.wad", "[You may not overwrite an opened Wad file with raw data.]\n"},
+        {"p", "[Level name argument missing.]\n"},
+        {"print 1 5", "[Invalid level name (1).]\n"},
+        {"print e1m1", "[PNG file name argument missing.]\n"},
+        {"print e1m1 a.png 63", "[Invalid picture width (63): 64 to 8192 pixels.]\n"},
+        {"print e1m1 a.png 100x", "[Invalid picture width (100X): 64 to 8192 pixels.]\n"},
+        {"print e1m1 a.png grey", "[Unknown print option (GREY).]\n"},
+        {"print e1m1 p.wad", "[File \"P.WAD\" is opened and cannot be overwritten.]\n"},
+        {"print e3m9 a.png", "[Level E3M9 is not in the open WAD files.]\n"},
         {std::string(150, 'A'), "[Input line too long; cut to 119 characters.]\n[Unknown command \"" +
                                     std::string(119, 'A') + "\"!]\n"},
     };
@@ -181,6 +189,8 @@ TEST_F(ShellTest, HelpTextAndWadsListing)
                     "I[nsert] <RawFile> <DirEntry>     -- to insert a raw file in a patch wad file\n"
                     "L[ist] <WadFile> [outfile]        -- to list the directory of a wadfile\n"
                     "M[aster] [outfile]                -- to list the master directory\n"
+                    "P[rint] <map> <PngFile> [width] [T|L|V|S] [White|Black]\n"
+                    "                                  -- to draw a level's map into a PNG file\n"
                     "Q[uit]                            -- to quit\n"
                     "R[ead] <WadFile>                  -- to read a new wad patch file\n"
                     "S[ave] <DirEntry> <WadFile>       -- to save one object to a separate file\n"
