@@ -18,9 +18,10 @@ constexpr int32_t TREE_MIN_SEGS = 64;
 // a length (and a vector whose negation fits 16 bits).
 inline bool Reversed(const SegData &L, size_t p, size_t k)
 {
+    // (Without branches: the outcome is hard to foresee.)
     const int32_t dx = L.ex[k] - L.sx[k], dy = L.ey[k] - L.sy[k];
-    return (dx != 0 || dy != 0) && dx > -32768 && dx < 32768 && dy > -32768 && dy < 32768 &&
-           L.sx[k] == L.ex[p] && L.sy[k] == L.ey[p] && L.ex[k] == L.sx[p] && L.ey[k] == L.sy[p];
+    return ((dx != 0) | (dy != 0)) & (dx > -32768) & (dx < 32768) & (dy > -32768) & (dy < 32768) &
+           (L.sx[k] == L.ex[p]) & (L.sy[k] == L.ey[p]) & (L.ex[k] == L.sx[p]) & (L.ey[k] == L.sy[p]);
 }
 
 
@@ -50,22 +51,27 @@ void SegArrays::Fill(const WorkSeg *segs, int32_t count)
         v = (v | (v << 1)) & 0x55555555;
         return v;
     };
-    order.clear();
-    uint64_t differ = 0;  // the key bits in which some entry differs from the first
+    order.resize(static_cast<size_t>(n));
+    size_t entries = 0;
+    uint64_t differ = 0;    // the key bits in which some entry differs from the first
+    bool joinable = false;  // the seg before has an entry of its own
     for (int32_t k = 0; k < n; k++) {
         const size_t u = static_cast<size_t>(k);
-        if (k > 0 && !order.empty() && static_cast<int32_t>(order.back() & 0xFFFFFFFF) == k - 1 &&
-            list.pair[u - 1] == 0 && Reversed(list, u - 1, u)) {
+        if (joinable && Reversed(list, u - 1, u)) {
             list.pair[u - 1] = -1;
+            joinable = false;
             continue;
         }
         // (To 16 units: 12 bits of each coordinate, a key of 24.)
         const uint32_t mx = static_cast<uint32_t>(list.sx[u] + list.ex[u] + 65536) >> 5;
         const uint32_t my = static_cast<uint32_t>(list.sy[u] + list.ey[u] + 65536) >> 5;
-        order.push_back(static_cast<uint64_t>(spread(mx) | spread(my) << 1) << 32 | static_cast<uint32_t>(k));
-        differ |= order.back() ^ order.front();
+        const uint64_t e = static_cast<uint64_t>(spread(mx) | spread(my) << 1) << 32 | static_cast<uint32_t>(k);
+        order[entries++] = e;
+        differ |= e ^ order[0];
+        joinable = true;
     }
-    const int32_t m = static_cast<int32_t>(order.size());
+    order.resize(entries);
+    const int32_t m = static_cast<int32_t>(entries);
     sortTemp.resize(static_cast<size_t>(m));
     for (int shift = 32; shift < 56; shift += 8) {
         // (A byte that is the same in every key leaves the order as it is:
