@@ -45,11 +45,12 @@ struct SegData {
 
 
 // A box of the tree: the entries [lo, hi) of the tree order, standing for
-// `count` segs; a leaf holds at most eight entries.
+// `count` segs; a leaf holds at most eight entries.  The boxes are kept
+// in preorder: an inner box's first child follows it.
 struct BoxNode {
-    int32_t minx, miny, maxx, maxy;
+    int16_t minx, miny, maxx, maxy;
     int32_t lo, hi;
-    int32_t left, right;  // child boxes, -1 for a leaf
+    int32_t right;  // the second child, -1 for a leaf
     int32_t count;
 };
 

@@ -132,19 +132,20 @@ ZV_INLINE void EvaluateLineBody(const SegArrays &A, const int32_t *members, int3
         size_t head = 0, tail = 0;
         queue[tail++] = 0;
         while (head < tail) {
-            const BoxNode &b = A.boxes[static_cast<size_t>(queue[head++])];
+            const int32_t at = queue[head++];
+            const BoxNode &b = A.boxes[static_cast<size_t>(at)];
             const bool boxright = Axis == 0 ? b.minx > c : b.maxy < c;
             const bool boxleft = Axis == 0 ? b.maxx < c : b.miny > c;
             if (boxright) {
                 right += b.count;
             } else if (boxleft) {
                 left += b.count;
-            } else if (b.left < 0) {
+            } else if (b.right < 0) {
                 if (!group(A.tree, b.lo, b.hi - b.lo))
                     return;
                 continue;
             } else {
-                queue[tail++] = b.left;
+                queue[tail++] = at + 1;  // (the first child follows its box)
                 queue[tail++] = b.right;
                 continue;
             }

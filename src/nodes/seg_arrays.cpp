@@ -104,13 +104,13 @@ void SegArrays::Fill(const WorkSeg *segs, int32_t count)
 int32_t SegArrays::Build(int32_t lo, int32_t hi)
 {
     const int32_t index = static_cast<int32_t>(boxes.size());
-    boxes.push_back(BoxNode{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1, 0});
+    boxes.push_back(BoxNode{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN, lo, hi, -1, 0});
     if (hi - lo <= 8) {
         BoxNode &b = boxes[static_cast<size_t>(index)];
         for (int32_t k = lo; k < hi; k++) {
             const size_t s = order[static_cast<size_t>(k)] & 0xFFFFFFFF;
             b.count += list.pair[s] ? 2 : 1;
-            const int32_t sx = list.sx[s], sy = list.sy[s], ex = list.ex[s], ey = list.ey[s];
+            const int16_t sx = list.sx[s], sy = list.sy[s], ex = list.ex[s], ey = list.ey[s];
             b.minx = std::min({b.minx, sx, ex});
             b.maxx = std::max({b.maxx, sx, ex});
             b.miny = std::min({b.miny, sy, ey});
@@ -131,7 +131,6 @@ int32_t SegArrays::Build(int32_t lo, int32_t hi)
     const int32_t right = Build(mid, hi);
     BoxNode &b = boxes[static_cast<size_t>(index)];
     const BoxNode &l = boxes[static_cast<size_t>(left)], &r = boxes[static_cast<size_t>(right)];
-    b.left = left;
     b.right = right;
     b.count = l.count + r.count;
     b.minx = std::min(l.minx, r.minx);
