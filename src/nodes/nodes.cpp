@@ -172,6 +172,8 @@ int16_t Builder::AddSplitVertex(int16_t x, int16_t y, bool ongrid)
     return static_cast<int16_t>(v.size() - 1);
 }
 
+namespace {
+
 // The bounding box of segs[0..n) as the nodes keep it (a Vertex at -32768
 // leaves the greatest value at -32767).
 void BoxOfSegs(const WorkSeg *segs, int32_t n, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy)
@@ -189,6 +191,8 @@ void BoxOfSegs(const WorkSeg *segs, int32_t n, int16_t *minx, int16_t *maxx, int
     *miny = static_cast<int16_t>(y0);
     *maxy = static_cast<int16_t>(y1);
 }
+
+} // namespace
 
 // Divides lists_[lo, hi) along the node's line (that of `pick`) into
 // rights_[0, numRights_) and lefts_[0, numLefts_), splitting the segs that
