@@ -15,6 +15,7 @@
 #include "editor/move.h"
 #include "editor/objects.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "level/levels.h"
 #include "core/memory.h"
@@ -36,12 +37,10 @@ struct Arrays {
 };
 
 template <typename T>
-void Put(T *&array, int16_t &count, const std::vector<T> &v)
+void Put(LevelArray<T> &array, int16_t &count, const std::vector<T> &v)
 {
-    if (array)
-        FreeFarMemory(array);
-    array = static_cast<T *>(GetFarMemory(v.size() * sizeof(T)));
-    std::memcpy(array, v.data(), v.size() * sizeof(T));
+    array.Resize(v.size());
+    std::memcpy(array.data(), v.data(), v.size() * sizeof(T));
     count = static_cast<int16_t>(v.size());
 }
 
@@ -52,16 +51,16 @@ const Arrays &E1M5()
     if (!loaded) {
         OpenMainWad(WadPath.data());
         std::fflush(stdout);
-        ReadLevelData(1, 5);
-        a = {std::vector<Thing>(Things, Things + NumThings), std::vector<LineDef>(LineDefs, LineDefs + NumLineDefs),
-             std::vector<SideDef>(SideDefs, SideDefs + NumSideDefs),
-             std::vector<Vertex>(Vertexes, Vertexes + NumVertexes), std::vector<Sector>(Sectors, Sectors + NumSectors)};
+        ReadLevelData(Lv(), 1, 5);
+        a = {std::vector<Thing>(Lv().Things.data(), Lv().Things.data() + Lv().NumThings), std::vector<LineDef>(Lv().LineDefs.data(), Lv().LineDefs.data() + Lv().NumLineDefs),
+             std::vector<SideDef>(Lv().SideDefs.data(), Lv().SideDefs.data() + Lv().NumSideDefs),
+             std::vector<Vertex>(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes), std::vector<Sector>(Lv().Sectors.data(), Lv().Sectors.data() + Lv().NumSectors)};
         loaded = true;
         // Refusals in the benchmarks are counted, not shown.
         static const OpAnswers quiet = {[](const char *, const char *) -> Bool { return 1; },
                                         [](const char *, const char *) {}};
         SetOpAnswers(&quiet);
-        Quieter = 1;
+        Opt.Quieter = 1;
     }
     return a;
 }
@@ -69,11 +68,11 @@ const Arrays &E1M5()
 void Restore()
 {
     const Arrays &a = E1M5();
-    Put(Things, NumThings, a.things);
-    Put(LineDefs, NumLineDefs, a.linedefs);
-    Put(SideDefs, NumSideDefs, a.sidedefs);
-    Put(Vertexes, NumVertexes, a.vertexes);
-    Put(Sectors, NumSectors, a.sectors);
+    Put(Lv().Things, Lv().NumThings, a.things);
+    Put(Lv().LineDefs, Lv().NumLineDefs, a.linedefs);
+    Put(Lv().SideDefs, Lv().NumSideDefs, a.sidedefs);
+    Put(Lv().Vertexes, Lv().NumVertexes, a.vertexes);
+    Put(Lv().Sectors, Lv().NumSectors, a.sectors);
 }
 
 SelPtr EveryNth(int32_t count, int32_t step, int32_t limit)
@@ -91,11 +90,11 @@ void BM_DeleteVertices1000(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Restore();
-        SelPtr list = EveryNth(NumVertexes, NumVertexes / 1000, 1000);
-        const int16_t before = NumLineDefs;
+        SelPtr list = EveryNth(Lv().NumVertexes, Lv().NumVertexes / 1000, 1000);
+        const int16_t before = Lv().NumLineDefs;
         state.ResumeTiming();
         deleted = DeleteObjects(KIND_VERTEX, &list);
-        lines = before - NumLineDefs;
+        lines = before - Lv().NumLineDefs;
     }
     state.counters["vertices"] = deleted;
     state.counters["linedefs"] = lines;
@@ -109,8 +108,8 @@ void BM_CopyAllSectors(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Restore();
-        SelPtr list = EveryNth(NumSectors, 1, NumSectors);
-        sectors = NumSectors;
+        SelPtr list = EveryNth(Lv().NumSectors, 1, Lv().NumSectors);
+        sectors = Lv().NumSectors;
         state.ResumeTiming();
         CopyObjects(KIND_SECTOR, list);
         state.PauseTiming();
@@ -118,7 +117,7 @@ void BM_CopyAllSectors(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["sectors"] = sectors;
-    state.counters["linedefs_after"] = NumLineDefs;
+    state.counters["linedefs_after"] = Lv().NumLineDefs;
 }
 BENCHMARK(BM_CopyAllSectors)->Unit(benchmark::kMillisecond);
 
@@ -127,7 +126,7 @@ void BM_GetCurObjectSector(benchmark::State &state)
     E1M5();
     Restore();
     // A point in the middle of the map.
-    const int32_t x = (MapMinX + MapMaxX) / 2, y = (MapMinY + MapMaxY) / 2;
+    const int32_t x = (Lv().MapMinX + Lv().MapMaxX) / 2, y = (Lv().MapMinY + Lv().MapMaxY) / 2;
     int16_t found = -1;
     for (auto _ : state) {
         found = GetCurObject(KIND_SECTOR, x, y, x, y);
@@ -142,7 +141,7 @@ void BM_GetCurObjectLineDef(benchmark::State &state)
 {
     E1M5();
     Restore();
-    const int32_t x = MapMaxX + 100, y = MapMaxY + 100;
+    const int32_t x = Lv().MapMaxX + 100, y = Lv().MapMaxY + 100;
     for (auto _ : state)
         benchmark::DoNotOptimize(GetCurObject(KIND_LINEDEF, x - 4, y - 4, x + 4, y + 4));
 }
@@ -152,7 +151,7 @@ void BM_MoveVertices1000(benchmark::State &state)
 {
     E1M5();
     Restore();
-    SelPtr list = EveryNth(NumVertexes, NumVertexes / 1000, 1000);
+    SelPtr list = EveryNth(Lv().NumVertexes, Lv().NumVertexes / 1000, 1000);
     MoveObjectsToCoords(KIND_VERTEX, nullptr, 0, 0, 8);
     int32_t step = 0;
     for (auto _ : state) {
@@ -169,12 +168,12 @@ void BM_SplitSectorPairs(benchmark::State &state)
     E1M5();
     Restore();
     // Pairs of Vertices on the boundary of one Sector.
-    std::vector<std::vector<int16_t>> boundary(static_cast<size_t>(NumSectors));
-    for (int32_t n = 0; n < NumLineDefs; n++)
-        for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2})
+    std::vector<std::vector<int16_t>> boundary(static_cast<size_t>(Lv().NumSectors));
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
             if (sd >= 0)
-                for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
-                    boundary[static_cast<size_t>(SideDefs[sd].sector)].push_back(v);
+                for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
+                    boundary[static_cast<size_t>(Lv().SideDefs[sd].sector)].push_back(v);
     std::mt19937 rng(3);
     std::vector<std::pair<int16_t, int16_t>> pairs;
     while (pairs.size() < 64) {

@@ -20,6 +20,7 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"
@@ -40,47 +41,47 @@ void LoadGrid(int32_t linedefs)
         made = linedefs;
     }
     synthetic::LoadIntoArrays(level);
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     ResetEditState();
-    Quiet = 1;
-    Expert = 1;
+    Opt.Quiet = 1;
+    Opt.Expert = 1;
 }
 
 void Counters(benchmark::State &state)
 {
-    state.counters["linedefs"] = NumLineDefs;
-    state.counters["vertices"] = NumVertexes;
+    state.counters["linedefs"] = Lv().NumLineDefs;
+    state.counters["vertices"] = Lv().NumVertexes;
 }
 
 void BM_DragAndReleaseEveryVertex(benchmark::State &state)
 {
     LoadGrid(static_cast<int32_t>(state.range(0)));
-    ScrMaxX = 1023;
-    ScrMaxY = 767;
+    Scr.ScrMaxX = 1023;
+    Scr.ScrMaxY = 767;
     SetMapViewArea();
-    EditMode = KIND_VERTEX;
-    for (int32_t n = 0; n < NumVertexes; n++)
-        SelectObject(&Selected, static_cast<int16_t>(n));
+    Prefs.EditMode = KIND_VERTEX;
+    for (int32_t n = 0; n < Lv().NumVertexes; n++)
+        SelectObject(&Ses().Selected, static_cast<int16_t>(n));
     // The pointer on the Vertex that is grabbed, at 1:1 on a grid of 8.
-    const int16_t grabbed = Selected->objnum;
-    Scale = 1.0f;
-    GridScale = 8;
-    Edit.CurObject = grabbed;
+    const int16_t grabbed = Ses().Selected->objnum;
+    Ses().Scale = 1.0f;
+    Prefs.GridScale = 8;
+    Ses().Edit.CurObject = grabbed;
     int16_t dx = 8;
     for (auto _ : state) {
-        SetViewOrigin(Vertexes[grabbed].x, Vertexes[grabbed].y);
-        PointerX = ScrCenterX;
-        PointerY = static_cast<int16_t>(OriginRow());
+        SetViewOrigin(Lv().Vertexes[grabbed].x, Lv().Vertexes[grabbed].y);
+        Scr.PointerX = Prefs.ScrCenterX;
+        Scr.PointerY = static_cast<int16_t>(OriginRow());
         BeginLevelChange();
         ToggleDrag();
-        PointerX = static_cast<int16_t>(PointerX + dx);
+        Scr.PointerX = static_cast<int16_t>(Scr.PointerX + dx);
         benchmark::DoNotOptimize(DragStep());
         ToggleDrag();
         EndLevelChange();
         dx = static_cast<int16_t>(-dx);  // back and forth
     }
     Counters(state);
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     ResetEditState();
 }
 BENCHMARK(BM_DragAndReleaseEveryVertex)
@@ -92,13 +93,13 @@ void BM_RedrawWholeMap(benchmark::State &state)
 {
     LoadGrid(static_cast<int32_t>(state.range(0)));
     plat::headless::Select();
-    VideoMode = 4;
+    Opt.VideoMode = 4;
     InitGfx();
     SetMapViewArea();
     HideMousePointer();
-    EditMode = KIND_VERTEX;
-    Scale = std::min(float(ScrMaxX - 186) / float(MapMaxX - MapMinX), float(ScrMaxY - 37) / float(MapMaxY - MapMinY));
-    SetViewOrigin((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    Prefs.EditMode = KIND_VERTEX;
+    Ses().Scale = std::min(float(Scr.ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX), float(Scr.ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY));
+    SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     for (auto _ : state)
         DrawMap(KIND_VERTEX, 0, 0);
     Counters(state);

@@ -11,6 +11,7 @@
 
 #include "editor/changes.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "level/levels.h"
 #include "wad/wads.h"
@@ -27,7 +28,7 @@ bool Fresh(benchmark::State &state)
         return false;
     }
     ResetUndoHistory();
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     BeginLevelChange();
     EndLevelChange();
     return true;
@@ -36,7 +37,7 @@ bool Fresh(benchmark::State &state)
 void MoveVertices(int32_t count, int16_t dx)
 {
     for (int32_t n = 0; n < count; n++)
-        Vertexes[n].x = static_cast<int16_t>(Vertexes[n].x + dx);
+        Lv().Vertexes[n].x = static_cast<int16_t>(Lv().Vertexes[n].x + dx);
 }
 
 void BM_EndOfAChangeThatChangedNothing(benchmark::State &state)
@@ -67,7 +68,7 @@ void RecordBench(benchmark::State &state, int32_t count)
     ResetUndoHistory();
 }
 void BM_RecordOneVertexMoved(benchmark::State &state) { RecordBench(state, 1); }
-void BM_RecordEveryVertexMoved(benchmark::State &state) { RecordBench(state, NumVertexes); }
+void BM_RecordEveryVertexMoved(benchmark::State &state) { RecordBench(state, Lv().NumVertexes); }
 BENCHMARK(BM_RecordOneVertexMoved)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordEveryVertexMoved)->Unit(benchmark::kMicrosecond);
 
@@ -90,7 +91,7 @@ void UndoRedoBench(benchmark::State &state, int32_t count)
     ResetUndoHistory();
 }
 void BM_UndoRedoOneVertexMoved(benchmark::State &state) { UndoRedoBench(state, 1); }
-void BM_UndoRedoEveryVertexMoved(benchmark::State &state) { UndoRedoBench(state, NumVertexes); }
+void BM_UndoRedoEveryVertexMoved(benchmark::State &state) { UndoRedoBench(state, Lv().NumVertexes); }
 BENCHMARK(BM_UndoRedoOneVertexMoved)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedoEveryVertexMoved)->Unit(benchmark::kMicrosecond);
 
@@ -100,9 +101,9 @@ void BM_UndoRedoThingDeleted(benchmark::State &state)
     if (!Fresh(state))
         return;
     BeginLevelChange();
-    for (int32_t n = NumThings / 2; n + 1 < NumThings; n++)
-        Things[n] = Things[n + 1];
-    NumThings--;
+    for (int32_t n = Lv().NumThings / 2; n + 1 < Lv().NumThings; n++)
+        Lv().Things[n] = Lv().Things[n + 1];
+    Lv().NumThings--;
     EndLevelChange();
     const double bytes = static_cast<double>(UndoHistoryBytes());
     bool undo = true;

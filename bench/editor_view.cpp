@@ -19,6 +19,7 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/game.h"
@@ -42,21 +43,21 @@ bool OpenScreen(bool sdl)
     if (!plat::ScreenOpen(1024, 768))
         return false;
     plat::ScreenClose();
-    VideoMode = 4;
+    Opt.VideoMode = 4;
     InitGfx();
     SetMapViewArea();
     HideMousePointer();
-    Quiet = 1;
+    Opt.Quiet = 1;
     return true;
 }
 
 // The whole map in the map area.
 void FitView()
 {
-    const float sx = float(ScrMaxX - 186) / float(MapMaxX - MapMinX);
-    const float sy = float(ScrMaxY - 37) / float(MapMaxY - MapMinY);
-    Scale = std::min(sx, sy);
-    SetViewOrigin((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    const float sx = float(Scr.ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
+    const float sy = float(Scr.ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
+    Ses().Scale = std::min(sx, sy);
+    SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
 }
 
 const int16_t Modes[] = {KIND_THING, KIND_LINEDEF, KIND_VERTEX, KIND_SECTOR};
@@ -73,7 +74,7 @@ void DrawMapBench(benchmark::State &state, bool sdl)
         return;
     }
     const int16_t mode = Modes[state.range(0)];
-    EditMode = mode;
+    Prefs.EditMode = mode;
     FitView();
     for (auto _ : state) {
         DrawMap(mode, 0, 0);
@@ -103,7 +104,7 @@ void BM_DrawThingsPerGame(benchmark::State &state)
         return;
     }
     SetCurrentGame(game);
-    EditMode = KIND_THING;
+    Prefs.EditMode = KIND_THING;
     FitView();
     for (auto _ : state)
         DrawMap(KIND_THING, 0, 0);
@@ -120,7 +121,7 @@ void BM_PresentSdl(benchmark::State &state)
         state.SkipWithError("no window can be opened here");
         return;
     }
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     FitView();
     DrawMap(KIND_LINEDEF, 0, 0);
     for (auto _ : state)
@@ -138,10 +139,10 @@ void BM_PickSectorAtThePointer(benchmark::State &state)
         state.SkipWithError("freedoom1.wad is not readable");
         return;
     }
-    ScrCenterX = (1023 - 185) / 2;
-    ScrCenterY = (767 - 18) / 2 + 18;
+    Prefs.ScrCenterX = (1023 - 185) / 2;
+    Prefs.ScrCenterY = (767 - 18) / 2 + 18;
     FitView();
-    const int px = ScrCenterX, py = ScrCenterY;
+    const int px = Prefs.ScrCenterX, py = Prefs.ScrCenterY;
     int16_t found = -1;
     for (auto _ : state) {
         found = GetCurObject(KIND_SECTOR, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
@@ -160,21 +161,21 @@ void BM_DragStep1000Vertices(benchmark::State &state)
         state.SkipWithError("freedoom1.wad is not readable");
         return;
     }
-    ScrCenterX = (1023 - 185) / 2;
-    ScrCenterY = (767 - 18) / 2 + 18;
-    EditMode = KIND_VERTEX;
-    for (int32_t n = 0, k = 0; n < NumVertexes && k < 1000; n += NumVertexes / 1000, k++)
-        SelectObject(&Selected, static_cast<int16_t>(n));
-    Scale = 1.0f;
-    GridScale = 8;
-    Edit.CurObject = Selected->objnum;
-    SetViewOrigin(Vertexes[Edit.CurObject].x, Vertexes[Edit.CurObject].y);
-    PointerX = ScrCenterX;
-    PointerY = static_cast<int16_t>(OriginRow());
+    Prefs.ScrCenterX = (1023 - 185) / 2;
+    Prefs.ScrCenterY = (767 - 18) / 2 + 18;
+    Prefs.EditMode = KIND_VERTEX;
+    for (int32_t n = 0, k = 0; n < Lv().NumVertexes && k < 1000; n += Lv().NumVertexes / 1000, k++)
+        SelectObject(&Ses().Selected, static_cast<int16_t>(n));
+    Ses().Scale = 1.0f;
+    Prefs.GridScale = 8;
+    Ses().Edit.CurObject = Ses().Selected->objnum;
+    SetViewOrigin(Lv().Vertexes[Ses().Edit.CurObject].x, Lv().Vertexes[Ses().Edit.CurObject].y);
+    Scr.PointerX = Prefs.ScrCenterX;
+    Scr.PointerY = static_cast<int16_t>(OriginRow());
     ToggleDrag();
     int moved = 0;
     for (auto _ : state) {
-        PointerX = static_cast<int16_t>(PointerX == ScrCenterX ? ScrCenterX + 8 : ScrCenterX);
+        Scr.PointerX = static_cast<int16_t>(Scr.PointerX == Prefs.ScrCenterX ? Prefs.ScrCenterX + 8 : Prefs.ScrCenterX);
         moved += DragStep();
     }
     state.counters["moves"] = moved;
@@ -191,28 +192,28 @@ void DragAllLineDefsBench(benchmark::State &state, bool redraw)
         state.SkipWithError("freedoom1.wad is not readable");
         return;
     }
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     FitView();
-    for (int32_t n = 0; n < NumLineDefs; n++)
-        SelectObject(&Selected, static_cast<int16_t>(n));
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        SelectObject(&Ses().Selected, static_cast<int16_t>(n));
     // No grid: one of 8 at this scale would paint the map over with lines.
-    GridScale = 0;
-    Edit.CurObject = Selected->objnum;
-    const int16_t x = static_cast<int16_t>(MapToScreenX(Vertexes[LineDefs[Edit.CurObject].start].x));
-    PointerX = x;
-    PointerY = static_cast<int16_t>(MapToScreenY(Vertexes[LineDefs[Edit.CurObject].start].y));
+    Prefs.GridScale = 0;
+    Ses().Edit.CurObject = Ses().Selected->objnum;
+    const int16_t x = static_cast<int16_t>(MapToScreenX(Lv().Vertexes[Lv().LineDefs[Ses().Edit.CurObject].start].x));
+    Scr.PointerX = x;
+    Scr.PointerY = static_cast<int16_t>(MapToScreenY(Lv().Vertexes[Lv().LineDefs[Ses().Edit.CurObject].start].y));
     ToggleDrag();
     int moved = 0;
     for (auto _ : state) {
         // A pixel at this scale is some 9 map units.
-        PointerX = static_cast<int16_t>(PointerX == x ? x + 1 : x);
+        Scr.PointerX = static_cast<int16_t>(Scr.PointerX == x ? x + 1 : x);
         const Bool m = DragStep();
         moved += m;
         if (redraw && m)
-            UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
+            UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
     }
     state.counters["moves"] = moved;
-    state.counters["selected"] = NumLineDefs;
+    state.counters["selected"] = Lv().NumLineDefs;
     TermGfx();
 }
 void BM_DragStepAllLineDefs(benchmark::State &state) { DragAllLineDefsBench(state, false); }
@@ -229,15 +230,15 @@ void HighlightAllBench(benchmark::State &state, int16_t kind)
         state.SkipWithError("freedoom1.wad is not readable");
         return;
     }
-    EditMode = kind;
+    Prefs.EditMode = kind;
     FitView();
     DrawMap(kind, 0, 0);
-    const int32_t count = kind == KIND_SECTOR ? NumSectors : NumLineDefs;
+    const int32_t count = kind == KIND_SECTOR ? Lv().NumSectors : Lv().NumLineDefs;
     for (int32_t n = count - 1; n >= 0; n--)
-        SelectObject(&Selected, static_cast<int16_t>(n));
+        SelectObject(&Ses().Selected, static_cast<int16_t>(n));
     for (auto _ : state) {
-        HighlightSelection(kind, Selected);
-        HighlightSelection(kind, Selected);
+        HighlightSelection(kind, Ses().Selected);
+        HighlightSelection(kind, Ses().Selected);
     }
     state.counters["selected"] = count;
     TermGfx();

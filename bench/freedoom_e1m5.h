@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "level/levels.h"
 #include "wad/wads.h"
 
@@ -37,41 +38,38 @@ std::vector<T> Copy(const T *array, int16_t count)
 }
 
 template <typename T>
-void Put(T *&array, int16_t &count, const std::vector<T> &v)
+void Put(LevelArray<T> &array, int16_t &count, const std::vector<T> &v)
 {
-    if (array)
-        FreeFarMemory(array);
-    array = nullptr;
     count = static_cast<int16_t>(v.size());
-    if (v.empty())
-        return;
-    array = static_cast<T *>(GetFarMemory(v.size() * sizeof(T)));
-    std::memcpy(array, v.data(), v.size() * sizeof(T));
+    array.Resize(0);
+    array.Resize(v.size());
+    if (!v.empty())
+        std::memcpy(array.data(), v.data(), v.size() * sizeof(T));
 }
 
 inline void Restore(const Arrays &a)
 {
-    Put(Things, NumThings, a.things);
-    Put(LineDefs, NumLineDefs, a.linedefs);
-    Put(SideDefs, NumSideDefs, a.sidedefs);
-    Put(Vertexes, NumVertexes, a.vertexes);
-    Put(Sectors, NumSectors, a.sectors);
-    MapMinX = a.minx;
-    MapMinY = a.miny;
-    MapMaxX = a.maxx;
-    MapMaxY = a.maxy;
-    MadeChanges = MadeMapChanges = 0;
+    Put(Lv().Things, Lv().NumThings, a.things);
+    Put(Lv().LineDefs, Lv().NumLineDefs, a.linedefs);
+    Put(Lv().SideDefs, Lv().NumSideDefs, a.sidedefs);
+    Put(Lv().Vertexes, Lv().NumVertexes, a.vertexes);
+    Put(Lv().Sectors, Lv().NumSectors, a.sectors);
+    Lv().MapMinX = a.minx;
+    Lv().MapMinY = a.miny;
+    Lv().MapMaxX = a.maxx;
+    Lv().MapMaxY = a.maxy;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 // The editor's state as a new edit has it: no selection, drag, box or
 // history; the view at 1:1 without a grid.
 inline void FreshEditor()
 {
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     ResetEditState();
-    Scale = 1.0f;
-    GridScale = 0;
-    EditMode = KIND_VERTEX;
+    Ses().Scale = 1.0f;
+    Prefs.GridScale = 0;
+    Prefs.EditMode = KIND_VERTEX;
 }
 
 } // namespace benchlevel
@@ -89,12 +87,12 @@ inline bool LoadE1M5()
         std::fclose(f);
         OpenMainWad(wad.data());
         std::fflush(stdout);
-        ReadLevelData(1, 5);
-        e1m5 = {benchlevel::Copy(Things, NumThings),     benchlevel::Copy(LineDefs, NumLineDefs),
-                benchlevel::Copy(SideDefs, NumSideDefs), benchlevel::Copy(Vertexes, NumVertexes),
-                benchlevel::Copy(Sectors, NumSectors),   MapMinX,
-                MapMinY,                                 MapMaxX,
-                MapMaxY};
+        ReadLevelData(Lv(), 1, 5);
+        e1m5 = {benchlevel::Copy(Lv().Things.data(), Lv().NumThings),     benchlevel::Copy(Lv().LineDefs.data(), Lv().NumLineDefs),
+                benchlevel::Copy(Lv().SideDefs.data(), Lv().NumSideDefs), benchlevel::Copy(Lv().Vertexes.data(), Lv().NumVertexes),
+                benchlevel::Copy(Lv().Sectors.data(), Lv().NumSectors),   Lv().MapMinX,
+                Lv().MapMinY,                                 Lv().MapMaxX,
+                Lv().MapMaxY};
         loaded = true;
     }
     benchlevel::Restore(e1m5);

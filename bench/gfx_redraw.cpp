@@ -16,6 +16,7 @@
 
 #include "core/options.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/backend.h"
@@ -92,7 +93,7 @@ void Redraw(benchmark::State &state, bool sdl)
     static std::string wad = ZOVEK_FREEDOOM_WAD;
     if (!MasterDir)
         OpenMainWad(wad.data());
-    VideoMode = 4;
+    Opt.VideoMode = 4;
     if (!plat::ScreenOpen(1024, 768)) {
         state.SkipWithError("no window can be opened here");
         return;
@@ -107,19 +108,19 @@ void Redraw(benchmark::State &state, bool sdl)
         minx = std::min<int>({minx, l.x1, l.x2}), maxx = std::max<int>({maxx, l.x1, l.x2});
         miny = std::min<int>({miny, l.y1, l.y2}), maxy = std::max<int>({maxy, l.y1, l.y2});
     }
-    OrigX = static_cast<int16_t>((minx + maxx) / 2);
-    OrigY = static_cast<int16_t>((miny + maxy) / 2);
-    const float fit = std::min(float(ScrMaxX - 186) / float(maxx - minx), float(ScrMaxY - 37) / float(maxy - miny));
-    Scale = state.range(0) ? float(state.range(0)) : fit;
+    Ses().OrigX = static_cast<int16_t>((minx + maxx) / 2);
+    Ses().OrigY = static_cast<int16_t>((miny + maxy) / 2);
+    const float fit = std::min(float(Scr.ScrMaxX - 186) / float(maxx - minx), float(Scr.ScrMaxY - 37) / float(maxy - miny));
+    Ses().Scale = state.range(0) ? float(state.range(0)) : fit;
 
     for (auto _ : state) {
-        setviewport(0, 18, ScrMaxX - 186, ScrMaxY - 19, 1);
+        setviewport(0, 18, Scr.ScrMaxX - 186, Scr.ScrMaxY - 19, 1);
         clearviewport();
         for (const MapLine &l : frame) {
             SetColor(l.flags & 1 ? WHITE : LIGHTGRAY);
             DrawMapLine(l.x1, l.y1, l.x2, l.y2);
         }
-        setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+        setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
         plat::ScreenPresent();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

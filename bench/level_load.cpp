@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "editor/session.h"
 #include "level/levels.h"
 #include "wad/wads.h"
 
@@ -51,14 +52,14 @@ void BM_ReadLevelDataE1M5(benchmark::State &state)
 {
     OpenWad();
     for (auto _ : state) {
-        ReadLevelData(1, 5);
-        benchmark::DoNotOptimize(Vertexes);
-        ForgetLevelData();
+        ReadLevelData(Lv(), 1, 5);
+        benchmark::DoNotOptimize(Lv().Vertexes);
+        Lv().Forget();
     }
-    ReadLevelData(1, 5);
-    state.counters["linedefs"] = NumLineDefs;
-    state.counters["vertexes"] = NumVertexes;
-    ForgetLevelData();
+    ReadLevelData(Lv(), 1, 5);
+    state.counters["linedefs"] = Lv().NumLineDefs;
+    state.counters["vertexes"] = Lv().NumVertexes;
+    Lv().Forget();
 }
 BENCHMARK(BM_ReadLevelDataE1M5)->Unit(benchmark::kMicrosecond);
 
@@ -68,7 +69,7 @@ void BM_ReadWTextureNames(benchmark::State &state)
     QuietStdout quiet;
     for (auto _ : state) {
         ReadWTextureNames();
-        benchmark::DoNotOptimize(WTexture);
+        benchmark::DoNotOptimize(TexNames.WTexture);
         ForgetWTextureNames();
     }
 }
@@ -80,7 +81,7 @@ void BM_ReadFTextureNames(benchmark::State &state)
     QuietStdout quiet;
     for (auto _ : state) {
         ReadFTextureNames();
-        benchmark::DoNotOptimize(FTexture);
+        benchmark::DoNotOptimize(TexNames.FTexture);
         ForgetFTextureNames();
     }
 }

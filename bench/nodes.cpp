@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/session.h"
 #include "save/save.h"
 #include "core/memory.h"
 #include "nodes/nodes.h"
@@ -35,17 +36,7 @@ T *Load(const std::vector<uint8_t> &file, size_t dirent, int16_t *count)
 
 void Unload()
 {
-    FreeFarMemory(Things);
-    FreeFarMemory(LineDefs);
-    FreeFarMemory(SideDefs);
-    FreeFarMemory(Vertexes);
-    FreeFarMemory(Sectors);
-    Things = nullptr;
-    LineDefs = nullptr;
-    SideDefs = nullptr;
-    Vertexes = nullptr;
-    Sectors = nullptr;
-    NumThings = NumLineDefs = NumSideDefs = NumVertexes = NumSectors = 0;
+    Lv().Forget();
 }
 
 // Puts level `name` of freedoom1.wad into the level arrays.
@@ -63,12 +54,12 @@ bool LoadLevel(const char *name)
         const size_t e = static_cast<size_t>(dir) + 16 * static_cast<size_t>(i);
         if (std::strncmp(reinterpret_cast<const char *>(&file[e + 8]), name, 8) != 0)
             continue;
-        Things = Load<Thing>(file, e + 16, &NumThings);
-        LineDefs = Load<LineDef>(file, e + 32, &NumLineDefs);
-        SideDefs = Load<SideDef>(file, e + 48, &NumSideDefs);
-        Vertexes = Load<Vertex>(file, e + 64, &NumVertexes);
-        Sectors = Load<Sector>(file, e + 128, &NumSectors);
-        ComputeMapBounds();
+        Lv().Things = Load<Thing>(file, e + 16, &Lv().NumThings);
+        Lv().LineDefs = Load<LineDef>(file, e + 32, &Lv().NumLineDefs);
+        Lv().SideDefs = Load<SideDef>(file, e + 48, &Lv().NumSideDefs);
+        Lv().Vertexes = Load<Vertex>(file, e + 64, &Lv().NumVertexes);
+        Lv().Sectors = Load<Sector>(file, e + 128, &Lv().NumSectors);
+        ComputeMapBounds(Lv());
         return true;
     }
     return false;
@@ -82,7 +73,7 @@ void BM_BuildNodes(benchmark::State &state, const char *level)
         state.SkipWithError("freedoom1.wad not readable");
         return;
     }
-    const LevelView view = ViewOfLevelArrays();
+    const LevelView view = ViewOf(Lv());
     for (auto _ : state) {
         const NodeBuild build = BuildNodes(view, options);
         state.counters["segs"] = static_cast<double>(build.segs.size());
@@ -99,7 +90,7 @@ void BM_BlockMap(benchmark::State &state, const char *level)
     }
     for (auto _ : state) {
         BlockMap bm;
-        ComputeBlockMap(&bm);
+        ComputeBlockMap(Lv(), &bm);
         std::vector<uint16_t> words;
         Bool shared;
         uint16_t limit;

@@ -22,6 +22,7 @@
 #include "core/options.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor/view3d_level.h"
 #include "editor/view3d_mode.h"
 #include "gfx/bgi.h"
@@ -54,18 +55,18 @@ bool Load(int mission)
     SetCurrentGame(GAME_DOOM);
     auto it = levels.find(mission);
     if (it == levels.end()) {
-        ReadLevelData(1, static_cast<int16_t>(mission));
+        ReadLevelData(Lv(), 1, static_cast<int16_t>(mission));
         it = levels
-                 .emplace(mission, benchlevel::Arrays{benchlevel::Copy(Things, NumThings),
-                                                      benchlevel::Copy(LineDefs, NumLineDefs),
-                                                      benchlevel::Copy(SideDefs, NumSideDefs),
-                                                      benchlevel::Copy(Vertexes, NumVertexes),
-                                                      benchlevel::Copy(Sectors, NumSectors), MapMinX, MapMinY,
-                                                      MapMaxX, MapMaxY})
+                 .emplace(mission, benchlevel::Arrays{benchlevel::Copy(Lv().Things.data(), Lv().NumThings),
+                                                      benchlevel::Copy(Lv().LineDefs.data(), Lv().NumLineDefs),
+                                                      benchlevel::Copy(Lv().SideDefs.data(), Lv().NumSideDefs),
+                                                      benchlevel::Copy(Lv().Vertexes.data(), Lv().NumVertexes),
+                                                      benchlevel::Copy(Lv().Sectors.data(), Lv().NumSectors), Lv().MapMinX, Lv().MapMinY,
+                                                      Lv().MapMaxX, Lv().MapMaxY})
                  .first;
     }
     benchlevel::Restore(it->second);
-    Level = FindMasterDir(MasterDir, mission == 5 ? "E1M5" : "E1M1");
+    Lv().Marker = FindMasterDir(MasterDir, mission == 5 ? "E1M5" : "E1M1");
     return true;
 }
 
@@ -88,9 +89,9 @@ void BM_RebuildAfterEdit(benchmark::State &state)
     for (auto _ : state) {
         step ^= 1;
         switch (edit) {
-        case 0: std::memcpy(SideDefs[0].tex3, step ? "STARTAN3" : "BROWN1\0\0", 8); break;
-        case 1: Sectors[0].floorh = static_cast<int16_t>(Sectors[0].floorh + (step ? 8 : -8)); break;
-        default: Vertexes[0].x = static_cast<int16_t>(Vertexes[0].x + (step ? 8 : -8)); break;
+        case 0: std::memcpy(Lv().SideDefs[0].tex3, step ? "STARTAN3" : "BROWN1\0\0", 8); break;
+        case 1: Lv().Sectors[0].floorh = static_cast<int16_t>(Lv().Sectors[0].floorh + (step ? 8 : -8)); break;
+        default: Lv().Vertexes[0].x = static_cast<int16_t>(Lv().Vertexes[0].x + (step ? 8 : -8)); break;
         }
         if (!view.Update(&error)) {
             state.SkipWithError(error.c_str());
@@ -119,16 +120,16 @@ bool OpenView(View3DMode *view, int mode, std::string *why)
     }
     // As InitGfx does, in the mode asked for each time (InitGfx keeps the
     // mode of its first call).
-    VideoMode = static_cast<int16_t>(mode);
-    Quiet = 1;
+    Opt.VideoMode = static_cast<int16_t>(mode);
+    Opt.Quiet = 1;
     int driver = installuserdriver("svga256", DetectVGA256), m = mode;
     initgraph(&driver, &m, "");
     if (graphresult() == grOk) {
-        GfxMode = VideoMode;
+        Scr.GfxMode = Opt.VideoMode;
         SetDoomPalette(0);
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-        ScrMaxX = static_cast<int16_t>(getmaxx());
-        ScrMaxY = static_cast<int16_t>(getmaxy());
+        Scr.ScrMaxX = static_cast<int16_t>(getmaxx());
+        Scr.ScrMaxY = static_cast<int16_t>(getmaxy());
     }
     if (!plat::ScreenIsOpen()) {
         *why = "no screen can be opened here";

@@ -24,6 +24,7 @@
 #include "core/options.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"
@@ -56,8 +57,8 @@ std::string OpenWindow(const std::string &renderer)
     unsetenv("SDL_RENDER_DRIVER");
     setenv("ZOVEK_SCALE", "1", 1);
     plat::detail::SetBackend(plat::detail::MakeSdlBackend());
-    VideoMode = 4;
-    Quiet = 1;
+    Opt.VideoMode = 4;
+    Opt.Quiet = 1;
     InitGfx();
     if (!plat::ScreenIsOpen())
         return "no window can be opened here";
@@ -66,11 +67,11 @@ std::string OpenWindow(const std::string &renderer)
         return "no " + renderer + " renderer here";
     }
     SetMapViewArea();
-    EditMode = KIND_LINEDEF;
-    const float sx = float(ScrMaxX - 186) / float(MapMaxX - MapMinX);
-    const float sy = float(ScrMaxY - 37) / float(MapMaxY - MapMinY);
-    Scale = std::min(sx, sy);
-    SetViewOrigin((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    Prefs.EditMode = KIND_LINEDEF;
+    const float sx = float(Scr.ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX);
+    const float sy = float(Scr.ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
+    Ses().Scale = std::min(sx, sy);
+    SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     DrawMap(KIND_LINEDEF, 0, 0);
     ShowMousePointer();
     plat::ScreenPresent();

@@ -34,6 +34,10 @@ enum CleanUpStage : int {
 // A clean-up must not end the program itself: a fatal error inside one ends
 // the program at once, the earlier message already printed.
 void RegisterCleanUp(CleanUpStage stage, void (*cleanup)());
+// The same for a clean-up of an object that lives for a while (context is
+// handed to it): its owner withdraws it before the object goes.
+void RegisterCleanUp(CleanUpStage stage, void (*cleanup)(void *), void *context);
+void WithdrawCleanUp(void (*cleanup)(void *), void *context);
 
 // When set, the end of ProgError and EndProgram calls this with the exit
 // code instead of exiting (for in-process tests and the fuzz harness); it

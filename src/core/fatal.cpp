@@ -14,8 +14,14 @@ namespace {
 constexpr int STAGES = 3;
 constexpr int MAX_CLEANUPS = 16;  // per stage; the program registers a handful
 
+// A clean-up: a plain function, or one called with the context its owner gave.
+struct CleanUp {
+    void (*plain)();
+    void (*withContext)(void *);
+    void *context;
+};
 struct Stage {
-    void (*cleanup[MAX_CLEANUPS])();
+    CleanUp cleanup[MAX_CLEANUPS];
     int count;
 };
 Stage Stages[STAGES];
@@ -25,8 +31,13 @@ bool Ending = false;
 void RunStage(CleanUpStage stage)
 {
     const Stage &s = Stages[stage];
-    for (int i = s.count - 1; i >= 0; i--)
-        s.cleanup[i]();
+    for (int i = s.count - 1; i >= 0; i--) {
+        const CleanUp &c = s.cleanup[i];
+        if (c.plain)
+            c.plain();
+        else
+            c.withContext(c.context);
+    }
 }
 
 [[noreturn]] void Finish(int code)
@@ -53,15 +64,42 @@ void RefuseNesting(int code)
 
 } // namespace
 
-void RegisterCleanUp(CleanUpStage stage, void (*cleanup)())
+namespace {
+
+void Register(CleanUpStage stage, const CleanUp &c)
 {
     Stage &s = Stages[stage];
     for (int i = 0; i < s.count; i++)
-        if (s.cleanup[i] == cleanup)
+        if (s.cleanup[i].plain == c.plain && s.cleanup[i].withContext == c.withContext &&
+            s.cleanup[i].context == c.context)
             return;
     if (s.count == MAX_CLEANUPS)
         ProgError("BUG: too many clean-ups registered");
-    s.cleanup[s.count++] = cleanup;
+    s.cleanup[s.count++] = c;
+}
+
+} // namespace
+
+void RegisterCleanUp(CleanUpStage stage, void (*cleanup)())
+{
+    Register(stage, {cleanup, nullptr, nullptr});
+}
+
+void RegisterCleanUp(CleanUpStage stage, void (*cleanup)(void *), void *context)
+{
+    Register(stage, {nullptr, cleanup, context});
+}
+
+void WithdrawCleanUp(void (*cleanup)(void *), void *context)
+{
+    for (Stage &s : Stages)
+        for (int i = 0; i < s.count; i++)
+            if (s.cleanup[i].withContext == cleanup && s.cleanup[i].context == context) {
+                for (int j = i + 1; j < s.count; j++)
+                    s.cleanup[j - 1] = s.cleanup[j];
+                s.count--;
+                break;
+            }
 }
 
 void ProgError(const char *errstr, ...)

@@ -7,27 +7,34 @@
 
 #include "core/core.h"
 
-extern Bool Debug;
-extern Bool Quiet;
-extern Bool Quieter;
-extern Bool Expert;
-extern Bool SwapButtons;
-extern char *MainWad;
-extern char **PatchWads;
-extern char *CfgFile;
-extern int16_t InitialScale;
-extern int16_t VideoMode;
-extern Bool AdditiveSelBox;
-extern int16_t SplitFactor;
-extern Bool DraftMode;
-extern Bool RevisionTrack;
-extern int16_t MaxNumberOfRevisions;
-extern int16_t InitialGrid;
-extern int16_t GridColor;
-extern int16_t PickupWait;
-// The game named by the option `game` ("heretic", "doom" or "doom2"); null
-// when the main WAD's lumps choose it.
-extern char *ChosenGame;
-// Settings without an option.
-extern char *BGIDriver;
-extern Bool InfoShown;
+// Every option value, in one object: the shell's options table binds each
+// by its name (the address of its member).
+struct Options {
+    Bool Debug = 0;
+    Bool Quiet = 0;
+    Bool Quieter = 0;
+    Bool Expert = 0;
+    Bool SwapButtons = 0;
+    char *MainWad;
+    char **PatchWads = nullptr;
+    char *CfgFile;
+    int16_t InitialScale = 8;
+    int16_t VideoMode = 2;
+    Bool AdditiveSelBox = 0;
+    int16_t SplitFactor = 8;
+    Bool DraftMode = 0;
+    Bool RevisionTrack = 0;
+    int16_t MaxNumberOfRevisions = 99;
+    int16_t InitialGrid = 0;
+    int16_t GridColor = 8;
+    int16_t PickupWait = 100;
+    // The game named by the option `game` ("heretic", "doom" or "doom2");
+    // null when the main WAD's lumps choose it.
+    char *ChosenGame = nullptr;
+    // Settings without an option.
+    char *BGIDriver;
+    Bool InfoShown = 1;
+
+    Options();
+};
+extern Options Opt;

@@ -15,14 +15,14 @@ void SoundTone(int hz, int ms)
 
 void Beep()
 {
-    if (Quieter)
+    if (Opt.Quieter)
         return;
     SoundTone(640, 100);
 }
 
 void PlaySound(int16_t freq, int16_t msec)
 {
-    if (Quiet)
+    if (Opt.Quiet)
         return;
     SoundTone(freq, msec);
 }

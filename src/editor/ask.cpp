@@ -11,7 +11,7 @@ const OpAnswers *Answers = nullptr;
 
 Bool OpConfirm(const char *line1, const char *line2)
 {
-    if (Expert)
+    if (Opt.Expert)
         return 1;
     if (Answers && Answers->confirm)
         return Answers->confirm(line1, line2) ? 1 : 0;

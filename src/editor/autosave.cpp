@@ -42,6 +42,7 @@
 #include "editor/changes.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
@@ -104,9 +105,9 @@ std::string FullPath(const char *name)
 // The file that supplies the level (its full path).
 std::string SourceFile()
 {
-    if (Level && Level->wadfile && Level->wadfile->filename)
-        return FullPath(Level->wadfile->filename);
-    return FullPath(MainWad);
+    if (Lv().Marker && Lv().Marker->wadfile && Lv().Marker->wadfile->filename)
+        return FullPath(Lv().Marker->wadfile->filename);
+    return FullPath(Opt.MainWad);
 }
 
 // "E1M1-FREEDOOM1-0123456789abcdef": the level, the supplying file's name
@@ -115,9 +116,9 @@ std::string SourceFile()
 std::string RecoveryKey()
 {
     char marker[9] = {};
-    std::memcpy(marker, Level->dir.name, 8);
+    std::memcpy(marker, Lv().Marker->dir.name, 8);
     const std::string source = SourceFile();
-    const std::string key = FullPath(MainWad) + '\0' + source + '\0' + marker;
+    const std::string key = FullPath(Opt.MainWad) + '\0' + source + '\0' + marker;
     std::string stem = source.substr(source.rfind('/') == std::string::npos ? 0 : source.rfind('/') + 1);
     if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
         stem.resize(dot);
@@ -241,11 +242,11 @@ bool ClaimOwnFile(std::string *error)
 // (letting go of the file of the old key).
 bool UpdateKey(std::string *error)
 {
-    if (!Level) {
+    if (!Lv().Marker) {
         *error = "no level";
         return false;
     }
-    if (!Key.empty() && KeyLevel == Level && KeyWad == Level->wadfile)
+    if (!Key.empty() && KeyLevel == Lv().Marker && KeyWad == Lv().Marker->wadfile)
         return true;
     ReleaseClaim();
     Key.clear();
@@ -255,9 +256,9 @@ bool UpdateKey(std::string *error)
     Dir = dir;
     Key = RecoveryKey();
     std::memset(Marker, 0, sizeof Marker);
-    std::memcpy(Marker, Level->dir.name, 8);
-    KeyLevel = Level;
-    KeyWad = Level->wadfile;
+    std::memcpy(Marker, Lv().Marker->dir.name, 8);
+    KeyLevel = Lv().Marker;
+    KeyWad = Lv().Marker->wadfile;
     return true;
 }
 
@@ -354,7 +355,7 @@ bool WriteArrays(const LevelArrayData arrays[5], std::string *error)
 // there and newer than the recovery file.
 int LatestState(LevelArrayData arrays[5])
 {
-    if (!PathReady || !MadeChanges || LevelChangeCount() == WrittenCount)
+    if (!PathReady || !Lv().MadeChanges || LevelChangeCount() == WrittenCount)
         return 0;
     return UndoSnapshotArrays(arrays);
 }
@@ -501,7 +502,7 @@ bool ParseRecoveryFile(const char *path, RecoveryLevel *level, std::string *erro
                 fault = "its directory cannot be read";
             int32_t at = -1;
             for (int32_t i = 0; !fault && i + 10 < entries && at < 0; i++)
-                if (std::strncmp(reinterpret_cast<const char *>(&dir[i * 16 + 8]), Level->dir.name, 8) == 0)
+                if (std::strncmp(reinterpret_cast<const char *>(&dir[i * 16 + 8]), Lv().Marker->dir.name, 8) == 0)
                     at = i;
             if (!fault && at < 0)
                 fault = "it does not hold this level";
@@ -534,7 +535,7 @@ bool CheckRecoveryLevel(const RecoveryLevel &level, std::string *error)
 {
     static const char *const Names[5] = {"Things", "LineDefs", "SideDefs", "Vertices", "Sectors"};
     char marker[9] = {};
-    std::memcpy(marker, Level->dir.name, 8);
+    std::memcpy(marker, Lv().Marker->dir.name, 8);
     for (int k = 0; k < 5; k++)
         if (!CheckEditableCount(marker, level.Count(k, RecordSizes[k]), Names[k], error))
             return false;
@@ -547,17 +548,17 @@ bool CheckRecoveryLevel(const RecoveryLevel &level, std::string *error)
 bool GeometryDiffers(const std::vector<uint8_t> &linedefs, const std::vector<uint8_t> &vertexes, int32_t sidedefs,
                      int32_t sectors)
 {
-    if (sidedefs != NumSideDefs || sectors != NumSectors)
+    if (sidedefs != Lv().NumSideDefs || sectors != Lv().NumSectors)
         return true;
-    if (vertexes.size() != static_cast<std::size_t>(NumVertexes) * sizeof(Vertex) ||
-        (NumVertexes > 0 && std::memcmp(vertexes.data(), Vertexes, vertexes.size()) != 0))
+    if (vertexes.size() != static_cast<std::size_t>(Lv().NumVertexes) * sizeof(Vertex) ||
+        (Lv().NumVertexes > 0 && std::memcmp(vertexes.data(), Lv().Vertexes.data(), vertexes.size()) != 0))
         return true;
-    if (linedefs.size() != static_cast<std::size_t>(NumLineDefs) * sizeof(LineDef))
+    if (linedefs.size() != static_cast<std::size_t>(Lv().NumLineDefs) * sizeof(LineDef))
         return true;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
         LineDef l;
         std::memcpy(&l, linedefs.data() + n * sizeof(LineDef), sizeof l);
-        const LineDef &m = LineDefs[n];
+        const LineDef &m = Lv().LineDefs[n];
         if (l.start != m.start || l.end != m.end || l.sidedef1 != m.sidedef1 || l.sidedef2 != m.sidedef2)
             return true;
     }
@@ -565,36 +566,33 @@ bool GeometryDiffers(const std::vector<uint8_t> &linedefs, const std::vector<uin
 }
 
 template <typename T>
-void TakeArray(T *&array, int16_t &count, const std::vector<uint8_t> &records)
+void TakeArray(LevelArray<T> &array, int16_t &count, const std::vector<uint8_t> &records)
 {
     count = static_cast<int16_t>(records.size() / sizeof(T));
-    array = nullptr;
-    if (count > 0) {
-        array = static_cast<T *>(GetFarMemory(records.size()));
-        std::memcpy(array, records.data(), records.size());
-    }
+    array.Resize(static_cast<size_t>(count));
+    if (count > 0)
+        std::memcpy(array.data(), records.data(), static_cast<size_t>(count) * sizeof(T));
 }
 
 // The recovered level replaces the one in memory.
 void TakeRecoveryLevel(const RecoveryLevel &level, Bool *geometry)
 {
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     *geometry = GeometryDiffers(level.records[1], level.records[3],
                                 static_cast<int32_t>(level.records[2].size() / sizeof(SideDef)),
                                 static_cast<int32_t>(level.records[4].size() / sizeof(Sector)))
                     ? 1
                     : 0;
-    ForgetLevelData();
-    TakeArray(Things, NumThings, level.records[0]);
-    TakeArray(LineDefs, NumLineDefs, level.records[1]);
-    TakeArray(SideDefs, NumSideDefs, level.records[2]);
-    TakeArray(Vertexes, NumVertexes, level.records[3]);
-    TakeArray(Sectors, NumSectors, level.records[4]);
-    if (NumVertexes > 0) {
-        ComputeMapBounds();
+    Lv().Forget();
+    TakeArray(Lv().Things, Lv().NumThings, level.records[0]);
+    TakeArray(Lv().LineDefs, Lv().NumLineDefs, level.records[1]);
+    TakeArray(Lv().SideDefs, Lv().NumSideDefs, level.records[2]);
+    TakeArray(Lv().Vertexes, Lv().NumVertexes, level.records[3]);
+    TakeArray(Lv().Sectors, Lv().NumSectors, level.records[4]);
+    if (Lv().NumVertexes > 0) {
+        ComputeMapBounds(Lv());
     } else {
-        MapMinX = MapMinY = -4000;
-        MapMaxX = MapMaxY = 4000;
+        Lv().MapMinX = Lv().MapMinY = -4000;
+        Lv().MapMaxX = Lv().MapMaxY = 4000;
     }
 }
 
@@ -741,13 +739,13 @@ std::string RecoveryFilePath(std::string *error)
 Bool WriteRecoveryFile(std::string *error)
 {
     LevelArrayData arrays[5];
-    LocateLevelArrays(arrays);
+    LocateLevelArrays(Lv(), arrays);
     return WriteArrays(arrays, error) ? 1 : 0;
 }
 
 Bool ReadRecoveryFile(const char *path, Bool *geometry, std::string *error)
 {
-    if (!Level) {
+    if (!Lv().Marker) {
         *error = "no level";
         return 0;
     }
@@ -761,7 +759,7 @@ Bool ReadRecoveryFile(const char *path, Bool *geometry, std::string *error)
 Bool OfferRecovery()
 {
     std::string error;
-    if (!Level || !UpdateKey(&error))
+    if (!Lv().Marker || !UpdateKey(&error))
         return 0;
     // The newest of the files no running session holds, if it is newer than
     // the file that supplies the level (a file saved since holds more).
@@ -798,8 +796,8 @@ Bool OfferRecovery()
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
     char line1[120];
     std::snprintf(line1, sizeof line1, "%s has unsaved changes from %s.", Marker, when);
-    if (!Expert && !Confirm(-1, -1, line1,
-                            Edit.NewLevel ? "Open the recovered level instead of a new one?"
+    if (!Opt.Expert && !Confirm(-1, -1, line1,
+                            Ses().Edit.NewLevel ? "Open the recovered level instead of a new one?"
                                           : "Open the recovered level instead of the saved one?")) {
         KeepDeclined(best);
         return 0;
@@ -813,8 +811,8 @@ Bool OfferRecovery()
     TakenLockPath = best->lock;
     TakenLock = best->fd;
     best->fd = -1;
-    Edit.Recovered = 1;
-    Edit.RecoveredMap = geometry;
+    Ses().Edit.Recovered = 1;
+    Ses().Edit.RecoveredMap = geometry;
     return 1;
 }
 
@@ -837,7 +835,7 @@ void AutosaveTick()
 {
     if (!Active)
         return;
-    if (!MadeChanges) {
+    if (!Lv().MadeChanges) {
         // Undone to where it was saved: what the file holds is not wanted.
         if (Written)
             RemoveRecovery();
@@ -858,7 +856,7 @@ void AutosaveTick()
     // command waits in a dialog), the level as the last change left it.
     LevelArrayData arrays[5];
     if (!LevelChangeOpen())
-        LocateLevelArrays(arrays);
+        LocateLevelArrays(Lv(), arrays);
     else if (UndoSnapshotArrays(arrays) <= 0)
         return;
     LastWrite = now;
@@ -874,7 +872,7 @@ void AutosaveTick()
         LogMessage(": Autosave failed: %s\n", error.c_str());
         Beep();
         ShowStatusMessage("Autosave failed: %s", error.c_str());
-        Edit.RedrawMap = 1;
+        Ses().Edit.RedrawMap = 1;
     }
 }
 
@@ -884,7 +882,7 @@ void EndAutosave()
     SetHandlers(false);
     // This edit's own file and the one it took the level from go; a
     // recovery the user declined stays (it is offered again).
-    if (Active && (Written || Edit.Recovered))
+    if (Active && (Written || Ses().Edit.Recovered))
         RemoveRecovery();
     DropLock(&TakenLock, TakenLockPath, true);
     Taken.clear();

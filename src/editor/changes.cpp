@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 
 namespace {
@@ -52,12 +53,12 @@ const char *LevelChangeLabel() { return label; }
 
 void DropVanishedObjects()
 {
-    const int16_t max = GetMaxObjectNum(EditMode);
+    const int16_t max = GetMaxObjectNum(Prefs.EditMode);
     // Out-of-range entries, and a number listed twice, go; the rest keep
     // their order.
     std::vector<char> seen(static_cast<std::size_t>(max + 1 > 0 ? max + 1 : 0), 0);
     bool sound = true;
-    for (SelPtr cur = Selected; cur && sound; cur = cur->next) {
+    for (SelPtr cur = Ses().Selected; cur && sound; cur = cur->next) {
         sound = cur->objnum >= 0 && cur->objnum <= max && !seen[static_cast<std::size_t>(cur->objnum)];
         if (sound)
             seen[static_cast<std::size_t>(cur->objnum)] = 1;
@@ -65,21 +66,21 @@ void DropVanishedObjects()
     if (!sound) {
         std::vector<int16_t> keep;
         std::fill(seen.begin(), seen.end(), 0);
-        for (SelPtr cur = Selected; cur; cur = cur->next)
+        for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
             if (cur->objnum >= 0 && cur->objnum <= max && !seen[static_cast<std::size_t>(cur->objnum)]) {
                 seen[static_cast<std::size_t>(cur->objnum)] = 1;
                 keep.push_back(cur->objnum);
             }
-        ForgetSelection(&Selected);
+        ForgetSelection(&Ses().Selected);
         for (auto n = keep.rbegin(); n != keep.rend(); ++n)
-            SelectObject(&Selected, *n);
+            SelectObject(&Ses().Selected, *n);
     }
-    if (Edit.CurObject > max)
-        Edit.CurObject = -1;
-    if (Edit.OldObject > max)
-        Edit.OldObject = -1;
-    if (Edit.WaitObject > max)
-        Edit.WaitObject = -1;
+    if (Ses().Edit.CurObject > max)
+        Ses().Edit.CurObject = -1;
+    if (Ses().Edit.OldObject > max)
+        Ses().Edit.OldObject = -1;
+    if (Ses().Edit.WaitObject > max)
+        Ses().Edit.WaitObject = -1;
 }
 
 void LevelSaved()
@@ -97,10 +98,10 @@ void UndoOrRedo(bool undo)
         UndoEndChange(label);
         UndoBeginChange();
     }
-    DragObject = 0;
-    StretchSelBox = 0;
-    EditType = 0;
-    Edit.RedrawMap = 1;
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    Ses().EditType = 0;
+    Ses().Edit.RedrawMap = 1;
     if (!(undo ? UndoStep() : RedoStep())) {
         Beep();
         ShowStatusMessage(undo ? "Nothing to undo" : "Nothing to redo");

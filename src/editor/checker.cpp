@@ -17,10 +17,10 @@
 #include "editor/editor.h"
 #include "editor/objects.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 
-void (*CheckLogHook)(const char *line) = nullptr;
 
 void CheckLog(const char *fmt, ...)
 {
@@ -30,8 +30,8 @@ void CheckLog(const char *fmt, ...)
     std::vsnprintf(line, sizeof line, fmt, args);
     va_end(args);
     LogMessage("%s", line);
-    if (CheckLogHook)
-        CheckLogHook(line);
+    if (Ses().CheckLogHook)
+        Ses().CheckLogHook(line);
 }
 
 namespace {
@@ -70,7 +70,7 @@ bool IsSky(const char *field)
 
 bool SamePosition(int16_t a, int16_t b)
 {
-    return Vertexes[a].x == Vertexes[b].x && Vertexes[a].y == Vertexes[b].y;
+    return Lv().Vertexes[a].x == Lv().Vertexes[b].x && Lv().Vertexes[a].y == Lv().Vertexes[b].y;
 }
 
 // The Sectors on the right and left of a LineDef seen from its lower-numbered
@@ -80,8 +80,8 @@ struct Facing {
 };
 Facing FacingOf(int32_t n)
 {
-    const LineDef &ld = LineDefs[n];
-    const int16_t s1 = SideSector(ld.sidedef1), s2 = SideSector(ld.sidedef2);
+    const LineDef &ld = Lv().LineDefs[n];
+    const int16_t s1 = SideSector(Lv(), ld.sidedef1), s2 = SideSector(Lv(), ld.sidedef2);
     return ld.start <= ld.end ? Facing{s1, s2} : Facing{s2, s1};
 }
 
@@ -92,7 +92,7 @@ bool CoveredBy(int32_t g, int32_t n)
 {
     const Facing fg = FacingOf(g), fn = FacingOf(n);
     const bool sides = (fg.right < 0 || fg.right == fn.right) && (fg.left < 0 || fg.left == fn.left);
-    const LineDef &lg = LineDefs[g], &ln = LineDefs[n];
+    const LineDef &lg = Lv().LineDefs[g], &ln = Lv().LineDefs[n];
     const bool action = (lg.type == 0 && lg.tag == 0) || (lg.type == ln.type && lg.tag == ln.tag);
     return sides && action;
 }
@@ -105,10 +105,9 @@ struct Duplicate {
 };
 std::vector<Duplicate> FindDuplicates()
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
     std::map<std::pair<int16_t, int16_t>, std::vector<int16_t>> joining;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
         joining[{std::min(ld.start, ld.end), std::max(ld.start, ld.end)}].push_back(static_cast<int16_t>(n));
     }
     std::vector<Duplicate> dups;
@@ -135,12 +134,12 @@ SelPtr ListOf(const std::vector<int16_t> &numbers)
 // deleted objects go, the others follow their objects' new numbers.
 void RenumberSelected(int16_t kind, const std::vector<int16_t> &deleted, int32_t countnow)
 {
-    if (EditMode != kind || !Selected)
+    if (Prefs.EditMode != kind || !Ses().Selected)
         return;
     std::vector<int16_t> gone(deleted);
     std::sort(gone.begin(), gone.end());
     std::vector<int16_t> keep;
-    for (SelPtr cur = Selected; cur; cur = cur->next) {
+    for (SelPtr cur = Ses().Selected; cur; cur = cur->next) {
         const int16_t n = cur->objnum;
         if (std::binary_search(gone.begin(), gone.end(), n))
             continue;
@@ -149,9 +148,9 @@ void RenumberSelected(int16_t kind, const std::vector<int16_t> &deleted, int32_t
         if (now >= 0 && now < countnow)
             keep.push_back(static_cast<int16_t>(now));
     }
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     for (auto it = keep.rbegin(); it != keep.rend(); ++it)
-        SelectObject(&Selected, *it);
+        SelectObject(&Ses().Selected, *it);
 }
 
 const char *const Questions[NUM_REPAIRS][2] = {
@@ -179,11 +178,10 @@ Bool IsTextureNameInList(const char *name, char **list, int16_t numelems)
 
 std::vector<CheckFault> ReferenceFaults()
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
     std::vector<CheckFault> faults;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        const bool startok = IsVertexNum(ld.start), endok = IsVertexNum(ld.end);
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        const bool startok = IsVertexNum(Lv(), ld.start), endok = IsVertexNum(Lv(), ld.end);
         if (!startok || !endok) {
             // The map shows the end that exists, if one does.
             const int16_t bad = startok ? ld.end : ld.start;
@@ -192,8 +190,8 @@ std::vector<CheckFault> ReferenceFaults()
                                    Format("ERROR: LineDef #%d uses a Vertex that does not exist (#%d)", n, bad)));
         } else if (ld.sidedef1 == -1) {
             faults.push_back(Fault(KIND_LINEDEF, n, 1, Format("ERROR: LineDef #%d has no first SideDef!", n)));
-        } else if (!IsSideDefNum(ld.sidedef1) || (ld.sidedef2 != -1 && !IsSideDefNum(ld.sidedef2))) {
-            const int16_t bad = IsSideDefNum(ld.sidedef1) ? ld.sidedef2 : ld.sidedef1;
+        } else if (!IsSideDefNum(Lv(), ld.sidedef1) || (ld.sidedef2 != -1 && !IsSideDefNum(Lv(), ld.sidedef2))) {
+            const int16_t bad = IsSideDefNum(Lv(), ld.sidedef1) ? ld.sidedef2 : ld.sidedef1;
             faults.push_back(Fault(KIND_LINEDEF, n, 1,
                                    Format("ERROR: LineDef #%d uses a SideDef that does not exist (#%d)", n, bad)));
         } else if (ld.sidedef1 == ld.sidedef2) {
@@ -207,26 +205,25 @@ std::vector<CheckFault> ReferenceFaults()
                                    Format("Its Vertices #%d and #%d lie at the same place", ld.start, ld.end)));
         }
     }
-    for (int32_t n = 0; n < NumSideDefs; n++)
-        if (!IsSectorNum(SideDefs[n].sector))
+    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
+        if (!IsSectorNum(Lv(), Lv().SideDefs[n].sector))
             faults.push_back(Fault(KIND_SIDEDEF, n, 1,
                                    Format("ERROR: SideDef #%d uses a Sector that does not exist (#%d)", n,
-                                          SideDefs[n].sector)));
+                                          Lv().SideDefs[n].sector)));
     return faults;
 }
 
 std::vector<CheckFault> FindOpenSectors()
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
     // For each Sector, (Vertex, mark): 1 where one of its sides starts, 2
     // where one ends.
-    std::vector<std::vector<std::pair<int16_t, int>>> marks(static_cast<size_t>(std::max<int16_t>(NumSectors, 0)));
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        if (!IsVertexNum(ld.start) || !IsVertexNum(ld.end))
+    std::vector<std::vector<std::pair<int16_t, int>>> marks(static_cast<size_t>(std::max<int16_t>(Lv().NumSectors, 0)));
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        if (!IsVertexNum(Lv(), ld.start) || !IsVertexNum(Lv(), ld.end))
             continue;
-        const int16_t s1 = IsSideDefNum(ld.sidedef1) ? SideSector(ld.sidedef1) : int16_t{-1};
-        const int16_t s2 = IsSideDefNum(ld.sidedef2) ? SideSector(ld.sidedef2) : int16_t{-1};
+        const int16_t s1 = IsSideDefNum(Lv(), ld.sidedef1) ? SideSector(Lv(), ld.sidedef1) : int16_t{-1};
+        const int16_t s2 = IsSideDefNum(Lv(), ld.sidedef2) ? SideSector(Lv(), ld.sidedef2) : int16_t{-1};
         if (s1 >= 0) {
             marks[static_cast<size_t>(s1)].emplace_back(ld.start, 1);
             marks[static_cast<size_t>(s1)].emplace_back(ld.end, 2);
@@ -237,7 +234,7 @@ std::vector<CheckFault> FindOpenSectors()
         }
     }
     std::vector<CheckFault> faults;
-    for (int32_t s = 0; s < NumSectors; s++) {
+    for (int32_t s = 0; s < Lv().NumSectors; s++) {
         std::vector<std::pair<int16_t, int>> &m = marks[static_cast<size_t>(s)];
         std::sort(m.begin(), m.end());
         for (size_t k = 0; k < m.size();) {
@@ -258,11 +255,10 @@ std::vector<CheckFault> FindOpenSectors()
 
 std::vector<CheckFault> FindMissingTextures()
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     std::vector<CheckFault> faults;
     const char *const braindamaged = "You probaly used a brain-damaged editor to do that...";
-    for (int32_t s = 0; s < NumSectors; s++) {
-        const Sector &sec = Sectors[s];
+    for (int32_t s = 0; s < Lv().NumSectors; s++) {
+        const Sector &sec = Lv().Sectors[s];
         if (NoTexture(sec.ceilt))
             faults.push_back(Fault(KIND_SECTOR, s, 0, Format("Error: Sector #%d has no ceiling texture", s), braindamaged));
         if (NoTexture(sec.floort))
@@ -271,27 +267,27 @@ std::vector<CheckFault> FindMissingTextures()
             faults.push_back(Fault(KIND_SECTOR, s, 0, Format("Error: Sector #%d has its ceiling lower than its floor", s),
                                    "The textures will never be displayed if you cannot go there"));
     }
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const int16_t sd1 = IsSideDefNum(LineDefs[n].sidedef1) ? LineDefs[n].sidedef1 : int16_t{-1};
-        const int16_t sd2 = IsSideDefNum(LineDefs[n].sidedef2) ? LineDefs[n].sidedef2 : int16_t{-1};
-        const int16_t s1 = SideSector(sd1), s2 = SideSector(sd2);
-        if (s1 >= 0 && s2 < 0 && NoTexture(SideDefs[sd1].tex3))
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const int16_t sd1 = IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) ? Lv().LineDefs[n].sidedef1 : int16_t{-1};
+        const int16_t sd2 = IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2) ? Lv().LineDefs[n].sidedef2 : int16_t{-1};
+        const int16_t s1 = SideSector(Lv(), sd1), s2 = SideSector(Lv(), sd2);
+        if (s1 >= 0 && s2 < 0 && NoTexture(Lv().SideDefs[sd1].tex3))
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in one-sided Linedef #%d:", n),
                                    Format("SideDef #%d has no normal texture", sd1)));
         if (s1 < 0 || s2 < 0)
             continue;
-        const Sector &a = Sectors[s1], &b = Sectors[s2];
+        const Sector &a = Lv().Sectors[s1], &b = Lv().Sectors[s2];
         const bool sky = IsSky(a.ceilt) || IsSky(b.ceilt);
-        if (a.ceilh > b.ceilh && NoTexture(SideDefs[sd1].tex1) && !sky)
+        if (a.ceilh > b.ceilh && NoTexture(Lv().SideDefs[sd1].tex1) && !sky)
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in first SideDef of Linedef #%d:", n),
                                    Format("SideDef #%d has no upper texture", sd1)));
-        if (a.floorh < b.floorh && NoTexture(SideDefs[sd1].tex2))
+        if (a.floorh < b.floorh && NoTexture(Lv().SideDefs[sd1].tex2))
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in first SideDef of Linedef #%d:", n),
                                    Format("SideDef #%d has no lower texture", sd1)));
-        if (b.ceilh > a.ceilh && NoTexture(SideDefs[sd2].tex1) && !sky)
+        if (b.ceilh > a.ceilh && NoTexture(Lv().SideDefs[sd2].tex1) && !sky)
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in second SideDef of Linedef #%d:", n),
                                    Format("SideDef #%d has no upper texture", sd2)));
-        if (b.floorh < a.floorh && NoTexture(SideDefs[sd2].tex2))
+        if (b.floorh < a.floorh && NoTexture(Lv().SideDefs[sd2].tex2))
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in second SideDef of Linedef #%d:", n),
                                    Format("SideDef #%d has no lower texture", sd2)));
     }
@@ -300,7 +296,6 @@ std::vector<CheckFault> FindMissingTextures()
 
 std::vector<CheckFault> FindBadTextureNames()
 {
-    ObjectsNeeded(KIND_SIDEDEF, KIND_SECTOR, 0);
     // The lists as upper-case names: the same answers as IsTextureNameInList.
     auto upper = [](const char *name) {
         std::string s(name, strnlen(name, 8));
@@ -309,14 +304,14 @@ std::vector<CheckFault> FindBadTextureNames()
         return s;
     };
     std::unordered_set<std::string> walls, flats;
-    for (int16_t n = 0; n < NumWTexture; n++)
-        walls.insert(upper(WTexture[n]));
-    for (int16_t n = 0; n < NumFTexture; n++)
-        flats.insert(upper(FTexture[n]));
+    for (int16_t n = 0; n < TexNames.NumWTexture; n++)
+        walls.insert(upper(TexNames.WTexture[n]));
+    for (int16_t n = 0; n < TexNames.NumFTexture; n++)
+        flats.insert(upper(TexNames.FTexture[n]));
 
     std::vector<CheckFault> faults;
-    for (int32_t s = 0; s < NumSectors; s++) {
-        const Sector &sec = Sectors[s];
+    for (int32_t s = 0; s < Lv().NumSectors; s++) {
+        const Sector &sec = Lv().Sectors[s];
         if (!flats.count(upper(sec.ceilt)))
             faults.push_back(Fault(KIND_SECTOR, s, 0, Format("Invalid ceiling texture in Sector #%d", s),
                                    Format("The name \"%s\" is not a floor/ceiling texture", Name(sec.ceilt).c_str())));
@@ -324,8 +319,8 @@ std::vector<CheckFault> FindBadTextureNames()
             faults.push_back(Fault(KIND_SECTOR, s, 0, Format("Invalid floor texture in Sector #%d", s),
                                    Format("The name \"%s\" is not a floor/ceiling texture", Name(sec.floort).c_str())));
     }
-    for (int32_t n = 0; n < NumSideDefs; n++) {
-        const SideDef &sd = SideDefs[n];
+    for (int32_t n = 0; n < Lv().NumSideDefs; n++) {
+        const SideDef &sd = Lv().SideDefs[n];
         const struct {
             const char *field, *what;
         } parts[] = {{sd.tex1, "upper"}, {sd.tex2, "lower"}, {sd.tex3, "normal"}};
@@ -350,14 +345,13 @@ std::vector<CheckFault> FindOverlappingLineDefs()
 
 std::vector<int16_t> CollectRepair(int16_t repair)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     std::vector<int16_t> objs;
     auto each = [&](int32_t count, auto &&test) {
         for (int32_t n = 0; n < count; n++)
             if (test(n))
                 objs.push_back(static_cast<int16_t>(n));
     };
-    auto twosided = [](int32_t n) { return IsSideDefNum(LineDefs[n].sidedef2); };
+    auto twosided = [](int32_t n) { return IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2); };
     switch (repair) {
     case REPAIR_DUPLICATE_LINEDEFS:
         for (const Duplicate &d : FindDuplicates())
@@ -365,41 +359,41 @@ std::vector<int16_t> CollectRepair(int16_t repair)
                 objs.push_back(d.linedef);
         break;
     case REPAIR_IMPASSABLE:
-        each(NumLineDefs, [&](int32_t n) { return !(LineDefs[n].flags & 0x01) && !twosided(n); });
+        each(Lv().NumLineDefs, [&](int32_t n) { return !(Lv().LineDefs[n].flags & 0x01) && !twosided(n); });
         break;
     case REPAIR_CLEAR_TWO_SIDED:
-        each(NumLineDefs, [&](int32_t n) { return (LineDefs[n].flags & 0x04) && !twosided(n); });
+        each(Lv().NumLineDefs, [&](int32_t n) { return (Lv().LineDefs[n].flags & 0x04) && !twosided(n); });
         break;
     case REPAIR_SET_TWO_SIDED:
-        each(NumLineDefs, [&](int32_t n) { return !(LineDefs[n].flags & 0x04) && twosided(n); });
+        each(Lv().NumLineDefs, [&](int32_t n) { return !(Lv().LineDefs[n].flags & 0x04) && twosided(n); });
         break;
     case REPAIR_UNUSED_VERTICES: {
-        std::vector<char> used(static_cast<size_t>(NumVertexes), 0);
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
-                if (IsVertexNum(v))
+        std::vector<char> used(static_cast<size_t>(Lv().NumVertexes), 0);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
+                if (IsVertexNum(Lv(), v))
                     used[static_cast<size_t>(v)] = 1;
-        each(NumVertexes, [&](int32_t v) { return !used[static_cast<size_t>(v)]; });
+        each(Lv().NumVertexes, [&](int32_t v) { return !used[static_cast<size_t>(v)]; });
         break;
     }
     case REPAIR_UNUSED_SIDEDEFS: {
-        std::vector<char> used(static_cast<size_t>(NumSideDefs), 0);
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2})
-                if (IsSideDefNum(sd))
+        std::vector<char> used(static_cast<size_t>(Lv().NumSideDefs), 0);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
+                if (IsSideDefNum(Lv(), sd))
                     used[static_cast<size_t>(sd)] = 1;
-        each(NumSideDefs, [&](int32_t sd) { return !used[static_cast<size_t>(sd)]; });
+        each(Lv().NumSideDefs, [&](int32_t sd) { return !used[static_cast<size_t>(sd)]; });
         break;
     }
     case REPAIR_UNUSED_SECTORS: {
-        std::vector<char> used(static_cast<size_t>(NumSectors), 0);
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
-                const int16_t s = SideSector(sd);
+        std::vector<char> used(static_cast<size_t>(Lv().NumSectors), 0);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(Lv(), sd);
                 if (s >= 0)
                     used[static_cast<size_t>(s)] = 1;
             }
-        each(NumSectors, [&](int32_t s) { return !used[static_cast<size_t>(s)]; });
+        each(Lv().NumSectors, [&](int32_t s) { return !used[static_cast<size_t>(s)]; });
         break;
     }
     default:
@@ -430,35 +424,34 @@ RepairCounts RepairCrossReferences()
             CheckLog("\tNot repaired.\n");
             continue;
         }
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
         SelPtr list = ListOf(objs);
         switch (r) {
         case REPAIR_DUPLICATE_LINEDEFS:
             DeleteObjects(KIND_LINEDEF, &list);
-            RenumberSelected(KIND_LINEDEF, objs, NumLineDefs);
+            RenumberSelected(KIND_LINEDEF, objs, Lv().NumLineDefs);
             break;
         case REPAIR_IMPASSABLE:
         case REPAIR_CLEAR_TWO_SIDED:
         case REPAIR_SET_TWO_SIDED:
             for (int16_t n : objs) {
-                int16_t &flags = LineDefs[n].flags;
+                int16_t &flags = Lv().LineDefs[n].flags;
                 flags = static_cast<int16_t>(r == REPAIR_IMPASSABLE       ? flags | 0x01
                                              : r == REPAIR_CLEAR_TWO_SIDED ? flags & ~0x04
                                                                            : flags | 0x04);
             }
             ForgetSelection(&list);
-            MadeChanges = 1;
+            Lv().MadeChanges = 1;
             break;
         case REPAIR_UNUSED_VERTICES:
             DeleteObjects(KIND_VERTEX, &list);
-            RenumberSelected(KIND_VERTEX, objs, NumVertexes);
+            RenumberSelected(KIND_VERTEX, objs, Lv().NumVertexes);
             break;
         case REPAIR_UNUSED_SIDEDEFS:
             DeleteObjects(KIND_SIDEDEF, &list);
             break;
         case REPAIR_UNUSED_SECTORS:
             DeleteObjects(KIND_SECTOR, &list);
-            RenumberSelected(KIND_SECTOR, objs, NumSectors);
+            RenumberSelected(KIND_SECTOR, objs, Lv().NumSectors);
             break;
         default:
             ForgetSelection(&list);

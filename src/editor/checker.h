@@ -80,4 +80,3 @@ RepairCounts RepairCrossReferences();
 void CheckLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // Where the checker's log lines also go (besides LogMessage), for tests;
 // null for nowhere.
-extern void (*CheckLogHook)(const char *line);

@@ -7,6 +7,7 @@
 
 #include "editor/checker.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
@@ -69,20 +70,20 @@ void CheckLevel(int16_t x0, int16_t y0)
 void Statistics(int16_t x0, int16_t y0)
 {
     if (x0 < 0)
-        x0 = static_cast<int16_t>((ScrMaxX - 270) / 2);
+        x0 = static_cast<int16_t>((Scr.ScrMaxX - 270) / 2);
     if (y0 < 0)
-        y0 = static_cast<int16_t>((ScrMaxY - 100) / 2);
+        y0 = static_cast<int16_t>((Scr.ScrMaxY - 100) / 2);
     const struct {
         const char *format;
         int16_t count;
         unsigned long size;
         const char *handle;
     } lines[] = {
-        {"Number of Things:   %4d (%lu K)", NumThings, sizeof(Thing), ThingsH},
-        {"Number of Vertices: %4d (%lu K)", NumVertexes, sizeof(Vertex), VertexesH},
-        {"Number of LineDefs: %4d (%lu K)", NumLineDefs, sizeof(LineDef), LineDefsH},
-        {"Number of SideDefs: %4d (%lu K)", NumSideDefs, sizeof(SideDef), SideDefsH},
-        {"Number of Sectors:  %4d (%lu K)", NumSectors, sizeof(Sector), SectorsH},
+        {"Number of Things:   %4d (%lu K)", Lv().NumThings, sizeof(Thing), Lv().Things.Store().SwapFile()},
+        {"Number of Vertices: %4d (%lu K)", Lv().NumVertexes, sizeof(Vertex), Lv().Vertexes.Store().SwapFile()},
+        {"Number of LineDefs: %4d (%lu K)", Lv().NumLineDefs, sizeof(LineDef), Lv().LineDefs.Store().SwapFile()},
+        {"Number of SideDefs: %4d (%lu K)", Lv().NumSideDefs, sizeof(SideDef), Lv().SideDefs.Store().SwapFile()},
+        {"Number of Sectors:  %4d (%lu K)", Lv().NumSectors, sizeof(Sector), Lv().Sectors.Store().SwapFile()},
     };
     HidePointer();
     DrawScreenBox3D(x0, y0, x0 + 270, y0 + 100);
@@ -112,9 +113,9 @@ Bool CheckFailed(int16_t x0, int16_t y0, const char *prompt1, const char *prompt
     len = std::max({len, Len(prompt1), Len(prompt2)});
     const int height = 53 + (prompt2 ? 10 : 0) + (fatal ? 10 : 0);
     if (x0 < 0)
-        x0 = static_cast<int16_t>((ScrMaxX - 22 - 8 * len) / 2);
+        x0 = static_cast<int16_t>((Scr.ScrMaxX - 22 - 8 * len) / 2);
     if (y0 < 0)
-        y0 = static_cast<int16_t>((ScrMaxY - height) / 2);
+        y0 = static_cast<int16_t>((Scr.ScrMaxY - height) / 2);
     const int x1 = x0 + 8 * len + 22, y1 = y0 + height;
 
     HidePointer();

@@ -15,14 +15,19 @@
 #include "editor/insert_cmd.h"
 #include "editor/mapview.h"
 #include "editor/misc.h"
+#include "editor/numbers.h"
 #include "editor/objects.h"
 #include "editor/play.h"
+#include "editor/prefs.h"
 #include "editor/print_map.h"
 #include "editor/properties.h"
+#include "editor/session.h"
+#include "editor/shapes.h"
 #include "editor/surgery.h"
 #include "editor/view3d_mode.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "ui/menus.h"
 
@@ -46,12 +51,12 @@ int KeyChar(uint16_t key)
     return low >= 'a' && low <= 'z' ? low - 'a' + 'A' : low;
 }
 
-void Redraw() { Edit.RedrawMap = 1; }
+void Redraw() { Ses().Edit.RedrawMap = 1; }
 
 int32_t SelectionCount()
 {
     int32_t n = 0;
-    for (SelPtr s = Selected; s; s = s->next)
+    for (SelPtr s = Ses().Selected; s; s = s->next)
         n++;
     return n;
 }
@@ -61,24 +66,24 @@ int32_t SelectionCount()
 void LabelForSelection(const char *verb)
 {
     const int32_t n = SelectionCount();
-    if (n == 0 && Edit.CurObject >= 0)
-        SetChangeLabel("%s %s %d", verb, KindWord(EditMode, 1), Edit.CurObject);
+    if (n == 0 && Ses().Edit.CurObject >= 0)
+        SetChangeLabel("%s %s %d", verb, KindWord(Prefs.EditMode, 1), Ses().Edit.CurObject);
     else
-        SetChangeLabel("%s %d %s", verb, n, KindWord(EditMode, n));
+        SetChangeLabel("%s %d %s", verb, n, KindWord(Prefs.EditMode, n));
 }
 
 void NoDragNoBox()
 {
-    DragObject = 0;
-    StretchSelBox = 0;
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
 }
 
 // The pointer moved by the keyboard: the mouse follows it, so that the
 // painted pointer and every later read agree (with or without a mouse).
 void MovePointer(int x, int y)
 {
-    PointerX = static_cast<int16_t>(x);
-    PointerY = static_cast<int16_t>(y);
+    Scr.PointerX = static_cast<int16_t>(x);
+    Scr.PointerY = static_cast<int16_t>(y);
     SetMouseCoords(x, y);
 }
 
@@ -88,15 +93,15 @@ struct TemporarySelection {
     int16_t object = -1;
     TemporarySelection()
     {
-        if (!Selected && Edit.CurObject >= 0) {
-            object = Edit.CurObject;
-            SelectObject(&Selected, object);
+        if (!Ses().Selected && Ses().Edit.CurObject >= 0) {
+            object = Ses().Edit.CurObject;
+            SelectObject(&Ses().Selected, object);
         }
     }
     ~TemporarySelection()
     {
         if (object >= 0)
-            UnSelectObject(&Selected, object);
+            UnSelectObject(&Ses().Selected, object);
     }
 };
 
@@ -125,23 +130,23 @@ uint16_t RunMenu(int x0, int y0, const MenuItem *items, int count)
 }
 
 const MenuItem FileMenu[] = {
-    {"Save         F2", 0x3C00, 'S', 1},
-    {"Save As ExMx F3", 0x3D00, 'A', 6},
-    {"Print          ", 0x1910, 'P', 1},
+    {"Save         F2", plat::KEY_F2 << 8, 'S', 1},
+    {"Save As ExMx F3", plat::KEY_F3 << 8, 'A', 6},
+    {"Print          ", (plat::KEY_P << 8 | 0x10), 'P', 1},
     {"Quit          Q", 'Q', 'Q', 1},
 };
 
 // The last item is left out in Vertexes mode.
 const MenuItem EditMenu[] = {
     {"Copy object(s)      O", 'O', 'C', 1},
-    {"Add object        Ins", 0x5200, 'A', 1},
-    {"Delete object(s)  Del", 0x5300, 'D', 1},
-    {"Preferences        F5", 0x3F00, 'P', 1},
+    {"Add object        Ins", plat::KEY_INSERT << 8, 'A', 1},
+    {"Delete object(s)  Del", plat::KEY_DELETE << 8, 'D', 1},
+    {"Preferences        F5", plat::KEY_F5 << 8, 'P', 1},
 };
 
 const MenuItem SearchMenu[] = {
-    {"Find/Change       F4", 0x3E00, 'F', 1},
-    {"Repeat last find    ", 0x5700, 'R', 1},
+    {"Find/Change       F4", plat::KEY_F4 << 8, 'F', 1},
+    {"Repeat last find    ", plat::KEY_SHIFT_F4 << 8, 'R', 1},
     {"Next object        N", 'N', 'N', 1},
     {"Prev object        P", 'P', 'P', 1},
     {"Jump to object...  J", 'J', 'J', 1},
@@ -160,7 +165,7 @@ const struct {
 };
 
 const MenuItem HelpMenu[] = {
-    {"  Keyboard & mouse  F1", 0x3B00, 'K', 3},
+    {"  Keyboard & mouse  F1", plat::KEY_F1 << 8, 'K', 3},
     {"  About ZOVE...       ", -1, 'A', -1},
 };
 
@@ -169,12 +174,12 @@ uint16_t ModesMenu()
     char texts[4][32];
     MenuItem items[6];
     for (int i = 0; i < 4; i++) {
-        std::snprintf(texts[i], sizeof texts[i], "%c %s", EditMode == ModeItems[i].mode ? '\xFB' : ' ',
+        std::snprintf(texts[i], sizeof texts[i], "%c %s", Prefs.EditMode == ModeItems[i].mode ? '\xFB' : ' ',
                       ModeItems[i].text);
         items[i] = {texts[i], ModeItems[i].code, ModeItems[i].code, 3};
     }
     items[4] = {"  Next mode         Tab", 9, 'N', 3};
-    items[5] = {"  Last mode   Shift+Tab", 0x0F00, 'L', 3};
+    items[5] = {"  Last mode   Shift+Tab", plat::KEY_TAB << 8, 'L', 3};
     return RunMenu(178, 19, items, 6);
 }
 
@@ -185,26 +190,26 @@ void Misc(int x0, int y0)
 {
     {
         TemporarySelection temp;
-        MiscOperations(static_cast<int16_t>(x0), static_cast<int16_t>(y0), EditMode, &Selected);
+        MiscOperations(static_cast<int16_t>(x0), static_cast<int16_t>(y0), Prefs.EditMode, &Ses().Selected);
     }
-    Edit.CurObject = -1;
+    Ses().Edit.CurObject = -1;
     NoDragNoBox();
 }
 
 // A standard shape at the pointer: the new LineDefs become the selection.
 void StandardObject(int x0, int y0)
 {
-    const int16_t before = NumLineDefs;
+    const int16_t before = Lv().NumLineDefs;
     SetChangeLabel("insert a standard shape");
     InsertStandardObject(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
-                         static_cast<int16_t>(ScreenToMapX(PointerX)), static_cast<int16_t>(ScreenToMapY(PointerY)));
-    if (NumLineDefs > before) {
-        ForgetSelection(&Selected);
-        EditMode = KIND_LINEDEF;
-        for (int32_t n = before; n < NumLineDefs; n++)
-            SelectObject(&Selected, static_cast<int16_t>(n));
-        Edit.CurObject = static_cast<int16_t>(NumLineDefs - 1);
-        Edit.OldObject = -1;
+                         static_cast<int16_t>(ScreenToMapX(Scr.PointerX)), static_cast<int16_t>(ScreenToMapY(Scr.PointerY)));
+    if (Lv().NumLineDefs > before) {
+        ForgetSelection(&Ses().Selected);
+        Prefs.EditMode = KIND_LINEDEF;
+        for (int32_t n = before; n < Lv().NumLineDefs; n++)
+            SelectObject(&Ses().Selected, static_cast<int16_t>(n));
+        Ses().Edit.CurObject = static_cast<int16_t>(Lv().NumLineDefs - 1);
+        Ses().Edit.OldObject = -1;
         NoDragNoBox();
     }
 }
@@ -218,45 +223,45 @@ uint16_t AltCommand(const Cmd &c)
     Redraw();
     const int scan = c.scan();
     switch (scan) {
-    case 0x21: return RunMenu(18, 19, FileMenu, 4);
-    case 0x12: return RunMenu(66, 19, EditMenu, EditMode == KIND_VERTEX ? 3 : 4);
-    case 0x1F: return RunMenu(114, 19, SearchMenu, 5);
-    case 0x32: return ModesMenu();
-    case 0x23: return RunMenu(ScrMaxX, 19, HelpMenu, 2);
-    case 0x17: Misc(234, 19); return 0;
-    case 0x20: DraftMode = DraftMode ? 0 : 1; return 0;
-    case 0x22: HideGrid = HideGrid ? 0 : 1; return 0;
-    case 0x19: pickupwait = pickupwait == -1 ? PickupWait : -1; return 0;
-    case 0x83:
-        GridColor = static_cast<int16_t>(GridColor + (c.shift() ? 16 : 1));
-        if (GridColor > 255)
-            GridColor = 0;
+    case plat::KEY_F: return RunMenu(18, 19, FileMenu, 4);
+    case plat::KEY_E: return RunMenu(66, 19, EditMenu, Prefs.EditMode == KIND_VERTEX ? 3 : 4);
+    case plat::KEY_S: return RunMenu(114, 19, SearchMenu, 5);
+    case plat::KEY_M: return ModesMenu();
+    case plat::KEY_H: return RunMenu(Scr.ScrMaxX, 19, HelpMenu, 2);
+    case plat::KEY_I: Misc(234, 19); return 0;
+    case plat::KEY_D: Opt.DraftMode = Opt.DraftMode ? 0 : 1; return 0;
+    case plat::KEY_G: Prefs.HideGrid = Prefs.HideGrid ? 0 : 1; return 0;
+    case plat::KEY_P: Ses().pickupwait = Ses().pickupwait == -1 ? Opt.PickupWait : -1; return 0;
+    case plat::KEY_ALT_EQUALS:
+        Opt.GridColor = static_cast<int16_t>(Opt.GridColor + (c.shift() ? 16 : 1));
+        if (Opt.GridColor > 255)
+            Opt.GridColor = 0;
         return 0;
-    case 0x82:
-        GridColor = static_cast<int16_t>(GridColor - (c.shift() ? 16 : 1));
-        if (GridColor < 0)
-            GridColor = 255;
+    case plat::KEY_ALT_MINUS:
+        Opt.GridColor = static_cast<int16_t>(Opt.GridColor - (c.shift() ? 16 : 1));
+        if (Opt.GridColor < 0)
+            Opt.GridColor = 255;
         return 0;
-    case 0x18:
-        if (PointerY < 20)
-            MovePointer(ScrCenterX, ScrCenterY);
+    case plat::KEY_O:
+        if (Scr.PointerY < 20)
+            MovePointer(Prefs.ScrCenterX, Prefs.ScrCenterY);
         StandardObject(282, 19);
         return 0;
-    case 0x2E:
+    case plat::KEY_C:
         SetChangeLabel("repairs of the level check");
         CheckLevel(354, 19);
         return 0;
     default: break;
     }
-    if (scan >= 0x78 && scan <= 0x81) {
+    if (scan >= plat::KEY_ALT_1 && scan <= plat::KEY_ALT_0) {
         // 1:1 .. 1:10, with Shift 1:11 .. 1:20, centred on the map point
         // under the pointer.
-        const int n = scan - 0x77 + (c.shift() ? 10 : 0);
-        int16_t px = PointerX, py = PointerY;
-        if (UseMouse)
+        const int n = scan - plat::KEY_ALT_1 + 1 + (c.shift() ? 10 : 0);
+        int16_t px = Scr.PointerX, py = Scr.PointerY;
+        if (Scr.UseMouse)
             GetMouseCoords(&px, &py, nullptr);
         const int mx = ScreenToMapX(px), my = ScreenToMapY(py);
-        Scale = TranslateToScale(static_cast<int16_t>(n));
+        Ses().Scale = TranslateToScale(static_cast<int16_t>(n));
         CenterMapAroundCoords(mx, my);
         return 0;
     }
@@ -272,77 +277,77 @@ namespace {
 
 void Mark(const Cmd &c)
 {
-    if (StretchSelBox) {
-        StretchSelBox = 0;
+    if (Ses().StretchSelBox) {
+        Ses().StretchSelBox = 0;
         Redraw();
         SelPtr old = nullptr;
-        if (AdditiveSelBox)
-            old = Selected;
+        if (Opt.AdditiveSelBox)
+            old = Ses().Selected;
         else
-            ForgetSelection(&Selected);
-        Selected = SelectObjectsInBox(EditMode, Edit.SelBoxX, Edit.SelBoxY, ScreenToMapX(PointerX),
-                                      ScreenToMapY(PointerY));
+            ForgetSelection(&Ses().Selected);
+        Ses().Selected = SelectObjectsInBox(Prefs.EditMode, Ses().Edit.SelBoxX, Ses().Edit.SelBoxY, ScreenToMapX(Scr.PointerX),
+                                      ScreenToMapY(Scr.PointerY));
         for (SelPtr cur = old; cur; cur = cur->next)
-            if (!IsSelected(Selected, cur->objnum))
-                SelectObject(&Selected, cur->objnum);
+            if (!IsSelected(Ses().Selected, cur->objnum))
+                SelectObject(&Ses().Selected, cur->objnum);
         ForgetSelection(&old);
-        if (Selected) {
-            Edit.CurObject = Selected->objnum;
+        if (Ses().Selected) {
+            Ses().Edit.CurObject = Ses().Selected->objnum;
             PlaySound(440, 10);
         } else {
-            Edit.CurObject = -1;
+            Ses().Edit.CurObject = -1;
         }
         return;
     }
     if (c.shift()) {
         // Both corners of the box are converted alike, so it selects what
         // it shows.
-        Edit.SelBoxX = ScreenToMapX(PointerX);
-        Edit.SelBoxY = ScreenToMapY(PointerY);
-        StretchSelBox = 1;
-        DragObject = 0;
+        Ses().Edit.SelBoxX = ScreenToMapX(Scr.PointerX);
+        Ses().Edit.SelBoxY = ScreenToMapY(Scr.PointerY);
+        Ses().StretchSelBox = 1;
+        Ses().DragObject = 0;
         return;
     }
-    if (Edit.CurObject < 0) {
+    if (Ses().Edit.CurObject < 0) {
         Beep();
         return;
     }
-    if (IsSelected(Selected, Edit.CurObject))
-        UnSelectObject(&Selected, Edit.CurObject);
+    if (IsSelected(Ses().Selected, Ses().Edit.CurObject))
+        UnSelectObject(&Ses().Selected, Ses().Edit.CurObject);
     else
-        SelectObject(&Selected, Edit.CurObject);
+        SelectObject(&Ses().Selected, Ses().Edit.CurObject);
     HideMousePointer();
-    HighlightObject(EditMode, Edit.CurObject, LIGHTBLUE);
+    HighlightObject(Prefs.EditMode, Ses().Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
-    if (EditType && EditMode == KIND_VERTEX) {
-        LineDrawingMark(&Edit.CurObject);
+    if (Ses().EditType && Prefs.EditMode == KIND_VERTEX) {
+        LineDrawingMark(&Ses().Edit.CurObject);
         Redraw();
     }
-    DragObject = 0;
+    Ses().DragObject = 0;
 }
 
 // -------------------------------------------------- letters and the rest
 
 void Copy(const Cmd &)
 {
-    if (!Selected)
-        SelectObject(&Selected, Edit.CurObject);
-    if (CopyObjects(EditMode, Selected)) {
+    if (!Ses().Selected)
+        SelectObject(&Ses().Selected, Ses().Edit.CurObject);
+    if (CopyObjects(Prefs.EditMode, Ses().Selected)) {
         // The copies follow the pointer from where they lie.
-        Edit.CurObject = Selected->objnum;
-        DragObject = 0;
+        Ses().Edit.CurObject = Ses().Selected->objnum;
+        Ses().DragObject = 0;
         ToggleDrag();
         LabelForSelection("copy");
     }
-    StretchSelBox = 0;
+    Ses().StretchSelBox = 0;
     Redraw();
 }
 
 void Delete(const Cmd &)
 {
     bool go = true;
-    if (EditMode != KIND_THING && !Expert) {
-        if (Selected)
+    if (Prefs.EditMode != KIND_THING && !Opt.Expert) {
+        if (Ses().Selected)
             go = Confirm(-1, -1, "Do you really want to delete these objects?",
                          "This will also delete the objects bound to them.");
         else
@@ -351,11 +356,11 @@ void Delete(const Cmd &)
     }
     if (go) {
         LabelForSelection("delete");
-        if (Selected)
-            DeleteObjects(EditMode, &Selected);
+        if (Ses().Selected)
+            DeleteObjects(Prefs.EditMode, &Ses().Selected);
         else
-            DeleteObject(EditMode, Edit.CurObject);
-        Edit.CurObject = -1;
+            DeleteObject(Prefs.EditMode, Ses().Edit.CurObject);
+        Ses().Edit.CurObject = -1;
     }
     NoDragNoBox();
     Redraw();
@@ -363,35 +368,35 @@ void Delete(const Cmd &)
 
 void Quit(const Cmd &)
 {
-    ForgetSelection(&Selected);
-    if (!MadeChanges) {
-        Edit.Leave = 1;
+    ForgetSelection(&Ses().Selected);
+    if (!Lv().MadeChanges) {
+        Ses().Edit.Leave = 1;
         return;
     }
     // A save that failed keeps the editor open: the changes are not lost.
     if (SaveCommand())
-        Edit.Leave = 1;
+        Ses().Edit.Leave = 1;
     else
         Redraw();
 }
 
 void Escape(const Cmd &)
 {
-    if (DragObject) {
-        DragObject = 0;
+    if (Ses().DragObject) {
+        Ses().DragObject = 0;
         return;
     }
-    if (StretchSelBox) {
-        StretchSelBox = 0;
+    if (Ses().StretchSelBox) {
+        Ses().StretchSelBox = 0;
         Redraw();
         return;
     }
-    ForgetSelection(&Selected);
-    if (MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
+    ForgetSelection(&Ses().Selected);
+    if (Lv().MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
         Redraw();
         return;
     }
-    Edit.Leave = 1;
+    Ses().Edit.Leave = 1;
 }
 
 void NextMode(const Cmd &c)
@@ -405,7 +410,7 @@ void NextMode(const Cmd &c)
     case 'L': mode = KIND_LINEDEF; break;
     case 'S': mode = KIND_SECTOR; break;
     default: {
-        const int16_t cur = EditMode >= 0 && EditMode <= KIND_SECTOR ? EditMode : KIND_THING;
+        const int16_t cur = Prefs.EditMode >= 0 && Prefs.EditMode <= KIND_SECTOR ? Prefs.EditMode : KIND_THING;
         mode = c.keychar == 9 ? next[cur] : prev[cur];
         if (mode == 0)
             mode = KIND_THING;
@@ -417,31 +422,31 @@ void NextMode(const Cmd &c)
 void Grid(const Cmd &c)
 {
     if (!c.shift())
-        GridScale = static_cast<int16_t>(GridScale == 0 ? 256 : GridScale > 8 ? GridScale / 2 : 0);
+        Prefs.GridScale = static_cast<int16_t>(Prefs.GridScale == 0 ? 256 : Prefs.GridScale > 8 ? Prefs.GridScale / 2 : 0);
     else
-        GridScale = static_cast<int16_t>(GridScale == 0 ? 8 : GridScale < 256 ? GridScale * 2 : 0);
+        Prefs.GridScale = static_cast<int16_t>(Prefs.GridScale == 0 ? 8 : Prefs.GridScale < 256 ? Prefs.GridScale * 2 : 0);
     Redraw();
 }
 
 void NextObject(const Cmd &)
 {
-    const int16_t max = GetMaxObjectNum(EditMode);
-    if (Edit.CurObject < max) {
-        Edit.CurObject++;
-        GoToObject(EditMode, Edit.CurObject);
+    const int16_t max = GetMaxObjectNum(Prefs.EditMode);
+    if (Ses().Edit.CurObject < max) {
+        Ses().Edit.CurObject++;
+        GoToObject(Prefs.EditMode, Ses().Edit.CurObject);
     } else {
-        Edit.CurObject = max >= 0 ? 0 : -1;
+        Ses().Edit.CurObject = max >= 0 ? 0 : -1;
     }
     Redraw();
 }
 
 void PrevObject(const Cmd &)
 {
-    if (Edit.CurObject > 0) {
-        Edit.CurObject--;
-        GoToObject(EditMode, Edit.CurObject);
+    if (Ses().Edit.CurObject > 0) {
+        Ses().Edit.CurObject--;
+        GoToObject(Prefs.EditMode, Ses().Edit.CurObject);
     } else {
-        Edit.CurObject = GetMaxObjectNum(EditMode);
+        Ses().Edit.CurObject = GetMaxObjectNum(Prefs.EditMode);
     }
     Redraw();
 }
@@ -449,14 +454,14 @@ void PrevObject(const Cmd &)
 void Jump(const Cmd &)
 {
     // Without objects of the mode there is no number to ask for.
-    if (GetMaxObjectNum(EditMode) < 0) {
+    if (GetMaxObjectNum(Prefs.EditMode) < 0) {
         Beep();
         return;
     }
-    const int16_t n = InputObjectNumber(-1, -1, EditMode, Edit.CurObject);
-    if (n >= 0 && n <= GetMaxObjectNum(EditMode)) {
-        Edit.CurObject = n;
-        GoToObject(EditMode, n);
+    const int16_t n = InputObjectNumber(-1, -1, Prefs.EditMode, Ses().Edit.CurObject);
+    if (n >= 0 && n <= GetMaxObjectNum(Prefs.EditMode)) {
+        Ses().Edit.CurObject = n;
+        GoToObject(Prefs.EditMode, n);
     }
     Redraw();
 }
@@ -467,9 +472,9 @@ void FlipOrSplit(const Cmd &c)
         TemporarySelection temp;
         LabelForSelection(c.keychar == '.' ? "split" : "flip");
         if (c.keychar == '.')
-            SplitLineDefs(Selected);
+            SplitLineDefs(Ses().Selected);
         else
-            FlipLineDefs(Selected, c.shift() ? 0 : 1);
+            FlipLineDefs(Ses().Selected, c.shift() ? 0 : 1);
     }
     NoDragNoBox();
     Redraw();
@@ -478,8 +483,8 @@ void FlipOrSplit(const Cmd &c)
 void FlipCurrent(const Cmd &)
 {
     SelPtr one = nullptr;
-    SelectObject(&one, Edit.CurObject);
-    SetChangeLabel("flip LineDef %d", Edit.CurObject);
+    SelectObject(&one, Ses().Edit.CurObject);
+    SetChangeLabel("flip LineDef %d", Ses().Edit.CurObject);
     FlipLineDefs(one, 1);
     ForgetSelection(&one);
     NoDragNoBox();
@@ -488,10 +493,10 @@ void FlipCurrent(const Cmd &)
 
 void ToggleEditType(const Cmd &)
 {
-    EditType = EditType ? 0 : 1;
-    if (EditMode == KIND_THING || EditMode == KIND_VERTEX) {
+    Ses().EditType = Ses().EditType ? 0 : 1;
+    if (Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) {
         HideMousePointer();
-        InfoBox(GridScale);
+        InfoBox(Prefs.GridScale);
         ShowMousePointer();
     }
 }
@@ -501,7 +506,7 @@ void EditProperties(const Cmd &)
     {
         TemporarySelection temp;
         LabelForSelection("edit");
-        EditObjectsInfo(0, 30, EditMode, Selected);
+        EditObjectsInfo(0, 30, Prefs.EditMode, Ses().Selected);
     }
     NoDragNoBox();
     Redraw();
@@ -518,70 +523,70 @@ struct KeyCommand {
     void (*run)(const Cmd &c);
 };
 
-bool LineDefsMode(const Cmd &) { return EditMode == KIND_LINEDEF; }
-bool HasCurrent(const Cmd &) { return Edit.CurObject >= 0; }
+bool LineDefsMode(const Cmd &) { return Prefs.EditMode == KIND_LINEDEF; }
+bool HasCurrent(const Cmd &) { return Ses().Edit.CurObject >= 0; }
 
 // In the order tested.
 const KeyCommand KeyCommands[] = {
-    {Match::Ascii, 6, 0, [](const Cmd &) { return EditMode == KIND_LINEDEF && Edit.CurObject >= 0; }, FlipCurrent},
+    {Match::Ascii, 6, 0, [](const Cmd &) { return Prefs.EditMode == KIND_LINEDEF && Ses().Edit.CurObject >= 0; }, FlipCurrent},
     {Match::Ascii, 26, 0, nullptr, [](const Cmd &) { UndoCommand(); }},
     {Match::Ascii, 25, 0, nullptr, [](const Cmd &) { RedoCommand(); }},
     {Match::Char, 'F', '.', LineDefsMode, FlipOrSplit},
     {Match::Char, 'Q', 0, nullptr, Quit},
     {Match::Char, 27, 0, nullptr, Escape},
-    {Match::Scan, 0x3B, 0, nullptr, [](const Cmd &) { DisplayHelp(EditMode); Redraw(); }},
-    {Match::Scan, 0x3C, 0, nullptr, [](const Cmd &) { SaveCommand(); Redraw(); }},
-    {Match::Scan, 0x3D, 0, nullptr, [](const Cmd &) { SaveAsCommand(); Redraw(); }},
-    {Match::Scan, 0x3F, 0, nullptr, [](const Cmd &) { Preferences(-1, -1); Redraw(); }},
-    {Match::Scan, 0x42, 0, nullptr, [](const Cmd &) { Misc(-1, -1); Redraw(); }},
-    {Match::Scan, 0x43, 0, nullptr, [](const Cmd &) { StandardObject(-1, -1); Redraw(); }},
-    {Match::Scan, 0x44, 0, nullptr,
+    {Match::Scan, plat::KEY_F1, 0, nullptr, [](const Cmd &) { DisplayHelp(Prefs.EditMode); Redraw(); }},
+    {Match::Scan, plat::KEY_F2, 0, nullptr, [](const Cmd &) { SaveCommand(); Redraw(); }},
+    {Match::Scan, plat::KEY_F3, 0, nullptr, [](const Cmd &) { SaveAsCommand(); Redraw(); }},
+    {Match::Scan, plat::KEY_F5, 0, nullptr, [](const Cmd &) { Preferences(-1, -1); Redraw(); }},
+    {Match::Scan, plat::KEY_F8, 0, nullptr, [](const Cmd &) { Misc(-1, -1); Redraw(); }},
+    {Match::Scan, plat::KEY_F9, 0, nullptr, [](const Cmd &) { StandardObject(-1, -1); Redraw(); }},
+    {Match::Scan, plat::KEY_F10, 0, nullptr,
      [](const Cmd &) {
          SetChangeLabel("repairs of the level check");
          CheckLevel(-1, -1);
          Redraw();
      }},
-    {Match::Scan, 0x41, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
-    {Match::Scan, 0x40, 0, nullptr, [](const Cmd &) { View3DCommand(0); }},
-    {Match::Scan, 0x59, 0, nullptr, [](const Cmd &) { View3DCommand(1); }},
-    {Match::Scan, 0x3E, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
-    {Match::Scan, 0x57, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
+    {Match::Scan, plat::KEY_F7, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
+    {Match::Scan, plat::KEY_F6, 0, nullptr, [](const Cmd &) { View3DCommand(0); }},
+    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](const Cmd &) { View3DCommand(1); }},
+    {Match::Scan, plat::KEY_F4, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
+    {Match::Scan, plat::KEY_SHIFT_F4, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
     {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
-    {Match::Char, 'I', 0, nullptr, [](const Cmd &) { InfoShown = InfoShown ? 0 : 1; Redraw(); }},
-    {Match::Char, '+', '=', [](const Cmd &) { return Scale < 4.0f; },
-     [](const Cmd &) { ZoomIn(PointerX, PointerY); Redraw(); }},
-    {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Scale) > 0.05; },
-     [](const Cmd &) { ZoomOut(PointerX, PointerY); Redraw(); }},
-    {Match::Scan, 0x48, 0, [](const Cmd &) { return PointerY - MoveSpeed >= 0; },
-     [](const Cmd &) { MovePointer(PointerX, PointerY - MoveSpeed); }},
-    {Match::Scan, 0x50, 0, [](const Cmd &) { return PointerY + MoveSpeed <= ScrMaxY; },
-     [](const Cmd &) { MovePointer(PointerX, PointerY + MoveSpeed); }},
-    {Match::Scan, 0x4B, 0, [](const Cmd &) { return PointerX - MoveSpeed >= 0; },
-     [](const Cmd &) { MovePointer(PointerX - MoveSpeed, PointerY); }},
-    {Match::Scan, 0x4D, 0, [](const Cmd &) { return PointerX + MoveSpeed <= ScrMaxX; },
-     [](const Cmd &) { MovePointer(PointerX + MoveSpeed, PointerY); }},
-    {Match::Char, ' ', 0, nullptr, [](const Cmd &) { MoveSpeed = static_cast<int16_t>(MoveSpeed == 1 ? 20 : 1); }},
-    {Match::Char, 8, 0, [](const Cmd &) { return EditMode == KIND_THING || EditMode == KIND_VERTEX; },
+    {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Opt.InfoShown = Opt.InfoShown ? 0 : 1; Redraw(); }},
+    {Match::Char, '+', '=', [](const Cmd &) { return Ses().Scale < 4.0f; },
+     [](const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(); }},
+    {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Ses().Scale) > 0.05; },
+     [](const Cmd &) { ZoomOut(Scr.PointerX, Scr.PointerY); Redraw(); }},
+    {Match::Scan, plat::KEY_UP, 0, [](const Cmd &) { return Scr.PointerY - Prefs.MoveSpeed >= 0; },
+     [](const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY - Prefs.MoveSpeed); }},
+    {Match::Scan, plat::KEY_DOWN, 0, [](const Cmd &) { return Scr.PointerY + Prefs.MoveSpeed <= Scr.ScrMaxY; },
+     [](const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY + Prefs.MoveSpeed); }},
+    {Match::Scan, plat::KEY_LEFT, 0, [](const Cmd &) { return Scr.PointerX - Prefs.MoveSpeed >= 0; },
+     [](const Cmd &) { MovePointer(Scr.PointerX - Prefs.MoveSpeed, Scr.PointerY); }},
+    {Match::Scan, plat::KEY_RIGHT, 0, [](const Cmd &) { return Scr.PointerX + Prefs.MoveSpeed <= Scr.ScrMaxX; },
+     [](const Cmd &) { MovePointer(Scr.PointerX + Prefs.MoveSpeed, Scr.PointerY); }},
+    {Match::Char, ' ', 0, nullptr, [](const Cmd &) { Prefs.MoveSpeed = static_cast<int16_t>(Prefs.MoveSpeed == 1 ? 20 : 1); }},
+    {Match::Char, 8, 0, [](const Cmd &) { return Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX; },
      ToggleEditType},
     {Match::Char, 9, 0, nullptr, NextMode},
-    {Match::Scan, 0x0F, 0, nullptr, NextMode},
+    {Match::Scan, plat::KEY_TAB, 0, nullptr, NextMode},
     {Match::Char, 'T', 'V', nullptr, NextMode},
     {Match::Char, 'L', 'S', nullptr, NextMode},
     {Match::Char, 'G', 0, nullptr, Grid},
-    {Match::Char, 'H', 0, nullptr, [](const Cmd &) { GridScale = 0; Redraw(); }},
+    {Match::Char, 'H', 0, nullptr, [](const Cmd &) { Prefs.GridScale = 0; Redraw(); }},
     {Match::Char, 'D', 0, nullptr, [](const Cmd &) { ToggleDrag(); }},
     {Match::Char, 'N', '>', nullptr, NextObject},
     {Match::Char, 'P', '<', nullptr, PrevObject},
     {Match::Char, 'J', '#', nullptr, Jump},
     {Match::Char, 'M', 0, nullptr, Mark},
-    {Match::Char, 'C', 0, nullptr, [](const Cmd &) { ForgetSelection(&Selected); NoDragNoBox(); Redraw(); }},
+    {Match::Char, 'C', 0, nullptr, [](const Cmd &) { ForgetSelection(&Ses().Selected); NoDragNoBox(); Redraw(); }},
     {Match::Char, 'O', 0, HasCurrent, Copy},
     {Match::Char, 8, 0, nullptr, ToggleEditType},
     {Match::Char, 13, 0, HasCurrent, EditProperties},
-    {Match::Scan, 0x53, 0, HasCurrent, Delete},
-    {Match::Scan, 0x52, 0, nullptr,
+    {Match::Scan, plat::KEY_DELETE, 0, HasCurrent, Delete},
+    {Match::Scan, plat::KEY_INSERT, 0, nullptr,
      [](const Cmd &c) {
-         InsertCommand(static_cast<int16_t>(c.altkey), &Edit.CurObject);
+         InsertCommand(static_cast<int16_t>(c.altkey), &Ses().Edit.CurObject);
          NoDragNoBox();
          Redraw();
      }},

@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "gfx/gfx.h"
 #include "level/level_refs.h"
@@ -29,28 +30,36 @@ bool DraggedBounds(int32_t *minx, int32_t *miny, int32_t *maxx, int32_t *maxy)
         *miny = std::min(*miny, y);
         *maxy = std::max(*maxy, y);
     };
-    switch (EditMode) {
-    case KIND_THING:
-        ObjectsNeeded(KIND_THING, 0);
-        for (SelPtr cur = Selected; cur; cur = cur->next)
-            if (cur->objnum >= 0 && cur->objnum < NumThings)
-                add(Things[cur->objnum].xpos, Things[cur->objnum].ypos);
+    const Level &level = Lv();
+    switch (Prefs.EditMode) {
+    case KIND_THING: {
+        const Thing *things = level.Things.data();
+        for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
+            if (cur->objnum >= 0 && cur->objnum < level.NumThings)
+                add(things[cur->objnum].xpos, things[cur->objnum].ypos);
         break;
-    case KIND_VERTEX:
-        ObjectsNeeded(KIND_VERTEX, 0);
-        for (SelPtr cur = Selected; cur; cur = cur->next)
-            if (IsVertexNum(cur->objnum))
-                add(Vertexes[cur->objnum].x, Vertexes[cur->objnum].y);
+    }
+    case KIND_VERTEX: {
+        const Vertex *vertexes = level.Vertexes.data();
+        for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
+            if (IsVertexNum(level, cur->objnum))
+                add(vertexes[cur->objnum].x, vertexes[cur->objnum].y);
         break;
+    }
     case KIND_LINEDEF:
     case KIND_SECTOR: {
-        SelPtr lines = EditMode == KIND_SECTOR ? ConvertSelection(KIND_SECTOR, KIND_LINEDEF, Selected) : Selected;
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-        for (SelPtr cur = lines; cur; cur = cur->next)
-            if (IsLineDefNum(cur->objnum) && HasVertices(cur->objnum))
-                for (int16_t v : {LineDefs[cur->objnum].start, LineDefs[cur->objnum].end})
-                    add(Vertexes[v].x, Vertexes[v].y);
-        if (lines != Selected)
+        SelPtr lines = Prefs.EditMode == KIND_SECTOR ? ConvertSelection(KIND_SECTOR, KIND_LINEDEF, Ses().Selected) : Ses().Selected;
+        {
+            const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX});
+            const LineDef *linedefs = level.LineDefs.data();
+            const Vertex *vertexes = level.Vertexes.data();
+            for (SelPtr cur = lines; cur; cur = cur->next)
+                if (IsLineDefNum(level, cur->objnum) && IsVertexNum(level, linedefs[cur->objnum].start) &&
+                    IsVertexNum(level, linedefs[cur->objnum].end))
+                    for (int16_t v : {linedefs[cur->objnum].start, linedefs[cur->objnum].end})
+                        add(vertexes[v].x, vertexes[v].y);
+        }
+        if (lines != Ses().Selected)
             ForgetSelection(&lines);
         break;
     }
@@ -75,87 +84,87 @@ int32_t HoldBack(int32_t d, int32_t lo, int32_t hi, int16_t grid)
 
 Bool DragStep()
 {
-    const int16_t cur = Edit.CurObject;
-    if (cur >= 0 && !IsSelected(Selected, cur))
-        ForgetSelection(&Selected);
-    else if (cur >= 0 && Selected && Selected->objnum != cur) {
-        UnSelectObject(&Selected, cur);
-        SelectObject(&Selected, cur);
+    const int16_t cur = Ses().Edit.CurObject;
+    if (cur >= 0 && !IsSelected(Ses().Selected, cur))
+        ForgetSelection(&Ses().Selected);
+    else if (cur >= 0 && Ses().Selected && Ses().Selected->objnum != cur) {
+        UnSelectObject(&Ses().Selected, cur);
+        SelectObject(&Ses().Selected, cur);
     }
     bool temporary = false;
-    if (!Selected && cur >= 0) {
-        SelectObject(&Selected, cur);
+    if (!Ses().Selected && cur >= 0) {
+        SelectObject(&Ses().Selected, cur);
         temporary = true;
     }
-    if (!Selected) {
+    if (!Ses().Selected) {
         Beep();
-        DragObject = 0;
+        Ses().DragObject = 0;
         return 0;
     }
     Bool moved = 0;
-    int32_t tx = SnapToGrid(ScreenToMapX(PointerX), GridScale);
-    int32_t ty = SnapToGrid(ScreenToMapY(PointerY), GridScale);
+    int32_t tx = SnapToGrid(ScreenToMapX(Scr.PointerX), Prefs.GridScale);
+    int32_t ty = SnapToGrid(ScreenToMapY(Scr.PointerY), Prefs.GridScale);
     int32_t minx, miny, maxx, maxy;
     if (DraggedBounds(&minx, &miny, &maxx, &maxy)) {
         // Held back at the map's edge rather than refused with a notice at
         // every step of the drag.
-        tx = Edit.DragRefX + HoldBack(tx - Edit.DragRefX, MAP_MIN - minx, MAP_MAX - maxx, GridScale);
-        ty = Edit.DragRefY + HoldBack(ty - Edit.DragRefY, MAP_MIN - miny, MAP_MAX - maxy, GridScale);
-        if (MoveObjectsToCoords(EditMode, Selected, tx, ty, GridScale)) {
-            Edit.DragRefX = SnapToGrid(tx, GridScale);
-            Edit.DragRefY = SnapToGrid(ty, GridScale);
+        tx = Ses().Edit.DragRefX + HoldBack(tx - Ses().Edit.DragRefX, MAP_MIN - minx, MAP_MAX - maxx, Prefs.GridScale);
+        ty = Ses().Edit.DragRefY + HoldBack(ty - Ses().Edit.DragRefY, MAP_MIN - miny, MAP_MAX - maxy, Prefs.GridScale);
+        if (MoveObjectsToCoords(Prefs.EditMode, Ses().Selected, tx, ty, Prefs.GridScale)) {
+            Ses().Edit.DragRefX = SnapToGrid(tx, Prefs.GridScale);
+            Ses().Edit.DragRefY = SnapToGrid(ty, Prefs.GridScale);
             moved = 1;
         }
     }
     if (temporary)
-        ForgetSelection(&Selected);
+        ForgetSelection(&Ses().Selected);
     return moved;
 }
 
 void ToggleDrag()
 {
-    StretchSelBox = 0;
-    if (DragObject) {
-        DragObject = 0;
-        if (EditMode != KIND_VERTEX)
+    Ses().StretchSelBox = 0;
+    if (Ses().DragObject) {
+        Ses().DragObject = 0;
+        if (Prefs.EditMode != KIND_VERTEX)
             return;
         Bool merged;
-        if (Selected) {
-            merged = CheckMergedVertices(&Selected);
-        } else if (Edit.CurObject >= 0) {
+        if (Ses().Selected) {
+            merged = CheckMergedVertices(&Ses().Selected);
+        } else if (Ses().Edit.CurObject >= 0) {
             SelPtr one = nullptr;
-            SelectObject(&one, Edit.CurObject);
+            SelectObject(&one, Ses().Edit.CurObject);
             merged = CheckMergedVertices(&one);
             if (merged)
-                Edit.CurObject = one ? one->objnum : -1;
+                Ses().Edit.CurObject = one ? one->objnum : -1;
             ForgetSelection(&one);
         } else {
             merged = 0;
         }
         if (merged)
-            Edit.RedrawMap = 1;
+            Ses().Edit.RedrawMap = 1;
         return;
     }
-    DragObject = 1;
+    Ses().DragObject = 1;
     // What moves: the grabbed object alone when it is not selected (the
     // drag's first step lets the selection go), else the selection.
     int32_t moved = 0;
-    if (Edit.CurObject < 0 || IsSelected(Selected, Edit.CurObject))
-        for (SelPtr s = Selected; s; s = s->next)
+    if (Ses().Edit.CurObject < 0 || IsSelected(Ses().Selected, Ses().Edit.CurObject))
+        for (SelPtr s = Ses().Selected; s; s = s->next)
             moved++;
     if (moved == 0)
         moved = 1;
-    SetChangeLabel("move %d %s", moved, KindWord(EditMode, moved));
-    int32_t x = ScreenToMapX(PointerX), y = ScreenToMapY(PointerY);
-    int16_t grid = GridScale;
+    SetChangeLabel("move %d %s", moved, KindWord(Prefs.EditMode, moved));
+    int32_t x = ScreenToMapX(Scr.PointerX), y = ScreenToMapY(Scr.PointerY);
+    int16_t grid = Prefs.GridScale;
     int16_t ox, oy;
-    if ((EditMode == KIND_THING || EditMode == KIND_VERTEX) && Edit.CurObject >= 0 &&
-        GetObjectCoords(EditMode, Edit.CurObject, &ox, &oy)) {
+    if ((Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) && Ses().Edit.CurObject >= 0 &&
+        GetObjectCoords(Prefs.EditMode, Ses().Edit.CurObject, &ox, &oy)) {
         x = ox;
         y = oy;
         grid = 0;
     }
-    MoveObjectsToCoords(EditMode, nullptr, x, y, grid);
-    Edit.DragRefX = SnapToGrid(x, grid);
-    Edit.DragRefY = SnapToGrid(y, grid);
+    MoveObjectsToCoords(Prefs.EditMode, nullptr, x, y, grid);
+    Ses().Edit.DragRefX = SnapToGrid(x, grid);
+    Ses().Edit.DragRefY = SnapToGrid(y, grid);
 }

@@ -4,6 +4,7 @@
 
 #include "editor/commands.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 
@@ -33,46 +34,45 @@ SelPtr ConvertSelection(int16_t from, int16_t to, SelPtr sel)
 {
     if (!sel)
         return nullptr;
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
     if (from == KIND_SECTOR && to == KIND_LINEDEF) {
-        const std::vector<char> sectors = Marks(sel, NumSectors);
-        std::vector<char> lines(static_cast<std::size_t>(NumLineDefs), 0);
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
-                const int16_t s = SideSector(sd);
+        const std::vector<char> sectors = Marks(sel, Lv().NumSectors);
+        std::vector<char> lines(static_cast<std::size_t>(Lv().NumLineDefs), 0);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(Lv(), sd);
                 if (s >= 0 && sectors[static_cast<std::size_t>(s)])
                     lines[static_cast<std::size_t>(n)] = 1;
             }
         return ListOf(lines);
     }
     if (from == KIND_LINEDEF && to == KIND_VERTEX) {
-        const std::vector<char> lines = Marks(sel, NumLineDefs);
-        std::vector<char> verts(static_cast<std::size_t>(NumVertexes), 0);
-        for (int32_t n = 0; n < NumLineDefs; n++)
+        const std::vector<char> lines = Marks(sel, Lv().NumLineDefs);
+        std::vector<char> verts(static_cast<std::size_t>(Lv().NumVertexes), 0);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
             if (lines[static_cast<std::size_t>(n)])
-                for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
-                    if (IsVertexNum(v))
+                for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
+                    if (IsVertexNum(Lv(), v))
                         verts[static_cast<std::size_t>(v)] = 1;
         return ListOf(verts);
     }
     if (from == KIND_LINEDEF && to == KIND_SECTOR) {
-        const std::vector<char> lines = Marks(sel, NumLineDefs);
-        std::vector<char> sectors(static_cast<std::size_t>(NumSectors), 1);
-        for (int32_t n = 0; n < NumLineDefs; n++)
+        const std::vector<char> lines = Marks(sel, Lv().NumLineDefs);
+        std::vector<char> sectors(static_cast<std::size_t>(Lv().NumSectors), 1);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
             if (!lines[static_cast<std::size_t>(n)])
-                for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
-                    const int16_t s = SideSector(sd);
+                for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
+                    const int16_t s = SideSector(Lv(), sd);
                     if (s >= 0)
                         sectors[static_cast<std::size_t>(s)] = 0;
                 }
         return ListOf(sectors);
     }
     if (from == KIND_VERTEX && to == KIND_LINEDEF) {
-        const std::vector<char> verts = Marks(sel, NumVertexes);
-        std::vector<char> lines(static_cast<std::size_t>(NumLineDefs), 0);
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            if (HasVertices(n) && verts[static_cast<std::size_t>(LineDefs[n].start)] &&
-                verts[static_cast<std::size_t>(LineDefs[n].end)])
+        const std::vector<char> verts = Marks(sel, Lv().NumVertexes);
+        std::vector<char> lines(static_cast<std::size_t>(Lv().NumLineDefs), 0);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            if (HasVertices(Lv(), n) && verts[static_cast<std::size_t>(Lv().LineDefs[n].start)] &&
+                verts[static_cast<std::size_t>(Lv().LineDefs[n].end)])
                 lines[static_cast<std::size_t>(n)] = 1;
         return ListOf(lines);
     }
@@ -81,14 +81,14 @@ SelPtr ConvertSelection(int16_t from, int16_t to, SelPtr sel)
 
 void ChangeEditMode(int16_t newmode)
 {
-    SelPtr converted = ConvertSelection(EditMode, newmode, Selected);
-    ForgetSelection(&Selected);
-    Selected = converted;
-    EditMode = newmode;
-    Edit.CurObject = Edit.OldObject = GetMaxObjectNum(newmode) >= 0 ? 0 : -1;
-    Edit.WaitObject = -1;
-    DragObject = 0;
-    StretchSelBox = 0;
-    EditType = 0;
-    Edit.RedrawMap = 1;
+    SelPtr converted = ConvertSelection(Prefs.EditMode, newmode, Ses().Selected);
+    ForgetSelection(&Ses().Selected);
+    Ses().Selected = converted;
+    Prefs.EditMode = newmode;
+    Ses().Edit.CurObject = Ses().Edit.OldObject = GetMaxObjectNum(newmode) >= 0 ? 0 : -1;
+    Ses().Edit.WaitObject = -1;
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    Ses().EditType = 0;
+    Ses().Edit.RedrawMap = 1;
 }

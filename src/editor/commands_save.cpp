@@ -7,6 +7,7 @@
 #include "editor/commands.h"
 #include "editor/edit.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "level/game.h"
 #include "level/levels.h"
 #include "ui/menus.h"
@@ -17,7 +18,7 @@ namespace {
 // The saved file is what the status line names from now on.
 void SavedTo(const char *name)
 {
-    std::snprintf(WorkFilename, sizeof WorkFilename, "%s", name);
+    std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "%s", name);
 }
 
 Bool SaveTo(char *name)
@@ -47,24 +48,24 @@ bool WholeLevel(MDirPtr marker)
 // file.  Choosing no level saves nothing, and nothing was moved aside.
 void SaveAsCommand()
 {
-    int16_t e = Edit.episode, m = Edit.mission;
+    int16_t e = Ses().Edit.episode, m = Ses().Edit.mission;
     SelectLevel(&e, &m);
     if (m < 1)
         return;
-    MDirPtr target = Level;
-    if (e != Edit.episode || m != Edit.mission) {
+    MDirPtr target = Lv().Marker;
+    if (e != Ses().Edit.episode || m != Ses().Edit.mission) {
         target = FindMasterDir(MasterDir, LevelMarkerName(e, m).c_str());
-        if (!target || !Level || !WholeLevel(target) || !WholeLevel(Level)) {
+        if (!target || !Lv().Marker || !WholeLevel(target) || !WholeLevel(Lv().Marker)) {
             Beep();
             Notify(-1, -1, "Cannot save the level as another one:",
                    "its directory entries are not those of a whole level.");
             return;
         }
     }
-    char *name = GetWadFileName(Edit.episode, Edit.mission);
+    char *name = GetWadFileName(Ses().Edit.episode, Ses().Edit.mission);
     if (!name)
         return;
-    if (target == Level) {
+    if (target == Lv().Marker) {
         SaveTo(name);
         return;
     }
@@ -77,18 +78,18 @@ void SaveAsCommand()
         WadPtr wadfile;
         Directory dir;
     } before[11];
-    MDirPtr to = target, from = Level;
+    MDirPtr to = target, from = Lv().Marker;
     for (int i = 0; i < 11; i++, to = to->next, from = from->next) {
         before[i] = {to->wadfile, to->dir};
         to->wadfile = from->wadfile;
         if (i > 0)
             to->dir = from->dir;
     }
-    MDirPtr const current = Level;
-    const int16_t episode = Edit.episode, mission = Edit.mission;
-    Level = target;
-    Edit.episode = e;
-    Edit.mission = m;
+    MDirPtr const current = Lv().Marker;
+    const int16_t episode = Ses().Edit.episode, mission = Ses().Edit.mission;
+    Lv().Marker = target;
+    Ses().Edit.episode = e;
+    Ses().Edit.mission = m;
     if (SaveTo(name))
         return;
     to = target;
@@ -96,13 +97,13 @@ void SaveAsCommand()
         to->wadfile = before[i].wadfile;
         to->dir = before[i].dir;
     }
-    Level = current;
-    Edit.episode = episode;
-    Edit.mission = mission;
+    Lv().Marker = current;
+    Ses().Edit.episode = episode;
+    Ses().Edit.mission = mission;
 }
 
 Bool SaveCommand()
 {
-    char *name = GetWadFileName(Edit.episode, Edit.mission);
+    char *name = GetWadFileName(Ses().Edit.episode, Ses().Edit.mission);
     return name ? SaveTo(name) : 0;
 }

@@ -14,6 +14,7 @@
 #include "catalog/games.h"
 #include "editor/ask.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
@@ -45,12 +46,12 @@ void Flip(const std::vector<int16_t> &lines)
 
 bool TwoSided(int32_t n)
 {
-    return IsSideDefNum(LineDefs[n].sidedef1) && IsSideDefNum(LineDefs[n].sidedef2);
+    return IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) && IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2);
 }
 
 bool OneSided(int32_t n)
 {
-    return IsSideDefNum(LineDefs[n].sidedef1) && LineDefs[n].sidedef2 == -1;
+    return IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) && Lv().LineDefs[n].sidedef2 == -1;
 }
 
 // The LineDefs of a door or lift Sector: two-sided ones whose second side
@@ -62,18 +63,18 @@ struct Around {
 Around Classify(int16_t sector)
 {
     Around a;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
         if (TwoSided(n)) {
-            if (SideSector(ld.sidedef2) == sector) {
+            if (SideSector(Lv(), ld.sidedef2) == sector) {
                 a.ok.push_back(static_cast<int16_t>(n));
                 a.sides++;
             }
-            if (SideSector(ld.sidedef1) == sector) {
+            if (SideSector(Lv(), ld.sidedef1) == sector) {
                 a.flip.push_back(static_cast<int16_t>(n));
                 a.sides++;
             }
-        } else if (OneSided(n) && SideSector(ld.sidedef1) == sector) {
+        } else if (OneSided(n) && SideSector(Lv(), ld.sidedef1) == sector) {
             a.walls.push_back(static_cast<int16_t>(n));
         }
     }
@@ -93,8 +94,7 @@ void FlipIntoOk(Around &a)
 
 void MakeDoorFromSector(int16_t sector)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
-    if (!IsSectorNum(sector))
+    if (!IsSectorNum(Lv(), sector))
         return;
     Around a = Classify(sector);
     if (a.sides < 2) {
@@ -104,37 +104,35 @@ void MakeDoorFromSector(int16_t sector)
     if (a.sides > 2 && !OpConfirm("The door will have more than two sides.", "Do you still want to create it?"))
         return;
     FlipIntoOk(a);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     for (int16_t n : a.ok) {
-        LineDef &ld = LineDefs[n];
+        LineDef &ld = Lv().LineDefs[n];
         ld.type = 1;
         ld.flags = 4;
-        SideDef &front = SideDefs[ld.sidedef1];
+        SideDef &front = Lv().SideDefs[ld.sidedef1];
         if (!NoTexture(front.tex3)) {
             if (NoTexture(front.tex1))
                 std::memcpy(front.tex1, front.tex3, 8);
             SetTextureName(front.tex3, "-");
         }
         if (NoTexture(front.tex1))
-            SetTextureName(front.tex1, DefaultDoorFaceTexture);
-        SetTextureName(SideDefs[ld.sidedef2].tex3, "-");
+            SetTextureName(front.tex1, Prefs.DefaultDoorFaceTexture);
+        SetTextureName(Lv().SideDefs[ld.sidedef2].tex3, "-");
     }
     for (int16_t n : a.walls) {
-        LineDef &ld = LineDefs[n];
+        LineDef &ld = Lv().LineDefs[n];
         ld.flags = 17;
-        SideDef &sd = SideDefs[ld.sidedef1];
-        SetTextureName(sd.tex3, DefaultDoorTrackTexture);
+        SideDef &sd = Lv().SideDefs[ld.sidedef1];
+        SetTextureName(sd.tex3, Prefs.DefaultDoorTrackTexture);
         SetTextureName(sd.tex1, "-");
         SetTextureName(sd.tex2, "-");
     }
-    Sectors[sector].ceilh = Sectors[sector].floorh;
-    MadeChanges = 1;
+    Lv().Sectors[sector].ceilh = Lv().Sectors[sector].floorh;
+    Lv().MadeChanges = 1;
 }
 
 void MakeLiftFromSector(int16_t sector)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
-    if (!IsSectorNum(sector))
+    if (!IsSectorNum(Lv(), sector))
         return;
     Around a = Classify(sector);
     std::vector<int16_t> neighbours;
@@ -143,44 +141,43 @@ void MakeLiftFromSector(int16_t sector)
             neighbours.push_back(s);
     };
     for (int16_t n : a.ok)
-        neighbour(SideSector(LineDefs[n].sidedef1));
+        neighbour(SideSector(Lv(), Lv().LineDefs[n].sidedef1));
     for (int16_t n : a.flip)
-        neighbour(SideSector(LineDefs[n].sidedef2));
+        neighbour(SideSector(Lv(), Lv().LineDefs[n].sidedef2));
     if (neighbours.empty()) {
         OpNotify("The lift must be connected to at least one other Sector.", nullptr);
         return;
     }
     // A tag the Sector has already may be what other LineDefs act on.
-    const int16_t tag = Sectors[sector].tag > 0 ? Sectors[sector].tag : FindFreeTag();
+    const int16_t tag = Lv().Sectors[sector].tag > 0 ? Lv().Sectors[sector].tag : FindFreeTag();
     if (tag < 0) {
         OpNotify("Cannot make the lift: every tag number is in use", nullptr);
         return;
     }
     int16_t minh = 32767, maxh = -32768;
     for (int16_t s : neighbours) {
-        minh = std::min(minh, Sectors[s].floorh);
-        maxh = std::max(maxh, Sectors[s].floorh);
+        minh = std::min(minh, Lv().Sectors[s].floorh);
+        maxh = std::max(maxh, Lv().Sectors[s].floorh);
     }
-    const int16_t floorh = std::max(Sectors[sector].floorh, maxh);
-    if (floorh > Sectors[sector].ceilh) {
+    const int16_t floorh = std::max(Lv().Sectors[sector].floorh, maxh);
+    if (floorh > Lv().Sectors[sector].ceilh) {
         char line2[80];
         std::snprintf(line2, sizeof line2, "Its ceiling (%d) is below the highest floor next to it (%d)",
-                      Sectors[sector].ceilh, maxh);
+                      Lv().Sectors[sector].ceilh, maxh);
         OpNotify("The lift would rise above its ceiling", line2);
         return;
     }
 
     FlipIntoOk(a);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
-    Sectors[sector].floorh = floorh;
-    Sectors[sector].tag = tag;
+    Lv().Sectors[sector].floorh = floorh;
+    Lv().Sectors[sector].tag = tag;
     std::vector<int16_t> walkover;
     for (int16_t n : a.ok) {
-        LineDef &ld = LineDefs[n];
+        LineDef &ld = Lv().LineDefs[n];
         ld.type = 62;
         ld.flags = 4;
         ld.tag = tag;
-        SideDef &front = SideDefs[ld.sidedef1];
+        SideDef &front = Lv().SideDefs[ld.sidedef1];
         if (!NoTexture(front.tex3)) {
             if (NoTexture(front.tex2))
                 std::memcpy(front.tex2, front.tex3, 8);
@@ -188,10 +185,10 @@ void MakeLiftFromSector(int16_t sector)
         }
         if (NoTexture(front.tex2))
             SetTextureName(front.tex2, GetGameInfo().liftTexture);
-        SideDef &back = SideDefs[ld.sidedef2];
+        SideDef &back = Lv().SideDefs[ld.sidedef2];
         SetTextureName(back.tex3, "-");
-        const int16_t s = SideSector(ld.sidedef1);
-        const int16_t sfloor = s >= 0 ? Sectors[s].floorh : floorh;
+        const int16_t s = SideSector(Lv(), ld.sidedef1);
+        const int16_t sfloor = s >= 0 ? Lv().Sectors[s].floorh : floorh;
         if (sfloor > minh) {
             if (NoTexture(back.tex2))
                 SetTextureName(back.tex2, GetGameInfo().liftTexture);
@@ -204,17 +201,16 @@ void MakeLiftFromSector(int16_t sector)
         }
     }
     Flip(walkover);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     for (int16_t n : a.walls) {
-        LineDef &ld = LineDefs[n];
+        LineDef &ld = Lv().LineDefs[n];
         ld.flags = 1;
-        SideDef &sd = SideDefs[ld.sidedef1];
+        SideDef &sd = Lv().SideDefs[ld.sidedef1];
         if (NoTexture(sd.tex3))
-            SetTextureName(sd.tex3, DefaultWallTexture);
+            SetTextureName(sd.tex3, Prefs.DefaultWallTexture);
         SetTextureName(sd.tex1, "-");
         SetTextureName(sd.tex2, "-");
     }
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
 }
 
 int16_t MakeStairsFromSectors(SelPtr sectors)
@@ -226,7 +222,7 @@ int16_t MakeStairsFromSectors(SelPtr sectors)
         OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
         return -1;
     }
-    const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, DefaultStairHeight,
+    const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, Prefs.DefaultStairHeight,
                                                         "How tall is each step (between 1 & 20)?");
     if (stepdif < 1)
         return -1;  // Esc
@@ -235,10 +231,9 @@ int16_t MakeStairsFromSectors(SelPtr sectors)
 
 int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     std::vector<int16_t> steps;
     for (SelPtr cur = sectors; cur; cur = cur->next)
-        if (IsSectorNum(cur->objnum))
+        if (IsSectorNum(Lv(), cur->objnum))
             steps.push_back(cur->objnum);
     if (steps.size() < 3) {
         OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
@@ -248,7 +243,7 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
         return -1;
     int32_t minh = 999;
     for (int16_t s : steps)
-        minh = std::min<int32_t>(minh, Sectors[s].floorh);
+        minh = std::min<int32_t>(minh, Lv().Sectors[s].floorh);
     const int64_t top = minh + static_cast<int64_t>(steps.size() - 1) * stepdif;
     if (top > 32767) {
         char line2[80];
@@ -263,53 +258,52 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
     for (size_t k = 1; k < steps.size(); k++) {
         const int16_t cur = steps[k];
         h += stepdif;
-        for (int32_t n = 0; n < NumLineDefs; n++) {
-            LineDef &ld = LineDefs[n];
-            if (!TwoSided(n) || (SideSector(ld.sidedef1) != cur && SideSector(ld.sidedef2) != cur))
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+            LineDef &ld = Lv().LineDefs[n];
+            if (!TwoSided(n) || (SideSector(Lv(), ld.sidedef1) != cur && SideSector(Lv(), ld.sidedef2) != cur))
                 continue;
-            const bool riser = SideSector(ld.sidedef1) == prev || SideSector(ld.sidedef2) == prev;
+            const bool riser = SideSector(Lv(), ld.sidedef1) == prev || SideSector(Lv(), ld.sidedef2) == prev;
             // The front side faces down the stairs (a riser) or away from the step.
-            if (SideSector(ld.sidedef1) == cur) {
+            if (SideSector(Lv(), ld.sidedef1) == cur) {
                 std::swap(ld.start, ld.end);
                 std::swap(ld.sidedef1, ld.sidedef2);
                 reversed = true;
             }
-            SideDef &back = SideDefs[ld.sidedef2];
+            SideDef &back = Lv().SideDefs[ld.sidedef2];
             SetTextureName(back.tex1, "-");
             SetTextureName(back.tex2, "-");
             SetTextureName(back.tex3, "-");
-            SideDef &front = SideDefs[ld.sidedef1];
+            SideDef &front = Lv().SideDefs[ld.sidedef1];
             SetTextureName(front.tex1, "-");
-            SetTextureName(front.tex2, riser ? DefaultStairFaceTexture : DefaultStairSideTexture);
+            SetTextureName(front.tex2, riser ? Prefs.DefaultStairFaceTexture : Prefs.DefaultStairSideTexture);
             SetTextureName(front.tex3, "-");
             ld.flags = 4;
-            Sectors[cur].floorh = static_cast<int16_t>(h);
+            Lv().Sectors[cur].floorh = static_cast<int16_t>(h);
         }
         prev = cur;
     }
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     if (reversed)
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
     return static_cast<int16_t>(steps.size() + 1);
 }
 
 int16_t GetTextureRefHeight(int16_t sidedef)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     int16_t other = -1;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
         if (ld.sidedef1 == sidedef || ld.sidedef2 == sidedef) {
             other = ld.sidedef1 == sidedef ? ld.sidedef2 : ld.sidedef1;
             break;
         }
     }
-    int16_t s = SideSector(sidedef);
-    const int16_t t = SideSector(other);
+    int16_t s = SideSector(Lv(), sidedef);
+    const int16_t t = SideSector(Lv(), other);
     // A lower ceiling beyond the LineDef sets the reference.
-    if (s >= 0 && t >= 0 && Sectors[t].ceilh < Sectors[s].ceilh && Sectors[t].ceilh > Sectors[s].floorh)
+    if (s >= 0 && t >= 0 && Lv().Sectors[t].ceilh < Lv().Sectors[s].ceilh && Lv().Sectors[t].ceilh > Lv().Sectors[s].floorh)
         s = t;
-    return s < 0 ? int16_t{0} : Sectors[s].ceilh;
+    return s < 0 ? int16_t{0} : Lv().Sectors[s].ceilh;
 }
 
 void AlignTextures(SelPtr *sdlist)
@@ -318,15 +312,15 @@ void AlignTextures(SelPtr *sdlist)
         return;
     const int16_t first = (*sdlist)->objnum;
     const int32_t ref = GetTextureRefHeight(first);
-    if (IsSideDefNum(first))
-        SideDefs[first].yoff = 0;
+    if (IsSideDefNum(Lv(), first))
+        Lv().SideDefs[first].yoff = 0;
     for (SelPtr cur = (*sdlist)->next; cur; cur = cur->next) {
         const int16_t d = cur->objnum;
-        if (!IsSideDefNum(d))
+        if (!IsSideDefNum(Lv(), d))
             continue;
         const int32_t diff = ref - GetTextureRefHeight(d);
-        SideDefs[d].yoff = static_cast<int16_t>(diff % 128);  // the sign of the difference
+        Lv().SideDefs[d].yoff = static_cast<int16_t>(diff % 128);  // the sign of the difference
     }
     ForgetSelection(sdlist);
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
 }

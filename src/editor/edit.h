@@ -50,5 +50,3 @@ Bool SaveLevelData(const char *outfile);
 // words for a notice: "over 32768 segs, BLOCKMAP too large".
 std::string ShortLimits(uint16_t limits);
 
-// Corners of the save's progress panel, for the node builder's meter.
-extern int16_t nbx0, nby0, nbx1, nby1;

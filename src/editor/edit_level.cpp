@@ -9,8 +9,9 @@
 #include "editor/autosave.h"
 #include "editor/edit.h"
 #include "editor/editor.h"
-#include "editor/misc.h"
 #include "editor/mapview.h"
+#include "editor/prefs.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/game.h"
@@ -73,6 +74,13 @@ void SelectLevel(int16_t *episode, int16_t *mission)
 
 void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
 {
+    // The session and the level of this edit, lent to the editor's code
+    // until it ends; a fatal error meanwhile rescues the level's unsaved
+    // changes.
+    EditSession session;
+    Level level;
+    SessionScope editing(session);
+    EditedLevel edited(level);
     ResetEditState();
     // A level the WAD files do not have: said on the console, nothing opened.
     if (mission > 0 && !LevelExists(episode, mission)) {
@@ -103,10 +111,10 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
             return;
         }
         if (newlevel) {
-            ForgetLevelData();
-            MapMinX = MapMinY = -4000;
-            MapMaxX = MapMaxY = 4000;
-            Edit.NewLevel = 1;
+            Lv().Forget();
+            Lv().MapMinX = Lv().MapMinY = -4000;
+            Lv().MapMaxX = Lv().MapMaxY = 4000;
+            Ses().Edit.NewLevel = 1;
         }
         // Once per run: which default textures of new objects the WAD lacks.
         WarnMissingDefaultTextures();
@@ -117,8 +125,6 @@ void EditLevel(int16_t episode, int16_t mission, Bool newlevel)
         EndAutosave();
         LogMessage(": Finished editing %s...\n", LevelMarkerName(episode, mission).c_str());
         TermGfx();
-        ForgetLevelData();
-        Level = nullptr;
     } else {
         TermGfx();
     }

@@ -5,6 +5,7 @@
 // types) while names on disk here are case-sensitive: existing directories
 // and files are matched without regard to case, as the WAD layer opens them.
 #include "editor/edit.h"
+#include "editor/session.h"
 
 #include <algorithm>
 #include <climits>
@@ -122,7 +123,7 @@ int NextRevision(const std::string &path)
         }
     }
     const int next = current + 1;
-    return next > MaxNumberOfRevisions ? 0 : next;
+    return next > Opt.MaxNumberOfRevisions ? 0 : next;
 }
 
 // A refusal: the save does not happen, and the user is told why.
@@ -219,9 +220,9 @@ std::string BackupFileName(const char *path)
             file = real;
             std::free(real);
         }
-    if (MaxNumberOfRevisions > 99)
-        MaxNumberOfRevisions = 99;
-    if (RevisionTrack)
+    if (Opt.MaxNumberOfRevisions > 99)
+        Opt.MaxNumberOfRevisions = 99;
+    if (Opt.RevisionTrack)
         return WithExtension(file, ".R" + std::to_string(NextRevision(file)));
     return WithExtension(file, ".BAK");
 }
@@ -230,12 +231,12 @@ char *GetWadFileName(int16_t episode, int16_t mission)
 {
     char *name = static_cast<char *>(GetMemory(kNameSize));
     std::memset(name, 0, kNameSize);
-    if (MaxNumberOfRevisions > 99)
-        MaxNumberOfRevisions = 99;
+    if (Opt.MaxNumberOfRevisions > 99)
+        Opt.MaxNumberOfRevisions = 99;
 
     // The level's own patch, or a new file named after the level.
-    const char *levelfile = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
-    if (levelfile && std::strcmp(levelfile, MainWad) != 0 && std::strlen(levelfile) <= kMaxTyped)
+    const char *levelfile = Lv().Marker && Lv().Marker->wadfile ? Lv().Marker->wadfile->filename : nullptr;
+    if (levelfile && std::strcmp(levelfile, Opt.MainWad) != 0 && std::strlen(levelfile) <= kMaxTyped)
         std::snprintf(name, kNameSize, "%s", levelfile);
     else
         std::snprintf(name, kNameSize, "%s.WAD", LevelMarkerName(episode, mission).c_str());
@@ -246,10 +247,10 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         // the dialog is not drawn over the remains of the last box.
         if (again && plat::ScreenIsOpen()) {
             HideMousePointer();
-            DrawMap(EditMode, GridScale, 0);
-            HighlightSelection(EditMode, Selected);
-            HighlightObject(EditMode, Edit.CurObject, YELLOW);
-            DisplayObjectInfo(EditMode, Edit.CurObject);
+            DrawMap(Prefs.EditMode, Prefs.GridScale, 0);
+            HighlightSelection(Prefs.EditMode, Ses().Selected);
+            HighlightObject(Prefs.EditMode, Ses().Edit.CurObject, YELLOW);
+            DisplayObjectInfo(Prefs.EditMode, Ses().Edit.CurObject);
             ShowMousePointer();
         }
         InputFileName(-1, -1, "Name of the new WAD file:", kMaxTyped, name);
@@ -283,15 +284,15 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         WadPtr open = FindOpenWadFile(target.c_str());
 
         // Never over the main WAD, by its own name or by any other.
-        if (std::strcmp(name, MainWad) == 0 || strcasecmp(name, MainWad) == 0 ||
+        if (std::strcmp(name, Opt.MainWad) == 0 || strcasecmp(name, Opt.MainWad) == 0 ||
             (open && std::memcmp(open->type, "IWAD", 4) == 0)) {
             std::snprintf(name, kNameSize, "%s", typed.c_str());
             continue;
         }
         // Another session, or another program, saved the file since this
         // one opened it: replacing it is the user's choice.
-        if (!Expert && ChangedSinceOpened(target, typed.c_str())) {
-            const std::size_t room = static_cast<std::size_t>(std::max(ScrMaxX - 22, 0) / 8);
+        if (!Opt.Expert && ChangedSinceOpened(target, typed.c_str())) {
+            const std::size_t room = static_cast<std::size_t>(std::max(Scr.ScrMaxX - 22, 0) / 8);
             const char *rest = " was changed by another program since it was opened.";
             const std::string line1 = Fitted(file, room > std::strlen(rest) ? room - std::strlen(rest) : 0) + rest;
             if (!Confirm(-1, -1, line1.c_str(), "Replace it (it is kept as the backup)?")) {
@@ -302,7 +303,7 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         // The save writes this level alone: more in the file stays only in
         // its backup, which a later save replaces.
         std::string first;
-        const int32_t others = open && !Expert ? OtherEntries(open, episode, mission, &first) : 0;
+        const int32_t others = open && !Opt.Expert ? OtherEntries(open, episode, mission, &first) : 0;
         if (others > 0) {
             char line1[120], line2[120];
             if (others > 1)
@@ -335,7 +336,7 @@ char *GetWadFileName(int16_t episode, int16_t mission)
     // takes entries other than this level's (other lumps of a patch saved
     // before) is not replaced.
     WadPtr held = FindOpenWadFile(backup.c_str());
-    if (held && SuppliesOtherEntries(held, Level)) {
+    if (held && SuppliesOtherEntries(held, Lv().Marker)) {
         Refuse(Quoted("\"%s\" still holds entries in use.", backup), "Save under another name to keep it.");
         FreeMemory(name);
         return nullptr;

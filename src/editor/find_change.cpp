@@ -13,6 +13,7 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
@@ -43,30 +44,21 @@ char *Part(SideDef &sd, int k)
 bool LineDefHasTexture(const LineDef &ld, const char *name)
 {
     for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-        if (!IsSideDefNum(sd))
+        if (!IsSideDefNum(Lv(), sd))
             continue;
         for (int k = 0; k < 3; k++)
-            if (SameName(Part(SideDefs[sd], k), name))
+            if (SameName(Part(Lv().SideDefs[sd], k), name))
                 return true;
     }
     return false;
 }
 
-void Need(FindField f)
-{
-    switch (FindFieldKind(f)) {
-    case KIND_THING: ObjectsNeeded(KIND_THING, 0); break;
-    case KIND_LINEDEF: ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0); break;
-    default: ObjectsNeeded(KIND_SECTOR, 0); break;
-    }
-}
-
 int16_t Count(int16_t kind)
 {
     switch (kind) {
-    case KIND_THING: return NumThings;
-    case KIND_LINEDEF: return NumLineDefs;
-    case KIND_SECTOR: return NumSectors;
+    case KIND_THING: return Lv().NumThings;
+    case KIND_LINEDEF: return Lv().NumLineDefs;
+    case KIND_SECTOR: return Lv().NumSectors;
     default: return 0;
     }
 }
@@ -133,22 +125,21 @@ bool MatchesFind(const FindQuery &q, int16_t n)
     if (n < 0 || n >= Count(FindFieldKind(q.field)))
         return false;
     switch (q.field) {
-    case FindField::ThingType: return Things[n].type == q.number;
-    case FindField::LineDefType: return LineDefs[n].type == q.number;
-    case FindField::LineDefTag: return LineDefs[n].tag == q.number;
-    case FindField::LineDefTexture: return LineDefHasTexture(LineDefs[n], q.name);
-    case FindField::SectorType: return Sectors[n].special == q.number;
-    case FindField::SectorTag: return Sectors[n].tag == q.number;
-    case FindField::SectorFloor: return SameName(Sectors[n].floort, q.name);
-    case FindField::SectorCeiling: return SameName(Sectors[n].ceilt, q.name);
-    case FindField::SectorLight: return Sectors[n].light == q.number;
+    case FindField::ThingType: return Lv().Things[n].type == q.number;
+    case FindField::LineDefType: return Lv().LineDefs[n].type == q.number;
+    case FindField::LineDefTag: return Lv().LineDefs[n].tag == q.number;
+    case FindField::LineDefTexture: return LineDefHasTexture(Lv().LineDefs[n], q.name);
+    case FindField::SectorType: return Lv().Sectors[n].special == q.number;
+    case FindField::SectorTag: return Lv().Sectors[n].tag == q.number;
+    case FindField::SectorFloor: return SameName(Lv().Sectors[n].floort, q.name);
+    case FindField::SectorCeiling: return SameName(Lv().Sectors[n].ceilt, q.name);
+    case FindField::SectorLight: return Lv().Sectors[n].light == q.number;
     }
     return false;
 }
 
 std::vector<int16_t> FindMatches(const FindQuery &q)
 {
-    Need(q.field);
     std::vector<int16_t> found;
     const int16_t count = Count(FindFieldKind(q.field));
     for (int16_t n = 0; n < count; n++)
@@ -159,7 +150,6 @@ std::vector<int16_t> FindMatches(const FindQuery &q)
 
 int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const char *name)
 {
-    Need(q.field);
     const int16_t count = Count(FindFieldKind(q.field));
     int32_t changed = 0;
     // A number listed twice is changed once (the count stays true).
@@ -169,33 +159,33 @@ int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const ch
         if (n < 0 || n >= count || done[static_cast<std::size_t>(n)])
             continue;
         done[static_cast<std::size_t>(n)] = 1;
-        const Bool before = MadeChanges;
-        MadeChanges = 0;
+        const Bool before = Lv().MadeChanges;
+        Lv().MadeChanges = 0;
         switch (q.field) {
-        case FindField::ThingType: Store(Things[n].type, number); break;
-        case FindField::LineDefType: Store(LineDefs[n].type, number); break;
-        case FindField::LineDefTag: Store(LineDefs[n].tag, number); break;
+        case FindField::ThingType: Store(Lv().Things[n].type, number); break;
+        case FindField::LineDefType: Store(Lv().LineDefs[n].type, number); break;
+        case FindField::LineDefTag: Store(Lv().LineDefs[n].tag, number); break;
         case FindField::LineDefTexture: {
             // Two LineDefs may share a SideDef: each part is looked at once
             // per side, and a part already changed no longer holds the name.
-            const LineDef ld = LineDefs[n];
+            const LineDef ld = Lv().LineDefs[n];
             for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-                if (!IsSideDefNum(sd))
+                if (!IsSideDefNum(Lv(), sd))
                     continue;
                 for (int k = 0; k < 3; k++)
-                    if (SameName(Part(SideDefs[sd], k), q.name))
-                        StoreName(Part(SideDefs[sd], k), name);
+                    if (SameName(Part(Lv().SideDefs[sd], k), q.name))
+                        StoreName(Part(Lv().SideDefs[sd], k), name);
             }
             break;
         }
-        case FindField::SectorType: Store(Sectors[n].special, number); break;
-        case FindField::SectorTag: Store(Sectors[n].tag, number); break;
-        case FindField::SectorFloor: StoreName(Sectors[n].floort, name); break;
-        case FindField::SectorCeiling: StoreName(Sectors[n].ceilt, name); break;
-        case FindField::SectorLight: Store(Sectors[n].light, number); break;
+        case FindField::SectorType: Store(Lv().Sectors[n].special, number); break;
+        case FindField::SectorTag: Store(Lv().Sectors[n].tag, number); break;
+        case FindField::SectorFloor: StoreName(Lv().Sectors[n].floort, name); break;
+        case FindField::SectorCeiling: StoreName(Lv().Sectors[n].ceilt, name); break;
+        case FindField::SectorLight: Store(Lv().Sectors[n].light, number); break;
         }
-        changed += MadeChanges ? 1 : 0;
-        MadeChanges = before || MadeChanges;
+        changed += Lv().MadeChanges ? 1 : 0;
+        Lv().MadeChanges = before || Lv().MadeChanges;
     }
     return changed;
 }
@@ -209,34 +199,33 @@ FindQuery CurrentValue(FindField field)
 {
     FindQuery q;
     q.field = field;
-    const int16_t n = Edit.CurObject;
-    Need(field);
+    const int16_t n = Ses().Edit.CurObject;
     if (n < 0 || n >= Count(FindFieldKind(field)))
         return q;
     switch (field) {
-    case FindField::ThingType: q.number = Things[n].type; break;
-    case FindField::LineDefType: q.number = LineDefs[n].type; break;
-    case FindField::LineDefTag: q.number = LineDefs[n].tag; break;
+    case FindField::ThingType: q.number = Lv().Things[n].type; break;
+    case FindField::LineDefType: q.number = Lv().LineDefs[n].type; break;
+    case FindField::LineDefTag: q.number = Lv().LineDefs[n].tag; break;
     case FindField::LineDefTexture: {
         // The first texture the LineDef shows: middle, upper, lower of its
         // first side, then of its second.
-        const LineDef ld = LineDefs[n];
+        const LineDef ld = Lv().LineDefs[n];
         for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-            if (!IsSideDefNum(sd) || q.name[0])
+            if (!IsSideDefNum(Lv(), sd) || q.name[0])
                 continue;
             for (int k : {1, 0, 2}) {
-                const props::Name t = NameOf(Part(SideDefs[sd], k));
+                const props::Name t = NameOf(Part(Lv().SideDefs[sd], k));
                 if (!q.name[0] && t.s[0] && std::strcmp(t.s, "-") != 0)
                     std::snprintf(q.name, sizeof q.name, "%s", t.s);
             }
         }
         break;
     }
-    case FindField::SectorType: q.number = Sectors[n].special; break;
-    case FindField::SectorTag: q.number = Sectors[n].tag; break;
-    case FindField::SectorFloor: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Sectors[n].floort).s); break;
-    case FindField::SectorCeiling: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Sectors[n].ceilt).s); break;
-    case FindField::SectorLight: q.number = Sectors[n].light; break;
+    case FindField::SectorType: q.number = Lv().Sectors[n].special; break;
+    case FindField::SectorTag: q.number = Lv().Sectors[n].tag; break;
+    case FindField::SectorFloor: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Lv().Sectors[n].floort).s); break;
+    case FindField::SectorCeiling: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Lv().Sectors[n].ceilt).s); break;
+    case FindField::SectorLight: q.number = Lv().Sectors[n].light; break;
     }
     return q;
 }
@@ -282,11 +271,10 @@ bool AskValue(FindQuery *q, const char *prompt)
     case FindField::SectorCeiling: {
         char name[9];
         std::snprintf(name, sizeof name, "%s", q->name);
-        ObjectsNeeded(0);
         if (q->field == FindField::LineDefTexture)
-            ChooseWallTexture(-1, -1, prompt, NumWTexture, WTexture, name);
+            ChooseWallTexture(-1, -1, prompt, TexNames.NumWTexture, TexNames.WTexture, name);
         else
-            ChooseFloorTexture(-1, -1, prompt, NumFTexture, FTexture, name);
+            ChooseFloorTexture(-1, -1, prompt, TexNames.NumFTexture, TexNames.FTexture, name);
         if (!name[0])
             return false;
         std::snprintf(q->name, sizeof q->name, "%s", name);
@@ -299,7 +287,7 @@ bool AskValue(FindQuery *q, const char *prompt)
 int32_t SelectionSize()
 {
     int32_t n = 0;
-    for (SelPtr s = Selected; s; s = s->next)
+    for (SelPtr s = Ses().Selected; s; s = s->next)
         n++;
     return n;
 }
@@ -311,13 +299,13 @@ void ChangeSelected()
     const int32_t n = SelectionSize();
     char prompt[80];
     std::snprintf(prompt, sizeof prompt, "Change %s of %d %s to:", FindValueText(last).c_str(), n,
-                  KindWord(EditMode, n));
+                  KindWord(Prefs.EditMode, n));
     FindQuery to = last;
     if (!AskValue(&to, prompt))
         return;
     SetChangeLabel("change %s to %s on %d %s", FindValueText(last).c_str(),
-                   FindFieldIsName(to.field) ? to.name : std::to_string(to.number).c_str(), n, KindWord(EditMode, n));
-    const int32_t changed = ChangeFound(last, Selected, to.number, to.name);
+                   FindFieldIsName(to.field) ? to.name : std::to_string(to.number).c_str(), n, KindWord(Prefs.EditMode, n));
+    const int32_t changed = ChangeFound(last, Ses().Selected, to.number, to.name);
     // The objects now hold the new value: a repeated find looks for it.
     if (changed > 0)
         last = to;
@@ -327,7 +315,7 @@ void Find(FindField field)
 {
     FindQuery q = CurrentValue(field);
     char prompt[80];
-    std::snprintf(prompt, sizeof prompt, "Find %s by %s:", KindWord(EditMode, 2), FindFieldWord(field));
+    std::snprintf(prompt, sizeof prompt, "Find %s by %s:", KindWord(Prefs.EditMode, 2), FindFieldWord(field));
     if (!AskValue(&q, prompt))
         return;
     last = q;
@@ -339,17 +327,17 @@ void Find(FindField field)
         ShowStatusMessage("None with %s", FindValueText(q).c_str());
         return;
     }
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     for (auto it = found.rbegin(); it != found.rend(); ++it)
-        SelectObject(&Selected, *it);
-    Edit.CurObject = found.front();
-    GoToObject(EditMode, found.front());
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 1, 0);
+        SelectObject(&Ses().Selected, *it);
+    Ses().Edit.CurObject = found.front();
+    GoToObject(Prefs.EditMode, found.front());
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 1, 0);
     ShowStatusMessage("%d found: %s", n, FindValueText(q).c_str());
-    InfoBox(GridScale);
+    InfoBox(Prefs.GridScale);
     // The change follows at once, or later from F4 on the selection.
     char title[80], item[80];
-    std::snprintf(title, sizeof title, "%d %s with %s found", n, KindWord(EditMode, n), FindValueText(q).c_str());
+    std::snprintf(title, sizeof title, "%d %s with %s found", n, KindWord(Prefs.EditMode, n), FindValueText(q).c_str());
     std::snprintf(item, sizeof item, "Change their %s to...", FindFieldWord(field));
     if (DisplayMenu(-1, -1, title, item, "Keep them selected", nullptr) == 1)
         ChangeSelected();
@@ -359,10 +347,10 @@ void Find(FindField field)
 
 void FindChangeCommand()
 {
-    DragObject = 0;
-    StretchSelBox = 0;
-    Edit.RedrawMap = 1;
-    const std::vector<FindField> fields = FindFieldsOf(EditMode);
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    Ses().Edit.RedrawMap = 1;
+    const std::vector<FindField> fields = FindFieldsOf(Prefs.EditMode);
     if (fields.empty()) {
         Beep();
         ShowStatusMessage("Vertices have no fields to find");
@@ -372,14 +360,14 @@ void FindChangeCommand()
     for (FindField f : fields)
         texts.push_back(std::string("Find by ") + FindFieldWord(f) + "...");
     const int32_t n = SelectionSize();
-    const bool canChange = haveLast && FindFieldKind(last.field) == EditMode && n > 0;
+    const bool canChange = haveLast && FindFieldKind(last.field) == Prefs.EditMode && n > 0;
     if (canChange)
         texts.push_back("Change " + FindValueText(last) + " of " + std::to_string(n) + " selected...");
     std::vector<const char *> items;
     for (const std::string &t : texts)
         items.push_back(t.c_str());
     char title[40];
-    std::snprintf(title, sizeof title, "Find/Change %s", KindWord(EditMode, 2));
+    std::snprintf(title, sizeof title, "Find/Change %s", KindWord(Prefs.EditMode, 2));
     const int16_t choice =
         DisplayMenuArray(-1, -1, title, static_cast<int16_t>(items.size()), nullptr, items.data(), nullptr);
     if (choice < 1)
@@ -392,7 +380,7 @@ void FindChangeCommand()
 
 void RepeatFindCommand()
 {
-    if (!haveLast || FindFieldKind(last.field) != EditMode) {
+    if (!haveLast || FindFieldKind(last.field) != Prefs.EditMode) {
         Beep();
         ShowStatusMessage("No find to repeat (F4 finds)");
         return;
@@ -403,13 +391,13 @@ void RepeatFindCommand()
         ShowStatusMessage("None with %s", FindValueText(last).c_str());
         return;
     }
-    auto next = std::upper_bound(found.begin(), found.end(), Edit.CurObject);
+    auto next = std::upper_bound(found.begin(), found.end(), Ses().Edit.CurObject);
     const int16_t n = next == found.end() ? found.front() : *next;
     const int32_t k = static_cast<int32_t>((next == found.end() ? found.begin() : next) - found.begin()) + 1;
-    Edit.CurObject = n;
-    GoToObject(EditMode, n);
-    Edit.RedrawMap = 1;
-    ShowStatusMessage("%s %d: %d of %d", KindWord(EditMode, 1), n, k, static_cast<int32_t>(found.size()));
+    Ses().Edit.CurObject = n;
+    GoToObject(Prefs.EditMode, n);
+    Ses().Edit.RedrawMap = 1;
+    ShowStatusMessage("%s %d: %d of %d", KindWord(Prefs.EditMode, 1), n, k, static_cast<int32_t>(found.size()));
 }
 
 void ForgetLastFind()

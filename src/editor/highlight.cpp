@@ -7,6 +7,7 @@
 
 #include "catalog/things.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "level/level_refs.h"
@@ -28,12 +29,11 @@ void Square(int32_t x, int32_t y, int32_t h)
 
 void HighlightLineDef(int16_t objnum, int16_t color)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    if (!IsLineDefNum(objnum) || !HasVertices(objnum))
+    if (!IsLineDefNum(Lv(), objnum) || !HasVertices(Lv(), objnum))
         return;
-    const LineDef ld = LineDefs[objnum];
-    const int32_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
-    const int32_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
+    const LineDef ld = Lv().LineDefs[objnum];
+    const int32_t sx = Lv().Vertexes[ld.start].x, sy = Lv().Vertexes[ld.start].y;
+    const int32_t ex = Lv().Vertexes[ld.end].x, ey = Lv().Vertexes[ld.end].y;
     const int32_t mx = (sx + ex) / 2, my = (sy + ey) / 2;
     // A tick on the side of the first SideDef, a third of the length long.
     DrawMapLine(mx, my, mx + (ey - sy) / 3, my + (sx - ex) / 3);
@@ -41,30 +41,28 @@ void HighlightLineDef(int16_t objnum, int16_t color)
     DrawMapVector(sx, sy, ex, ey);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     if (color != PARTNER_COLOR && ld.tag > 0) {
-        ObjectsNeeded(KIND_SECTOR, 0);
-        for (int32_t s = 0; s < NumSectors; s++)
-            if (Sectors[s].tag == ld.tag)
+        for (int32_t s = 0; s < Lv().NumSectors; s++)
+            if (Lv().Sectors[s].tag == ld.tag)
                 HighlightObject(KIND_SECTOR, static_cast<int16_t>(s), PARTNER_COLOR);
     }
 }
 
 void HighlightSector(int16_t objnum, int16_t color)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    if (!IsSectorNum(objnum))
+    if (!IsSectorNum(Lv(), objnum))
         return;
     setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        if (!HasVertices(n) || (SideSector(ld.sidedef1) != objnum && SideSector(ld.sidedef2) != objnum))
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        if (!HasVertices(Lv(), n) || (SideSector(Lv(), ld.sidedef1) != objnum && SideSector(Lv(), ld.sidedef2) != objnum))
             continue;
-        DrawMapLine(Vertexes[ld.start].x, Vertexes[ld.start].y, Vertexes[ld.end].x, Vertexes[ld.end].y);
+        DrawMapLine(Lv().Vertexes[ld.start].x, Lv().Vertexes[ld.start].y, Lv().Vertexes[ld.end].x, Lv().Vertexes[ld.end].y);
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    const int16_t tag = Sectors[objnum].tag;
+    const int16_t tag = Lv().Sectors[objnum].tag;
     if (color != PARTNER_COLOR && tag > 0) {
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            if (LineDefs[n].tag == tag)
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            if (Lv().LineDefs[n].tag == tag)
                 HighlightObject(KIND_LINEDEF, static_cast<int16_t>(n), PARTNER_COLOR);
     }
 }
@@ -75,15 +73,15 @@ void HighlightSector(int16_t objnum, int16_t color)
 void SectorBorders(const std::vector<char> &marked)
 {
     setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        if (!HasVertices(n))
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        if (!HasVertices(Lv(), n))
             continue;
-        const int16_t s1 = SideSector(ld.sidedef1), s2 = SideSector(ld.sidedef2);
+        const int16_t s1 = SideSector(Lv(), ld.sidedef1), s2 = SideSector(Lv(), ld.sidedef2);
         const int k = (s1 >= 0 ? marked[static_cast<std::size_t>(s1)] : 0) +
                       (s2 >= 0 && s2 != s1 ? marked[static_cast<std::size_t>(s2)] : 0);
         if (k % 2)
-            DrawMapLine(Vertexes[ld.start].x, Vertexes[ld.start].y, Vertexes[ld.end].x, Vertexes[ld.end].y);
+            DrawMapLine(Lv().Vertexes[ld.start].x, Lv().Vertexes[ld.start].y, Lv().Vertexes[ld.end].x, Lv().Vertexes[ld.end].y);
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 }
@@ -94,12 +92,12 @@ void LineDefMarks(const std::vector<char> &marked)
 {
     for (int pass = 0; pass < 2; pass++) {
         setlinestyle(SOLID_LINE, 0, pass ? THICK_WIDTH : NORM_WIDTH);
-        for (int32_t n = 0; n < NumLineDefs; n++) {
-            if (!marked[static_cast<std::size_t>(n)] || !HasVertices(n))
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+            if (!marked[static_cast<std::size_t>(n)] || !HasVertices(Lv(), n))
                 continue;
-            const LineDef &ld = LineDefs[n];
-            const int32_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
-            const int32_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
+            const LineDef &ld = Lv().LineDefs[n];
+            const int32_t sx = Lv().Vertexes[ld.start].x, sy = Lv().Vertexes[ld.start].y;
+            const int32_t ex = Lv().Vertexes[ld.end].x, ey = Lv().Vertexes[ld.end].y;
             if (pass) {
                 DrawMapVector(sx, sy, ex, ey);
             } else {
@@ -117,19 +115,17 @@ void HighlightObject(int16_t objtype, int16_t objnum, int16_t color)
 {
     if (objnum < 0)
         return;
-    setviewport(0, MENU_BAR_HEIGHT + 1, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    setviewport(0, MENU_BAR_HEIGHT + 1, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
     setwritemode(XOR_PUT);
     SetColor(color);
     switch (objtype) {
     case KIND_THING:
-        ObjectsNeeded(KIND_THING, 0);
-        if (objnum < NumThings)
-            Square(Things[objnum].xpos, Things[objnum].ypos, GetThingRadius(Things[objnum].type) * 3 / 2);
+        if (objnum < Lv().NumThings)
+            Square(Lv().Things[objnum].xpos, Lv().Things[objnum].ypos, GetThingRadius(Lv().Things[objnum].type) * 3 / 2);
         break;
     case KIND_VERTEX:
-        ObjectsNeeded(KIND_VERTEX, 0);
-        if (IsVertexNum(objnum))
-            Square(Vertexes[objnum].x, Vertexes[objnum].y, Scale < 5.0f ? 12 : 20);
+        if (IsVertexNum(Lv(), objnum))
+            Square(Lv().Vertexes[objnum].x, Lv().Vertexes[objnum].y, Ses().Scale < 5.0f ? 12 : 20);
         break;
     case KIND_LINEDEF:
         HighlightLineDef(objnum, color);
@@ -142,7 +138,7 @@ void HighlightObject(int16_t objtype, int16_t objnum, int16_t color)
     }
     setwritemode(COPY_PUT);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
 }
 
 void HighlightSelection(int16_t objtype, SelectionList *list)
@@ -158,15 +154,14 @@ void HighlightSelection(int16_t objtype, SelectionList *list)
     // highlights one by one: XOR minds neither the order of the drawings nor
     // a line drawn twice over (it vanishes), so only whether a line is drawn
     // an odd number of times counts.
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     const bool sectors = objtype == KIND_SECTOR;
-    std::vector<char> odd(static_cast<std::size_t>(std::max<int32_t>(sectors ? NumSectors : NumLineDefs, 0)), 0);
+    std::vector<char> odd(static_cast<std::size_t>(std::max<int32_t>(sectors ? Lv().NumSectors : Lv().NumLineDefs, 0)), 0);
     std::unordered_map<int16_t, char> tagged;  // tag -> odd number of selected objects with it
     for (SelPtr cur = list; cur; cur = cur->next) {
-        if (!(sectors ? IsSectorNum(cur->objnum) : IsLineDefNum(cur->objnum)))
+        if (!(sectors ? IsSectorNum(Lv(), cur->objnum) : IsLineDefNum(Lv(), cur->objnum)))
             continue;
         odd[static_cast<std::size_t>(cur->objnum)] ^= 1;
-        const int16_t tag = sectors ? Sectors[cur->objnum].tag : LineDefs[cur->objnum].tag;
+        const int16_t tag = sectors ? Lv().Sectors[cur->objnum].tag : Lv().LineDefs[cur->objnum].tag;
         if (tag > 0)
             tagged[tag] ^= 1;
     }
@@ -175,21 +170,21 @@ void HighlightSelection(int16_t objtype, SelectionList *list)
     if (sectors) {
         oddsectors.swap(odd);
     } else if (!tagged.empty()) {
-        oddsectors.assign(static_cast<std::size_t>(std::max<int32_t>(NumSectors, 0)), 0);
-        for (int32_t s = 0; s < NumSectors; s++) {
-            const auto it = Sectors[s].tag > 0 ? tagged.find(Sectors[s].tag) : tagged.end();
+        oddsectors.assign(static_cast<std::size_t>(std::max<int32_t>(Lv().NumSectors, 0)), 0);
+        for (int32_t s = 0; s < Lv().NumSectors; s++) {
+            const auto it = Lv().Sectors[s].tag > 0 ? tagged.find(Lv().Sectors[s].tag) : tagged.end();
             oddsectors[static_cast<std::size_t>(s)] = it != tagged.end() ? it->second : 0;
         }
     }
     // LineDefs selected, or the tag partners of the Sectors selected.
     if (sectors) {
-        odd.assign(static_cast<std::size_t>(std::max<int32_t>(NumLineDefs, 0)), 0);
-        for (int32_t n = 0; n < NumLineDefs; n++) {
-            const auto it = LineDefs[n].tag > 0 ? tagged.find(LineDefs[n].tag) : tagged.end();
+        odd.assign(static_cast<std::size_t>(std::max<int32_t>(Lv().NumLineDefs, 0)), 0);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+            const auto it = Lv().LineDefs[n].tag > 0 ? tagged.find(Lv().LineDefs[n].tag) : tagged.end();
             odd[static_cast<std::size_t>(n)] = it != tagged.end() ? it->second : 0;
         }
     }
-    setviewport(0, MENU_BAR_HEIGHT + 1, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    setviewport(0, MENU_BAR_HEIGHT + 1, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
     setwritemode(XOR_PUT);
     if (!oddsectors.empty()) {
         SetColor(sectors ? LIGHTBLUE : PARTNER_COLOR);
@@ -199,5 +194,5 @@ void HighlightSelection(int16_t objtype, SelectionList *list)
     LineDefMarks(odd);
     setwritemode(COPY_PUT);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
 }

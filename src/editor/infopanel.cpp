@@ -13,6 +13,7 @@
 #include "catalog/things.h"
 #include "editor/props_common.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/geometry.h"
@@ -67,7 +68,7 @@ void NoObject(const char *what)
 void ThingPanel(int16_t objnum)
 {
     const int x0 = PanelLeft(), x1 = PanelRight();
-    const Thing t = Things[objnum];
+    const Thing t = Lv().Things[objnum];
     char text[40];
     std::snprintf(text, sizeof text, "Thing #%d", objnum);
     PanelBox(28, 44, DARKGRAY, YELLOW, text);
@@ -119,7 +120,7 @@ void VertexPanel(int16_t objnum)
     PanelBox(28, 44, DARKGRAY, YELLOW, text);
     Centred(68, BLUE, "Coordinates...");
     SetColor(BLACK);
-    CenterScreenText(PanelLeft(), PanelRight(), 78, "(%d,%d)", Vertexes[objnum].x, Vertexes[objnum].y);
+    CenterScreenText(PanelLeft(), PanelRight(), 78, "(%d,%d)", Lv().Vertexes[objnum].x, Lv().Vertexes[objnum].y);
 }
 
 const char *FlagText(int k, bool set)
@@ -133,17 +134,16 @@ const char *FlagText(int k, bool set)
 void LineDefPanel(int16_t objnum)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), spacer = Spacer();
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    const LineDef ld = LineDefs[objnum];
+    const LineDef ld = Lv().LineDefs[objnum];
     char text[24];
     std::snprintf(text, sizeof text, "LineDef #%d", objnum);
     PanelBox(23, 36, DARKGRAY, YELLOW, text);
     SetColor(BLACK);
     PanelText(x0 + 5, 38, "Vert.  : (#%d,#%d)", ld.start, ld.end);
     int y = 48 + spacer;
-    if (IsVertexNum(ld.start) && IsVertexNum(ld.end))
+    if (IsVertexNum(Lv(), ld.start) && IsVertexNum(Lv(), ld.end))
         PanelText(x0 + 5, y, "Length : %u",
-                  ComputeDist(Vertexes[ld.end].x - Vertexes[ld.start].x, Vertexes[ld.end].y - Vertexes[ld.start].y));
+                  ComputeDist(Lv().Vertexes[ld.end].x - Lv().Vertexes[ld.start].x, Lv().Vertexes[ld.end].y - Lv().Vertexes[ld.start].y));
     else
         PanelText(x0 + 5, y, "Length : (no Vertex)");
     y += spacer + 13;
@@ -153,8 +153,7 @@ void LineDefPanel(int16_t objnum)
         DrawButtonText(FlagTop(k), x0 + 5, x1 - 5, set, set ? RED : DARKGRAY, FlagText(k, set));
     }
 
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
-    const int16_t s1 = SideSector(ld.sidedef1), s2 = SideSector(ld.sidedef2);
+    const int16_t s1 = SideSector(Lv(), ld.sidedef1), s2 = SideSector(Lv(), ld.sidedef2);
     DisplaySideDef(objnum, ld.sidedef1, 1, static_cast<int16_t>(SideBlockTop(0)), s1, s2);
     DisplaySideDef(objnum, ld.sidedef2, 0, static_cast<int16_t>(SideBlockTop(1)), s1, s2);
 
@@ -162,8 +161,8 @@ void LineDefPanel(int16_t objnum)
     SetColor(BLACK);
     int16_t tagged = -1;
     if (ld.tag >= 1)
-        for (int16_t s = 0; s < NumSectors && tagged < 0; s++)
-            if (Sectors[s].tag == ld.tag)
+        for (int16_t s = 0; s < Lv().NumSectors && tagged < 0; s++)
+            if (Lv().Sectors[s].tag == ld.tag)
                 tagged = s;
     if (tagged >= 0)
         PanelText(x0 + 5, y, "Sector Tag : %d (#%d)", ld.tag, tagged);
@@ -180,7 +179,7 @@ void LineDefPanel(int16_t objnum)
 void SectorPanel(int16_t objnum)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), bottom = PanelBottom();
-    const Sector sec = Sectors[objnum];
+    const Sector sec = Lv().Sectors[objnum];
     char text[24];
     std::snprintf(text, sizeof text, "Sector #%d", objnum);
     PanelBox(28, 44, DARKGRAY, YELLOW, text);
@@ -212,17 +211,16 @@ void SectorPanel(int16_t objnum)
 
     if (sec.tag != 0) {
         BoxScreenText(x0 + 5, 198, x1 - 5, 213, BLUE, WHITE, "Effects...");
-        ObjectsNeeded(KIND_LINEDEF, KIND_SECTOR, 0);
         SetColor(WHITE);
         int y = 217;
-        for (int32_t n = 0; n < NumLineDefs; n++) {
-            if (LineDefs[n].tag != sec.tag)
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+            if (Lv().LineDefs[n].tag != sec.tag)
                 continue;
             if (y >= bottom - 35) {
                 DrawScreenText(x0 + 5, y, "etc...");
                 break;
             }
-            PanelText(x0 + 5, y, "(#%d) %s", static_cast<int>(n), GetLineDefTypeName(LineDefs[n].type));
+            PanelText(x0 + 5, y, "(#%d) %s", static_cast<int>(n), GetLineDefTypeName(Lv().LineDefs[n].type));
             y += 10;
         }
     }
@@ -275,7 +273,6 @@ void DisplayObjectInfo(int16_t objtype, int16_t objnum)
     default: break;
     }
     if (what) {
-        ObjectsNeeded(objtype, 0);
         // A number past the end (the object has just been deleted) is no object.
         if (objnum < 0 || objnum > GetMaxObjectNum(objtype))
             NoObject(what);
@@ -297,19 +294,19 @@ void DisplaySideDef(int16_t objnum, int16_t sd, Bool First, int16_t y, int16_t s
     // s1 is the Sector on this side, s2 the one on the other side.
     if (!First)
         std::swap(s1, s2);
-    if (!IsSectorNum(s1))
+    if (!IsSectorNum(Lv(), s1))
         s1 = -1;
-    if (!IsSectorNum(s2))
+    if (!IsSectorNum(Lv(), s2))
         s2 = -1;
-    if (objnum < 0 || !IsSideDefNum(sd)) {
+    if (objnum < 0 || !IsSideDefNum(Lv(), sd)) {
         BoxScreenText(x0 + 5, y, x1 - 5, y + 12, BLUE, WHITE, First ? "No 1st Sidedef" : "No 2nd Sidedef");
         return;
     }
-    const SideDef side = SideDefs[sd];
+    const SideDef side = Lv().SideDefs[sd];
     BoxScreenText(x0 + 5, y, x1 - 5, y + 10, BLUE, WHITE, First ? "1st Sidedef (#%d)" : "2nd Sidedef (#%d)", sd);
     SetColor(WHITE);
     PanelText(x0 + 5, OffsetsY(y), "Texture W,H : %d,%d", side.xoff, side.yoff);
-    if (IsSectorNum(side.sector))
+    if (IsSectorNum(Lv(), side.sector))
         PanelText(x0 + 5, SectorRefY(y), "Sector Ref  : #%d", side.sector);
     else
         PanelText(x0 + 5, SectorRefY(y), "Sector Ref  : (none)");
@@ -328,13 +325,13 @@ void DisplaySideDef(int16_t objnum, int16_t sd, Bool First, int16_t y, int16_t s
     };
     const Name upper = NameOf(side.tex1), normal = NameOf(side.tex3), lower = NameOf(side.tex2);
     const int uy = TextureY(y, 0), ny = TextureY(y, 1), ly = TextureY(y, 2);
-    SetColor(seen(both && Sectors[s1].ceilh > Sectors[s2].ceilh, upper.s));
+    SetColor(seen(both && Lv().Sectors[s1].ceilh > Lv().Sectors[s2].ceilh, upper.s));
     DrawScreenText(x0 + 8, uy, "Upper :%s", upper.s);
     DrawSetButton(x1 - 10, uy + 10, 0);
     SetColor(WHITE);
     DrawScreenText(x0 + 8, ny, "Normal:%s", normal.s);
     DrawSetButton(x1 - 10, ny + 10, 0);
-    SetColor(seen(both && Sectors[s1].floorh < Sectors[s2].floorh, lower.s));
+    SetColor(seen(both && Lv().Sectors[s1].floorh < Lv().Sectors[s2].floorh, lower.s));
     DrawScreenText(x0 + 8, ly, "Lower :%s", lower.s);
     DrawSetButton(x1 - 10, ly + 10, 0);
 }

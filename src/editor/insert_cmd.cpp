@@ -20,8 +20,9 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
+#include "editor/numbers.h"
 #include "editor/objects.h"
-#include "editor/properties.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -38,9 +39,9 @@ constexpr size_t MSG = 80;
 std::vector<int16_t> SelectedVertices()
 {
     std::vector<int16_t> verts;
-    std::vector<char> seen(static_cast<size_t>(NumVertexes), 0);
-    for (SelPtr cur = Selected; cur; cur = cur->next)
-        if (IsVertexNum(cur->objnum) && !seen[static_cast<size_t>(cur->objnum)]) {
+    std::vector<char> seen(static_cast<size_t>(Lv().NumVertexes), 0);
+    for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
+        if (IsVertexNum(Lv(), cur->objnum) && !seen[static_cast<size_t>(cur->objnum)]) {
             seen[static_cast<size_t>(cur->objnum)] = 1;
             verts.push_back(cur->objnum);
         }
@@ -50,16 +51,16 @@ std::vector<int16_t> SelectedVertices()
 // Makes the selection hold the numbers, the first at the front.
 void SelectInOrder(const std::vector<int16_t> &numbers)
 {
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     for (auto n = numbers.rbegin(); n != numbers.rend(); ++n)
-        SelectObject(&Selected, *n);
+        SelectObject(&Ses().Selected, *n);
 }
 
 // The first LineDef joining the two Vertices, either way round; -1 if none.
 int16_t LineDefJoining(int16_t v1, int16_t v2)
 {
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
         if ((ld.start == v2 && ld.end == v1) || (ld.start == v1 && ld.end == v2))
             return static_cast<int16_t>(n);
     }
@@ -94,14 +95,13 @@ struct JoinNeeds {
 
 bool JoinAllowed(const std::vector<Pair> &pairs, JoinNeeds *needs)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
     for (const Pair &p : pairs) {
         const int16_t ld = LineDefJoining(p.v1, p.v2);
         if (ld >= 0) {
-            needs->bare += IsSideDefNum(LineDefs[ld].sidedef1) ? 0 : 1;
+            needs->bare += IsSideDefNum(Lv(), Lv().LineDefs[ld].sidedef1) ? 0 : 1;
             continue;
         }
-        if (SamePoint(p.v1, p.v2)) {
+        if (SamePoint(Lv(), p.v1, p.v2)) {
             char line1[MSG];
             std::snprintf(line1, sizeof line1, "Cannot join Vertex #%d to Vertex #%d", p.v2, p.v1);
             OpNotify(line1, "They lie at one point: the LineDef would have no length");
@@ -119,22 +119,20 @@ std::vector<int16_t> JoinPairs(const std::vector<Pair> &pairs)
 {
     std::vector<int16_t> made;
     for (const Pair &p : pairs) {
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
         int16_t ld = LineDefJoining(p.v1, p.v2);
         if (ld < 0) {
-            const Vertex a = Vertexes[p.v1], b = Vertexes[p.v2];
+            const Vertex a = Lv().Vertexes[p.v1], b = Lv().Vertexes[p.v2];
             const int16_t s = GetCurObject(KIND_SECTOR, a.x, a.y, b.x, b.y);
             if (s < 0 || ShouldWeNotSplit(a.x, a.y, b.x, b.y, s)) {
                 if (InsertObject(KIND_LINEDEF, -1, 0, 0)) {
-                    ObjectsNeeded(KIND_LINEDEF, 0);
-                    ld = static_cast<int16_t>(NumLineDefs - 1);
-                    LineDefs[ld].start = p.v2;
-                    LineDefs[ld].end = p.v1;
-                    MadeChanges = MadeMapChanges = 1;
+                    ld = static_cast<int16_t>(Lv().NumLineDefs - 1);
+                    Lv().LineDefs[ld].start = p.v2;
+                    Lv().LineDefs[ld].end = p.v1;
+                    Lv().MadeChanges = Lv().MadeMapChanges = 1;
                 }
             } else if (SplitSector(p.v1, p.v2)) {
                 // The split's LineDef joins the pair.
-                ld = static_cast<int16_t>(NumLineDefs - 1);
+                ld = static_cast<int16_t>(Lv().NumLineDefs - 1);
             }
         }
         made.push_back(ld);
@@ -148,9 +146,9 @@ bool Enclosed(double px, double py, const std::vector<int16_t> &lines)
 {
     bool in = false;
     for (int16_t l : lines) {
-        if (!HasVertices(l))
+        if (!HasVertices(Lv(), l))
             continue;
-        const Vertex &s = Vertexes[LineDefs[l].start], &e = Vertexes[LineDefs[l].end];
+        const Vertex &s = Lv().Vertexes[Lv().LineDefs[l].start], &e = Lv().Vertexes[Lv().LineDefs[l].end];
         if ((s.y > py) == (e.y > py))
             continue;
         const double x = s.x + static_cast<double>(e.x - s.x) * (py - s.y) / (e.y - s.y);
@@ -163,15 +161,15 @@ bool Enclosed(double px, double py, const std::vector<int16_t> &lines)
 // True when every end of the LineDefs is shared with another of them.
 bool Closed(const std::vector<int16_t> &lines)
 {
-    std::vector<int> uses(static_cast<size_t>(NumVertexes), 0);
+    std::vector<int> uses(static_cast<size_t>(Lv().NumVertexes), 0);
     for (int16_t l : lines) {
-        if (!HasVertices(l))
+        if (!HasVertices(Lv(), l))
             return false;
-        uses[static_cast<size_t>(LineDefs[l].start)]++;
-        uses[static_cast<size_t>(LineDefs[l].end)]++;
+        uses[static_cast<size_t>(Lv().LineDefs[l].start)]++;
+        uses[static_cast<size_t>(Lv().LineDefs[l].end)]++;
     }
     for (int16_t l : lines)
-        if (uses[static_cast<size_t>(LineDefs[l].start)] < 2 || uses[static_cast<size_t>(LineDefs[l].end)] < 2)
+        if (uses[static_cast<size_t>(Lv().LineDefs[l].start)] < 2 || uses[static_cast<size_t>(Lv().LineDefs[l].end)] < 2)
             return false;
     return true;
 }
@@ -181,7 +179,7 @@ bool Closed(const std::vector<int16_t> &lines)
 // the points just beside its middle do not tell.
 int EnclosedSide(int16_t l, const std::vector<int16_t> &lines)
 {
-    const Vertex &s = Vertexes[LineDefs[l].start], &e = Vertexes[LineDefs[l].end];
+    const Vertex &s = Lv().Vertexes[Lv().LineDefs[l].start], &e = Lv().Vertexes[Lv().LineDefs[l].end];
     const double dx = e.x - s.x, dy = e.y - s.y, len = std::hypot(dx, dy);
     if (len == 0)
         return 0;
@@ -196,18 +194,17 @@ int EnclosedSide(int16_t l, const std::vector<int16_t> &lines)
 // the first SideDef they get looks the other way.
 void TurnBareLineDefs(const std::vector<int16_t> &lines, int away)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
     if (!Closed(lines))
         return;
     std::vector<int16_t> turn;
     for (int16_t l : lines)
-        if (!IsSideDefNum(LineDefs[l].sidedef1) && !IsSideDefNum(LineDefs[l].sidedef2) &&
+        if (!IsSideDefNum(Lv(), Lv().LineDefs[l].sidedef1) && !IsSideDefNum(Lv(), Lv().LineDefs[l].sidedef2) &&
             EnclosedSide(l, lines) == away)
             turn.push_back(l);
     for (int16_t l : turn)
-        std::swap(LineDefs[l].start, LineDefs[l].end);
+        std::swap(Lv().LineDefs[l].start, Lv().LineDefs[l].end);
     if (!turn.empty())
-        MadeChanges = MadeMapChanges = 1;
+        Lv().MadeChanges = Lv().MadeMapChanges = 1;
 }
 
 // Gives every listed LineDef without a first SideDef one (all textures
@@ -218,17 +215,16 @@ void TurnBareLineDefs(const std::vector<int16_t> &lines, int away)
 void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
 {
     TurnBareLineDefs(lines, 1);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     std::vector<int16_t> bare;
     // The Sector a new side faces is found as the map's picking finds it,
     // except that the listed LineDefs without a first side, and LineDefs
     // without any side, bound nothing.
-    std::vector<char> skip(static_cast<size_t>(NumLineDefs), 0);
-    for (int32_t n = 0; n < NumLineDefs; n++)
-        if (!IsSideDefNum(LineDefs[n].sidedef1) && !IsSideDefNum(LineDefs[n].sidedef2))
+    std::vector<char> skip(static_cast<size_t>(Lv().NumLineDefs), 0);
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        if (!IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) && !IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2))
             skip[static_cast<size_t>(n)] = 1;
     for (int16_t l : lines)
-        if (IsLineDefNum(l) && !IsSideDefNum(LineDefs[l].sidedef1) && HasVertices(l)) {
+        if (IsLineDefNum(Lv(), l) && !IsSideDefNum(Lv(), Lv().LineDefs[l].sidedef1) && HasVertices(Lv(), l)) {
             bare.push_back(l);
             skip[static_cast<size_t>(l)] = 1;
         }
@@ -236,25 +232,24 @@ void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
     // sides do not bound one another's search.
     std::vector<int16_t> facing;
     for (int16_t l : bare) {
-        const Vertex &s = Vertexes[LineDefs[l].start], &e = Vertexes[LineDefs[l].end];
+        const Vertex &s = Lv().Vertexes[Lv().LineDefs[l].start], &e = Lv().Vertexes[Lv().LineDefs[l].end];
         const int16_t sector = SectorAtPoint((int32_t{s.x} + e.x) / 2, (int32_t{s.y} + e.y) / 2, &skip);
         facing.push_back(sector >= 0 ? sector : inside);
     }
     for (size_t k = 0; k < bare.size(); k++) {
         if (!InsertObject(KIND_SIDEDEF, -2, 0, 0))
             break;
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
-        const auto sd = static_cast<int16_t>(NumSideDefs - 1);
-        SideDefs[sd].sector = facing[k];
-        LineDefs[bare[k]].sidedef1 = sd;
-        MadeChanges = MadeMapChanges = 1;
+        const auto sd = static_cast<int16_t>(Lv().NumSideDefs - 1);
+        Lv().SideDefs[sd].sector = facing[k];
+        Lv().LineDefs[bare[k]].sidedef1 = sd;
+        Lv().MadeChanges = Lv().MadeMapChanges = 1;
     }
 }
 
 // The Sector under a Vertex (-1 for none).
 int16_t SectorUnder(int16_t v)
 {
-    const Vertex p = Vertexes[v];
+    const Vertex p = Lv().Vertexes[v];
     return GetCurObject(KIND_SECTOR, p.x, p.y, p.x, p.y);
 }
 
@@ -262,7 +257,6 @@ int16_t SectorUnder(int16_t v)
 // their selection, with Shift closing the outline.
 void JoinSelectedVertices(bool shift, int16_t *curobj)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     const std::vector<int16_t> verts = SelectedVertices();
     if (verts.size() < 2)
         return;
@@ -281,11 +275,11 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
     if (allin && !RoomForObjects(KIND_SIDEDEF, 2 * needs.newlines + needs.bare))
         return;
 
-    EditMode = KIND_LINEDEF;
-    Edit.OldObject = -1;
+    Prefs.EditMode = KIND_LINEDEF;
+    Ses().Edit.OldObject = -1;
     const std::vector<int16_t> made = JoinPairs(pairs);
     std::vector<int16_t> lines;
-    std::vector<char> listed(static_cast<size_t>(NumLineDefs), 0);
+    std::vector<char> listed(static_cast<size_t>(Lv().NumLineDefs), 0);
     int16_t last = -1;
     for (int16_t ld : made) {
         if (ld < 0)
@@ -299,10 +293,10 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
     if (allin)
         AddFirstSides(lines, oldsector);
 
-    if (DraftMode) {
+    if (Opt.DraftMode) {
         // Back to drawing, from the Vertex selected last.
-        ForgetSelection(&Selected);
-        EditMode = KIND_VERTEX;
+        ForgetSelection(&Ses().Selected);
+        Prefs.EditMode = KIND_VERTEX;
         *curobj = verts[0];
     } else {
         SelectInOrder(lines);
@@ -313,20 +307,19 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
 // LineDefs mode with a selection: a new Sector inside the selected LineDefs.
 void NewSector(int16_t *curobj)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     std::vector<int16_t> lines;
-    std::vector<char> listed(static_cast<size_t>(NumLineDefs), 0);
-    for (SelPtr cur = Selected; cur; cur = cur->next)
-        if (IsLineDefNum(cur->objnum) && !listed[static_cast<size_t>(cur->objnum)]) {
+    std::vector<char> listed(static_cast<size_t>(Lv().NumLineDefs), 0);
+    for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
+        if (IsLineDefNum(Lv(), cur->objnum) && !listed[static_cast<size_t>(cur->objnum)]) {
             listed[static_cast<size_t>(cur->objnum)] = 1;
             lines.push_back(cur->objnum);
         }
     // In draft mode the user goes on with the next outline, whatever came of
     // this one.
     auto draft = [&] {
-        if (DraftMode) {
-            ForgetSelection(&Selected);
-            EditMode = KIND_LINEDEF;
+        if (Opt.DraftMode) {
+            ForgetSelection(&Ses().Selected);
+            Prefs.EditMode = KIND_LINEDEF;
             *curobj = lines.empty() ? int16_t{-1} : lines.front();
         }
     };
@@ -335,18 +328,18 @@ void NewSector(int16_t *curobj)
     // A LineDef with two sides already refuses the Sector, whether or not the
     // outline is closed (its second side would be overwritten).
     for (int16_t l : lines)
-        if (IsSideDefNum(LineDefs[l].sidedef1) && IsSideDefNum(LineDefs[l].sidedef2)) {
+        if (IsSideDefNum(Lv(), Lv().LineDefs[l].sidedef1) && IsSideDefNum(Lv(), Lv().LineDefs[l].sidedef2)) {
             char line2[MSG];
             std::snprintf(line2, sizeof line2, "LineDef #%d already has two SideDefs", l);
             OpNotify("Error: cannot add the new Sector", line2);
             draft();
             return;
         }
-    for (SelPtr cur = Selected; cur; cur = cur->next) {
-        if (!IsLineDefNum(cur->objnum))
+    for (SelPtr cur = Ses().Selected; cur; cur = cur->next) {
+        if (!IsLineDefNum(Lv(), cur->objnum))
             continue;
-        const int16_t start = LineDefs[cur->objnum].start, end = LineDefs[cur->objnum].end;
-        if (!LineDefHooked(Selected, cur, start) || !LineDefHooked(Selected, cur, end)) {
+        const int16_t start = Lv().LineDefs[cur->objnum].start, end = Lv().LineDefs[cur->objnum].end;
+        if (!LineDefHooked(Ses().Selected, cur, start) || !LineDefHooked(Ses().Selected, cur, end)) {
             Beep();
             if (!OpConfirm("WARNING:  This sector is not closed!", "          Do you wish to create it anyway?")) {
                 draft();
@@ -363,31 +356,30 @@ void NewSector(int16_t *curobj)
     // The first SideDefs of a closed outline look into the new Sector,
     // whichever way round it was drawn.
     TurnBareLineDefs(lines, -1);
-    EditMode = KIND_SECTOR;
-    Edit.OldObject = -1;
+    Prefs.EditMode = KIND_SECTOR;
+    Ses().Edit.OldObject = -1;
     InsertObject(KIND_SECTOR, -1, 0, 0);
-    const auto sector = static_cast<int16_t>(NumSectors - 1);
+    const auto sector = static_cast<int16_t>(Lv().NumSectors - 1);
     *curobj = sector;
     for (int16_t l : lines) {
-        if (GfxMode) {
+        if (Scr.GfxMode) {
             // The LineDef being dealt with, for a large outline.
             HideMousePointer();
             BoxScreenText(10, 10, 100, 100, BLUE, WHITE, "%d", l);
             ShowMousePointer();
         }
         InsertObject(KIND_SIDEDEF, -1, 0, 0);
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
-        const auto sd = static_cast<int16_t>(NumSideDefs - 1);
-        SideDefs[sd].sector = sector;
-        LineDef &ld = LineDefs[l];
-        if (!IsSideDefNum(ld.sidedef1)) {
+        const auto sd = static_cast<int16_t>(Lv().NumSideDefs - 1);
+        Lv().SideDefs[sd].sector = sector;
+        LineDef &ld = Lv().LineDefs[l];
+        if (!IsSideDefNum(Lv(), ld.sidedef1)) {
             ld.sidedef1 = sd;
         } else {
             // The Sector behind gives the new one its heights, flats and light.
-            const int16_t t = SideSector(ld.sidedef1);
+            const int16_t t = SideSector(Lv(), ld.sidedef1);
             if (t >= 0) {
-                Sector &ns = Sectors[sector];
-                const Sector &os = Sectors[t];
+                Sector &ns = Lv().Sectors[sector];
+                const Sector &os = Lv().Sectors[t];
                 ns.floorh = os.floorh;
                 ns.ceilh = os.ceilh;
                 std::memcpy(ns.floort, os.floort, 8);
@@ -396,13 +388,13 @@ void NewSector(int16_t *curobj)
             }
             ld.sidedef2 = sd;
             ld.flags = 4;
-            std::memcpy(SideDefs[ld.sidedef1].tex3, "-\0\0\0\0\0\0\0", 8);
-            std::memcpy(SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
+            std::memcpy(Lv().SideDefs[ld.sidedef1].tex3, "-\0\0\0\0\0\0\0", 8);
+            std::memcpy(Lv().SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
         }
     }
-    MadeChanges = MadeMapChanges = 1;
-    ForgetSelection(&Selected);
-    SelectObject(&Selected, sector);
+    Lv().MadeChanges = Lv().MadeMapChanges = 1;
+    ForgetSelection(&Ses().Selected);
+    SelectObject(&Ses().Selected, sector);
     draft();
 }
 
@@ -412,48 +404,45 @@ void NewObject(int16_t *curobj)
 {
     // While drawing lines the selection holds the end of the line, which a
     // mark of the new Vertex continues.
-    if (!(EditType && EditMode == KIND_VERTEX))
-        ForgetSelection(&Selected);
-    const auto x = static_cast<int16_t>(SnapToGrid(ScreenToMapX(PointerX), GridScale));
-    const auto y = static_cast<int16_t>(SnapToGrid(ScreenToMapY(PointerY), GridScale));
-    if (EditMode == KIND_LINEDEF) {
-        ObjectsNeeded(KIND_VERTEX, 0);
-        if (NumVertexes < 2) {
+    if (!(Ses().EditType && Prefs.EditMode == KIND_VERTEX))
+        ForgetSelection(&Ses().Selected);
+    const auto x = static_cast<int16_t>(SnapToGrid(ScreenToMapX(Scr.PointerX), Prefs.GridScale));
+    const auto y = static_cast<int16_t>(SnapToGrid(ScreenToMapY(Scr.PointerY), Prefs.GridScale));
+    if (Prefs.EditMode == KIND_LINEDEF) {
+        if (Lv().NumVertexes < 2) {
             OpNotify("Cannot add a LineDef", "The level needs two Vertices for it");
             return;
         }
     }
-    const Bool changes = MadeChanges, mapchanges = MadeMapChanges;
-    if (!InsertObject(EditMode, *curobj, x, y))
+    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
+    if (!InsertObject(Prefs.EditMode, *curobj, x, y))
         return;
-    *curobj = GetMaxObjectNum(EditMode);
-    if (EditMode != KIND_LINEDEF)
+    *curobj = GetMaxObjectNum(Prefs.EditMode);
+    if (Prefs.EditMode != KIND_LINEDEF)
         return;
 
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    int16_t start = LineDefs[*curobj].start, end = LineDefs[*curobj].end;
-    if (!IsVertexNum(start))
+    int16_t start = Lv().LineDefs[*curobj].start, end = Lv().LineDefs[*curobj].end;
+    if (!IsVertexNum(Lv(), start))
         start = 0;
-    if (!IsVertexNum(end))
-        end = static_cast<int16_t>(NumVertexes - 1);
+    if (!IsVertexNum(Lv(), end))
+        end = static_cast<int16_t>(Lv().NumVertexes - 1);
     Bool ok = Input2VertexNumbers(-1, -1, "Choose the two vertices for the new LineDef", &start, &end);
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    if (ok && SamePoint(start, end)) {
+    if (ok && SamePoint(Lv(), start, end)) {
         char line1[MSG];
         std::snprintf(line1, sizeof line1, "Cannot add a LineDef from Vertex #%d to Vertex #%d", start, end);
         OpNotify(line1, "They lie at one point: the LineDef would have no length");
         ok = 0;
     }
     if (ok) {
-        LineDefs[*curobj].start = start;
-        LineDefs[*curobj].end = end;
-        MadeChanges = MadeMapChanges = 1;
+        Lv().LineDefs[*curobj].start = start;
+        Lv().LineDefs[*curobj].end = end;
+        Lv().MadeChanges = Lv().MadeMapChanges = 1;
     } else {
         // The LineDef goes again; the level is as it was.
         DeleteObject(KIND_LINEDEF, *curobj);
         *curobj = -1;
-        MadeChanges = changes;
-        MadeMapChanges = mapchanges;
+        Lv().MadeChanges = changes;
+        Lv().MadeMapChanges = mapchanges;
     }
 }
 
@@ -463,13 +452,12 @@ Bool ShouldWeNotSplit(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t Se
 {
     if (SectorNo < 0)
         return 1;
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
     int32_t ald = -1, bld = -1;
-    for (int32_t n = 0; n < NumLineDefs && (ald < 0 || bld < 0); n++) {
-        const LineDef &ld = LineDefs[n];
-        if ((SideSector(ld.sidedef1) != SectorNo && SideSector(ld.sidedef2) != SectorNo) || !IsVertexNum(ld.start))
+    for (int32_t n = 0; n < Lv().NumLineDefs && (ald < 0 || bld < 0); n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        if ((SideSector(Lv(), ld.sidedef1) != SectorNo && SideSector(Lv(), ld.sidedef2) != SectorNo) || !IsVertexNum(Lv(), ld.start))
             continue;
-        const Vertex &s = Vertexes[ld.start];
+        const Vertex &s = Lv().Vertexes[ld.start];
         if (ald < 0 && s.x == x1 && s.y == y1)
             ald = n;
         if (bld < 0 && s.x == x2 && s.y == y2)
@@ -480,11 +468,10 @@ Bool ShouldWeNotSplit(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t Se
 
 Bool LineDefHooked(SelPtr list, SelPtr cur, int16_t vertex)
 {
-    ObjectsNeeded(KIND_LINEDEF, 0);
     for (SelPtr n = list; n; n = n->next) {
-        if (n == cur || !IsLineDefNum(n->objnum))
+        if (n == cur || !IsLineDefNum(Lv(), n->objnum))
             continue;
-        if (LineDefs[n->objnum].start == vertex || LineDefs[n->objnum].end == vertex)
+        if (Lv().LineDefs[n->objnum].start == vertex || Lv().LineDefs[n->objnum].end == vertex)
             return 1;
     }
     return 0;
@@ -492,11 +479,11 @@ Bool LineDefHooked(SelPtr list, SelPtr cur, int16_t vertex)
 
 void InsertCommand(int16_t altkey, int16_t *curobj)
 {
-    DragObject = 0;
-    StretchSelBox = 0;
-    if (EditMode == KIND_VERTEX && Selected && Selected->next)
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    if (Prefs.EditMode == KIND_VERTEX && Ses().Selected && Ses().Selected->next)
         JoinSelectedVertices((altkey & 3) != 0, curobj);
-    else if (EditMode == KIND_LINEDEF && Selected)
+    else if (Prefs.EditMode == KIND_LINEDEF && Ses().Selected)
         NewSector(curobj);
     else
         NewObject(curobj);
@@ -504,11 +491,10 @@ void InsertCommand(int16_t altkey, int16_t *curobj)
 
 void LineDrawingMark(int16_t *curobj)
 {
-    DragObject = 0;
-    StretchSelBox = 0;
-    if (EditMode != KIND_VERTEX)
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    if (Prefs.EditMode != KIND_VERTEX)
         return;
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     const std::vector<int16_t> verts = SelectedVertices();
     if (verts.size() < 2)
         return;
@@ -522,9 +508,9 @@ void LineDrawingMark(int16_t *curobj)
         // The line goes on from the Vertex just marked.
         SelectInOrder({verts[0]});
         *curobj = verts[0];
-    } else if (IsSelected(Selected, *curobj)) {
+    } else if (IsSelected(Ses().Selected, *curobj)) {
         // A mark that joins nothing is taken back: the line still ends
         // where it did.
-        UnSelectObject(&Selected, *curobj);
+        UnSelectObject(&Ses().Selected, *curobj);
     }
 }

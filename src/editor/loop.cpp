@@ -18,6 +18,7 @@
 #include "editor/find_change.h"
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -26,15 +27,14 @@
 #include "platform/platform.h"
 #include "wad/wads.h"
 
-EditState Edit;
 
 void ResetEditState()
 {
-    Edit = EditState();
-    DragObject = 0;
-    StretchSelBox = 0;
-    EditType = 0;
-    Moving = 0;
+    Ses().Edit = EditState();
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    Ses().EditType = 0;
+    Ses().Moving = 0;
     ResetInfoBoxCaches();
     ClearStatusMessage();
     ResetUndoHistory();
@@ -50,15 +50,15 @@ constexpr uint32_t SCROLL_STEP_MS = 40;
 // millisecond and a half each; here it is that time, so 100 waits 0.15 s.
 uint32_t PickupDelayMs()
 {
-    if (pickupwait < 0)
+    if (Ses().pickupwait < 0)
         return 0;
-    const int32_t cycles = pickupwait > 1000 ? 1000 : pickupwait;
+    const int32_t cycles = Ses().pickupwait > 1000 ? 1000 : Ses().pickupwait;
     return static_cast<uint32_t>(cycles) * 3 / 2;
 }
 
 bool InMapArea(int x, int y)
 {
-    return x >= 0 && x <= ScrMaxX - PANEL_WIDTH - 1 && y >= MENU_BAR_HEIGHT + 1 && y <= ScrMaxY - 19;
+    return x >= 0 && x <= Scr.ScrMaxX - PANEL_WIDTH - 1 && y >= MENU_BAR_HEIGHT + 1 && y <= Scr.ScrMaxY - 19;
 }
 
 // A grid of 0 or a power of two from 8 to 256; another value is taken down
@@ -75,15 +75,15 @@ int16_t SaneGrid(int16_t grid)
 
 void Update(Bool redrawmap, Bool redrawobj, Bool quick)
 {
-    UpdateScreen(redrawmap, &Edit.CurObject, &Edit.OldObject, redrawobj, quick);
+    UpdateScreen(redrawmap, &Ses().Edit.CurObject, &Ses().Edit.OldObject, redrawobj, quick);
 }
 
 // A full redraw when the pointer comes to rest off the map.
 void FirstTimeOff()
 {
-    if (Edit.FirstTimeIn) {
+    if (Ses().Edit.FirstTimeIn) {
         Update(1, 1, 0);
-        Edit.FirstTimeIn = 0;
+        Ses().Edit.FirstTimeIn = 0;
     }
 }
 
@@ -93,24 +93,24 @@ bool EdgeScroll()
 {
     if (plat::ShiftState() & plat::SHIFT_SCROLL)
         return false;
-    const int32_t step = Scale <= 1.0f ? static_cast<int32_t>(MoveSpeed * 2.0 / Scale) : 2;
-    const int32_t centery = ScreenToMapY(ScrCenterY);
+    const int32_t step = Ses().Scale <= 1.0f ? static_cast<int32_t>(Prefs.MoveSpeed * 2.0 / Ses().Scale) : 2;
+    const int32_t centery = ScreenToMapY(Prefs.ScrCenterY);
     int32_t dx = 0, dy = 0;
-    if (PointerY == ScrMaxY && centery > MapMinY)
+    if (Scr.PointerY == Scr.ScrMaxY && centery > Lv().MapMinY)
         dy = -step;
-    else if (PointerY == 0 && centery < MapMaxY)
+    else if (Scr.PointerY == 0 && centery < Lv().MapMaxY)
         dy = step;
-    else if (PointerX == 0 && OrigX > MapMinX)
+    else if (Scr.PointerX == 0 && Ses().OrigX > Lv().MapMinX)
         dx = -step;
-    else if (PointerX == ScrMaxX && OrigX < MapMaxX)
+    else if (Scr.PointerX == Scr.ScrMaxX && Ses().OrigX < Lv().MapMaxX)
         dx = step;
     else
         return false;
     const uint32_t now = plat::Millis();
-    if (!Moving || now - Edit.LastScroll >= SCROLL_STEP_MS) {
-        SetViewOrigin(int32_t{OrigX} + dx, int32_t{OrigY} + dy);
-        Edit.LastScroll = now;
-        Moving = 1;
+    if (!Ses().Moving || now - Ses().Edit.LastScroll >= SCROLL_STEP_MS) {
+        SetViewOrigin(int32_t{Ses().OrigX} + dx, int32_t{Ses().OrigY} + dy);
+        Ses().Edit.LastScroll = now;
+        Ses().Moving = 1;
         Update(1, 0, 1);
     }
     return true;
@@ -120,15 +120,15 @@ bool EdgeScroll()
 // map (the same conversions as the map's drawing).
 void StretchBox()
 {
-    const int32_t x = ScreenToMapX(PointerX), y = ScreenToMapY(PointerY);
-    const int32_t bx = Edit.SelBoxX, by = Edit.SelBoxY;
+    const int32_t x = ScreenToMapX(Scr.PointerX), y = ScreenToMapY(Scr.PointerY);
+    const int32_t bx = Ses().Edit.SelBoxX, by = Ses().Edit.SelBoxY;
     auto band = [&] {
-        setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+        setviewport(0, MENU_BAR_HEIGHT, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
         DrawMapLine(bx, by, bx, y);
         DrawMapLine(bx, y, x, y);
         DrawMapLine(x, y, x, by);
         DrawMapLine(x, by, bx, by);
-        setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+        setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     };
     SetColor(CYAN);
     setwritemode(XOR_PUT);
@@ -146,26 +146,26 @@ void StretchBox()
 // the pick-up delay; Shift freezes the current object.
 void Pick()
 {
-    if (!InMapArea(PointerX, PointerY)) {
-        Edit.OldObject = Edit.CurObject;
+    if (!InMapArea(Scr.PointerX, Scr.PointerY)) {
+        Ses().Edit.OldObject = Ses().Edit.CurObject;
         return;
     }
-    Edit.OldObject = Edit.CurObject;
+    Ses().Edit.OldObject = Ses().Edit.CurObject;
     const uint32_t now = plat::Millis();
     if (plat::ShiftState() & (plat::SHIFT_LEFT | plat::SHIFT_RIGHT)) {
-        Edit.WaitSince = now;
+        Ses().Edit.WaitSince = now;
         return;
     }
-    const int16_t c = GetCurObject(EditMode, ScreenToMapX(PointerX - 4), ScreenToMapY(PointerY - 4),
-                                   ScreenToMapX(PointerX + 4), ScreenToMapY(PointerY + 4));
-    if (c < 0 || c == Edit.OldObject)
+    const int16_t c = GetCurObject(Prefs.EditMode, ScreenToMapX(Scr.PointerX - 4), ScreenToMapY(Scr.PointerY - 4),
+                                   ScreenToMapX(Scr.PointerX + 4), ScreenToMapY(Scr.PointerY + 4));
+    if (c < 0 || c == Ses().Edit.OldObject)
         return;
-    if (c != Edit.WaitObject) {
-        Edit.WaitObject = c;
-        Edit.WaitSince = now;
-    } else if (now - Edit.WaitSince >= PickupDelayMs()) {
-        Edit.CurObject = c;
-        Edit.WaitObject = -1;
+    if (c != Ses().Edit.WaitObject) {
+        Ses().Edit.WaitObject = c;
+        Ses().Edit.WaitSince = now;
+    } else if (now - Ses().Edit.WaitSince >= PickupDelayMs()) {
+        Ses().Edit.CurObject = c;
+        Ses().Edit.WaitObject = -1;
     }
 }
 
@@ -174,12 +174,12 @@ void Pick()
 void PanelChangeLabel()
 {
     int32_t n = 0;
-    for (SelPtr s = Selected; s; s = s->next)
+    for (SelPtr s = Ses().Selected; s; s = s->next)
         n++;
     if (n > 0)
-        SetChangeLabel("panel edit of %d %s", n, KindWord(EditMode, n));
+        SetChangeLabel("panel edit of %d %s", n, KindWord(Prefs.EditMode, n));
     else
-        SetChangeLabel("panel edit of %s %d", KindWord(EditMode, 1), Edit.CurObject);
+        SetChangeLabel("panel edit of %s %d", KindWord(Prefs.EditMode, 1), Ses().Edit.CurObject);
 }
 
 // Runs one command (or panel edit) as a level change; a drag's change goes
@@ -190,7 +190,7 @@ void AsLevelChange(F command)
     if (!LevelChangeOpen())
         BeginLevelChange();
     command();
-    if (!DragObject)
+    if (!Ses().DragObject)
         EndLevelChange();
     else
         DropVanishedObjects();
@@ -200,8 +200,8 @@ void AsLevelChange(F command)
 // change of the buttons is told to one read, so only that read takes them.
 void ReadPointer(bool buttons = false)
 {
-    if (UseMouse)
-        GetMouseCoords(&PointerX, &PointerY, buttons ? &Edit.buttons : nullptr);
+    if (Scr.UseMouse)
+        GetMouseCoords(&Scr.PointerX, &Scr.PointerY, buttons ? &Ses().Edit.buttons : nullptr);
 }
 
 // The mouse section of a cycle; false when the cycle ends here.
@@ -209,20 +209,20 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
 {
     ReadPointer(true);
     // The wheel zooms only over the map; turned elsewhere it is dropped.
-    Edit.wheel += plat::MouseWheel();
-    if (!InMapArea(PointerX, PointerY))
-        Edit.wheel = 0;
+    Ses().Edit.wheel += plat::MouseWheel();
+    if (!InMapArea(Scr.PointerX, Scr.PointerY))
+        Ses().Edit.wheel = 0;
     if (EdgeScroll())
         return false;
-    if (Moving) {
+    if (Ses().Moving) {
         Update(1, 1, 0);
-        Moving = 0;
-        Edit.RedrawMap = 0;
-        Edit.RedrawObj = 0;
+        Ses().Moving = 0;
+        Ses().Edit.RedrawMap = 0;
+        Ses().Edit.RedrawObj = 0;
     }
-    const int x = PointerX, y = PointerY;
-    const int16_t buttons = Edit.buttons;
-    if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= ScrMaxY - 56 && y <= ScrMaxY && !plat::KeyWaiting()) {
+    const int x = Scr.PointerX, y = Scr.PointerY;
+    const int16_t buttons = Ses().Edit.buttons;
+    if (x >= Scr.ScrMaxX - 185 && x <= Scr.ScrMaxX - 2 && y >= Scr.ScrMaxY - 56 && y <= Scr.ScrMaxY && !plat::KeyWaiting()) {
         FirstTimeOff();
         if (ScaleBoxClick(buttons)) {
             WaitForReset();
@@ -230,16 +230,16 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
         }
         return false;
     }
-    if (x >= 0 && x <= ScrMaxX - 186 && y >= ScrMaxY - 18) {
+    if (x >= 0 && x <= Scr.ScrMaxX - 186 && y >= Scr.ScrMaxY - 18) {
         FirstTimeOff();
         // Keys are read here as anywhere (the arrow keys can bring the
         // pointer here); a click does nothing.
         if (!plat::KeyWaiting())
             return false;
-        Edit.oldbuttons = buttons;
+        Ses().Edit.oldbuttons = buttons;
         return true;
     }
-    if (x >= ScrMaxX - 185 && x <= ScrMaxX - 2 && y >= 18 && y <= ScrMaxY - 58 && !plat::KeyWaiting()) {
+    if (x >= Scr.ScrMaxX - 185 && x <= Scr.ScrMaxX - 2 && y >= 18 && y <= Scr.ScrMaxY - 58 && !plat::KeyWaiting()) {
         FirstTimeOff();
         // Only a left click edits; over the panel otherwise nothing happens
         // (and no level change is opened at every cycle).
@@ -247,10 +247,10 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
         if (buttons == plat::MOUSE_LEFT)
             AsLevelChange([&] {
                 PanelChangeLabel();
-                hit = PanelClick(buttons, &Edit.CurObject);
+                hit = PanelClick(buttons, &Ses().Edit.CurObject);
             });
         if (hit) {
-            MadeChanges = 1;
+            Lv().MadeChanges = 1;
             WaitForReset();
             Update(1, 1, 0);
         }
@@ -270,7 +270,7 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
         return false;
     } else {
         const uint16_t shift = plat::ShiftState();
-        if (buttons != Edit.oldbuttons) {
+        if (buttons != Ses().Edit.oldbuttons) {
             const ClickKey k = MapClick(buttons, shift);
             if (k.dropkey)
                 plat::ReadKey();
@@ -278,13 +278,13 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
             *altkey = k.altkey;
         }
         // The wheel zooms about the pointer, as '+' and '-' do.
-        if (*key == 0 && Edit.wheel != 0 && InMapArea(x, y)) {
-            *key = Edit.wheel > 0 ? '+' : '-';
+        if (*key == 0 && Ses().Edit.wheel != 0 && InMapArea(x, y)) {
+            *key = Ses().Edit.wheel > 0 ? '+' : '-';
             *altkey = 0;
-            Edit.wheel += Edit.wheel > 0 ? -1 : 1;
+            Ses().Edit.wheel += Ses().Edit.wheel > 0 ? -1 : 1;
         }
     }
-    Edit.oldbuttons = buttons;
+    Ses().Edit.oldbuttons = buttons;
     return true;
 }
 
@@ -292,37 +292,37 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
 
 void StartEdit(int16_t episode, int16_t mission)
 {
-    const Bool fresh = Edit.NewLevel, recovered = Edit.Recovered, recoveredmap = Edit.RecoveredMap;
+    const Bool fresh = Ses().Edit.NewLevel, recovered = Ses().Edit.Recovered, recoveredmap = Ses().Edit.RecoveredMap;
     ResetEditState();
-    Edit.NewLevel = fresh;
-    Edit.Recovered = recovered;
-    Edit.RecoveredMap = recoveredmap;
-    Edit.episode = episode;
-    Edit.mission = mission;
-    const char *file = Level && Level->wadfile ? Level->wadfile->filename : nullptr;
-    if (file && std::strcmp(file, MainWad) != 0)
-        std::snprintf(WorkFilename, sizeof WorkFilename, "%s", file);
+    Ses().Edit.NewLevel = fresh;
+    Ses().Edit.Recovered = recovered;
+    Ses().Edit.RecoveredMap = recoveredmap;
+    Ses().Edit.episode = episode;
+    Ses().Edit.mission = mission;
+    const char *file = Lv().Marker && Lv().Marker->wadfile ? Lv().Marker->wadfile->filename : nullptr;
+    if (file && std::strcmp(file, Opt.MainWad) != 0)
+        std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "%s", file);
     else
-        std::snprintf(WorkFilename, sizeof WorkFilename, "%s.WAD", LevelMarkerName(episode, mission).c_str());
-    pickupwait = PickupWait < 0 ? int16_t{-1} : PickupWait;
+        std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "%s.WAD", LevelMarkerName(episode, mission).c_str());
+    Ses().pickupwait = Opt.PickupWait < 0 ? int16_t{-1} : Opt.PickupWait;
     // A recovered level is not what its file holds.
-    MadeChanges = Edit.Recovered;
+    Lv().MadeChanges = Ses().Edit.Recovered;
     // A new level has no BSP data of its own to keep.
-    MadeMapChanges = Edit.NewLevel || Edit.RecoveredMap ? 1 : 0;
-    if (InitialScale < 1)
-        InitialScale = 1;
-    if (InitialScale > 20)
-        InitialScale = 20;
-    Scale = TranslateToScale(InitialScale);
-    GridScale = SaneGrid(InitialGrid);
-    if (GridColor < 0 || GridColor > 255)
-        GridColor = GridColor < 0 ? 0 : 255;
-    ForgetSelection(&Selected);
-    CenterMapAroundCoords((int32_t{MapMinX} + MapMaxX) / 2, (int32_t{MapMinY} + MapMaxY) / 2);
+    Lv().MadeMapChanges = Ses().Edit.NewLevel || Ses().Edit.RecoveredMap ? 1 : 0;
+    if (Opt.InitialScale < 1)
+        Opt.InitialScale = 1;
+    if (Opt.InitialScale > 20)
+        Opt.InitialScale = 20;
+    Ses().Scale = TranslateToScale(Opt.InitialScale);
+    Prefs.GridScale = SaneGrid(Opt.InitialGrid);
+    if (Opt.GridColor < 0 || Opt.GridColor > 255)
+        Opt.GridColor = Opt.GridColor < 0 ? 0 : 255;
+    ForgetSelection(&Ses().Selected);
+    CenterMapAroundCoords((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     ResetMouseLimits();
-    SetMouseCoords(PointerX, PointerY);
+    SetMouseCoords(Scr.PointerX, Scr.PointerY);
     ShowMousePointer();
-    Edit.RedrawMap = 1;
+    Ses().Edit.RedrawMap = 1;
 }
 
 ClickKey MenuBarClick(int x)
@@ -338,7 +338,7 @@ ClickKey MenuBarClick(int x)
     };
     ClickKey k;
     k.altkey = plat::SHIFT_ALT;
-    if (x >= ScrMaxX - 43) {
+    if (x >= Scr.ScrMaxX - 43) {
         k.key = 0x2300;
         return k;
     }
@@ -364,7 +364,7 @@ ClickKey MapClick(int16_t buttons, uint16_t shift)
             k.key = 'M';
             k.altkey = 1;
         } else if (shift & plat::SHIFT_CTRL) {
-            if (EditMode == KIND_LINEDEF)
+            if (Prefs.EditMode == KIND_LINEDEF)
                 k.key = '.';
         } else {
             k.key = 'M';
@@ -375,7 +375,7 @@ ClickKey MapClick(int16_t buttons, uint16_t shift)
             k.key = 0x5300;
         else if (shift & plat::SHIFT_CTRL)
             k.key = 'O';
-        else if (!DragObject)
+        else if (!Ses().DragObject)
             k.key = 'D';
         break;
     case plat::MOUSE_LEFT | plat::MOUSE_RIGHT:
@@ -385,9 +385,9 @@ ClickKey MapClick(int16_t buttons, uint16_t shift)
         break;
     default:
         // A release: it ends a running drag, else a running box.
-        if (DragObject)
+        if (Ses().DragObject)
             k.key = 'D';
-        else if (StretchSelBox)
+        else if (Ses().StretchSelBox)
             k.key = 'M';
         break;
     }
@@ -398,53 +398,53 @@ void EditorLoop(int16_t episode, int16_t mission)
 {
     StartEdit(episode, mission);
     int16_t OldX = -1, OldY = -1;
-    while (!Edit.Leave) {
+    while (!Ses().Edit.Leave) {
         AutosaveTick();
-        Edit.OldObject = Edit.CurObject;
-        MouseMoved(PointerX, PointerY);
+        Ses().Edit.OldObject = Ses().Edit.CurObject;
+        MouseMoved(Scr.PointerX, Scr.PointerY);
         uint16_t key = 0, altkey = 0;
-        if (UseMouse && !MouseSection(&key, &altkey))
+        if (Scr.UseMouse && !MouseSection(&key, &altkey))
             continue;
-        Edit.FirstTimeIn = 1;
+        Ses().Edit.FirstTimeIn = 1;
 
-        if (DragObject) {
+        if (Ses().DragObject) {
             if (DragStep())
-                Edit.RedrawMap = 1;
-        } else if (StretchSelBox) {
+                Ses().Edit.RedrawMap = 1;
+        } else if (Ses().StretchSelBox) {
             StretchBox();
-        } else if (!Edit.RedrawObj && !EditType) {
+        } else if (!Ses().Edit.RedrawObj && !Ses().EditType) {
             Pick();
         }
 
-        if (Edit.RedrawMap || (Edit.CurObject >= 0 && Edit.CurObject != Edit.OldObject) || Edit.RedrawObj)
-            Update(Edit.RedrawMap, Edit.RedrawObj, 0);
-        Edit.RedrawObj = Edit.RedrawMap = 0;
+        if (Ses().Edit.RedrawMap || (Ses().Edit.CurObject >= 0 && Ses().Edit.CurObject != Ses().Edit.OldObject) || Ses().Edit.RedrawObj)
+            Update(Ses().Edit.RedrawMap, Ses().Edit.RedrawObj, 0);
+        Ses().Edit.RedrawObj = Ses().Edit.RedrawMap = 0;
 
         ReadPointer();
         if (key != 0 || plat::KeyWaiting()) {
-            Edit.FirstTimeIn = 1;
+            Ses().Edit.FirstTimeIn = 1;
             if (key == 0) {
                 key = plat::ReadKey();
                 altkey = plat::ShiftState();
             }
             AsLevelChange([&] { DispatchKey(key, altkey); });
-            if (Edit.Leave)
+            if (Ses().Edit.Leave)
                 break;
         }
 
         ReadPointer();
-        if (PointerX != OldX || PointerY != OldY) {
+        if (Scr.PointerX != OldX || Scr.PointerY != OldY) {
             HideMousePointer();
-            InfoBox(GridScale);
+            InfoBox(Prefs.GridScale);
             ShowMousePointer();
-            OldX = PointerX;
-            OldY = PointerY;
+            OldX = Scr.PointerX;
+            OldY = Scr.PointerY;
         }
     }
     if (LevelChangeOpen())
         EndLevelChange();
-    DragObject = 0;
-    StretchSelBox = 0;
-    ForgetSelection(&Selected);
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    ForgetSelection(&Ses().Selected);
     ResetUndoHistory();
 }

@@ -6,6 +6,7 @@
 
 #include "editor/move.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -13,15 +14,12 @@
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 
-int16_t ScrCenterX = 0, ScrCenterY = 0;
-float Scale = 1.0f;
-int16_t OrigX = 0, OrigY = 0;
 
 void SetMapViewArea()
 {
-    ScrCenterX = static_cast<int16_t>((ScrMaxX - PANEL_WIDTH) / 2);
-    ScrCenterY = static_cast<int16_t>((ScrMaxY - MENU_BAR_HEIGHT) / 2 + MENU_BAR_HEIGHT);
-    SetPointerShadeArea(0, MENU_BAR_HEIGHT + 1, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19);
+    Prefs.ScrCenterX = static_cast<int16_t>((Scr.ScrMaxX - PANEL_WIDTH) / 2);
+    Prefs.ScrCenterY = static_cast<int16_t>((Scr.ScrMaxY - MENU_BAR_HEIGHT) / 2 + MENU_BAR_HEIGHT);
+    SetPointerShadeArea(0, MENU_BAR_HEIGHT + 1, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19);
 }
 
 void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend)
@@ -31,7 +29,7 @@ void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend)
 
 void DrawMapCircle(int mapXcenter, int mapYcenter, int mapRadius)
 {
-    int radius = Scale >= 1.0f ? mapRadius : static_cast<int>(static_cast<float>(mapRadius) * Scale);
+    int radius = Ses().Scale >= 1.0f ? mapRadius : static_cast<int>(static_cast<float>(mapRadius) * Ses().Scale);
     pieslice(MapToScreenX(mapXcenter), MapToScreenY(mapYcenter), 0, 360, radius);
 }
 
@@ -50,8 +48,8 @@ void CenterMapAroundCoords(int xpos, int ypos)
     SetViewOrigin(xpos, ypos);
     // On the point itself, so that the jumps of GoToObject and the keyboard
     // pointer find it there.
-    PointerX = ScrCenterX;
-    PointerY = static_cast<int16_t>(OriginRow());
+    Scr.PointerX = Prefs.ScrCenterX;
+    Scr.PointerY = static_cast<int16_t>(OriginRow());
 }
 
 namespace {
@@ -59,12 +57,12 @@ namespace {
 // The zoom of the '+' and '-' keys: the map point at (px, py) stays there.
 void ZoomAbout(float scale, int px, int py)
 {
-    const int dx = px - ScrCenterX, dy = OriginRow() - py;
-    int64_t x = OrigX + static_cast<int64_t>(static_cast<float>(dx) / Scale);
-    int64_t y = OrigY + static_cast<int64_t>(static_cast<float>(dy) / Scale);
-    Scale = scale;
-    x -= static_cast<int64_t>(static_cast<float>(dx) / Scale);
-    y -= static_cast<int64_t>(static_cast<float>(dy) / Scale);
+    const int dx = px - Prefs.ScrCenterX, dy = OriginRow() - py;
+    int64_t x = Ses().OrigX + static_cast<int64_t>(static_cast<float>(dx) / Ses().Scale);
+    int64_t y = Ses().OrigY + static_cast<int64_t>(static_cast<float>(dy) / Ses().Scale);
+    Ses().Scale = scale;
+    x -= static_cast<int64_t>(static_cast<float>(dx) / Ses().Scale);
+    y -= static_cast<int64_t>(static_cast<float>(dy) / Ses().Scale);
     SetViewOrigin(x, y);
 }
 
@@ -72,9 +70,9 @@ void ZoomAbout(float scale, int px, int py)
 
 Bool ZoomIn(int px, int py)
 {
-    if (!(Scale < 4.0f))
+    if (!(Ses().Scale < 4.0f))
         return 0;
-    ZoomAbout(Scale < 1.0f ? 1.0f / (1.0f / Scale - 1.0f) : Scale * 2.0f, px, py);
+    ZoomAbout(Ses().Scale < 1.0f ? 1.0f / (1.0f / Ses().Scale - 1.0f) : Ses().Scale * 2.0f, px, py);
     return 1;
 }
 
@@ -82,9 +80,9 @@ Bool ZoomIn(int px, int py)
 // step goes from 1:20 to 1:21.
 Bool ZoomOut(int px, int py)
 {
-    if (!(static_cast<double>(Scale) > 0.05))
+    if (!(static_cast<double>(Ses().Scale) > 0.05))
         return 0;
-    ZoomAbout(Scale < 1.0f ? 1.0f / (1.0f / Scale + 1.0f) : Scale / 2.0f, px, py);
+    ZoomAbout(Ses().Scale < 1.0f ? 1.0f / (1.0f / Ses().Scale + 1.0f) : Ses().Scale / 2.0f, px, py);
     return 1;
 }
 
@@ -99,20 +97,19 @@ void GoToObject(int16_t objtype, int16_t objnum)
     if (!GetObjectCoords(objtype, objnum, &x, &y))
         return;
     CenterMapAroundCoords(x, y);
-    const float oldscale = Scale;
+    const float oldscale = Ses().Scale;
     auto under = [&](int16_t kind) {
-        const int px = PointerX, py = PointerY;
+        const int px = Scr.PointerX, py = Scr.PointerY;
         return GetCurObject(kind, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
                             ScreenToMapY(py + 4));
     };
-    while (static_cast<int>(Scale) > 1 && under(objtype) != objnum)
-        Scale -= 1.0f;
-    if (objtype == KIND_SECTOR && GetCurObject(KIND_SECTOR, OrigX, OrigY, OrigX, OrigY) != objnum) {
-        Scale = oldscale;
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
+    while (static_cast<int>(Ses().Scale) > 1 && under(objtype) != objnum)
+        Ses().Scale -= 1.0f;
+    if (objtype == KIND_SECTOR && GetCurObject(KIND_SECTOR, Ses().OrigX, Ses().OrigY, Ses().OrigX, Ses().OrigY) != objnum) {
+        Ses().Scale = oldscale;
         int32_t first = -1;
-        for (int32_t n = 0; n < NumLineDefs && first < 0; n++)
-            if (SideSector(LineDefs[n].sidedef1) == objnum || SideSector(LineDefs[n].sidedef2) == objnum)
+        for (int32_t n = 0; n < Lv().NumLineDefs && first < 0; n++)
+            if (SideSector(Lv(), Lv().LineDefs[n].sidedef1) == objnum || SideSector(Lv(), Lv().LineDefs[n].sidedef2) == objnum)
                 first = n;
         int16_t x2, y2;
         if (first >= 0 && GetObjectCoords(KIND_LINEDEF, static_cast<int16_t>(first), &x2, &y2)) {
@@ -122,10 +119,10 @@ void GoToObject(int16_t objtype, int16_t objnum)
             if (d < 2)
                 d = 2;
             SetViewOrigin(x2 + (x - x2) / d, y2 + (y - y2) / d);
-            while (static_cast<int>(Scale) > 1 && GetCurObject(KIND_SECTOR, OrigX, OrigY, OrigX, OrigY) != objnum)
-                Scale -= 1.0f;
+            while (static_cast<int>(Ses().Scale) > 1 && GetCurObject(KIND_SECTOR, Ses().OrigX, Ses().OrigY, Ses().OrigX, Ses().OrigY) != objnum)
+                Ses().Scale -= 1.0f;
         }
     }
-    if (UseMouse)
-        SetMouseCoords(PointerX, PointerY);
+    if (Scr.UseMouse)
+        SetMouseCoords(Scr.PointerX, Scr.PointerY);
 }

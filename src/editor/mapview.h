@@ -7,18 +7,16 @@
 
 #include "core/core.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 
 // The screen's layout around the map area: the menu bar at the top and the
 // panel column on the right.
 constexpr int MENU_BAR_HEIGHT = 18;
 constexpr int PANEL_WIDTH = 185;
 
-// Centre of the map area (the screen less the menu bar and the panel).
-extern int16_t ScrCenterX, ScrCenterY;
-// Screen pixels per map unit.
-extern float Scale;
-// The map point shown at (ScrCenterX, ScrCenterY).
-extern int16_t OrigX, OrigY;
+// The view of the map: Prefs.ScrCenterX/Y, the centre of the map area (the
+// screen less the menu bar and the panel); the session's Scale (screen pixels
+// per map unit) and OrigX/OrigY (the map point shown at the centre).
 
 // Map coordinates a level can hold.
 constexpr int32_t MAP_MIN = -32768, MAP_MAX = 32767;
@@ -30,8 +28,8 @@ inline int32_t ClampToMap(int64_t v)
 // leads there is done in 32 bits by the callers).
 inline void SetViewOrigin(int64_t x, int64_t y)
 {
-    OrigX = static_cast<int16_t>(ClampToMap(x));
-    OrigY = static_cast<int16_t>(ClampToMap(y));
+    Ses().OrigX = static_cast<int16_t>(ClampToMap(x));
+    Ses().OrigY = static_cast<int16_t>(ClampToMap(y));
 }
 
 // Lays the map area out on the screen that InitGfx opened: its centre, and
@@ -44,22 +42,22 @@ void SetMapViewArea();
 // zero.
 inline int MapToScreenX(int x)
 {
-    return ScrCenterX + static_cast<int>(static_cast<float>(x - OrigX) * Scale);
+    return Prefs.ScrCenterX + static_cast<int>(static_cast<float>(x - Ses().OrigX) * Ses().Scale);
 }
 inline int MapToScreenY(int y)
 {
-    return ScrCenterY + static_cast<int>(static_cast<float>(OrigY - y) * Scale);
+    return Prefs.ScrCenterY + static_cast<int>(static_cast<float>(Ses().OrigY - y) * Ses().Scale);
 }
 // The map point under a screen pixel, kept inside the map's range.  The 19
 // is one more than the map viewport's top (18): both are as meant.  So the
 // point (OrigX, OrigY) lies under the pixel (ScrCenterX, ScrCenterY + 19).
 inline int ScreenToMapX(int x)
 {
-    return ClampToMap(OrigX + static_cast<int64_t>(static_cast<float>(x - ScrCenterX) / Scale));
+    return ClampToMap(Ses().OrigX + static_cast<int64_t>(static_cast<float>(x - Prefs.ScrCenterX) / Ses().Scale));
 }
 inline int ScreenToMapY(int y)
 {
-    return ClampToMap(OrigY + static_cast<int64_t>(static_cast<float>(ScrCenterY - y + 19) / Scale));
+    return ClampToMap(Ses().OrigY + static_cast<int64_t>(static_cast<float>(Prefs.ScrCenterY - y + 19) / Ses().Scale));
 }
 
 // Drawing in map coordinates, in the current colour.
@@ -80,7 +78,7 @@ void InfoBox(int16_t grid);
 // The editor's redraw step: the map (when redrawmap), highlights and the panel.
 void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool redrawobj, Bool quick);
 // The screen row under which the map point OrigY lies.
-inline int OriginRow() { return ScrCenterY + 19; }
+inline int OriginRow() { return Prefs.ScrCenterY + 19; }
 // Makes map point (xpos, ypos) the view's origin and puts the pointer
 // (PointerX, PointerY) on it.
 void CenterMapAroundCoords(int xpos, int ypos);

@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -43,13 +44,13 @@ constexpr int32_t MAX_GRID_LINES = 4096;
 void DrawGrid(int16_t grid)
 {
     const int32_t g = grid;
-    const int32_t x0 = FloorTo(OrigX + static_cast<int32_t>((0 - ScrCenterX) / Scale), g);
-    const int32_t x1 = FloorTo(OrigX + static_cast<int32_t>((ScrMaxX - ScrCenterX) / Scale) + g, g);
-    const int32_t y0 = FloorTo(OrigY + static_cast<int32_t>((ScrCenterY - (ScrMaxY - 19)) / Scale) - g, g);
-    const int32_t y1 = FloorTo(OrigY + static_cast<int32_t>((ScrCenterY + 19) / Scale), g);
+    const int32_t x0 = FloorTo(Ses().OrigX + static_cast<int32_t>((0 - Prefs.ScrCenterX) / Ses().Scale), g);
+    const int32_t x1 = FloorTo(Ses().OrigX + static_cast<int32_t>((Scr.ScrMaxX - Prefs.ScrCenterX) / Ses().Scale) + g, g);
+    const int32_t y0 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY - (Scr.ScrMaxY - 19)) / Ses().Scale) - g, g);
+    const int32_t y1 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY + 19) / Ses().Scale), g);
     if ((x1 - x0) / g > MAX_GRID_LINES || (y1 - y0) / g > MAX_GRID_LINES)
         return;
-    setcolor(GridColor);
+    setcolor(Opt.GridColor);
     for (int32_t x = x0; x <= x1; x += g)
         DrawMapLine(x, y0, x, y1);
     for (int32_t y = y0; y <= y1; y += g)
@@ -60,12 +61,12 @@ void DrawGrid(int16_t grid)
 // with a special; -1 when none of these applies.
 int SectorSideColor(int16_t sidedef)
 {
-    const int16_t s = SideSector(sidedef);
+    const int16_t s = SideSector(Lv(), sidedef);
     if (s < 0)
         return LIGHTRED;
-    if (Sectors[s].tag > 0)
+    if (Lv().Sectors[s].tag > 0)
         return LIGHTGREEN;
-    if (Sectors[s].special > 0)
+    if (Lv().Sectors[s].special > 0)
         return LIGHTCYAN;
     return -1;
 }
@@ -85,7 +86,7 @@ int LineDefColor(int16_t editmode, const LineDef &ld)
         int c = SectorSideColor(ld.sidedef1);
         if (c < 0)
             c = ld.flags & 1 ? WHITE : LIGHTGRAY;
-        if (IsSideDefNum(ld.sidedef2)) {
+        if (IsSideDefNum(Lv(), ld.sidedef2)) {
             const int second = SectorSideColor(ld.sidedef2);
             if (second >= 0)
                 c = second;
@@ -99,15 +100,15 @@ int LineDefColor(int16_t editmode, const LineDef &ld)
 
 void DrawLineDefs(int16_t editmode)
 {
-    if (editmode == KIND_SECTOR)
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR, 0);
-    else
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     int last = -1;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        if (!HasVertices(n))
+    const Level &level = Lv();
+    const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR});
+    const LineDef *lines = level.LineDefs.data();
+    const Vertex *vertexes = level.Vertexes.data();
+    for (int32_t n = 0; n < level.NumLineDefs; n++) {
+        if (!HasVertices(level, n))
             continue;
-        const LineDef &ld = LineDefs[n];
+        const LineDef &ld = lines[n];
         const int c = LineDefColor(editmode, ld);
         if (c < 0)
             return;
@@ -115,7 +116,7 @@ void DrawLineDefs(int16_t editmode)
             SetColor(c);
             last = c;
         }
-        const Vertex &s = Vertexes[ld.start], &e = Vertexes[ld.end];
+        const Vertex &s = vertexes[ld.start], &e = vertexes[ld.end];
         if (editmode == KIND_VERTEX)
             DrawMapVector(s.x, s.y, e.x, e.y);
         else
@@ -125,10 +126,9 @@ void DrawLineDefs(int16_t editmode)
 
 void DrawThings(int16_t editmode, Bool quick)
 {
-    ObjectsNeeded(KIND_THING, 0);
     if (editmode == KIND_THING && !quick) {
-        for (int32_t n = 0; n < NumThings; n++) {
-            const Thing &t = Things[n];
+        for (int32_t n = 0; n < Lv().NumThings; n++) {
+            const Thing &t = Lv().Things[n];
             const int c = GetThingColour(t.type);
             SetColor(c);
             setfillstyle(SOLID_FILL, TranslateToDoomColor(c));
@@ -137,8 +137,8 @@ void DrawThings(int16_t editmode, Bool quick)
         return;
     }
     SetColor(LIGHTGRAY);
-    for (int32_t n = 0; n < NumThings; n++) {
-        const int32_t x = Things[n].xpos, y = Things[n].ypos;
+    for (int32_t n = 0; n < Lv().NumThings; n++) {
+        const int32_t x = Lv().Things[n].xpos, y = Lv().Things[n].ypos;
         DrawMapLine(x - 10, y, x + 10, y);
         DrawMapLine(x, y - 10, x, y + 10);
     }
@@ -160,16 +160,16 @@ void DrawMenuBar(int16_t editmode)
         const bool on = editmode == b.mode;
         DrawButtonText(0, b.x0, b.x1, on ? 1 : 0, on ? YELLOW : BLACK, b.letter);
     }
-    DrawButtonText(0, 510, 526, HideGrid ? 1 : 0, WHITE, " ");
+    DrawButtonText(0, 510, 526, Prefs.HideGrid ? 1 : 0, WHITE, " ");
     SetColor(WHITE);
     static const int gridsymbol[][4] = {{512, 2, 524, 2},  {512, 2, 512, 13},  {512, 6, 524, 6},
                                         {516, 2, 516, 13}, {512, 9, 524, 9},   {520, 2, 520, 13},
                                         {512, 13, 524, 13}, {524, 2, 524, 13}};
     for (const auto &l : gridsymbol)
         DrawScreenLine(l[0], l[1], l[2], l[3]);
-    DrawScreenBox3D(535, 0, ScrMaxX, 16);
-    DrawScreenText(ScrMaxX - 45, 4, "Help");
-    DrawScreenText(ScrMaxX - 45, 6, "_   ");
+    DrawScreenBox3D(535, 0, Scr.ScrMaxX, 16);
+    DrawScreenText(Scr.ScrMaxX - 45, 4, "Help");
+    DrawScreenText(Scr.ScrMaxX - 45, 6, "_   ");
 }
 
 // The status bar's file name: the end of a name too long for its box,
@@ -177,13 +177,13 @@ void DrawMenuBar(int16_t editmode)
 void DrawWorkFilename(int x, int y, int width)
 {
     const int room = width / 8;
-    const std::size_t len = std::strlen(WorkFilename);
+    const std::size_t len = std::strlen(Ses().WorkFilename);
     if (room <= 1)
         return;
     if (static_cast<int>(len) <= room)
-        DrawScreenText(x, y, "%s", WorkFilename);
+        DrawScreenText(x, y, "%s", Ses().WorkFilename);
     else
-        DrawScreenText(x, y, "<%s", WorkFilename + len - (room - 1));
+        DrawScreenText(x, y, "<%s", Ses().WorkFilename + len - (room - 1));
 }
 
 // The status bar's message, in yellow where the file name goes, its end cut
@@ -239,23 +239,22 @@ void DrawMapObjects(int16_t editmode, Bool quick)
     if (editmode == KIND_VERTEX && !quick) {
         // The discs' interior is light grey, as the panel drawn before left
         // the fill colour.
-        ObjectsNeeded(KIND_VERTEX, 0);
         SetColor(LIGHTGREEN);
         setfillstyle(SOLID_FILL, TranslateToDoomColor(LIGHTGRAY));
-        for (int32_t n = 0; n < NumVertexes; n++)
-            DrawMapCircle(Vertexes[n].x, Vertexes[n].y, 5);
+        for (int32_t n = 0; n < Lv().NumVertexes; n++)
+            DrawMapCircle(Lv().Vertexes[n].x, Lv().Vertexes[n].y, 5);
     }
     DrawThings(editmode, quick);
 }
 
 void DrawMap(int16_t editmode, int16_t grid, Bool quick)
 {
-    setviewport(0, MENU_BAR_HEIGHT, ScrMaxX - PANEL_WIDTH - 1, ScrMaxY - 19, 1);
+    setviewport(0, MENU_BAR_HEIGHT, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
     clearviewport();
-    if (grid > 0 && !HideGrid && !quick)
+    if (grid > 0 && !Prefs.HideGrid && !quick)
         DrawGrid(grid);
     DrawMapObjects(editmode, quick);
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     DrawMenuBar(editmode);
     // The map's redraw follows anything that covered the screen (a dialog,
     // the save's panel): the boxes are drawn anew as well.
@@ -265,60 +264,60 @@ void DrawMap(int16_t editmode, int16_t grid, Bool quick)
 
 void InfoBox(int16_t grid)
 {
-    int16_t px = PointerX, py = PointerY;
-    if (UseMouse)
+    int16_t px = Scr.PointerX, py = Scr.PointerY;
+    if (Scr.UseMouse)
         GetMouseCoords(&px, &py, nullptr);
 
     const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
     bool coords = false;
-    if (forceStatus || scr != oldscr || pickupwait != oldpickupwait || DraftMode != oldDraftMode) {
+    if (forceStatus || scr != oldscr || Ses().pickupwait != oldpickupwait || Opt.DraftMode != oldDraftMode) {
         forceStatus = false;
         oldscr = scr;
-        oldpickupwait = pickupwait;
-        oldDraftMode = DraftMode;
+        oldpickupwait = Ses().pickupwait;
+        oldDraftMode = Opt.DraftMode;
         coords = true;
-        DrawScreenBox3D(0, ScrMaxY - 18, ScrMaxX - 316, ScrMaxY);
+        DrawScreenBox3D(0, Scr.ScrMaxY - 18, Scr.ScrMaxX - 316, Scr.ScrMaxY);
         if (statusMessage[0]) {
-            DrawScreenBoxHollow(6, ScrMaxY - 16, ScrMaxX - 395, ScrMaxY - 2);
-            DrawStatusMessage(10, ScrMaxY - 13, ScrMaxX - 395 - 10 - 2);
+            DrawScreenBoxHollow(6, Scr.ScrMaxY - 16, Scr.ScrMaxX - 395, Scr.ScrMaxY - 2);
+            DrawStatusMessage(10, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 10 - 2);
         } else {
-            DrawScreenText(10, ScrMaxY - 13, "Editing:");
-            DrawScreenBoxHollow(80, ScrMaxY - 16, ScrMaxX - 395, ScrMaxY - 2);
-            DrawWorkFilename(83, ScrMaxY - 13, ScrMaxX - 395 - 83 - 2);
+            DrawScreenText(10, Scr.ScrMaxY - 13, "Editing:");
+            DrawScreenBoxHollow(80, Scr.ScrMaxY - 16, Scr.ScrMaxX - 395, Scr.ScrMaxY - 2);
+            DrawWorkFilename(83, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 83 - 2);
         }
         SetColor(scr ? YELLOW : BLACK);
-        DrawScreenText(ScrMaxX - 390, ScrMaxY - 13, "L");
-        SetColor(pickupwait != -1 ? YELLOW : BLACK);
-        DrawScreenText(ScrMaxX - 380, ScrMaxY - 13, "W");
-        SetColor(DraftMode == 1 ? YELLOW : BLACK);
-        DrawScreenText(ScrMaxX - 370, ScrMaxY - 13, "D");
+        DrawScreenText(Scr.ScrMaxX - 390, Scr.ScrMaxY - 13, "L");
+        SetColor(Ses().pickupwait != -1 ? YELLOW : BLACK);
+        DrawScreenText(Scr.ScrMaxX - 380, Scr.ScrMaxY - 13, "W");
+        SetColor(Opt.DraftMode == 1 ? YELLOW : BLACK);
+        DrawScreenText(Scr.ScrMaxX - 370, Scr.ScrMaxY - 13, "D");
     }
 
     const int32_t mx = ScreenToMapX(px), my = ScreenToMapY(py);
-    const bool inmap = px >= 0 && px <= ScrMaxX - PANEL_WIDTH - 1 && py >= MENU_BAR_HEIGHT && py <= ScrMaxY - 18;
+    const bool inmap = px >= 0 && px <= Scr.ScrMaxX - PANEL_WIDTH - 1 && py >= MENU_BAR_HEIGHT && py <= Scr.ScrMaxY - 18;
     if (coords || mx != oldpx || (my != oldpy && inmap)) {
         oldpx = mx;
         oldpy = my;
-        DrawScreenBox3D(ScrMaxX - 313, ScrMaxY - 18, ScrMaxX - 186, ScrMaxY);
-        CenterScreenText(ScrMaxX - 308, ScrMaxX - 191, ScrMaxY - 13, " %d,%d", mx, my);
+        DrawScreenBox3D(Scr.ScrMaxX - 313, Scr.ScrMaxY - 18, Scr.ScrMaxX - 186, Scr.ScrMaxY);
+        CenterScreenText(Scr.ScrMaxX - 308, Scr.ScrMaxX - 191, Scr.ScrMaxY - 13, " %d,%d", mx, my);
     }
 
-    if (grid != oldgrid || Scale != oldscale || GridColor != oldgridcolor) {
+    if (grid != oldgrid || Ses().Scale != oldscale || Opt.GridColor != oldgridcolor) {
         oldgrid = grid;
-        oldscale = Scale;
-        oldgridcolor = GridColor;
-        const int x0 = ScrMaxX - PANEL_WIDTH, y0 = ScrMaxY - 56;
-        DrawScreenBox3D(x0, y0, ScrMaxX, ScrMaxY);
+        oldscale = Ses().Scale;
+        oldgridcolor = Opt.GridColor;
+        const int x0 = Scr.ScrMaxX - PANEL_WIDTH, y0 = Scr.ScrMaxY - 56;
+        DrawScreenBox3D(x0, y0, Scr.ScrMaxX, Scr.ScrMaxY);
         SetColor(BLACK);
-        if (Scale < 1.0f)
-            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : 1:%d", static_cast<int>(1.0f / Scale + 0.5f));
+        if (Ses().Scale < 1.0f)
+            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : 1:%d", static_cast<int>(1.0f / Ses().Scale + 0.5f));
         else
-            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : %d:1", static_cast<int>(Scale));
+            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : %d:1", static_cast<int>(Ses().Scale));
         DrawSetButton(x0 + 170, y0 + 20, 0);
         DrawScreenText(x0 + 5, y0 + 25, "Grid Size : %d", grid);
         DrawSetButton(x0 + 170, y0 + 35, 0);
-        DrawScreenText(x0 + 5, y0 + 40, "Grid Color: %d", GridColor);
-        setcolor(GridColor);
+        DrawScreenText(x0 + 5, y0 + 40, "Grid Color: %d", Opt.GridColor);
+        setcolor(Opt.GridColor);
         DrawScreenBox(x0 + 130, y0 + 40, x0 + 133, y0 + 48);
         DrawScreenRect(x0 + 128, y0 + 38, x0 + 135, y0 + 50, BLACK);
         DrawSetButton(x0 + 170, y0 + 50, 0);
@@ -330,15 +329,15 @@ void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool, 
 {
     HideMousePointer();
     if (redrawmap) {
-        DrawMap(EditMode, GridScale, quick);
-        HighlightSelection(EditMode, Selected);
+        DrawMap(Prefs.EditMode, Prefs.GridScale, quick);
+        HighlightSelection(Prefs.EditMode, Ses().Selected);
     }
     if (quick)
         return;
     if (!redrawmap)
-        HighlightObject(EditMode, *oldobject, YELLOW);
-    HighlightObject(EditMode, *curobject, YELLOW);
-    DisplayObjectInfo(EditMode, *curobject);
+        HighlightObject(Prefs.EditMode, *oldobject, YELLOW);
+    HighlightObject(Prefs.EditMode, *curobject, YELLOW);
+    DisplayObjectInfo(Prefs.EditMode, *curobject);
     PlaySound(50, 10);
     ShowMousePointer();
 }

@@ -50,10 +50,10 @@ const HelpLine Lines[] = {
 
 void DisplayHelp(int16_t)
 {
-    const int x1 = ScrMaxX - PANEL_WIDTH - 1;
-    if (UseMouse)
+    const int x1 = Scr.ScrMaxX - PANEL_WIDTH - 1;
+    if (Scr.UseMouse)
         HideMousePointer();
-    DrawScreenBox3D(0, 19, x1, ScrMaxY - 19);
+    DrawScreenBox3D(0, 19, x1, Scr.ScrMaxY - 19);
     SetColor(DARKGRAY);
     DrawScreenBox(10, 29, x1 - 10, 133);
     SetColor(WHITE);
@@ -71,11 +71,11 @@ void DisplayHelp(int16_t)
         SetColor(l.color);
         CenterScreenText(10, x1 - 10, l.y ? l.y : -1, "%s", l.text);
     }
-    if (ScrMaxX > 640)
+    if (Scr.ScrMaxX > 640)
         BoxScreenText(10, 472, x1 - 10, 497, RED, YELLOW, "If you need more help, READ THE DAMN DOCUMENTATION!");
     SetColor(RED);
-    CenterScreenText(10, x1 - 10, ScrMaxY - 31, "Press any key to return to the map...");
-    if (UseMouse)
+    CenterScreenText(10, x1 - 10, Scr.ScrMaxY - 31, "Press any key to return to the map...");
+    if (Scr.UseMouse)
         ShowMousePointer();
     plat::ReadKey();
 }

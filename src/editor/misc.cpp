@@ -11,7 +11,8 @@
 #include "editor/constructors.h"
 #include "editor/misc.h"
 #include "editor/move.h"
-#include "editor/properties.h"
+#include "editor/numbers.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
@@ -39,10 +40,10 @@ void Refuse(const char *format, int16_t objtype)
 // The LineDefs that have no length.
 std::vector<char> ZeroLength()
 {
-    std::vector<char> zero(static_cast<size_t>(NumLineDefs), 0);
-    for (int32_t n = 0; n < NumLineDefs; n++)
-        if (HasVertices(n)) {
-            const Vertex &a = Vertexes[LineDefs[n].start], &b = Vertexes[LineDefs[n].end];
+    std::vector<char> zero(static_cast<size_t>(Lv().NumLineDefs), 0);
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        if (HasVertices(Lv(), n)) {
+            const Vertex &a = Lv().Vertexes[Lv().LineDefs[n].start], &b = Lv().Vertexes[Lv().LineDefs[n].end];
             zero[static_cast<size_t>(n)] = a.x == b.x && a.y == b.y;
         }
     return zero;
@@ -58,21 +59,19 @@ Bool MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t p
     }
     if (!list)
         return 0;
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    const std::vector<Vertex> before(Vertexes, Vertexes + NumVertexes);
+    const std::vector<Vertex> before(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
     const std::vector<char> zerobefore = ZeroLength();
-    const Bool changes = MadeChanges, mapchanges = MadeMapChanges;
+    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
     if (!RotateAndScaleObjects(objtype, list, degrees * 0.0174533, percent * 0.01))
         return 0;
     if (objtype == KIND_THING)
         return 1;
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     const std::vector<char> zero = ZeroLength();
     for (size_t n = 0; n < zero.size(); n++)
         if (zero[n] && !zerobefore[n]) {
-            std::copy(before.begin(), before.end(), Vertexes);
-            MadeChanges = changes;
-            MadeMapChanges = mapchanges;
+            std::copy(before.begin(), before.end(), Lv().Vertexes.data());
+            Lv().MadeChanges = changes;
+            Lv().MadeMapChanges = mapchanges;
             // Turned or scaled Vertices land on multiples of 8, so short
             // LineDefs can lose their length without being made smaller.
             if (percent < 100)
@@ -153,12 +152,11 @@ void RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item)
             break;
         case 7: {
             // The first selected LineDef's sides end at the front: the reference.
-            ObjectsNeeded(KIND_LINEDEF, 0);
             SelPtr sides = nullptr;
             auto add = [&](int16_t n) {
-                if (!IsLineDefNum(n))
+                if (!IsLineDefNum(Lv(), n))
                     return;
-                for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2})
+                for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
                     if (sd >= 0)
                         SelectObject(&sides, sd);
             };

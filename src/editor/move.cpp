@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/ask.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 
@@ -45,29 +46,30 @@ std::vector<int16_t> ValidNumbers(SelPtr list, int32_t count)
 // those of every LineDef with a side in it).
 std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-    std::vector<char> lines(static_cast<size_t>(NumLineDefs), 0);
+    const Level &level = Lv();
+    std::vector<char> lines(static_cast<size_t>(level.NumLineDefs), 0);
     if (objtype == KIND_LINEDEF) {
-        for (int16_t n : ValidNumbers(obj, NumLineDefs))
+        for (int16_t n : ValidNumbers(obj, Lv().NumLineDefs))
             lines[static_cast<size_t>(n)] = 1;
     } else {
-        std::vector<char> sectors(static_cast<size_t>(NumSectors), 0);
-        for (int16_t s : ValidNumbers(obj, NumSectors))
+        std::vector<char> sectors(static_cast<size_t>(Lv().NumSectors), 0);
+        for (int16_t s : ValidNumbers(obj, Lv().NumSectors))
             sectors[static_cast<size_t>(s)] = 1;
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
-                const int16_t s = SideSector(sd);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(Lv(), sd);
                 if (s >= 0 && sectors[static_cast<size_t>(s)])
                     lines[static_cast<size_t>(n)] = 1;
             }
     }
     std::vector<int16_t> verts;
-    std::vector<char> seen(static_cast<size_t>(NumVertexes), 0);
-    for (int32_t n = 0; n < NumLineDefs; n++) {
+    std::vector<char> seen(static_cast<size_t>(level.NumVertexes), 0);
+    const LineDef *linedefs = level.LineDefs.data();
+    for (int32_t n = 0; n < level.NumLineDefs; n++) {
         if (!lines[static_cast<size_t>(n)])
             continue;
-        for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
-            if (IsVertexNum(v) && !seen[static_cast<size_t>(v)]) {
+        for (int16_t v : {linedefs[n].start, linedefs[n].end})
+            if (IsVertexNum(level, v) && !seen[static_cast<size_t>(v)]) {
                 seen[static_cast<size_t>(v)] = 1;
                 verts.push_back(v);
             }
@@ -79,27 +81,29 @@ std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
 // leave the range.
 bool MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, int32_t dy)
 {
-    ObjectsNeeded(objtype, 0);
+    // The records stay in place while they move: nothing here allocates.
+    Thing *things = objtype == KIND_THING ? Lv().Things.data() : nullptr;
+    Vertex *vertexes = objtype == KIND_THING ? nullptr : Lv().Vertexes.data();
     for (int16_t n : objs) {
-        const int64_t x = objtype == KIND_THING ? Things[n].xpos : Vertexes[n].x;
-        const int64_t y = objtype == KIND_THING ? Things[n].ypos : Vertexes[n].y;
+        const int64_t x = things ? things[n].xpos : vertexes[n].x;
+        const int64_t y = things ? things[n].ypos : vertexes[n].y;
         if (!InRange(x + dx) || !InRange(y + dy)) {
             RefuseOutOfRange(objtype == KIND_THING ? "Cannot move the Things there" : "Cannot move the Vertices there");
             return false;
         }
     }
     for (int16_t n : objs) {
-        if (objtype == KIND_THING) {
-            Things[n].xpos = static_cast<int16_t>(Things[n].xpos + dx);
-            Things[n].ypos = static_cast<int16_t>(Things[n].ypos + dy);
+        if (things) {
+            things[n].xpos = static_cast<int16_t>(things[n].xpos + dx);
+            things[n].ypos = static_cast<int16_t>(things[n].ypos + dy);
         } else {
-            Vertexes[n].x = static_cast<int16_t>(Vertexes[n].x + dx);
-            Vertexes[n].y = static_cast<int16_t>(Vertexes[n].y + dy);
+            vertexes[n].x = static_cast<int16_t>(vertexes[n].x + dx);
+            vertexes[n].y = static_cast<int16_t>(vertexes[n].y + dy);
         }
     }
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     if (objtype == KIND_VERTEX)
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
     return true;
 }
 
@@ -121,9 +125,8 @@ bool RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angl
 {
     if (objs.empty())
         return false;
-    ObjectsNeeded(objtype, 0);
-    auto X = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Things[n].xpos : Vertexes[n].x; };
-    auto Y = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Things[n].ypos : Vertexes[n].y; };
+    auto X = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Lv().Things[n].xpos : Lv().Vertexes[n].x; };
+    auto Y = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Lv().Things[n].ypos : Lv().Vertexes[n].y; };
     int64_t sx = 0, sy = 0;
     const auto count = static_cast<int64_t>(objs.size());
     for (int16_t n : objs) {
@@ -152,16 +155,16 @@ bool RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angl
     }
     for (size_t k = 0; k < objs.size(); k++) {
         if (objtype == KIND_THING) {
-            Things[objs[k]].xpos = to[k].first;
-            Things[objs[k]].ypos = to[k].second;
+            Lv().Things[objs[k]].xpos = to[k].first;
+            Lv().Things[objs[k]].ypos = to[k].second;
         } else {
-            Vertexes[objs[k]].x = to[k].first;
-            Vertexes[objs[k]].y = to[k].second;
+            Lv().Vertexes[objs[k]].x = to[k].first;
+            Lv().Vertexes[objs[k]].y = to[k].second;
         }
     }
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     if (objtype == KIND_VERTEX)
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
     return true;
 }
 
@@ -172,7 +175,7 @@ int32_t MapCentre(int16_t lo, int16_t hi)
 
 void LineDefMidpoint(int32_t n, int16_t *xpos, int16_t *ypos)
 {
-    const Vertex &s = Vertexes[LineDefs[n].start], &e = Vertexes[LineDefs[n].end];
+    const Vertex &s = Lv().Vertexes[Lv().LineDefs[n].start], &e = Lv().Vertexes[Lv().LineDefs[n].end];
     *xpos = static_cast<int16_t>((int32_t{s.x} + e.x) / 2);
     *ypos = static_cast<int16_t>((int32_t{s.y} + e.y) / 2);
 }
@@ -209,8 +212,7 @@ int MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy,
     switch (objtype) {
     case KIND_THING:
     case KIND_VERTEX: {
-        ObjectsNeeded(objtype, 0);
-        if (!MovePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? NumThings : NumVertexes), dx, dy))
+        if (!MovePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? Lv().NumThings : Lv().NumVertexes), dx, dy))
             return 0;
         break;
     }
@@ -234,8 +236,7 @@ Bool RotateAndScaleObjects(int16_t objtype, SelPtr obj, double angle, double sca
     switch (objtype) {
     case KIND_THING:
     case KIND_VERTEX:
-        ObjectsNeeded(objtype, 0);
-        return RotatePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? NumThings : NumVertexes), angle, scale)
+        return RotatePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? Lv().NumThings : Lv().NumVertexes), angle, scale)
                    ? 1
                    : 0;
     case KIND_LINEDEF:
@@ -250,53 +251,48 @@ Bool GetObjectCoords(int16_t objtype, int16_t objnum, int16_t *xpos, int16_t *yp
 {
     switch (objtype) {
     case KIND_THING:
-        ObjectsNeeded(KIND_THING, 0);
-        if (objnum < 0 || objnum >= NumThings)
+        if (objnum < 0 || objnum >= Lv().NumThings)
             return 0;
-        *xpos = Things[objnum].xpos;
-        *ypos = Things[objnum].ypos;
+        *xpos = Lv().Things[objnum].xpos;
+        *ypos = Lv().Things[objnum].ypos;
         return 1;
     case KIND_VERTEX:
-        ObjectsNeeded(KIND_VERTEX, 0);
-        if (!IsVertexNum(objnum))
+        if (!IsVertexNum(Lv(), objnum))
             return 0;
-        *xpos = Vertexes[objnum].x;
-        *ypos = Vertexes[objnum].y;
+        *xpos = Lv().Vertexes[objnum].x;
+        *ypos = Lv().Vertexes[objnum].y;
         return 1;
     case KIND_LINEDEF:
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-        if (!IsLineDefNum(objnum) || !HasVertices(objnum))
+        if (!IsLineDefNum(Lv(), objnum) || !HasVertices(Lv(), objnum))
             return 0;
         LineDefMidpoint(objnum, xpos, ypos);
         return 1;
     case KIND_SIDEDEF:
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-        if (!IsSideDefNum(objnum))
+        if (!IsSideDefNum(Lv(), objnum))
             return 0;
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            if ((LineDefs[n].sidedef1 == objnum || LineDefs[n].sidedef2 == objnum) && HasVertices(n)) {
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            if ((Lv().LineDefs[n].sidedef1 == objnum || Lv().LineDefs[n].sidedef2 == objnum) && HasVertices(Lv(), n)) {
                 LineDefMidpoint(n, xpos, ypos);
                 return 1;
             }
-        *xpos = static_cast<int16_t>(MapCentre(MapMinX, MapMaxX));
-        *ypos = static_cast<int16_t>(MapCentre(MapMinY, MapMaxY));
+        *xpos = static_cast<int16_t>(MapCentre(Lv().MapMinX, Lv().MapMaxX));
+        *ypos = static_cast<int16_t>(MapCentre(Lv().MapMinY, Lv().MapMaxY));
         return 1;
     case KIND_SECTOR: {
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-        if (!IsSectorNum(objnum))
+        if (!IsSectorNum(Lv(), objnum))
             return 0;
         int64_t sx = 0, sy = 0, count = 0;
-        for (int32_t n = 0; n < NumLineDefs; n++) {
-            const LineDef &ld = LineDefs[n];
-            if (!HasVertices(n) || (SideSector(ld.sidedef1) != objnum && SideSector(ld.sidedef2) != objnum))
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+            const LineDef &ld = Lv().LineDefs[n];
+            if (!HasVertices(Lv(), n) || (SideSector(Lv(), ld.sidedef1) != objnum && SideSector(Lv(), ld.sidedef2) != objnum))
                 continue;
-            sx += int32_t{Vertexes[ld.start].x} + Vertexes[ld.end].x;
-            sy += int32_t{Vertexes[ld.start].y} + Vertexes[ld.end].y;
+            sx += int32_t{Lv().Vertexes[ld.start].x} + Lv().Vertexes[ld.end].x;
+            sy += int32_t{Lv().Vertexes[ld.start].y} + Lv().Vertexes[ld.end].y;
             count += 2;
         }
         if (count == 0) {
-            *xpos = static_cast<int16_t>(MapCentre(MapMinX, MapMaxX));
-            *ypos = static_cast<int16_t>(MapCentre(MapMinY, MapMaxY));
+            *xpos = static_cast<int16_t>(MapCentre(Lv().MapMinX, Lv().MapMaxX));
+            *ypos = static_cast<int16_t>(MapCentre(Lv().MapMinY, Lv().MapMaxY));
         } else {
             *xpos = static_cast<int16_t>((sx + count / 2) / count);
             *ypos = static_cast<int16_t>((sy + count / 2) / count);

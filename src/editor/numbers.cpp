@@ -1,12 +1,14 @@
 // The editor's number dialogs: object numbers, references between objects,
 // pairs of numbers, and the value of a field of the selected objects.
+#include "editor/numbers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "catalog/names.h"
-#include "editor/properties.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 #include "ui/menus.h"
@@ -44,9 +46,9 @@ bool RunField(int x, int y, int16_t lo, int16_t hi, int16_t *val, Accept accept)
 void OpenBox(int16_t *x0, int16_t *y0, int width, int height)
 {
     if (*x0 < 0)
-        *x0 = static_cast<int16_t>((ScrMaxX - 25 - 8 * width) / 2);
+        *x0 = static_cast<int16_t>((Scr.ScrMaxX - 25 - 8 * width) / 2);
     if (*y0 < 0)
-        *y0 = static_cast<int16_t>((ScrMaxY - height) / 2);
+        *y0 = static_cast<int16_t>((Scr.ScrMaxY - height) / 2);
     DrawScreenBox3D(*x0, *y0, *x0 + 25 + 8 * width, *y0 + height);
 }
 
@@ -65,9 +67,9 @@ Bool RunTwoFields(int16_t x0, int16_t y0, const TwoFields &d, int16_t *v1, int16
     HidePointer();
     const int width = std::max(Len(d.line1), d.line2 ? Len(d.line2) : 0);
     if (x0 < 0)
-        x0 = static_cast<int16_t>((ScrMaxX - 25 - 8 * width) / 2);
+        x0 = static_cast<int16_t>((Scr.ScrMaxX - 25 - 8 * width) / 2);
     if (y0 < 0)
-        y0 = static_cast<int16_t>((ScrMaxY - 75) / 2);
+        y0 = static_cast<int16_t>((Scr.ScrMaxY - 75) / 2);
     DrawScreenBox3D(x0, y0, x0 + 25 + 8 * width, y0 + 75);
     SetColor(WHITE);
     DrawScreenText(x0 + 10, y0 + 8, "%s", d.line1);
@@ -162,7 +164,7 @@ int16_t InputObjectXRef(int16_t x0, int16_t y0, int16_t objtype, Bool allownone,
 Bool Input2VertexNumbers(int16_t x0, int16_t y0, const char *prompt1, int16_t *v1, int16_t *v2)
 {
     char line2[80];
-    const int16_t max = static_cast<int16_t>(NumVertexes - 1);
+    const int16_t max = static_cast<int16_t>(Lv().NumVertexes - 1);
     std::snprintf(line2, sizeof line2, "Enter two numbers between 0 and %d:", max);
     const TwoFields d{prompt1, line2, "From this Vertex", "To this Vertex", false, 36, 48, 0, max, 0, max};
     return RunTwoFields(x0, y0, d, v1, v2);

@@ -16,6 +16,7 @@
 #include "catalog/games.h"
 #include "editor/ask.h"
 #include "editor/changes.h"  // KindWord
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "core/memory.h"
 #include "level/swapmem.h"
@@ -25,29 +26,29 @@ namespace {
 int32_t CountOf(int16_t objtype)
 {
     switch (objtype) {
-    case KIND_THING: return NumThings;
-    case KIND_LINEDEF: return NumLineDefs;
-    case KIND_SIDEDEF: return NumSideDefs;
-    case KIND_VERTEX: return NumVertexes;
-    case KIND_SECTOR: return NumSectors;
+    case KIND_THING: return Lv().NumThings;
+    case KIND_LINEDEF: return Lv().NumLineDefs;
+    case KIND_SIDEDEF: return Lv().NumSideDefs;
+    case KIND_VERTEX: return Lv().NumVertexes;
+    case KIND_SECTOR: return Lv().NumSectors;
     default: return -1;
     }
 }
 
 // Appends n records to a level array in one allocation.
 template <typename T>
-void AppendRecords(T *&array, int16_t &count, const T *records, size_t n)
+void AppendRecords(LevelArray<T> &array, int16_t &count, const T *records, size_t n)
 {
     if (n == 0)
         return;
     const size_t total = static_cast<size_t>(count) + n;
-    array = static_cast<T *>(array ? ResizeFarMemory(array, total * sizeof(T)) : GetFarMemory(total * sizeof(T)));
-    std::memcpy(array + count, records, n * sizeof(T));
+    array.Resize(total);
+    std::memcpy(array.data() + count, records, n * sizeof(T));
     count = static_cast<int16_t>(total);
 }
 
 template <typename T>
-void AppendRecords(T *&array, int16_t &count, const std::vector<T> &records)
+void AppendRecords(LevelArray<T> &array, int16_t &count, const std::vector<T> &records)
 {
     AppendRecords(array, count, records.data(), records.size());
 }
@@ -55,21 +56,17 @@ void AppendRecords(T *&array, int16_t &count, const std::vector<T> &records)
 // Removes the marked records, keeping the order of the others; an array that
 // becomes empty is released.
 template <typename T>
-void CompactRecords(T *&array, int16_t &count, const std::vector<char> &del)
+void CompactRecords(LevelArray<T> &array, int16_t &count, const std::vector<char> &del)
 {
     int32_t w = 0;
+    T *records = array.data();
     for (int32_t r = 0; r < count; r++)
         if (!del[static_cast<size_t>(r)])
-            array[w++] = array[r];
+            records[w++] = records[r];
     if (w == count)
         return;
     count = static_cast<int16_t>(w);
-    if (w == 0) {
-        FreeFarMemory(array);
-        array = nullptr;
-    } else {
-        array = static_cast<T *>(ResizeFarMemory(array, static_cast<size_t>(w) * sizeof(T)));
-    }
+    array.Resize(static_cast<size_t>(w));
 }
 
 // New numbers after removing the marked objects: -1 for a removed one; a
@@ -103,63 +100,63 @@ void RemoveSideDefs(const std::vector<char> &del)
     const Renumbering map(del);
     if (map.removed == 0)
         return;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        LineDefs[n].sidedef1 = map(LineDefs[n].sidedef1);
-        LineDefs[n].sidedef2 = map(LineDefs[n].sidedef2);
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        Lv().LineDefs[n].sidedef1 = map(Lv().LineDefs[n].sidedef1);
+        Lv().LineDefs[n].sidedef2 = map(Lv().LineDefs[n].sidedef2);
     }
-    CompactRecords(SideDefs, NumSideDefs, del);
-    MadeMapChanges = 1;
+    CompactRecords(Lv().SideDefs, Lv().NumSideDefs, del);
+    Lv().MadeMapChanges = 1;
 }
 
 void RemoveLineDefs(const std::vector<char> &del)
 {
     // A SideDef goes with its LineDef unless a LineDef that stays uses it too.
-    std::vector<char> sddel(static_cast<size_t>(NumSideDefs), 0);
+    std::vector<char> sddel(static_cast<size_t>(Lv().NumSideDefs), 0);
     for (int pass = 1; pass >= 0; pass--)
-        for (int32_t n = 0; n < NumLineDefs; n++)
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
             if (del[static_cast<size_t>(n)] == pass)
-                for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2})
-                    if (IsSideDefNum(sd))
+                for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
+                    if (IsSideDefNum(Lv(), sd))
                         sddel[static_cast<size_t>(sd)] = static_cast<char>(pass);
     RemoveSideDefs(sddel);
-    const int16_t before = NumLineDefs;
-    CompactRecords(LineDefs, NumLineDefs, del);
-    if (NumLineDefs != before)
-        MadeMapChanges = 1;
+    const int16_t before = Lv().NumLineDefs;
+    CompactRecords(Lv().LineDefs, Lv().NumLineDefs, del);
+    if (Lv().NumLineDefs != before)
+        Lv().MadeMapChanges = 1;
 }
 
 void RemoveVertices(const std::vector<char> &del)
 {
-    std::vector<char> ldel(static_cast<size_t>(NumLineDefs), 0);
-    for (int32_t n = 0; n < NumLineDefs; n++)
-        for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
-            if (IsVertexNum(v) && del[static_cast<size_t>(v)])
+    std::vector<char> ldel(static_cast<size_t>(Lv().NumLineDefs), 0);
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
+            if (IsVertexNum(Lv(), v) && del[static_cast<size_t>(v)])
                 ldel[static_cast<size_t>(n)] = 1;
     RemoveLineDefs(ldel);
     const Renumbering map(del);
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        LineDefs[n].start = map(LineDefs[n].start);
-        LineDefs[n].end = map(LineDefs[n].end);
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        Lv().LineDefs[n].start = map(Lv().LineDefs[n].start);
+        Lv().LineDefs[n].end = map(Lv().LineDefs[n].end);
     }
-    CompactRecords(Vertexes, NumVertexes, del);
-    MadeMapChanges = 1;
+    CompactRecords(Lv().Vertexes, Lv().NumVertexes, del);
+    Lv().MadeMapChanges = 1;
 }
 
 void RemoveSectors(const std::vector<char> &del)
 {
-    std::vector<char> sddel(static_cast<size_t>(NumSideDefs), 0);
-    for (int32_t n = 0; n < NumSideDefs; n++) {
-        const int16_t s = SideDefs[n].sector;
-        if (IsSectorNum(s) && del[static_cast<size_t>(s)])
+    std::vector<char> sddel(static_cast<size_t>(Lv().NumSideDefs), 0);
+    for (int32_t n = 0; n < Lv().NumSideDefs; n++) {
+        const int16_t s = Lv().SideDefs[n].sector;
+        if (IsSectorNum(Lv(), s) && del[static_cast<size_t>(s)])
             sddel[static_cast<size_t>(n)] = 1;
     }
     RemoveSideDefs(sddel);
     const Renumbering map(del);
-    for (int32_t n = 0; n < NumSideDefs; n++)
-        SideDefs[n].sector = map(SideDefs[n].sector);
-    CompactRecords(Sectors, NumSectors, del);
+    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
+        Lv().SideDefs[n].sector = map(Lv().SideDefs[n].sector);
+    CompactRecords(Lv().Sectors, Lv().NumSectors, del);
     // REJECT is sized by the Sectors: the save must build it anew.
-    MadeMapChanges = 1;
+    Lv().MadeMapChanges = 1;
 }
 
 // A name field that names no texture: "-", or nothing at all.
@@ -183,12 +180,11 @@ std::vector<int16_t> ListNumbers(SelPtr list)
 // Vertices' first use.  Returns the new LineDef numbers, position by position.
 std::vector<int16_t> CopyLineDefRecords(const std::vector<int16_t> &order)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     std::vector<int16_t> firstuse;
-    std::vector<char> seen(static_cast<size_t>(NumVertexes), 0);
+    std::vector<char> seen(static_cast<size_t>(Lv().NumVertexes), 0);
     std::vector<LineDef> lines;
     for (int16_t n : order) {
-        LineDef ld = LineDefs[n];
+        LineDef ld = Lv().LineDefs[n];
         ld.sidedef1 = ld.sidedef2 = -1;
         lines.push_back(ld);
         for (int16_t v : {ld.start, ld.end})
@@ -197,11 +193,11 @@ std::vector<int16_t> CopyLineDefRecords(const std::vector<int16_t> &order)
                 firstuse.push_back(v);
             }
     }
-    std::vector<int16_t> vcopy(static_cast<size_t>(NumVertexes), -1);
+    std::vector<int16_t> vcopy(static_cast<size_t>(Lv().NumVertexes), -1);
     std::vector<Vertex> verts;
     for (size_t k = firstuse.size(); k-- > 0;) {
-        const Vertex &v = Vertexes[firstuse[k]];
-        vcopy[static_cast<size_t>(firstuse[k])] = static_cast<int16_t>(NumVertexes + static_cast<int32_t>(verts.size()));
+        const Vertex &v = Lv().Vertexes[firstuse[k]];
+        vcopy[static_cast<size_t>(firstuse[k])] = static_cast<int16_t>(Lv().NumVertexes + static_cast<int32_t>(verts.size()));
         verts.push_back(Vertex{static_cast<int16_t>(v.x & ~7), static_cast<int16_t>(v.y & ~7)});
     }
     for (LineDef &ld : lines) {
@@ -210,10 +206,9 @@ std::vector<int16_t> CopyLineDefRecords(const std::vector<int16_t> &order)
     }
     std::vector<int16_t> made;
     for (size_t k = 0; k < lines.size(); k++)
-        made.push_back(static_cast<int16_t>(NumLineDefs + static_cast<int32_t>(k)));
-    AppendRecords(Vertexes, NumVertexes, verts);
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    AppendRecords(LineDefs, NumLineDefs, lines);
+        made.push_back(static_cast<int16_t>(Lv().NumLineDefs + static_cast<int32_t>(k)));
+    AppendRecords(Lv().Vertexes, Lv().NumVertexes, verts);
+    AppendRecords(Lv().LineDefs, Lv().NumLineDefs, lines);
     return made;
 }
 
@@ -227,7 +222,6 @@ void SetListNumbers(SelPtr list, const std::vector<int16_t> &numbers)
 
 Bool CopyThingsOrVertices(int16_t objtype, SelPtr obj)
 {
-    ObjectsNeeded(objtype, 0);
     std::vector<int16_t> numbers = ListNumbers(obj);
     const int32_t count = CountOf(objtype);
     std::vector<Thing> things;
@@ -236,24 +230,23 @@ Bool CopyThingsOrVertices(int16_t objtype, SelPtr obj)
         if (n < 0 || n >= count)
             continue;  // not an object: left as it is
         if (objtype == KIND_THING) {
-            things.push_back(Things[n]);
+            things.push_back(Lv().Things[n]);
             n = static_cast<int16_t>(count + static_cast<int32_t>(things.size()) - 1);
         } else {
-            verts.push_back(Vertex{static_cast<int16_t>(Vertexes[n].x & ~7), static_cast<int16_t>(Vertexes[n].y & ~7)});
+            verts.push_back(Vertex{static_cast<int16_t>(Lv().Vertexes[n].x & ~7), static_cast<int16_t>(Lv().Vertexes[n].y & ~7)});
             n = static_cast<int16_t>(count + static_cast<int32_t>(verts.size()) - 1);
         }
     }
     const size_t made = things.size() + verts.size();
     if (made == 0 || !RoomForObjects(objtype, static_cast<int32_t>(made)))
         return 0;
-    ObjectsNeeded(objtype, 0);
     if (objtype == KIND_THING) {
-        AppendRecords(Things, NumThings, things);
+        AppendRecords(Lv().Things, Lv().NumThings, things);
     } else {
-        AppendRecords(Vertexes, NumVertexes, verts);
-        MadeMapChanges = 1;
+        AppendRecords(Lv().Vertexes, Lv().NumVertexes, verts);
+        Lv().MadeMapChanges = 1;
     }
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     SetListNumbers(obj, numbers);
     return 1;
 }
@@ -261,10 +254,10 @@ Bool CopyThingsOrVertices(int16_t objtype, SelPtr obj)
 // The distinct Vertices of the LineDefs.
 int32_t VerticesOf(const std::vector<int16_t> &lines)
 {
-    std::vector<char> seen(static_cast<size_t>(NumVertexes), 0);
+    std::vector<char> seen(static_cast<size_t>(Lv().NumVertexes), 0);
     int32_t n = 0;
     for (int16_t l : lines)
-        for (int16_t v : {LineDefs[l].start, LineDefs[l].end})
+        for (int16_t v : {Lv().LineDefs[l].start, Lv().LineDefs[l].end})
             if (!seen[static_cast<size_t>(v)]) {
                 seen[static_cast<size_t>(v)] = 1;
                 n++;
@@ -274,11 +267,10 @@ int32_t VerticesOf(const std::vector<int16_t> &lines)
 
 Bool CopyLineDefs(SelPtr obj)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
     std::vector<int16_t> numbers = ListNumbers(obj);
     std::vector<int16_t> order;
     for (int16_t n : numbers)
-        if (IsLineDefNum(n) && HasVertices(n))
+        if (IsLineDefNum(Lv(), n) && HasVertices(Lv(), n))
             order.push_back(n);
     if (order.empty())
         return 0;
@@ -292,19 +284,18 @@ Bool CopyLineDefs(SelPtr obj)
         if (k < order.size() && n == order[k])
             n = made[k++];
     SetListNumbers(obj, numbers);
-    MadeChanges = MadeMapChanges = 1;
+    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return 1;
 }
 
 Bool CopySectors(SelPtr obj)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     std::vector<int16_t> numbers = ListNumbers(obj);
     // Where each Sector first comes in the list.
-    std::vector<int32_t> pos(static_cast<size_t>(NumSectors), -1);
+    std::vector<int32_t> pos(static_cast<size_t>(Lv().NumSectors), -1);
     int32_t sectors = 0;
     for (size_t k = 0; k < numbers.size(); k++) {
-        if (!IsSectorNum(numbers[k]))
+        if (!IsSectorNum(Lv(), numbers[k]))
             continue;
         sectors++;
         if (pos[static_cast<size_t>(numbers[k])] < 0)
@@ -316,12 +307,12 @@ Bool CopySectors(SelPtr obj)
     // in list order and each Sector's in rising order, then walked from the
     // last gathered to the first.
     std::vector<std::pair<int32_t, int16_t>> gathered;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        if (!HasVertices(n))
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        if (!HasVertices(Lv(), n))
             continue;
         int32_t first = -1;
-        for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
-            const int16_t s = SideSector(sd);
+        for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
+            const int16_t s = SideSector(Lv(), sd);
             if (s >= 0 && pos[static_cast<size_t>(s)] >= 0 &&
                 (first < 0 || pos[static_cast<size_t>(s)] < first))
                 first = pos[static_cast<size_t>(s)];
@@ -335,21 +326,20 @@ Bool CopySectors(SelPtr obj)
         order.push_back(gathered[k].second);
     int32_t sides = 0;
     for (int16_t n : order)
-        sides += (IsSideDefNum(LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(LineDefs[n].sidedef2) ? 1 : 0);
+        sides += (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2) ? 1 : 0);
     if (!RoomForObjects(KIND_SECTOR, sectors) || !RoomForObjects(KIND_LINEDEF, static_cast<int32_t>(order.size())) ||
         !RoomForObjects(KIND_VERTEX, VerticesOf(order)) || !RoomForObjects(KIND_SIDEDEF, sides))
         return 0;
 
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    const int16_t firstsector = NumSectors;
+    const int16_t firstsector = Lv().NumSectors;
     // The copy of each listed Sector, made in list order.
-    std::vector<int16_t> secopy(static_cast<size_t>(NumSectors), -1);
+    std::vector<int16_t> secopy(static_cast<size_t>(Lv().NumSectors), -1);
     std::vector<Sector> secs;
     for (int16_t &s : numbers) {
-        if (!IsSectorNum(s))
+        if (!IsSectorNum(Lv(), s))
             continue;
         const auto copy = static_cast<int16_t>(firstsector + static_cast<int32_t>(secs.size()));
-        secs.push_back(Sectors[s]);
+        secs.push_back(Lv().Sectors[s]);
         // A Sector listed twice is copied twice; its sides face the first copy.
         if (secopy[static_cast<size_t>(s)] < 0)
             secopy[static_cast<size_t>(s)] = copy;
@@ -361,7 +351,7 @@ Bool CopySectors(SelPtr obj)
     // that side would put a SideDef of the copy into the neighbour, far
     // away, and leave it open.
     auto copied = [&](int16_t sd) {
-        const int16_t s = SideSector(sd);
+        const int16_t s = SideSector(Lv(), sd);
         return s >= 0 && secopy[static_cast<size_t>(s)] >= 0;
     };
     std::vector<SideDef> sds;
@@ -369,14 +359,14 @@ Bool CopySectors(SelPtr obj)
     std::vector<char> walls;  // 1: made one-sided, 2: and reversed
     for (int16_t n : order) {
         int16_t made[2] = {-1, -1};
-        const int16_t old[2] = {LineDefs[n].sidedef1, LineDefs[n].sidedef2};
-        const bool both = IsSideDefNum(old[0]) && IsSideDefNum(old[1]);
+        const int16_t old[2] = {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2};
+        const bool both = IsSideDefNum(Lv(), old[0]) && IsSideDefNum(Lv(), old[1]);
         const bool keep[2] = {!both || copied(old[0]), !both || copied(old[1])};
         for (int side = 0; side < 2; side++) {
-            if (!IsSideDefNum(old[side]) || !keep[side])
+            if (!IsSideDefNum(Lv(), old[side]) || !keep[side])
                 continue;
-            SideDef sd = SideDefs[old[side]];
-            if (IsSectorNum(sd.sector) && secopy[static_cast<size_t>(sd.sector)] >= 0)
+            SideDef sd = Lv().SideDefs[old[side]];
+            if (IsSectorNum(Lv(), sd.sector) && secopy[static_cast<size_t>(sd.sector)] >= 0)
                 sd.sector = secopy[static_cast<size_t>(sd.sector)];
             if (both && !keep[1 - side]) {
                 // Its wall: what showed above or below the opening, else
@@ -386,9 +376,9 @@ Bool CopySectors(SelPtr obj)
                 else if (!NoTextureName(sd.tex2))
                     std::memcpy(sd.tex3, sd.tex2, 8);
                 else
-                    SetTextureName(sd.tex3, DefaultWallTexture);
+                    SetTextureName(sd.tex3, Prefs.DefaultWallTexture);
             }
-            made[side] = static_cast<int16_t>(NumSideDefs + static_cast<int32_t>(sds.size()));
+            made[side] = static_cast<int16_t>(Lv().NumSideDefs + static_cast<int32_t>(sds.size()));
             sds.push_back(sd);
         }
         // The side kept is the first, facing the copy on the right.
@@ -401,9 +391,8 @@ Bool CopySectors(SelPtr obj)
         }
     }
     const std::vector<int16_t> lines = CopyLineDefRecords(order);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     for (size_t k = 0; k < lines.size(); k++) {
-        LineDef &ld = LineDefs[lines[k]];
+        LineDef &ld = Lv().LineDefs[lines[k]];
         ld.sidedef1 = newsides[k].first;
         ld.sidedef2 = newsides[k].second;
         if (walls[k]) {
@@ -412,11 +401,10 @@ Bool CopySectors(SelPtr obj)
                 std::swap(ld.start, ld.end);
         }
     }
-    AppendRecords(SideDefs, NumSideDefs, sds);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    AppendRecords(Sectors, NumSectors, secs);
+    AppendRecords(Lv().SideDefs, Lv().NumSideDefs, sds);
+    AppendRecords(Lv().Sectors, Lv().NumSectors, secs);
     SetListNumbers(obj, numbers);
-    MadeChanges = MadeMapChanges = 1;
+    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return 1;
 }
 
@@ -451,14 +439,13 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
     }
     if (!RoomForObjects(objtype, 1))
         return 0;
-    ObjectsNeeded(objtype, 0);
     const bool copy = copyfrom >= 0 && copyfrom < CountOf(objtype);
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     switch (objtype) {
     case KIND_THING: {
         Thing t{};
         if (copy) {
-            t = Things[copyfrom];
+            t = Lv().Things[copyfrom];
         } else {
             t.angle = 0;
             t.type = GetGameInfo().newThingType;
@@ -466,57 +453,57 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
         }
         t.xpos = xpos;
         t.ypos = ypos;
-        AppendRecords(Things, NumThings, &t, 1);
+        AppendRecords(Lv().Things, Lv().NumThings, &t, 1);
         break;
     }
     case KIND_LINEDEF: {
         LineDef ld{};
         if (copy) {
-            ld = LineDefs[copyfrom];
+            ld = Lv().LineDefs[copyfrom];
         } else {
             ld.start = 0;
-            ld.end = static_cast<int16_t>(NumVertexes - 1);
+            ld.end = static_cast<int16_t>(Lv().NumVertexes - 1);
             ld.flags = 1;
             ld.type = 0;
             ld.tag = 0;
         }
         ld.sidedef1 = ld.sidedef2 = -1;
-        AppendRecords(LineDefs, NumLineDefs, &ld, 1);
+        AppendRecords(Lv().LineDefs, Lv().NumLineDefs, &ld, 1);
         break;
     }
     case KIND_SIDEDEF: {
         SideDef sd{};
         if (copy) {
-            sd = SideDefs[copyfrom];
+            sd = Lv().SideDefs[copyfrom];
         } else {
             SetTextureName(sd.tex1, "-");
             SetTextureName(sd.tex2, "-");
-            SetTextureName(sd.tex3, copyfrom == -2 ? "-" : DefaultWallTexture);
-            sd.sector = static_cast<int16_t>(NumSectors - 1);
+            SetTextureName(sd.tex3, copyfrom == -2 ? "-" : Prefs.DefaultWallTexture);
+            sd.sector = static_cast<int16_t>(Lv().NumSectors - 1);
         }
-        AppendRecords(SideDefs, NumSideDefs, &sd, 1);
+        AppendRecords(Lv().SideDefs, Lv().NumSideDefs, &sd, 1);
         break;
     }
     case KIND_VERTEX: {
         // Clearing the three low bits rounds down, also for negative values.
         const Vertex v{static_cast<int16_t>(xpos & ~7), static_cast<int16_t>(ypos & ~7)};
-        AppendRecords(Vertexes, NumVertexes, &v, 1);
+        AppendRecords(Lv().Vertexes, Lv().NumVertexes, &v, 1);
         break;
     }
     case KIND_SECTOR: {
         Sector s{};
         if (copy) {
-            s = Sectors[copyfrom];
+            s = Lv().Sectors[copyfrom];
         } else {
-            s.floorh = DefaultFloorHeight;
-            s.ceilh = DefaultCeilingHeight;
-            SetTextureName(s.floort, DefaultFloorTexture);
-            SetTextureName(s.ceilt, DefaultCeilingTexture);
+            s.floorh = Prefs.DefaultFloorHeight;
+            s.ceilh = Prefs.DefaultCeilingHeight;
+            SetTextureName(s.floort, Prefs.DefaultFloorTexture);
+            SetTextureName(s.ceilt, Prefs.DefaultCeilingTexture);
             s.light = 255;
             s.special = 0;
             s.tag = 0;
         }
-        AppendRecords(Sectors, NumSectors, &s, 1);
+        AppendRecords(Lv().Sectors, Lv().NumSectors, &s, 1);
         break;
     }
     default:
@@ -524,7 +511,7 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
     }
     // Only Things leave the BSP data, REJECT and BLOCKMAP as they are.
     if (objtype != KIND_THING)
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
     return 1;
 }
 
@@ -556,26 +543,21 @@ int32_t DeleteObjects(int16_t objtype, SelPtr *list)
     ForgetSelection(list);
     if (deleted == 0)
         return 0;
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     switch (objtype) {
     case KIND_THING:
-        ObjectsNeeded(KIND_THING, 0);
-        CompactRecords(Things, NumThings, del);
+        CompactRecords(Lv().Things, Lv().NumThings, del);
         break;
     case KIND_LINEDEF:
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
         RemoveLineDefs(del);
         break;
     case KIND_SIDEDEF:
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
         RemoveSideDefs(del);
         break;
     case KIND_VERTEX:
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
         RemoveVertices(del);
         break;
     case KIND_SECTOR:
-        ObjectsNeeded(KIND_SIDEDEF, KIND_LINEDEF, KIND_SECTOR, 0);
         RemoveSectors(del);
         break;
     default:

@@ -1,5 +1,5 @@
 // Object operations: inserting, deleting and copying level objects, and the
-// default textures and heights that new objects take.
+// game's default textures for new objects.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +7,6 @@
 #include "editor/selection.h"
 #include "level/levels.h"
 
-extern char *DefaultWallTexture;
-extern char *DefaultLowerTexture;
-extern char *DefaultUpperTexture;
-extern char *DefaultFloorTexture;
-extern char *DefaultCeilingTexture;
-extern char *DefaultDoorFaceTexture;
-extern char *DefaultDoorTrackTexture;
-extern char *DefaultStairFaceTexture;
-extern char *DefaultStairSideTexture;
-extern int16_t DefaultFloorHeight;
-extern int16_t DefaultCeilingHeight;
-extern int16_t DefaultStairHeight;
 
 // Every default texture and flat that no option set takes the current
 // game's (start-up calls it once the game is known).

@@ -1,6 +1,7 @@
 // Default textures and heights for new objects (set by the options table and
 // the preferences; where the options leave them, the game's own).
 #include "editor/objects.h"
+#include "editor/session.h"
 
 #include "catalog/games.h"
 
@@ -20,18 +21,13 @@ char BuiltInStairSide[] = "CSTLRCK";
 
 } // namespace
 
-char *DefaultWallTexture = BuiltInWall;
-char *DefaultLowerTexture = BuiltInLower;
-char *DefaultUpperTexture = BuiltInUpper;
-char *DefaultFloorTexture = BuiltInFloor;
-char *DefaultCeilingTexture = BuiltInCeiling;
-char *DefaultDoorFaceTexture = BuiltInDoorFace;
-char *DefaultDoorTrackTexture = BuiltInDoorTrack;
-char *DefaultStairFaceTexture = BuiltInStairFace;
-char *DefaultStairSideTexture = BuiltInStairSide;
-int16_t DefaultFloorHeight = 0;
-int16_t DefaultCeilingHeight = 200;
-int16_t DefaultStairHeight = 16;
+EditorPrefs::EditorPrefs()
+    : DefaultWallTexture(BuiltInWall), DefaultLowerTexture(BuiltInLower), DefaultUpperTexture(BuiltInUpper),
+      DefaultFloorTexture(BuiltInFloor), DefaultCeilingTexture(BuiltInCeiling),
+      DefaultDoorFaceTexture(BuiltInDoorFace), DefaultDoorTrackTexture(BuiltInDoorTrack),
+      DefaultStairFaceTexture(BuiltInStairFace), DefaultStairSideTexture(BuiltInStairSide)
+{
+}
 
 void UseGameDefaultTextures()
 {
@@ -41,15 +37,15 @@ void UseGameDefaultTextures()
         char *builtin;
         const char *GameInfo::*field;
     } defaults[] = {
-        {DefaultWallTexture, BuiltInWall, &GameInfo::wallTexture},
-        {DefaultLowerTexture, BuiltInLower, &GameInfo::lowerTexture},
-        {DefaultUpperTexture, BuiltInUpper, &GameInfo::upperTexture},
-        {DefaultFloorTexture, BuiltInFloor, &GameInfo::floorTexture},
-        {DefaultCeilingTexture, BuiltInCeiling, &GameInfo::ceilingTexture},
-        {DefaultDoorFaceTexture, BuiltInDoorFace, &GameInfo::doorFaceTexture},
-        {DefaultDoorTrackTexture, BuiltInDoorTrack, &GameInfo::doorTrackTexture},
-        {DefaultStairFaceTexture, BuiltInStairFace, &GameInfo::stairFaceTexture},
-        {DefaultStairSideTexture, BuiltInStairSide, &GameInfo::stairSideTexture},
+        {Prefs.DefaultWallTexture, BuiltInWall, &GameInfo::wallTexture},
+        {Prefs.DefaultLowerTexture, BuiltInLower, &GameInfo::lowerTexture},
+        {Prefs.DefaultUpperTexture, BuiltInUpper, &GameInfo::upperTexture},
+        {Prefs.DefaultFloorTexture, BuiltInFloor, &GameInfo::floorTexture},
+        {Prefs.DefaultCeilingTexture, BuiltInCeiling, &GameInfo::ceilingTexture},
+        {Prefs.DefaultDoorFaceTexture, BuiltInDoorFace, &GameInfo::doorFaceTexture},
+        {Prefs.DefaultDoorTrackTexture, BuiltInDoorTrack, &GameInfo::doorTrackTexture},
+        {Prefs.DefaultStairFaceTexture, BuiltInStairFace, &GameInfo::stairFaceTexture},
+        {Prefs.DefaultStairSideTexture, BuiltInStairSide, &GameInfo::stairSideTexture},
     };
     for (const auto &d : defaults) {
         // Unset: the built-in value, or a game's (an earlier choice).

@@ -11,8 +11,9 @@
 #include "core/options.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
-#include "editor/properties.h"
+#include "editor/numbers.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/level_refs.h"
@@ -47,7 +48,7 @@ bool OnSet(int y) { return InBox(PanelRight() - 42, y - 2, PanelRight() - 10, y 
 template <typename F>
 void ForSelected(int32_t count, F f)
 {
-    for (SelPtr p = Selected; p; p = p->next)
+    for (SelPtr p = Ses().Selected; p; p = p->next)
         if (p->objnum >= 0 && p->objnum < count)
             f(p->objnum);
 }
@@ -57,10 +58,10 @@ void ForSelected(int32_t count, F f)
 Bool ThingClick(int16_t curobj)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), bottom = PanelBottom();
-    const int16_t first = Selected->objnum;
-    if (first < 0 || first >= NumThings)
+    const int16_t first = Ses().Selected->objnum;
+    if (first < 0 || first >= Lv().NumThings)
         return 0;
-    auto all = [&](auto f) { ForSelected(NumThings, [&](int16_t n) { f(Things[n]); }); };
+    auto all = [&](auto f) { ForSelected(Lv().NumThings, [&](int16_t n) { f(Lv().Things[n]); }); };
     auto row = [&](int y, int h) { return InBox(x0 + 5, y, x1 - 5, y + h); };
     // The option buttons: each Thing's own bit is inverted.
     struct Toggle {
@@ -76,8 +77,8 @@ Bool ThingClick(int16_t curobj)
             continue;
         if (t.bit == 0x08) {
             HideMousePointer();
-            const bool deaf = (Things[curobj].when & 0x08) != 0;
-            DrawButtonText(THING_DEAF_Y, x0 + 5, x1 - 5, 1, IsMonster(Things[first].type) ? RED : DARKGRAY,
+            const bool deaf = (Lv().Things[curobj].when & 0x08) != 0;
+            DrawButtonText(THING_DEAF_Y, x0 + 5, x1 - 5, 1, IsMonster(Lv().Things[first].type) ? RED : DARKGRAY,
                            deaf ? "(Monster is DEAF)" : "(Monster will AMBUSH)");
             ShowMousePointer();
         }
@@ -109,18 +110,16 @@ Bool ThingClick(int16_t curobj)
 void ChooseSideTexture(int side, int k, int y)
 {
     auto field = [&](SideDef &sd) { return k == 0 ? sd.tex1 : k == 1 ? sd.tex3 : sd.tex2; };
-    const int16_t sd0 = side == 0 ? LineDefs[Selected->objnum].sidedef1 : LineDefs[Selected->objnum].sidedef2;
-    Name name = NameOf(field(SideDefs[sd0]));
-    ObjectsNeeded(0);
+    const int16_t sd0 = side == 0 ? Lv().LineDefs[Ses().Selected->objnum].sidedef1 : Lv().LineDefs[Ses().Selected->objnum].sidedef2;
+    Name name = NameOf(field(Lv().SideDefs[sd0]));
     ChooseWallTexture(static_cast<int16_t>(PanelLeft() + 42), static_cast<int16_t>(y + 34), "Choose a wall texture",
-                      NumWTexture, WTexture, name.s);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
+                      TexNames.NumWTexture, TexNames.WTexture, name.s);
     if (!name.s[0])
         return;
-    ForSelected(NumLineDefs, [&](int16_t n) {
-        const int16_t sd = side == 0 ? LineDefs[n].sidedef1 : LineDefs[n].sidedef2;
-        if (IsSideDefNum(sd))
-            StoreName(field(SideDefs[sd]), name.s);
+    ForSelected(Lv().NumLineDefs, [&](int16_t n) {
+        const int16_t sd = side == 0 ? Lv().LineDefs[n].sidedef1 : Lv().LineDefs[n].sidedef2;
+        if (IsSideDefNum(Lv(), sd))
+            StoreName(field(Lv().SideDefs[sd]), name.s);
     });
 }
 
@@ -128,25 +127,25 @@ void ChooseSideTexture(int side, int k, int y)
 Bool SideBlockClick(int side)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), b = SideBlockTop(side);
-    const LineDef first = LineDefs[Selected->objnum];
+    const LineDef first = Lv().LineDefs[Ses().Selected->objnum];
     const int16_t sd0 = side == 0 ? first.sidedef1 : first.sidedef2;
-    if (!IsSideDefNum(sd0))
+    if (!IsSideDefNum(Lv(), sd0))
         return 0;
     // Every selected LineDef's SideDef on this side, each once.
     auto sides = [&](auto f) {
         std::vector<int16_t> done;
-        ForSelected(NumLineDefs, [&](int16_t n) {
-            const int16_t sd = side == 0 ? LineDefs[n].sidedef1 : LineDefs[n].sidedef2;
-            if (IsSideDefNum(sd) && std::find(done.begin(), done.end(), sd) == done.end()) {
+        ForSelected(Lv().NumLineDefs, [&](int16_t n) {
+            const int16_t sd = side == 0 ? Lv().LineDefs[n].sidedef1 : Lv().LineDefs[n].sidedef2;
+            if (IsSideDefNum(Lv(), sd) && std::find(done.begin(), done.end(), sd) == done.end()) {
                 done.push_back(sd);
-                f(SideDefs[sd]);
+                f(Lv().SideDefs[sd]);
             }
         });
     };
 
     int y = OffsetsY(b);
     if (InBox(x0 + 5, y, x1 - 5, y + 9)) {
-        int16_t xoff = SideDefs[sd0].xoff, yoff = SideDefs[sd0].yoff;
+        int16_t xoff = Lv().SideDefs[sd0].xoff, yoff = Lv().SideDefs[sd0].yoff;
         if (Input2NumbersWCheck(static_cast<int16_t>(x0 - 200), static_cast<int16_t>(y), "Width", "Heigth",
                                 OFFSET_MIN, OFFSET_MIN, OFFSET_MAX, OFFSET_MAX, &xoff, &yoff))
             sides([&](SideDef &sd) {
@@ -156,10 +155,10 @@ Bool SideBlockClick(int side)
         return 1;
     }
     y = SectorRefY(b);
-    if (InBox(x0 + 5, y, ScrMaxX, y + 9)) {
+    if (InBox(x0 + 5, y, Scr.ScrMaxX, y + 9)) {
         const int16_t s = InputObjectXRef(static_cast<int16_t>(x0 - 200), static_cast<int16_t>(y), KIND_SECTOR, 0,
-                                          SideDefs[sd0].sector);
-        if (IsSectorNum(s))
+                                          Lv().SideDefs[sd0].sector);
+        if (IsSectorNum(Lv(), s))
             sides([&](SideDef &sd) { Store(sd.sector, s); });
         return 1;
     }
@@ -177,18 +176,17 @@ Bool SideBlockClick(int side)
 Bool LineDefClick()
 {
     const int x0 = PanelLeft(), x1 = PanelRight();
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
-    const int16_t first = Selected->objnum;
-    if (first < 0 || first >= NumLineDefs)
+    const int16_t first = Ses().Selected->objnum;
+    if (first < 0 || first >= Lv().NumLineDefs)
         return 0;
-    auto all = [&](auto f) { ForSelected(NumLineDefs, [&](int16_t n) { f(LineDefs[n]); }); };
+    auto all = [&](auto f) { ForSelected(Lv().NumLineDefs, [&](int16_t n) { f(Lv().LineDefs[n]); }); };
     // A flag follows the first LineDef: set there, it is cleared in all,
     // else set in all.
     for (int k = 0; k < 9; k++) {
         if (!InBox(x0 + 5, FlagTop(k), x1 - 5, FlagTop(k) + 15))
             continue;
         const int bit = 1 << k;
-        const bool clear = (LineDefs[first].flags & bit) != 0;
+        const bool clear = (Lv().LineDefs[first].flags & bit) != 0;
         all([&](LineDef &l) { Store(l.flags, static_cast<int16_t>(clear ? l.flags & ~bit : l.flags | bit)); });
         return 1;
     }
@@ -197,7 +195,7 @@ Bool LineDefClick()
             return 1;
     const int ty = LineTagY();
     if (InBox(x0 + 5, ty, x1 - 5, ty + 10)) {
-        int16_t tag = LineDefs[first].tag;
+        int16_t tag = Lv().LineDefs[first].tag;
         if (InputFieldValue(static_cast<int16_t>(x0 - 354), static_cast<int16_t>(ty + 12), 0, LINEDEF_TAG_MAX, &tag))
             all([&](LineDef &l) { Store(l.tag, tag); });
         return 1;
@@ -218,22 +216,20 @@ Bool LineDefClick()
 Bool SectorClick()
 {
     const int x0 = PanelLeft(), x1 = PanelRight();
-    const int16_t first = Selected->objnum;
-    if (first < 0 || first >= NumSectors)
+    const int16_t first = Ses().Selected->objnum;
+    if (first < 0 || first >= Lv().NumSectors)
         return 0;
-    auto all = [&](auto f) { ForSelected(NumSectors, [&](int16_t n) { f(Sectors[n]); }); };
+    auto all = [&](auto f) { ForSelected(Lv().NumSectors, [&](int16_t n) { f(Lv().Sectors[n]); }); };
     // A number for a field of all, the dialog's top at y.
     auto number = [&](int16_t y, int16_t minv, int16_t maxv, int16_t Sector::*field) {
-        int16_t v = Sectors[first].*field;
+        int16_t v = Lv().Sectors[first].*field;
         if (InputFieldValue(static_cast<int16_t>(x0 - 354), y, minv, maxv, &v))
             all([&](Sector &s) { Store(s.*field, v); });
     };
     auto flat = [&](int y, const char *prompt, bool floor) {
-        Name name = NameOf(floor ? Sectors[first].floort : Sectors[first].ceilt);
-        ObjectsNeeded(0);
-        ChooseFloorTexture(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y + 34), prompt, NumFTexture, FTexture,
+        Name name = NameOf(floor ? Lv().Sectors[first].floort : Lv().Sectors[first].ceilt);
+        ChooseFloorTexture(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y + 34), prompt, TexNames.NumFTexture, TexNames.FTexture,
                            name.s);
-        ObjectsNeeded(KIND_SECTOR, 0);
         if (name.s[0])
             all([&](Sector &s) { StoreName(floor ? s.floort : s.ceilt, name.s); });
     };
@@ -293,11 +289,11 @@ Bool ScaleBoxClick(int16_t buttons)
                                       "1:20", nullptr);
         // The view zooms about its centre: OrigX and OrigY stay.
         if (k == 1)
-            Scale = 4.0f;
+            Ses().Scale = 4.0f;
         else if (k == 2)
-            Scale = 2.0f;
+            Ses().Scale = 2.0f;
         else if (k >= 3)
-            Scale = 1.0f / static_cast<float>(k - 2);
+            Ses().Scale = 1.0f / static_cast<float>(k - 2);
         return 1;
     }
     if (InBox(x0 + 138, y0 + 23, x0 + 170, y0 + 35)) {
@@ -306,15 +302,15 @@ Bool ScaleBoxClick(int16_t buttons)
         const int16_t k = DisplayMenu(static_cast<int16_t>(x0 - 40), static_cast<int16_t>(y0 - 100), "Select Grid",
                                       "No Grid", "8x8", "16x16", "32x32", "64x64", "128x128", "256x256", nullptr);
         if (k >= 1)
-            GridScale = grids[k - 1];
+            Prefs.GridScale = grids[k - 1];
         return 1;
     }
     if (InBox(x0 + 138, y0 + 38, x0 + 170, y0 + 50)) {
         // A colour option out of the palette's range starts the cursor at its edge.
         const int16_t c = GetPalette(static_cast<int16_t>(x0 - 220), static_cast<int16_t>(y0 - 250),
-                                     static_cast<int16_t>(std::clamp<int>(GridColor, 0, 255)));
+                                     static_cast<int16_t>(std::clamp<int>(Opt.GridColor, 0, 255)));
         if (c != -1)
-            GridColor = c;
+            Opt.GridColor = c;
         return 1;
     }
     return 0;
@@ -322,17 +318,16 @@ Bool ScaleBoxClick(int16_t buttons)
 
 Bool PanelClick(int16_t buttons, int16_t *curobj)
 {
-    const int16_t mode = EditMode;
+    const int16_t mode = Prefs.EditMode;
     if (buttons != plat::MOUSE_LEFT || (mode != KIND_THING && mode != KIND_LINEDEF && mode != KIND_SECTOR))
         return 0;
-    ObjectsNeeded(mode, 0);
     const int16_t cur = *curobj >= 0 && *curobj <= GetMaxObjectNum(mode) ? *curobj : int16_t{-1};
-    if (cur < 0 && (mode == KIND_THING || !Selected))
+    if (cur < 0 && (mode == KIND_THING || !Ses().Selected))
         return 0;
     // With nothing selected the current object is selected for this click only.
-    const bool temporary = !Selected;
+    const bool temporary = !Ses().Selected;
     if (temporary)
-        SelectObject(&Selected, cur);
+        SelectObject(&Ses().Selected, cur);
     Bool hit = 0;
     if (mode == KIND_THING)
         hit = ThingClick(cur);
@@ -342,9 +337,9 @@ Bool PanelClick(int16_t buttons, int16_t *curobj)
         hit = SectorClick();
     if (temporary) {
         *curobj = cur;
-        ForgetSelection(&Selected);
-    } else if (Selected) {
-        *curobj = Selected->objnum;
+        ForgetSelection(&Ses().Selected);
+    } else if (Ses().Selected) {
+        *curobj = Ses().Selected->objnum;
     }
     return hit;
 }

@@ -18,6 +18,7 @@
 #include "editor/edit.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/game.h"
@@ -102,7 +103,7 @@ void ReopenScreen()
     SetMapViewArea();
     CheckMouseDriver();
     ResetMouseLimits();
-    SetMouseCoords(PointerX, PointerY);
+    SetMouseCoords(Scr.PointerX, Scr.PointerY);
     ShowMousePointer();
 }
 
@@ -117,7 +118,7 @@ std::string PlayEngine()
 
 std::vector<std::string> PlayArguments(const std::string &patch, int16_t episode, int16_t mission)
 {
-    std::vector<std::string> args = {PlayEngine(), "-iwad", ResolveAnyCase(MainWad), "-file"};
+    std::vector<std::string> args = {PlayEngine(), "-iwad", ResolveAnyCase(Opt.MainWad), "-file"};
     // The patches open in the editor supply what the level may use
     // (textures, sprites); the level itself comes from the last one.
     for (WadPtr w = WadFileList ? WadFileList->next : nullptr; w; w = w->next)
@@ -150,9 +151,9 @@ void PlayCommand()
 {
     int16_t episode = 0, mission = 0;
     char marker[9] = {};
-    if (Level)
-        std::memcpy(marker, Level->dir.name, 8);
-    if (!Level || !ParseLevelName(marker, &episode, &mission)) {
+    if (Lv().Marker)
+        std::memcpy(marker, Lv().Marker->dir.name, 8);
+    if (!Lv().Marker || !ParseLevelName(marker, &episode, &mission)) {
         Beep();
         Notify(-1, -1, "This level cannot be played from here:", "it is not an ExMy or MAPxx level.");
         return;
@@ -188,7 +189,7 @@ void PlayCommand()
     DisplayMessage(-1, -1, "Building %s for the game...", marker);
     plat::ScreenPresent();
     SaveReport report;
-    if (!WriteLevelFile(PlayFile, 1, &report)) {
+    if (!WriteLevelFile(Lv(), PlayFile, 1, &report)) {
         RemovePlayFiles();
         Beep();
         Notify(-1, -1, "The level could not be written for the game:", report.error);
@@ -218,9 +219,9 @@ void PlayCommand()
     const bool ran = plat::RunProgram(argv.data(), &code, &error);
     RemovePlayFiles();
     ReopenScreen();
-    Edit.RedrawMap = 1;
+    Ses().Edit.RedrawMap = 1;
     if (!ran || code != 0)
-        UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);  // under the notice
+        UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);  // under the notice
     if (!ran) {
         Beep();
         Notify(-1, -1, "The game engine could not be started (set ZOVEK_ENGINE):", error.c_str());

@@ -1,6 +1,8 @@
 // Preferences: the default textures and heights of new objects and of the
 // constructors, and the warning about defaults the WAD files do not have.
 
+#include "editor/prefs.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,8 +10,8 @@
 
 #include "core/options.h"
 #include "editor/checker.h"
-#include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"
@@ -27,13 +29,13 @@ char Names[7][9];
 const std::vector<DefaultTexture> &DefaultTextures()
 {
     static const std::vector<DefaultTexture> defaults = {
-        {"wall texture", "walltexture", &DefaultWallTexture, false},
-        {"floor texture", "floortexture", &DefaultFloorTexture, true},
-        {"ceiling texture", "ceiltexture", &DefaultCeilingTexture, true},
-        {"door face texture", "doorfacetexture", &DefaultDoorFaceTexture, false},
-        {"door track texture", "doortracktexture", &DefaultDoorTrackTexture, false},
-        {"step face texture", "stairfacetexture", &DefaultStairFaceTexture, false},
-        {"step side texture", "stairsidetexture", &DefaultStairSideTexture, false},
+        {"wall texture", "walltexture", &Prefs.DefaultWallTexture, false},
+        {"floor texture", "floortexture", &Prefs.DefaultFloorTexture, true},
+        {"ceiling texture", "ceiltexture", &Prefs.DefaultCeilingTexture, true},
+        {"door face texture", "doorfacetexture", &Prefs.DefaultDoorFaceTexture, false},
+        {"door track texture", "doortracktexture", &Prefs.DefaultDoorTrackTexture, false},
+        {"step face texture", "stairfacetexture", &Prefs.DefaultStairFaceTexture, false},
+        {"step side texture", "stairsidetexture", &Prefs.DefaultStairSideTexture, false},
     };
     return defaults;
 }
@@ -52,8 +54,8 @@ std::vector<DefaultTexture> MissingDefaultTextures()
 {
     std::vector<DefaultTexture> missing;
     for (const DefaultTexture &d : DefaultTextures()) {
-        const int16_t count = d.flat ? NumFTexture : NumWTexture;
-        if (count > 0 && !IsTextureNameInList(*d.value, d.flat ? FTexture : WTexture, count))
+        const int16_t count = d.flat ? TexNames.NumFTexture : TexNames.NumWTexture;
+        if (count > 0 && !IsTextureNameInList(*d.value, d.flat ? TexNames.FTexture : TexNames.WTexture, count))
             missing.push_back(d);
     }
     return missing;
@@ -62,7 +64,7 @@ std::vector<DefaultTexture> MissingDefaultTextures()
 void WarnMissingDefaultTextures()
 {
     static bool warned = false;
-    if (warned || (NumWTexture <= 0 && NumFTexture <= 0))
+    if (warned || (TexNames.NumWTexture <= 0 && TexNames.NumFTexture <= 0))
         return;
     warned = true;
     const std::vector<DefaultTexture> missing = MissingDefaultTextures();
@@ -75,7 +77,7 @@ void WarnMissingDefaultTextures()
         std::snprintf(line, sizeof line, "  %-19s %-9.8s %s", d.what, *d.value, d.option);
         lines.push_back(line);
     }
-    std::snprintf(line, sizeof line, "above in the configuration file %s.", CfgFile);
+    std::snprintf(line, sizeof line, "above in the configuration file %s.", Opt.CfgFile);
     const std::string head = "These default textures are not in the WAD files:";
     const std::string columns = "  default             name      option";
     const std::string tail[] = {"New walls, floors, doors and stairs would get them.",
@@ -91,8 +93,8 @@ void WarnMissingDefaultTextures()
         width = std::max(width, l.size());
     const int w = static_cast<int>(width) * 8 + 20;
     const int h = 10 * static_cast<int>(lines.size() + 7) + 25;
-    const int x0 = std::max(0, (ScrMaxX - w) / 2), y0 = std::max(0, (ScrMaxY - h) / 2);
-    if (UseMouse)
+    const int x0 = std::max(0, (Scr.ScrMaxX - w) / 2), y0 = std::max(0, (Scr.ScrMaxY - h) / 2);
+    if (Scr.UseMouse)
         HideMousePointer();
     DrawScreenBox3D(x0, y0, x0 + w, y0 + h);
     int y = y0 + 8;
@@ -116,27 +118,27 @@ void WarnMissingDefaultTextures()
     SetColor(YELLOW);
     DrawScreenText(x0 + 10, y0 + h - 15, "Press any key to continue...");
     plat::ReadKey();
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
 }
 
 void Preferences(int16_t x0, int16_t y0)
 {
     if (x0 < 0)
-        x0 = static_cast<int16_t>((ScrMaxX - 419) / 2);
+        x0 = static_cast<int16_t>((Scr.ScrMaxX - 419) / 2);
     if (y0 < 0)
-        y0 = static_cast<int16_t>((ScrMaxY - 128) / 2);
+        y0 = static_cast<int16_t>((Scr.ScrMaxY - 128) / 2);
     char items[10][80];
-    std::snprintf(items[0], 80, "Change default wall texture       (Current: %.8s)", DefaultWallTexture);
-    std::snprintf(items[1], 80, "Change default floor texture      (Current: %.8s)", DefaultFloorTexture);
-    std::snprintf(items[2], 80, "Change default ceiling texture    (Current: %.8s)", DefaultCeilingTexture);
-    std::snprintf(items[3], 80, "Change default door texture       (Current: %.8s)", DefaultDoorFaceTexture);
-    std::snprintf(items[4], 80, "Change default door track texture (Current: %.8s)", DefaultDoorTrackTexture);
-    std::snprintf(items[5], 80, "Change default step face texture  (Current: %.8s)", DefaultStairFaceTexture);
-    std::snprintf(items[6], 80, "Change default step side textrue  (Current: %.8s)", DefaultStairSideTexture);
-    std::snprintf(items[7], 80, "Change default floor height       (Current: %d)", DefaultFloorHeight);
-    std::snprintf(items[8], 80, "Change default ceiling height     (Current: %d)", DefaultCeilingHeight);
-    std::snprintf(items[9], 80, "Change default step height        (Current: %d)", DefaultStairHeight);
+    std::snprintf(items[0], 80, "Change default wall texture       (Current: %.8s)", Prefs.DefaultWallTexture);
+    std::snprintf(items[1], 80, "Change default floor texture      (Current: %.8s)", Prefs.DefaultFloorTexture);
+    std::snprintf(items[2], 80, "Change default ceiling texture    (Current: %.8s)", Prefs.DefaultCeilingTexture);
+    std::snprintf(items[3], 80, "Change default door texture       (Current: %.8s)", Prefs.DefaultDoorFaceTexture);
+    std::snprintf(items[4], 80, "Change default door track texture (Current: %.8s)", Prefs.DefaultDoorTrackTexture);
+    std::snprintf(items[5], 80, "Change default step face texture  (Current: %.8s)", Prefs.DefaultStairFaceTexture);
+    std::snprintf(items[6], 80, "Change default step side textrue  (Current: %.8s)", Prefs.DefaultStairSideTexture);
+    std::snprintf(items[7], 80, "Change default floor height       (Current: %d)", Prefs.DefaultFloorHeight);
+    std::snprintf(items[8], 80, "Change default ceiling height     (Current: %d)", Prefs.DefaultCeilingHeight);
+    std::snprintf(items[9], 80, "Change default step height        (Current: %d)", Prefs.DefaultStairHeight);
     const char *menu[10];
     for (int k = 0; k < 10; k++)
         menu[k] = items[k];
@@ -149,31 +151,31 @@ void Preferences(int16_t x0, int16_t y0)
         char **value;
     };
     const Choice choices[7] = {
-        {"Choose a wall texture", false, &DefaultWallTexture},  {"Choose a floor texture", true, &DefaultFloorTexture},
-        {"Choose a ceiling texture", true, &DefaultCeilingTexture},
-        {"Choose a door texture", false, &DefaultDoorFaceTexture},
-        {"Choose track texture", false, &DefaultDoorTrackTexture},
-        {"Choose a step texture", false, &DefaultStairFaceTexture},
-        {"Choose a side texture", false, &DefaultStairSideTexture},
+        {"Choose a wall texture", false, &Prefs.DefaultWallTexture},  {"Choose a floor texture", true, &Prefs.DefaultFloorTexture},
+        {"Choose a ceiling texture", true, &Prefs.DefaultCeilingTexture},
+        {"Choose a door texture", false, &Prefs.DefaultDoorFaceTexture},
+        {"Choose track texture", false, &Prefs.DefaultDoorTrackTexture},
+        {"Choose a step texture", false, &Prefs.DefaultStairFaceTexture},
+        {"Choose a side texture", false, &Prefs.DefaultStairSideTexture},
     };
     if (item >= 1 && item <= 7) {
         const Choice &c = choices[item - 1];
         char name[9];
         std::snprintf(name, sizeof name, "%.8s", *c.value);
         if (c.flat)
-            ChooseFloorTexture(x0 + 42, y0 + 34, c.prompt, NumFTexture, FTexture, name);
+            ChooseFloorTexture(x0 + 42, y0 + 34, c.prompt, TexNames.NumFTexture, TexNames.FTexture, name);
         else
-            ChooseWallTexture(x0 + 42, y0 + 34, c.prompt, NumWTexture, WTexture, name);
+            ChooseWallTexture(x0 + 42, y0 + 34, c.prompt, TexNames.NumWTexture, TexNames.WTexture, name);
         if (name[0])
             SetDefaultTexture(c.value, name);
     } else if (item == 8) {
-        DefaultFloorHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 64), -512, 511,
-                                               DefaultFloorHeight);
+        Prefs.DefaultFloorHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 64), -512, 511,
+                                               Prefs.DefaultFloorHeight);
     } else if (item == 9) {
-        DefaultCeilingHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 74), -512,
-                                                 511, DefaultCeilingHeight);
+        Prefs.DefaultCeilingHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 74), -512,
+                                                 511, Prefs.DefaultCeilingHeight);
     } else if (item == 10) {
-        DefaultStairHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 74), 1, 20,
-                                               DefaultStairHeight);
+        Prefs.DefaultStairHeight = InputIntegerValue(static_cast<int16_t>(x0 + 42), static_cast<int16_t>(y0 + 74), 1, 20,
+                                               Prefs.DefaultStairHeight);
     }
 }

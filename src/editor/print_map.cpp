@@ -15,6 +15,7 @@
 #include "editor/edit.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -47,12 +48,11 @@ struct Bounds {
 // Everything drawn: the Vertices and the Things.
 Bounds MapBounds()
 {
-    ObjectsNeeded(KIND_VERTEX, KIND_THING, 0);
     Bounds b;
-    for (int32_t n = 0; n < NumVertexes; n++)
-        b.Add(Vertexes[n].x, Vertexes[n].y);
-    for (int32_t n = 0; n < NumThings; n++)
-        b.Add(Things[n].xpos, Things[n].ypos);
+    for (int32_t n = 0; n < Lv().NumVertexes; n++)
+        b.Add(Lv().Vertexes[n].x, Lv().Vertexes[n].y);
+    for (int32_t n = 0; n < Lv().NumThings; n++)
+        b.Add(Lv().Things[n].xpos, Lv().Things[n].ypos);
     if (!b.any)
         b.Add(0, 0);
     return b;
@@ -128,16 +128,16 @@ bool WritePng(std::FILE *file, const std::vector<uint8_t> &pixels, int32_t width
 
 // The map view's state, kept while the picture borrows it.
 struct ViewState {
-    float scale = Scale;
-    int16_t origx = OrigX, origy = OrigY, cx = ScrCenterX, cy = ScrCenterY;
+    float scale = Ses().Scale;
+    int16_t origx = Ses().OrigX, origy = Ses().OrigY, cx = Prefs.ScrCenterX, cy = Prefs.ScrCenterY;
     bgi::DrawState draw = bgi::SaveState();
     ~ViewState()
     {
-        Scale = scale;
-        OrigX = origx;
-        OrigY = origy;
-        ScrCenterX = cx;
-        ScrCenterY = cy;
+        Ses().Scale = scale;
+        Ses().OrigX = origx;
+        Ses().OrigY = origy;
+        Prefs.ScrCenterX = cx;
+        Prefs.ScrCenterY = cy;
         if (plat::ScreenIsOpen())
             bgi::SetTarget(plat::ScreenPixels(), plat::ScreenWidth(), plat::ScreenHeight());
         else
@@ -149,8 +149,8 @@ struct ViewState {
 std::string LevelTitle()
 {
     char name[9] = "";
-    if (Level)
-        std::memcpy(name, Level->dir.name, 8);
+    if (Lv().Marker)
+        std::memcpy(name, Lv().Marker->dir.name, 8);
     return name;
 }
 
@@ -183,10 +183,10 @@ Bool PrintMap(const char *path, const PrintOptions &options, std::string *error)
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height, static_cast<uint8_t>(TranslateToDoomColor(BLACK)));
     {
         ViewState keep;
-        Scale = FitScale(b, width, height);
+        Ses().Scale = FitScale(b, width, height);
         SetViewOrigin((b.minx + b.maxx) / 2, (b.miny + b.maxy) / 2);
-        ScrCenterX = static_cast<int16_t>(width / 2);
-        ScrCenterY = static_cast<int16_t>(height / 2);
+        Prefs.ScrCenterX = static_cast<int16_t>(width / 2);
+        Prefs.ScrCenterY = static_cast<int16_t>(height / 2);
         bgi::SetTarget(pixels.data(), width, height);
         setviewport(0, 0, width - 1, height - 1, 1);
         setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
@@ -226,7 +226,7 @@ int32_t lastWidth = 2048;
 
 void PrintCommand()
 {
-    Edit.RedrawMap = 1;
+    Ses().Edit.RedrawMap = 1;
     char prompt[80];
     std::snprintf(prompt, sizeof prompt, "Width of the picture in pixels (%d to %d):", PRINT_MIN_WIDTH,
                   PRINT_MAX_SIZE);
@@ -245,7 +245,7 @@ void PrintCommand()
         return;
     lastWidth = width;
     PrintOptions options;
-    options.mode = EditMode;
+    options.mode = Prefs.EditMode;
     options.width = width;
     options.white = white;
     std::string error;
@@ -265,13 +265,15 @@ Bool PrintLevel(int16_t episode, int16_t mission, const char *path, const PrintO
         *error = "Level " + level + " is not in the open WAD files.";
         return 0;
     }
-    // A level the loader refuses is said, not fatal.
-    if (!TryReadLevelData(episode, mission, error))
+    // The level is read for the print alone; a level the loader refuses is
+    // said, not fatal.
+    EditSession session;
+    Level printed;
+    SessionScope printing(session);
+    EditedLevel lend(printed, false);
+    if (!TryReadLevelData(printed, episode, mission, error))
         return 0;
     // The palette's entries for the sixteen colours.
     SetDoomPalette(0);
-    const Bool ok = PrintMap(path, options, error);
-    ForgetLevelData();
-    Level = nullptr;
-    return ok;
+    return PrintMap(path, options, error);
 }

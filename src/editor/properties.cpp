@@ -2,6 +2,7 @@
 // a kind at once, showing the values of the first one.  A cancelled menu or
 // dialog changes nothing; a value is written only into objects that exist,
 // and only a value that differs counts as a change.
+#include "editor/numbers.h"
 #include "editor/properties.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "editor/infopanel.h"
 #include "editor/objects.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
@@ -111,7 +113,7 @@ int16_t ChooseThingType(int16_t x0, int16_t y0, int16_t current)
 
 void EditThings(int16_t x0, int16_t y0, SelPtr obj)
 {
-    const Thing t = Things[obj->objnum];
+    const Thing t = Lv().Things[obj->objnum];
     char title[32], type[80], angle[80], when[80], xpos[80], ypos[80];
     std::snprintf(title, sizeof title, "Edit Thing #%d", obj->objnum);
     std::snprintf(type, sizeof type, "Change Type          (Current: %s)", GetThingName(t.type));
@@ -119,7 +121,7 @@ void EditThings(int16_t x0, int16_t y0, SelPtr obj)
     std::snprintf(when, sizeof when, "Change When Appears  (Current: %s)", GetWhenName(t.when));
     std::snprintf(xpos, sizeof xpos, "Change X position    (Current: %d)", t.xpos);
     std::snprintf(ypos, sizeof ypos, "Change Y position    (Current: %d)", t.ypos);
-    auto all = [&](auto f) { ForAll(obj, NumThings, [&](int16_t n) { f(Things[n]); }); };
+    auto all = [&](auto f) { ForAll(obj, Lv().NumThings, [&](int16_t n) { f(Lv().Things[n]); }); };
 
     switch (DisplayMenu(x0, y0, title, type, angle, when, xpos, ypos, nullptr)) {
     case 1: {
@@ -158,17 +160,17 @@ void EditThings(int16_t x0, int16_t y0, SelPtr obj)
     case 4: {
         int16_t v = t.xpos;
         int16_t lo, hi;
-        ThingRange(MapMinX, MapMaxX, &lo, &hi);
+        ThingRange(Lv().MapMinX, Lv().MapMaxX, &lo, &hi);
         if (InputFieldValue(x0 + 42, y0 + 64, lo, hi, &v))
-            MoveAll(obj, NumThings, v, [](int16_t n) -> int16_t & { return Things[n].xpos; }, false);
+            MoveAll(obj, Lv().NumThings, v, [](int16_t n) -> int16_t & { return Lv().Things[n].xpos; }, false);
         break;
     }
     case 5: {
         int16_t v = t.ypos;
         int16_t lo, hi;
-        ThingRange(MapMinY, MapMaxY, &lo, &hi);
+        ThingRange(Lv().MapMinY, Lv().MapMaxY, &lo, &hi);
         if (InputFieldValue(x0 + 42, y0 + 74, lo, hi, &v))
-            MoveAll(obj, NumThings, v, [](int16_t n) -> int16_t & { return Things[n].ypos; }, false);
+            MoveAll(obj, Lv().NumThings, v, [](int16_t n) -> int16_t & { return Lv().Things[n].ypos; }, false);
         break;
     }
     default: break;
@@ -182,8 +184,7 @@ char *TextureField(SideDef &sd, int item) { return item == 1 ? sd.tex3 : item ==
 
 void EditSideDefs(int16_t x0, int16_t y0, SelPtr obj)
 {
-    ObjectsNeeded(KIND_SIDEDEF, 0);
-    SideDef sd = SideDefs[obj->objnum];
+    SideDef sd = Lv().SideDefs[obj->objnum];
     char title[32], normal[80], upper[80], lower[80], xoff[80], yoff[80], sector[80];
     std::snprintf(title, sizeof title, "Edit SideDef #%d", obj->objnum);
     std::snprintf(normal, sizeof normal, "Change Normal Texture   (Current: %s)", NameOf(sd.tex3).s);
@@ -192,15 +193,13 @@ void EditSideDefs(int16_t x0, int16_t y0, SelPtr obj)
     std::snprintf(xoff, sizeof xoff, "Change Texture X offset (Current: %d)", sd.xoff);
     std::snprintf(yoff, sizeof yoff, "Change Texture Y offset (Current: %d)", sd.yoff);
     std::snprintf(sector, sizeof sector, "Change Sector ref.      (Current: #%d)", sd.sector);
-    auto all = [&](auto f) { ForAll(obj, NumSideDefs, [&](int16_t n) { f(SideDefs[n]); }); };
+    auto all = [&](auto f) { ForAll(obj, Lv().NumSideDefs, [&](int16_t n) { f(Lv().SideDefs[n]); }); };
 
     const int16_t k = DisplayMenu(x0 + 42, y0 + 54, title, normal, upper, lower, xoff, yoff, sector, nullptr);
     if (k >= 1 && k <= 3) {
         Name name = NameOf(TextureField(sd, k));
         // The chooser gets the memory of every level array that can go.
-        ObjectsNeeded(0);
-        ChooseWallTexture(x0 + 84, y0 + 74, "Choose a wall texture", NumWTexture, WTexture, name.s);
-        ObjectsNeeded(KIND_SIDEDEF, 0);
+        ChooseWallTexture(x0 + 84, y0 + 74, "Choose a wall texture", TexNames.NumWTexture, TexNames.WTexture, name.s);
         if (name.s[0])
             all([&](SideDef &s) { StoreName(TextureField(s, k), name.s); });
     } else if (k == 4 || k == 5) {
@@ -209,7 +208,7 @@ void EditSideDefs(int16_t x0, int16_t y0, SelPtr obj)
             all([&](SideDef &s) { Store(k == 4 ? s.xoff : s.yoff, v); });
     } else if (k == 6) {
         const int16_t v = InputObjectXRef(x0 + 84, y0 + 138, KIND_SECTOR, 0, sd.sector);
-        if (IsSectorNum(v))
+        if (IsSectorNum(Lv(), v))
             all([&](SideDef &s) { Store(s.sector, v); });
     }
 }
@@ -243,8 +242,8 @@ int16_t ChooseLineDefType(int16_t x0, int16_t y0, int16_t current)
 void SetLineDefEnds(SelPtr obj, int16_t v, bool start)
 {
     int16_t bad = -1;
-    ForAll(obj, NumLineDefs, [&](int16_t n) {
-        if (bad < 0 && (start ? LineDefs[n].end : LineDefs[n].start) == v)
+    ForAll(obj, Lv().NumLineDefs, [&](int16_t n) {
+        if (bad < 0 && (start ? Lv().LineDefs[n].end : Lv().LineDefs[n].start) == v)
             bad = n;
     });
     if (bad >= 0) {
@@ -253,12 +252,12 @@ void SetLineDefEnds(SelPtr obj, int16_t v, bool start)
         OpNotify(line, "Nothing was changed.");
         return;
     }
-    ForAll(obj, NumLineDefs, [&](int16_t n) { Store(start ? LineDefs[n].start : LineDefs[n].end, v, true); });
+    ForAll(obj, Lv().NumLineDefs, [&](int16_t n) { Store(start ? Lv().LineDefs[n].start : Lv().LineDefs[n].end, v, true); });
 }
 
 void EditLineDef(int16_t x0, int16_t y0, SelPtr obj)
 {
-    const LineDef ld = LineDefs[obj->objnum];
+    const LineDef ld = Lv().LineDefs[obj->objnum];
     char title[32], flags[80], type[80], tag[80], start[80], end[80], sd1[80], sd2[80];
     std::snprintf(title, sizeof title, "Edit LineDef #%d", obj->objnum);
     std::snprintf(flags, sizeof flags, "Change Flags            (Current: %d)", ld.flags);
@@ -268,7 +267,7 @@ void EditLineDef(int16_t x0, int16_t y0, SelPtr obj)
     std::snprintf(end, sizeof end, "Change Ending Vertex    (Current: #%d)", ld.end);
     std::snprintf(sd1, sizeof sd1, "Change 1st SideDef ref. (Current: #%d)", ld.sidedef1);
     std::snprintf(sd2, sizeof sd2, "Change 2nd SideDef ref. (Current: #%d)", ld.sidedef2);
-    auto all = [&](auto f) { ForAll(obj, NumLineDefs, [&](int16_t n) { f(LineDefs[n]); }); };
+    auto all = [&](auto f) { ForAll(obj, Lv().NumLineDefs, [&](int16_t n) { f(Lv().LineDefs[n]); }); };
 
     const int16_t k4 = DisplayMenu(x0 + 42, y0 + 34, title, flags, type, tag, start, end, sd1, sd2, nullptr);
     switch (k4) {
@@ -305,7 +304,7 @@ void EditLineDef(int16_t x0, int16_t y0, SelPtr obj)
         const bool start = k4 == 4;
         const int16_t v = InputObjectXRef(x0 + 84, static_cast<int16_t>(y0 + (start ? 98 : 108)), KIND_VERTEX, 0,
                                           start ? ld.start : ld.end);
-        if (IsVertexNum(v))
+        if (IsVertexNum(Lv(), v))
             SetLineDefEnds(obj, v, start);
         break;
     }
@@ -314,7 +313,7 @@ void EditLineDef(int16_t x0, int16_t y0, SelPtr obj)
         const bool first = k4 == 6;
         const int16_t v = InputObjectXRef(x0 + 84, static_cast<int16_t>(y0 + (first ? 118 : 128)), KIND_SIDEDEF, 1,
                                           first ? ld.sidedef1 : ld.sidedef2);
-        if (v == -1 || IsSideDefNum(v))
+        if (v == -1 || IsSideDefNum(Lv(), v))
             all([&](LineDef &l) { Store(first ? l.sidedef1 : l.sidedef2, v, true); });
         break;
     }
@@ -327,8 +326,7 @@ void AddSideDef(int16_t n, int side)
 {
     InsertObject(KIND_SIDEDEF, -1, 0, 0);
     // The insertion may have moved the arrays and dropped LineDefs from memory.
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
-    Store(side == 1 ? LineDefs[n].sidedef1 : LineDefs[n].sidedef2, static_cast<int16_t>(NumSideDefs - 1), true);
+    Store(side == 1 ? Lv().LineDefs[n].sidedef1 : Lv().LineDefs[n].sidedef2, static_cast<int16_t>(Lv().NumSideDefs - 1), true);
 }
 
 // "Add a 1st SideDef" (second = false): every selected LineDef without a
@@ -339,22 +337,21 @@ void AddSideDef(int16_t n, int side)
 // when the level has no room for the new SideDefs.
 void AddSideDefs(SelPtr obj, bool second)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
     int32_t needed = 0;
-    ForAll(obj, NumLineDefs, [&](int16_t n) {
-        const bool has1 = IsSideDefNum(LineDefs[n].sidedef1), has2 = IsSideDefNum(LineDefs[n].sidedef2);
+    ForAll(obj, Lv().NumLineDefs, [&](int16_t n) {
+        const bool has1 = IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1), has2 = IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2);
         needed += !has1 || (second && !has2) ? 1 : 0;
     });
     if (needed == 0 || !RoomForObjects(KIND_SIDEDEF, needed))
         return;
-    ForAll(obj, NumLineDefs, [&](int16_t n) {
-        if (!IsSideDefNum(LineDefs[n].sidedef1)) {
+    ForAll(obj, Lv().NumLineDefs, [&](int16_t n) {
+        if (!IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1)) {
             AddSideDef(n, 1);
-        } else if (second && !IsSideDefNum(LineDefs[n].sidedef2)) {
+        } else if (second && !IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2)) {
             AddSideDef(n, 2);
-            StoreName(SideDefs[LineDefs[n].sidedef2].tex3, "-");
-            StoreName(SideDefs[LineDefs[n].sidedef1].tex3, "-");
-            Store(LineDefs[n].flags, 4);
+            StoreName(Lv().SideDefs[Lv().LineDefs[n].sidedef2].tex3, "-");
+            StoreName(Lv().SideDefs[Lv().LineDefs[n].sidedef1].tex3, "-");
+            Store(Lv().LineDefs[n].flags, 4);
         }
     });
 }
@@ -364,11 +361,10 @@ void AddSideDefs(SelPtr obj, bool second)
 // first LineDef's SideDef is the one shown.
 void EditSidesOfLineDefs(int16_t x0, int16_t y0, SelPtr obj, int side)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
     std::vector<int16_t> numbers;
-    ForAll(obj, NumLineDefs, [&](int16_t n) {
-        const int16_t sd = side == 1 ? LineDefs[n].sidedef1 : LineDefs[n].sidedef2;
-        if (IsSideDefNum(sd) && std::find(numbers.begin(), numbers.end(), sd) == numbers.end())
+    ForAll(obj, Lv().NumLineDefs, [&](int16_t n) {
+        const int16_t sd = side == 1 ? Lv().LineDefs[n].sidedef1 : Lv().LineDefs[n].sidedef2;
+        if (IsSideDefNum(Lv(), sd) && std::find(numbers.begin(), numbers.end(), sd) == numbers.end())
             numbers.push_back(sd);
     });
     if (numbers.empty())
@@ -382,9 +378,8 @@ void EditSidesOfLineDefs(int16_t x0, int16_t y0, SelPtr obj, int side)
 
 void EditLineDefs(int16_t x0, int16_t y0, SelPtr obj)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
-    const LineDef ld = LineDefs[obj->objnum];
-    const bool has1 = IsSideDefNum(ld.sidedef1), has2 = IsSideDefNum(ld.sidedef2);
+    const LineDef ld = Lv().LineDefs[obj->objnum];
+    const bool has1 = IsSideDefNum(Lv(), ld.sidedef1), has2 = IsSideDefNum(Lv(), ld.sidedef2);
     switch (DisplayMenu(x0, y0, "Choose the object to edit:", "Edit the LineDef",
                         has1 ? "Edit the 1st SideDef" : "Add a 1st SideDef",
                         has2 ? "Edit the 2nd SideDef" : "Add a 2nd SideDef", nullptr)) {
@@ -409,7 +404,7 @@ void EditLineDefs(int16_t x0, int16_t y0, SelPtr obj)
 
 void EditVertices(SelPtr obj)
 {
-    const Vertex v = Vertexes[obj->objnum];
+    const Vertex v = Lv().Vertexes[obj->objnum];
     char title[32], xpos[60], ypos[60];
     std::snprintf(title, sizeof title, "Edit Vertex #%d", obj->objnum);
     std::snprintf(xpos, sizeof xpos, "Change X position (Current: %d)", v.x);
@@ -418,14 +413,14 @@ void EditVertices(SelPtr obj)
     const int16_t k = DisplayMenu(x0, y0, title, xpos, ypos, nullptr);
     if (k == 1) {
         int16_t to = v.x;
-        if (InputFieldValue(x0 + 42, y0 + 34, std::min(MapMinX, static_cast<int16_t>(-VERTEX_REACH)),
-                            std::max(MapMaxX, VERTEX_REACH), &to))
-            MoveAll(obj, NumVertexes, to, [](int16_t n) -> int16_t & { return Vertexes[n].x; }, true);
+        if (InputFieldValue(x0 + 42, y0 + 34, std::min(Lv().MapMinX, static_cast<int16_t>(-VERTEX_REACH)),
+                            std::max(Lv().MapMaxX, VERTEX_REACH), &to))
+            MoveAll(obj, Lv().NumVertexes, to, [](int16_t n) -> int16_t & { return Lv().Vertexes[n].x; }, true);
     } else if (k == 2) {
         int16_t to = v.y;
-        if (InputFieldValue(x0 + 42, y0 + 44, std::min(MapMinY, static_cast<int16_t>(-VERTEX_REACH)),
-                            std::max(MapMaxY, VERTEX_REACH), &to))
-            MoveAll(obj, NumVertexes, to, [](int16_t n) -> int16_t & { return Vertexes[n].y; }, true);
+        if (InputFieldValue(x0 + 42, y0 + 44, std::min(Lv().MapMinY, static_cast<int16_t>(-VERTEX_REACH)),
+                            std::max(Lv().MapMaxY, VERTEX_REACH), &to))
+            MoveAll(obj, Lv().NumVertexes, to, [](int16_t n) -> int16_t & { return Lv().Vertexes[n].y; }, true);
     }
 }
 
@@ -451,7 +446,7 @@ int16_t ChooseSectorType(int16_t x0, int16_t y0, int16_t current)
 
 void EditSectors(int16_t x0, int16_t y0, SelPtr obj)
 {
-    const Sector sec = Sectors[obj->objnum];
+    const Sector sec = Lv().Sectors[obj->objnum];
     char title[32], floorh[80], ceilh[80], floort[80], ceilt[80], light[80], type[80], tag[80];
     std::snprintf(title, sizeof title, "Edit Sector #%d", obj->objnum);
     std::snprintf(floorh, sizeof floorh, "Change Floor height     (Current: %d)", sec.floorh);
@@ -461,7 +456,7 @@ void EditSectors(int16_t x0, int16_t y0, SelPtr obj)
     std::snprintf(light, sizeof light, "Change Light level      (Current: %d)", sec.light);
     std::snprintf(type, sizeof type, "Change Type             (Current: %d)", sec.special);
     std::snprintf(tag, sizeof tag, "Change LineDef tag      (Current: %d)", sec.tag);
-    auto all = [&](auto f) { ForAll(obj, NumSectors, [&](int16_t n) { f(Sectors[n]); }); };
+    auto all = [&](auto f) { ForAll(obj, Lv().NumSectors, [&](int16_t n) { f(Lv().Sectors[n]); }); };
     // A number for a field of all, the dialog at (x0 + 42, y0 + dy).
     auto number = [&](int dy, int16_t minv, int16_t maxv, int16_t Sector::*field) {
         int16_t v = sec.*field;
@@ -470,9 +465,7 @@ void EditSectors(int16_t x0, int16_t y0, SelPtr obj)
     };
     auto flat = [&](const char *prompt, bool floor) {
         Name name = NameOf(floor ? sec.floort : sec.ceilt);
-        ObjectsNeeded(0);
-        ChooseFloorTexture(x0 + 42, y0 + 64, prompt, NumFTexture, FTexture, name.s);
-        ObjectsNeeded(KIND_SECTOR, 0);
+        ChooseFloorTexture(x0 + 42, y0 + 64, prompt, TexNames.NumFTexture, TexNames.FTexture, name.s);
         if (name.s[0])
             all([&](Sector &s) { StoreName(floor ? s.floort : s.ceilt, name.s); });
     };
@@ -498,7 +491,6 @@ void EditSectors(int16_t x0, int16_t y0, SelPtr obj)
 
 void EditObjectsInfo(int16_t x0, int16_t y0, int16_t objtype, SelPtr obj)
 {
-    ObjectsNeeded(objtype, 0);
     if (!obj)
         return;
     // The first object's values are shown: it must exist.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 
@@ -14,14 +15,14 @@ namespace props {
 
 // The panel column along the right edge, from the menu bar down to the
 // scale box.
-inline int PanelLeft() { return ScrMaxX - 185; }
-inline int PanelRight() { return ScrMaxX; }
-inline int PanelBottom() { return ScrMaxY - 58; }
+inline int PanelLeft() { return Scr.ScrMaxX - 185; }
+inline int PanelRight() { return Scr.ScrMaxX; }
+inline int PanelBottom() { return Scr.ScrMaxY - 58; }
 // The scale box below the panel.
-inline int ScaleBoxTop() { return ScrMaxY - 56; }
+inline int ScaleBoxTop() { return Scr.ScrMaxY - 56; }
 
 // The LineDef panel spreads its rows by 2 pixels per step on tall screens.
-inline int Spacer() { return ScrMaxY > 480 ? 2 : 0; }
+inline int Spacer() { return Scr.ScrMaxY > 480 ? 2 : 0; }
 // Top of the k-th flag button (k = 0 .. 8).
 inline int FlagTop(int k) { return 73 + 3 * Spacer() + k * (17 + Spacer()); }
 // Top of the block of side 0 (first) or 1 (second).
@@ -75,9 +76,9 @@ inline void Store(int16_t &field, int16_t v, bool map = false)
     if (field == v)
         return;
     field = v;
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     if (map)
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
 }
 
 // Writes a name (its first 8 characters, NUL-padded) into an 8-character field.
@@ -89,7 +90,7 @@ inline void StoreName(char *field, const char *name)
     if (std::memcmp(field, padded, 8) == 0)
         return;
     std::memcpy(field, padded, 8);
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
 }
 
 } // namespace props

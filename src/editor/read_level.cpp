@@ -1,6 +1,7 @@
 // How the editor reads a level: with its banner on the screen (the level
 // store itself draws nothing).
 #include "editor/edit.h"
+#include "editor/session.h"
 #include "level/game.h"
 #include "level/levels.h"
 #include "ui/menus.h"
@@ -8,5 +9,5 @@
 bool ReadLevelForEditing(int16_t episode, int16_t mission, std::string *error)
 {
     DisplayMessage(-1, -1, "Reading data for level %s...", LevelMarkerName(episode, mission).c_str());
-    return TryReadLevelData(episode, mission, error);
+    return TryReadLevelData(Lv(), episode, mission, error);
 }

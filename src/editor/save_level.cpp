@@ -13,6 +13,7 @@
 #include "editor/edit.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"
@@ -20,7 +21,6 @@
 #include "save/save.h"
 #include "ui/menus.h"
 
-int16_t nbx0 = 0, nby0 = 0, nbx1 = 0, nby1 = 0;
 
 namespace {
 
@@ -39,23 +39,23 @@ void PresentSometimes(bool force)
 
 void DrawMeter(double fraction, bool frame)
 {
-    if (UseMouse)
+    if (Scr.UseMouse)
         HideMousePointer();
     if (frame)
-        DrawScreenBoxHollow(nbx0 + 5, nby1 - 25, nbx1 - 5, nby1 - 10);
-    DrawScreenMeter(nbx0 + 5, nby1 - 25, nbx1 - 5, nby1 - 10, static_cast<float>(fraction));
-    if (UseMouse)
+        DrawScreenBoxHollow(Ses().nbx0 + 5, Ses().nby1 - 25, Ses().nbx1 - 5, Ses().nby1 - 10);
+    DrawScreenMeter(Ses().nbx0 + 5, Ses().nby1 - 25, Ses().nbx1 - 5, Ses().nby1 - 10, static_cast<float>(fraction));
+    if (Scr.UseMouse)
         ShowMousePointer();
     PresentSometimes(frame);
 }
 
 void PanelPhase(const char *title, int color)
 {
-    if (UseMouse)
+    if (Scr.UseMouse)
         HideMousePointer();
     SetColor(color);
     DrawScreenText(-1, -1, "%s", title);
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
     PresentSometimes(true);
 }
@@ -72,8 +72,8 @@ void BuilderMeter(double fraction)
 
 void OpenProgressPanel()
 {
-    const int x0 = ScrMaxX / 16, x1 = ScrMaxX - x0, y0 = ScrMaxY / 4, y1 = ScrMaxY - y0;
-    if (UseMouse)
+    const int x0 = Scr.ScrMaxX / 16, x1 = Scr.ScrMaxX - x0, y0 = Scr.ScrMaxY / 4, y1 = Scr.ScrMaxY - y0;
+    if (Scr.UseMouse)
         HideMousePointer();
     // The rebuild question's box is wider than the panel: clear it away.
     ClearScreen();
@@ -84,19 +84,19 @@ void OpenProgressPanel()
     CenterScreenText(x0 + 5, x1 - 5, y0 + 40, "Builds the SEGS, SSECTORS and NODES of the level");
     CenterScreenText(x0 + 5, x1 - 5, y0 + 50, "by binary space partitioning, then its REJECT");
     CenterScreenText(x0 + 5, x1 - 5, y0 + 60, "and BLOCKMAP.  Large levels take a few seconds.");
-    CenterScreenText(x0 + 5, x1 - 5, y0 + 70, "The split factor is %d.", SplitFactor);
+    CenterScreenText(x0 + 5, x1 - 5, y0 + 70, "The split factor is %d.", Opt.SplitFactor);
     SetColor(YELLOW);
     CenterScreenText(x0 + 5, x1 - 5, y0 + 85, "Please wait...");
     DrawScreenBoxHollow(x0 + 5, y1 - 25, x1 - 5, y1 - 10);
     DrawScreenMeter(x0 + 5, y1 - 25, x1 - 5, y1 - 10, 0.0f);
     SetColor(BLUE);
     DrawScreenText(x0 + 10, y0 + 120, "Maping out SSEGS......");
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
-    nbx0 = static_cast<int16_t>(x0);
-    nby0 = static_cast<int16_t>(y0);
-    nbx1 = static_cast<int16_t>(x1);
-    nby1 = static_cast<int16_t>(y1);
+    Ses().nbx0 = static_cast<int16_t>(x0);
+    Ses().nby0 = static_cast<int16_t>(y0);
+    Ses().nbx1 = static_cast<int16_t>(x1);
+    Ses().nby1 = static_cast<int16_t>(y1);
     PresentSometimes(true);
 }
 
@@ -153,17 +153,17 @@ Bool SaveLevelData(const char *outfile)
     // Copies of the old VERTEXES and BSP lumps would not fit LineDefs whose
     // Vertices the loader renumbered, and a level without BSP data (a rescue
     // file) would not be playable: such a level counts as changed.
-    if (!MadeMapChanges && LevelVertexesRenumbered()) {
+    if (!Lv().MadeMapChanges && LevelVertexesRenumbered(Lv())) {
         LogMessage(": Vertices were renumbered when the level was read; rebuilding.\n");
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
     }
-    if (!MadeMapChanges && LevelLacksNodes()) {
+    if (!Lv().MadeMapChanges && LevelLacksNodes(Lv())) {
         LogMessage(": The level has no BSP data; rebuilding.\n");
-        MadeMapChanges = 1;
+        Lv().MadeMapChanges = 1;
     }
     Bool rebuild = 0;
-    if (MadeMapChanges)
-        rebuild = Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
+    if (Lv().MadeMapChanges)
+        rebuild = Opt.Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
                                     "WARNING: You won't be able to use your level if you don't do this...");
     SaveOptions options;
     if (rebuild && screen) {
@@ -183,12 +183,11 @@ Bool SaveLevelData(const char *outfile)
     SaveReport report;
     // A new level has no BSP data to copy: until its first save, the lumps
     // Level names are those of the level it replaces.
-    const Bool written = WriteLevelFile(outfile, rebuild, &report, Edit.NewLevel ? 0 : 1,
+    const Bool written = WriteLevelFile(Lv(), outfile, rebuild, &report, Ses().Edit.NewLevel ? 0 : 1,
                                         replaces ? backup.c_str() : nullptr, &keptas, options);
     if (!written) {
         // The level stays in memory, changed, for another try.
         LogMessage("\nError: %s\n\n", report.error);
-        ObjectsNeeded(0);
         Beep();
         if (screen)
             Notify(-1, -1, report.error, "The level was not saved.");
@@ -213,10 +212,9 @@ Bool SaveLevelData(const char *outfile)
             plat::ConsolePrintf("The earlier \"%s\" is kept as \"%s\".\n", outfile, keptas.c_str());
     }
 
-    MadeChanges = 0;
+    Lv().MadeChanges = 0;
     if (rebuild && report.limits == 0)
-        MadeMapChanges = 0;
-    ObjectsNeeded(0);
+        Lv().MadeMapChanges = 0;
     if (report.limits) {
         LogMessage("\nError: %s\n\n", report.message);
         Beep();
@@ -228,7 +226,7 @@ Bool SaveLevelData(const char *outfile)
     std::string error;
     if (OpenPatchWad(KeptName(outfile), &error, 1)) {
         // Level's lumps are now the saved file's.
-        Edit.NewLevel = 0;
+        Ses().Edit.NewLevel = 0;
     } else {
         Beep();
         if (screen)

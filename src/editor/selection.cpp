@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "core/memory.h"
 #include "level/swapmem.h"
@@ -58,13 +59,13 @@ void ForgetSelection(SelPtr *list)
 int16_t GetMaxObjectNum(int16_t objtype)
 {
     switch (objtype) {
-    case KIND_THING: return static_cast<int16_t>(NumThings - 1);
-    case KIND_LINEDEF: return static_cast<int16_t>(NumLineDefs - 1);
-    case KIND_SIDEDEF: return static_cast<int16_t>(NumSideDefs - 1);
-    case KIND_VERTEX: return static_cast<int16_t>(NumVertexes - 1);
+    case KIND_THING: return static_cast<int16_t>(Lv().NumThings - 1);
+    case KIND_LINEDEF: return static_cast<int16_t>(Lv().NumLineDefs - 1);
+    case KIND_SIDEDEF: return static_cast<int16_t>(Lv().NumSideDefs - 1);
+    case KIND_VERTEX: return static_cast<int16_t>(Lv().NumVertexes - 1);
     case KIND_SEG:
     case KIND_SSECTOR: return 0;
-    case KIND_SECTOR: return static_cast<int16_t>(NumSectors - 1);
+    case KIND_SECTOR: return static_cast<int16_t>(Lv().NumSectors - 1);
     default: return -1;
     }
 }
@@ -82,8 +83,8 @@ struct Box {
 // Both ends of LineDef n inside the box.
 bool LineDefWithin(const Box &box, int32_t n)
 {
-    const LineDef &ld = LineDefs[n];
-    return HasVertices(n) && box.Holds(Vertexes[ld.start]) && box.Holds(Vertexes[ld.end]);
+    const LineDef &ld = Lv().LineDefs[n];
+    return HasVertices(Lv(), n) && box.Holds(Lv().Vertexes[ld.start]) && box.Holds(Lv().Vertexes[ld.end]);
 }
 
 } // namespace
@@ -92,15 +93,20 @@ bool LineDefWithin(const Box &box, int32_t n)
 // is found wherever it lies.
 int16_t SectorAtPoint(int32_t x, int32_t y, const std::vector<char> *skip)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     int32_t best = -1;
     int64_t bestx = std::numeric_limits<int64_t>::max();
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        if ((skip && (*skip)[static_cast<size_t>(n)]) || !HasVertices(n))
+    const Level &level = Lv();
+    const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR});
+    const LineDef *lines = level.LineDefs.data();
+    const Vertex *vertexes = level.Vertexes.data();
+    const int32_t numvertexes = level.NumVertexes;
+    for (int32_t n = 0; n < level.NumLineDefs; n++) {
+        const LineDef &ld = lines[n];
+        if ((skip && (*skip)[static_cast<size_t>(n)]) || ld.start < 0 || ld.start >= numvertexes || ld.end < 0 ||
+            ld.end >= numvertexes)
             continue;
-        const LineDef &ld = LineDefs[n];
-        const int64_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
-        const int64_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
+        const int64_t sx = vertexes[ld.start].x, sy = vertexes[ld.start].y;
+        const int64_t ex = vertexes[ld.end].x, ey = vertexes[ld.end].y;
         if ((sy > y) == (ey > y))
             continue;
         const int64_t cx = sx + (ex - sx) * (y - sy) / (ey - sy);
@@ -111,8 +117,8 @@ int16_t SectorAtPoint(int32_t x, int32_t y, const std::vector<char> *skip)
     }
     if (best < 0)
         return -1;
-    const LineDef &ld = LineDefs[best];
-    return SideSector(Vertexes[ld.start].y > Vertexes[ld.end].y ? ld.sidedef1 : ld.sidedef2);
+    const LineDef &ld = Lv().LineDefs[best];
+    return SideSector(Lv(), Lv().Vertexes[ld.start].y > Lv().Vertexes[ld.end].y ? ld.sidedef1 : ld.sidedef2);
 }
 
 int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
@@ -120,21 +126,18 @@ int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_
     const Box box(x0, y0, x1, y1);
     switch (objtype) {
     case KIND_THING:
-        ObjectsNeeded(KIND_THING, 0);
-        for (int32_t n = 0; n < NumThings; n++)
-            if (box.Holds(Things[n].xpos, Things[n].ypos))
+        for (int32_t n = 0; n < Lv().NumThings; n++)
+            if (box.Holds(Lv().Things[n].xpos, Lv().Things[n].ypos))
                 return static_cast<int16_t>(n);
         return -1;
     case KIND_VERTEX:
-        ObjectsNeeded(KIND_VERTEX, 0);
-        for (int32_t n = 0; n < NumVertexes; n++)
-            if (box.Holds(Vertexes[n]))
+        for (int32_t n = 0; n < Lv().NumVertexes; n++)
+            if (box.Holds(Lv().Vertexes[n]))
                 return static_cast<int16_t>(n);
         return -1;
     case KIND_LINEDEF:
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-        for (int32_t n = 0; n < NumLineDefs; n++)
-            if (LineDefMeetsBox(n, box.x0, box.y0, box.x1, box.y1))
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+            if (LineDefMeetsBox(Lv(), n, box.x0, box.y0, box.x1, box.y1))
                 return static_cast<int16_t>(n);
         return -1;
     case KIND_SECTOR:
@@ -151,21 +154,18 @@ SelPtr SelectObjectsInBox(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, i
     SelPtr list = nullptr;
     switch (objtype) {
     case KIND_THING:
-        ObjectsNeeded(KIND_THING, 0);
-        for (int32_t n = 0; n < NumThings; n++)
-            if (box.Holds(Things[n].xpos, Things[n].ypos))
+        for (int32_t n = 0; n < Lv().NumThings; n++)
+            if (box.Holds(Lv().Things[n].xpos, Lv().Things[n].ypos))
                 SelectObject(&list, static_cast<int16_t>(n));
         break;
     case KIND_VERTEX:
-        ObjectsNeeded(KIND_VERTEX, 0);
-        for (int32_t n = 0; n < NumVertexes; n++)
-            if (box.Holds(Vertexes[n]))
+        for (int32_t n = 0; n < Lv().NumVertexes; n++)
+            if (box.Holds(Lv().Vertexes[n]))
                 SelectObject(&list, static_cast<int16_t>(n));
         break;
     case KIND_LINEDEF: {
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
         std::vector<int16_t> found;
-        for (int32_t n = 0; n < NumLineDefs; n++)
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
             if (LineDefWithin(box, n))
                 found.push_back(static_cast<int16_t>(n));
         for (int16_t n : found)
@@ -175,13 +175,12 @@ SelPtr SelectObjectsInBox(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, i
     case KIND_SECTOR: {
         // Every Sector, less those bordered by a LineDef that is not wholly
         // inside the box.
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-        std::vector<char> keep(static_cast<size_t>(NumSectors), 1);
-        for (int32_t n = 0; n < NumLineDefs; n++) {
+        std::vector<char> keep(static_cast<size_t>(Lv().NumSectors), 1);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
             if (LineDefWithin(box, n))
                 continue;
-            for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
-                const int16_t s = SideSector(sd);
+            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(Lv(), sd);
                 if (s >= 0)
                     keep[static_cast<size_t>(s)] = 0;
             }

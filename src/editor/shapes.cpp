@@ -1,6 +1,8 @@
 // Standard shapes: rectangles and regular polygons of LineDefs, as pillars
 // inside a Sector or as new Sectors.
 
+#include "editor/shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -8,9 +10,9 @@
 #include <vector>
 
 #include "editor/ask.h"
-#include "editor/misc.h"
+#include "editor/numbers.h"
 #include "editor/objects.h"
-#include "editor/properties.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 #include "ui/menus.h"
 
@@ -106,25 +108,24 @@ Bool InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corners,
         !RoomForObjects(KIND_SECTOR, s < 0 ? 1 : 0))
         return 0;
 
-    const int16_t v0 = NumVertexes;
+    const int16_t v0 = Lv().NumVertexes;
     insert();
     if (s < 0)
         InsertObject(KIND_SECTOR, -1, 0, 0);
     for (int32_t k = 0; k < n; k++) {
         InsertObject(KIND_LINEDEF, -1, 0, 0);
-        const int16_t sd = NumSideDefs;
+        const int16_t sd = Lv().NumSideDefs;
         InsertObject(KIND_SIDEDEF, -1, 0, 0);
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, 0);
-        LineDef &ld = LineDefs[NumLineDefs - 1];
+        LineDef &ld = Lv().LineDefs[Lv().NumLineDefs - 1];
         ld.sidedef1 = sd;
         if (s >= 0)
-            SideDefs[sd].sector = s;
+            Lv().SideDefs[sd].sector = s;
         // A pillar's sides face out into s; a new Sector's face in onto it.
         const auto a = static_cast<int16_t>(v0 + k), b = static_cast<int16_t>(v0 + (k + 1) % n);
         ld.start = s >= 0 ? a : b;
         ld.end = s >= 0 ? b : a;
     }
-    MadeChanges = MadeMapChanges = 1;
+    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return 1;
 }
 

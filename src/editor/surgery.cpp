@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/ask.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "editor/objects.h"
 #include "core/memory.h"
@@ -23,17 +24,12 @@ constexpr size_t MSG = 80;
 
 // Shrinks a level array back to `count` records (objects appended since).
 template <typename T>
-void TruncateRecords(T *&array, int16_t &count, int16_t keep)
+void TruncateRecords(LevelArray<T> &array, int16_t &count, int16_t keep)
 {
     if (count == keep)
         return;
     count = keep;
-    if (keep == 0) {
-        FreeFarMemory(array);
-        array = nullptr;
-    } else {
-        array = static_cast<T *>(ResizeFarMemory(array, static_cast<size_t>(keep) * sizeof(T)));
-    }
+    array.Resize(static_cast<size_t>(keep));
 }
 
 // Positions of the map with the lowest two Vertex numbers at each: an open
@@ -96,14 +92,13 @@ private:
 
 int16_t FindFreeTag()
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SECTOR, 0);
     std::vector<char> used(32768, 0);
-    for (int32_t n = 0; n < NumLineDefs; n++)
-        if (LineDefs[n].tag > 0)
-            used[static_cast<size_t>(LineDefs[n].tag)] = 1;
-    for (int32_t n = 0; n < NumSectors; n++)
-        if (Sectors[n].tag > 0)
-            used[static_cast<size_t>(Sectors[n].tag)] = 1;
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        if (Lv().LineDefs[n].tag > 0)
+            used[static_cast<size_t>(Lv().LineDefs[n].tag)] = 1;
+    for (int32_t n = 0; n < Lv().NumSectors; n++)
+        if (Lv().Sectors[n].tag > 0)
+            used[static_cast<size_t>(Lv().Sectors[n].tag)] = 1;
     for (int32_t tag = 1; tag < 32768; tag++)
         if (!used[static_cast<size_t>(tag)])
             return static_cast<int16_t>(tag);
@@ -112,22 +107,21 @@ int16_t FindFreeTag()
 
 void FlipLineDefs(SelPtr obj, Bool swapvertices)
 {
-    ObjectsNeeded(KIND_LINEDEF, 0);
     bool changed = false;
     for (SelPtr cur = obj; cur; cur = cur->next) {
-        if (!IsLineDefNum(cur->objnum))
+        if (!IsLineDefNum(Lv(), cur->objnum))
             continue;
-        LineDef &ld = LineDefs[cur->objnum];
+        LineDef &ld = Lv().LineDefs[cur->objnum];
         if (swapvertices)
             std::swap(ld.start, ld.end);
         std::swap(ld.sidedef1, ld.sidedef2);
         // The game needs the first side: a lone SideDef stays (or becomes) the first.
-        if (!IsSideDefNum(ld.sidedef1) && IsSideDefNum(ld.sidedef2))
+        if (!IsSideDefNum(Lv(), ld.sidedef1) && IsSideDefNum(Lv(), ld.sidedef2))
             std::swap(ld.sidedef1, ld.sidedef2);
         changed = true;
     }
     if (changed)
-        MadeChanges = MadeMapChanges = 1;
+        Lv().MadeChanges = Lv().MadeMapChanges = 1;
 }
 
 int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
@@ -136,14 +130,13 @@ int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
     char line1[MSG];
     for (SelPtr cur = obj; cur; cur = cur->next) {
         const int16_t v = cur->objnum;
-        ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-        if (!IsVertexNum(v))
+        if (!IsVertexNum(Lv(), v))
             continue;
         int32_t lstart = -1, lend = -1;
-        for (int32_t n = 0; n < NumLineDefs; n++) {
-            if (LineDefs[n].start == v)
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+            if (Lv().LineDefs[n].start == v)
                 lstart = lstart == -1 ? n : -2;
-            if (LineDefs[n].end == v)
+            if (Lv().LineDefs[n].end == v)
                 lend = lend == -1 ? n : -2;
         }
         std::snprintf(line1, sizeof line1, "Cannot delete Vertex #%d and join the LineDefs", v);
@@ -151,17 +144,17 @@ int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
             OpNotify(line1, "The Vertex must be the start of one LineDef and the end of another one");
             continue;
         }
-        if (SamePoint(LineDefs[lend].start, LineDefs[lstart].end)) {
+        if (SamePoint(Lv(), Lv().LineDefs[lend].start, Lv().LineDefs[lstart].end)) {
             OpNotify(line1, "The joined LineDef would have no length");
             continue;
         }
-        LineDefs[lend].end = LineDefs[lstart].end;
+        Lv().LineDefs[lend].end = Lv().LineDefs[lstart].end;
         DeleteObject(KIND_LINEDEF, static_cast<int16_t>(lstart));
         DeleteObject(KIND_VERTEX, v);
         for (SelPtr later = cur->next; later; later = later->next)
             if (later->objnum > v)
                 later->objnum--;
-        MadeChanges = MadeMapChanges = 1;
+        Lv().MadeChanges = Lv().MadeMapChanges = 1;
         joined++;
     }
     return joined;
@@ -178,20 +171,19 @@ Bool MergeVertices(SelPtr *list)
         OpNotify("You must select at least two vertices", nullptr);
         return 0;
     }
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-    if (!IsVertexNum(k)) {
+    if (!IsVertexNum(Lv(), k)) {
         ForgetSelection(list);
         return 0;
     }
-    std::vector<char> merged(static_cast<size_t>(NumVertexes), 0);
+    std::vector<char> merged(static_cast<size_t>(Lv().NumVertexes), 0);
     for (SelPtr cur = *list; cur; cur = cur->next)
-        if (IsVertexNum(cur->objnum))
+        if (IsVertexNum(Lv(), cur->objnum))
             merged[static_cast<size_t>(cur->objnum)] = 1;
-    auto in = [&](int16_t v) { return IsVertexNum(v) && merged[static_cast<size_t>(v)]; };
+    auto in = [&](int16_t v) { return IsVertexNum(Lv(), v) && merged[static_cast<size_t>(v)]; };
     // The LineDefs that move an end to k, all checked before any changes.
     std::vector<std::pair<int32_t, bool>> moves;  // LineDef, true for its start
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
         bool start;
         if (in(ld.start) && !in(ld.end) && ld.end != k)
             start = true;
@@ -199,7 +191,7 @@ Bool MergeVertices(SelPtr *list)
             start = false;
         else
             continue;
-        if (SamePoint(k, start ? ld.end : ld.start)) {
+        if (SamePoint(Lv(), k, start ? ld.end : ld.start)) {
             char line1[MSG], line2[MSG];
             std::snprintf(line1, sizeof line1, "Cannot merge the Vertices into Vertex #%d", k);
             std::snprintf(line2, sizeof line2, "LineDef #%d would join two Vertices at one point", static_cast<int>(n));
@@ -210,10 +202,10 @@ Bool MergeVertices(SelPtr *list)
         moves.emplace_back(n, start);
     }
     for (auto [n, start] : moves)
-        (start ? LineDefs[n].start : LineDefs[n].end) = k;
+        (start ? Lv().LineDefs[n].start : Lv().LineDefs[n].end) = k;
     // The other Vertices go, with the LineDefs that still use them.
     DeleteObjects(KIND_VERTEX, list);
-    MadeChanges = MadeMapChanges = 1;
+    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return 1;
 }
 
@@ -227,16 +219,15 @@ Bool CheckMergedVertices(SelPtr *list)
     PositionIndex at;
     bool stale = true;
     auto index = [&] {
-        ObjectsNeeded(KIND_VERTEX, 0);
         std::vector<int16_t> listed;
         for (SelPtr cur = *list; cur; cur = cur->next)
-            if (IsVertexNum(cur->objnum))
+            if (IsVertexNum(Lv(), cur->objnum))
                 listed.push_back(cur->objnum);
         at.Clear(static_cast<int32_t>(listed.size()));
         for (int16_t v : listed)
-            at.Add(Vertexes[v]);
-        for (int32_t n = 0; n < NumVertexes; n++)
-            if (PositionIndex::Lowest *l = at.Find(Vertexes[n])) {
+            at.Add(Lv().Vertexes[v]);
+        for (int32_t n = 0; n < Lv().NumVertexes; n++)
+            if (PositionIndex::Lowest *l = at.Find(Lv().Vertexes[n])) {
                 if (l->first < 0)
                     l->first = static_cast<int16_t>(n);
                 else if (l->second < 0)
@@ -253,9 +244,9 @@ Bool CheckMergedVertices(SelPtr *list)
         if (stale)
             index();
         const int16_t r = cur->objnum;
-        if (!IsVertexNum(r))
+        if (!IsVertexNum(Lv(), r))
             continue;
-        const PositionIndex::Lowest *l = at.Find(Vertexes[r]);
+        const PositionIndex::Lowest *l = at.Find(Lv().Vertexes[r]);
         int32_t v = l->first != r ? l->first : l->second;
         if (v < 0)
             continue;
@@ -289,20 +280,19 @@ Bool CheckMergedVertices(SelPtr *list)
 
 int32_t SplitLineDefs(SelPtr obj)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
     struct Split {
         int16_t linedef;
         int16_t x, y;
     };
     std::vector<Split> splits;
-    std::vector<char> seen(static_cast<size_t>(NumLineDefs), 0);
+    std::vector<char> seen(static_cast<size_t>(Lv().NumLineDefs), 0);
     int32_t sides = 0;
     for (SelPtr cur = obj; cur; cur = cur->next) {
         const int16_t n = cur->objnum;
-        if (!IsLineDefNum(n) || seen[static_cast<size_t>(n)] || !HasVertices(n))
+        if (!IsLineDefNum(Lv(), n) || seen[static_cast<size_t>(n)] || !HasVertices(Lv(), n))
             continue;
         seen[static_cast<size_t>(n)] = 1;
-        const Vertex &s = Vertexes[LineDefs[n].start], &e = Vertexes[LineDefs[n].end];
+        const Vertex &s = Lv().Vertexes[Lv().LineDefs[n].start], &e = Lv().Vertexes[Lv().LineDefs[n].end];
         const auto x = static_cast<int16_t>(((int32_t{s.x} + e.x) / 2) & ~7);
         const auto y = static_cast<int16_t>(((int32_t{s.y} + e.y) / 2) & ~7);
         if ((x == s.x && y == s.y) || (x == e.x && y == e.y)) {
@@ -312,7 +302,7 @@ int32_t SplitLineDefs(SelPtr obj)
             return 0;
         }
         splits.push_back({n, x, y});
-        sides += (IsSideDefNum(LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(LineDefs[n].sidedef2) ? 1 : 0);
+        sides += (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2) ? 1 : 0);
     }
     const auto count = static_cast<int32_t>(splits.size());
     if (count == 0 || !RoomForObjects(KIND_VERTEX, count) || !RoomForObjects(KIND_LINEDEF, count) ||
@@ -321,42 +311,38 @@ int32_t SplitLineDefs(SelPtr obj)
     for (const Split &sp : splits) {
         InsertObject(KIND_VERTEX, -1, sp.x, sp.y);
         InsertObject(KIND_LINEDEF, sp.linedef, 0, 0);
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-        const auto m = static_cast<int16_t>(NumVertexes - 1);
-        const auto copy = static_cast<int16_t>(NumLineDefs - 1);
-        LineDefs[sp.linedef].end = m;
-        LineDefs[copy].start = m;
-        const int16_t sd1 = LineDefs[sp.linedef].sidedef1, sd2 = LineDefs[sp.linedef].sidedef2;
-        if (IsSideDefNum(sd1)) {
+        const auto m = static_cast<int16_t>(Lv().NumVertexes - 1);
+        const auto copy = static_cast<int16_t>(Lv().NumLineDefs - 1);
+        Lv().LineDefs[sp.linedef].end = m;
+        Lv().LineDefs[copy].start = m;
+        const int16_t sd1 = Lv().LineDefs[sp.linedef].sidedef1, sd2 = Lv().LineDefs[sp.linedef].sidedef2;
+        if (IsSideDefNum(Lv(), sd1)) {
             InsertObject(KIND_SIDEDEF, sd1, 0, 0);
-            ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-            LineDefs[copy].sidedef1 = static_cast<int16_t>(NumSideDefs - 1);
+            Lv().LineDefs[copy].sidedef1 = static_cast<int16_t>(Lv().NumSideDefs - 1);
         }
-        if (IsSideDefNum(sd2)) {
+        if (IsSideDefNum(Lv(), sd2)) {
             InsertObject(KIND_SIDEDEF, sd2, 0, 0);
-            ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-            LineDefs[copy].sidedef2 = static_cast<int16_t>(NumSideDefs - 1);
+            Lv().LineDefs[copy].sidedef2 = static_cast<int16_t>(Lv().NumSideDefs - 1);
         }
     }
-    MadeChanges = MadeMapChanges = 1;
+    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return count;
 }
 
 Bool SplitSector(int16_t vertex1, int16_t vertex2)
 {
     char line1[MSG], line2[MSG];
-    ObjectsNeeded(KIND_VERTEX, 0);
     std::snprintf(line1, sizeof line1, "Cannot split a Sector between Vertex #%d and Vertex #%d", vertex1, vertex2);
-    if (!IsVertexNum(vertex1) || !IsVertexNum(vertex2)) {
+    if (!IsVertexNum(Lv(), vertex1) || !IsVertexNum(Lv(), vertex2)) {
         OpNotify(line1, "There is no such Vertex");
         return 0;
     }
-    if (SamePoint(vertex1, vertex2)) {
+    if (SamePoint(Lv(), vertex1, vertex2)) {
         OpNotify(line1, "The new LineDef would have no length");
         return 0;
     }
-    const int16_t s = GetCurObject(KIND_SECTOR, Vertexes[vertex1].x, Vertexes[vertex1].y, Vertexes[vertex2].x,
-                                   Vertexes[vertex2].y);
+    const int16_t s = GetCurObject(KIND_SECTOR, Lv().Vertexes[vertex1].x, Lv().Vertexes[vertex1].y, Lv().Vertexes[vertex2].x,
+                                   Lv().Vertexes[vertex2].y);
     if (s < 0) {
         std::snprintf(line1, sizeof line1, "There is no Sector between Vertex #%d and Vertex #%d", vertex1, vertex2);
         OpNotify(line1, nullptr);
@@ -368,21 +354,20 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
     // each LineDef at most once, so the walk ends within NumLineDefs steps
     // and never goes back and forth over a LineDef that has s on both sides.
     // From a dead end the walk steps back and tries the next LineDef.
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     struct Step {
         int16_t from, linedef, side, to;  // side 1: walked along sidedef1
     };
     std::vector<Step> steps;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        if (SideSector(ld.sidedef1) == s && IsVertexNum(ld.start) && IsVertexNum(ld.end))
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        if (SideSector(Lv(), ld.sidedef1) == s && IsVertexNum(Lv(), ld.start) && IsVertexNum(Lv(), ld.end))
             steps.push_back({ld.start, static_cast<int16_t>(n), 1, ld.end});
-        if (SideSector(ld.sidedef2) == s && IsVertexNum(ld.start) && IsVertexNum(ld.end))
+        if (SideSector(Lv(), ld.sidedef2) == s && IsVertexNum(Lv(), ld.start) && IsVertexNum(Lv(), ld.end))
             steps.push_back({ld.end, static_cast<int16_t>(n), 2, ld.start});
     }
     auto key = [](const Step &a) { return std::make_tuple(a.from, a.linedef, a.side); };
     std::sort(steps.begin(), steps.end(), [&](const Step &a, const Step &b) { return key(a) < key(b); });
-    std::vector<char> walked(static_cast<size_t>(NumLineDefs), 0);
+    std::vector<char> walked(static_cast<size_t>(Lv().NumLineDefs), 0);
     std::vector<Step> path;
     int16_t cur = vertex1, deadend = -1;
     while (cur != vertex2) {
@@ -426,11 +411,10 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
     InsertObject(KIND_LINEDEF, -1, 0, 0);
     InsertObject(KIND_SIDEDEF, -1, 0, 0);
     InsertObject(KIND_SIDEDEF, -1, 0, 0);
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    const auto t = static_cast<int16_t>(NumSectors - 1);
-    const auto nl = static_cast<int16_t>(NumLineDefs - 1);
-    const auto sd1 = static_cast<int16_t>(NumSideDefs - 2), sd2 = static_cast<int16_t>(NumSideDefs - 1);
-    LineDef &ld = LineDefs[nl];
+    const auto t = static_cast<int16_t>(Lv().NumSectors - 1);
+    const auto nl = static_cast<int16_t>(Lv().NumLineDefs - 1);
+    const auto sd1 = static_cast<int16_t>(Lv().NumSideDefs - 2), sd2 = static_cast<int16_t>(Lv().NumSideDefs - 1);
+    LineDef &ld = Lv().LineDefs[nl];
     ld.start = vertex1;
     ld.end = vertex2;
     ld.flags = 4;
@@ -439,30 +423,29 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
     ld.sidedef1 = sd1;
     ld.sidedef2 = sd2;
     for (int16_t sd : {sd1, sd2})
-        std::memcpy(SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
-    SideDefs[sd1].sector = s;
-    SideDefs[sd2].sector = t;
+        std::memcpy(Lv().SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
+    Lv().SideDefs[sd1].sector = s;
+    Lv().SideDefs[sd2].sector = t;
     // The walked side of each path LineDef now faces t.
     for (const Step &st : path)
-        SideDefs[st.side == 1 ? LineDefs[st.linedef].sidedef1 : LineDefs[st.linedef].sidedef2].sector = t;
+        Lv().SideDefs[st.side == 1 ? Lv().LineDefs[st.linedef].sidedef1 : Lv().LineDefs[st.linedef].sidedef2].sector = t;
     // LineDefs inside the part that became t (pillars and the like).
-    for (int32_t i = 0; i < NumLineDefs; i++) {
+    for (int32_t i = 0; i < Lv().NumLineDefs; i++) {
         const auto n = static_cast<int16_t>(i);
-        if (SideSector(LineDefs[i].sidedef1) == s && GetOppositeSector(n, 1) == t)
-            SideDefs[LineDefs[i].sidedef1].sector = t;
-        if (SideSector(LineDefs[i].sidedef2) == s && GetOppositeSector(n, 0) == t)
-            SideDefs[LineDefs[i].sidedef2].sector = t;
+        if (SideSector(Lv(), Lv().LineDefs[i].sidedef1) == s && GetOppositeSector(n, 1) == t)
+            Lv().SideDefs[Lv().LineDefs[i].sidedef1].sector = t;
+        if (SideSector(Lv(), Lv().LineDefs[i].sidedef2) == s && GetOppositeSector(n, 0) == t)
+            Lv().SideDefs[Lv().LineDefs[i].sidedef2].sector = t;
     }
-    MadeChanges = MadeMapChanges = 1;
+    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return 1;
 }
 
 int16_t GetOppositeSector(int16_t ld1, Bool firstside)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    if (!IsLineDefNum(ld1) || !HasVertices(ld1))
+    if (!IsLineDefNum(Lv(), ld1) || !HasVertices(Lv(), ld1))
         return -1;
-    const Vertex &p0 = Vertexes[LineDefs[ld1].start], &p1 = Vertexes[LineDefs[ld1].end];
+    const Vertex &p0 = Lv().Vertexes[Lv().LineDefs[ld1].start], &p1 = Lv().Vertexes[Lv().LineDefs[ld1].end];
     const int64_t dx = int64_t{p1.x} - p0.x, dy = int64_t{p1.y} - p0.y;
     const int64_t mx = (int64_t{p0.x} + p1.x) / 2, my = (int64_t{p0.y} + p1.y) / 2;
     const int64_t a = firstside ? -dx : dx, b = firstside ? dy : -dy;
@@ -470,10 +453,10 @@ int16_t GetOppositeSector(int16_t ld1, Bool firstside)
     const bool forward = vertical ? a > 0 : b > 0;  // toward +y or +x
     int32_t best = -1;
     int64_t bestc = 0, bestmid = 0;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        if (n == ld1 || !HasVertices(n))
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        if (n == ld1 || !HasVertices(Lv(), n))
             continue;
-        const Vertex &s = Vertexes[LineDefs[n].start], &e = Vertexes[LineDefs[n].end];
+        const Vertex &s = Lv().Vertexes[Lv().LineDefs[n].start], &e = Lv().Vertexes[Lv().LineDefs[n].end];
         const int64_t xs = s.x, ys = s.y, xe = e.x, ye = e.y;
         int64_t c, mid;
         if (vertical) {
@@ -501,55 +484,50 @@ int16_t GetOppositeSector(int16_t ld1, Bool firstside)
     }
     if (best < 0)
         return -1;
-    const LineDef &w = LineDefs[best];
-    const Vertex &s = Vertexes[w.start], &e = Vertexes[w.end];
+    const LineDef &w = Lv().LineDefs[best];
+    const Vertex &s = Lv().Vertexes[w.start], &e = Lv().Vertexes[w.end];
     int16_t sd;
     if (vertical)
         sd = ((s.x < e.x && forward) || (s.x >= e.x && !forward)) ? w.sidedef1 : w.sidedef2;
     else
         sd = ((s.y < e.y && forward) || (s.y >= e.y && !forward)) ? w.sidedef2 : w.sidedef1;
-    return SideSector(sd);
+    return SideSector(Lv(), sd);
 }
 
 Bool SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     char line1[MSG];
     std::snprintf(line1, sizeof line1, "LineDefs #%d and #%d are not adjacent to the same Sector", linedef1, linedef2);
-    if (!IsLineDefNum(linedef1) || !IsLineDefNum(linedef2) || linedef1 == linedef2) {
+    if (!IsLineDefNum(Lv(), linedef1) || !IsLineDefNum(Lv(), linedef2) || linedef1 == linedef2) {
         OpNotify(line1, linedef1 == linedef2 ? "Select two different LineDefs" : nullptr);
         return 0;
     }
-    const int16_t s1 = SideSector(LineDefs[linedef1].sidedef1), s2 = SideSector(LineDefs[linedef1].sidedef2);
-    const int16_t s3 = SideSector(LineDefs[linedef2].sidedef1), s4 = SideSector(LineDefs[linedef2].sidedef2);
+    const int16_t s1 = SideSector(Lv(), Lv().LineDefs[linedef1].sidedef1), s2 = SideSector(Lv(), Lv().LineDefs[linedef1].sidedef2);
+    const int16_t s3 = SideSector(Lv(), Lv().LineDefs[linedef2].sidedef1), s4 = SideSector(Lv(), Lv().LineDefs[linedef2].sidedef2);
     if (!((s1 >= 0 && (s1 == s3 || s1 == s4)) || (s2 >= 0 && (s2 == s3 || s2 == s4)))) {
         OpNotify(line1, nullptr);
         return 0;
     }
     // The split only appends objects and moves the two LineDefs' ends, so a
     // refused Sector split is undone exactly by cutting the arrays back.
-    const int16_t vertexes = NumVertexes, linedefs = NumLineDefs, sidedefs = NumSideDefs;
-    const LineDef old1 = LineDefs[linedef1], old2 = LineDefs[linedef2];
-    const Bool changes = MadeChanges, mapchanges = MadeMapChanges;
+    const int16_t vertexes = Lv().NumVertexes, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
+    const LineDef old1 = Lv().LineDefs[linedef1], old2 = Lv().LineDefs[linedef2];
+    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
     SelPtr list = nullptr;
     SelectObject(&list, linedef1);
     SelectObject(&list, linedef2);
     const int32_t split = SplitLineDefs(list);
     ForgetSelection(&list);
-    if (split == 2 && SplitSector(static_cast<int16_t>(NumVertexes - 1), static_cast<int16_t>(NumVertexes - 2)))
+    if (split == 2 && SplitSector(static_cast<int16_t>(Lv().NumVertexes - 1), static_cast<int16_t>(Lv().NumVertexes - 2)))
         return 1;
     if (split > 0) {
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-        TruncateRecords(SideDefs, NumSideDefs, sidedefs);
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-        TruncateRecords(LineDefs, NumLineDefs, linedefs);
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-        TruncateRecords(Vertexes, NumVertexes, vertexes);
-        ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-        LineDefs[linedef1] = old1;
-        LineDefs[linedef2] = old2;
-        MadeChanges = changes;
-        MadeMapChanges = mapchanges;
+        TruncateRecords(Lv().SideDefs, Lv().NumSideDefs, sidedefs);
+        TruncateRecords(Lv().LineDefs, Lv().NumLineDefs, linedefs);
+        TruncateRecords(Lv().Vertexes, Lv().NumVertexes, vertexes);
+        Lv().LineDefs[linedef1] = old1;
+        Lv().LineDefs[linedef2] = old2;
+        Lv().MadeChanges = changes;
+        Lv().MadeMapChanges = mapchanges;
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "core/memory.h"
 #include "editor/changes.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 
 namespace {
@@ -31,31 +32,24 @@ constexpr std::size_t DEFAULT_LIMIT_MB = 64;
 uint8_t *Data(int k)
 {
     switch (k) {
-    case THINGS: return reinterpret_cast<uint8_t *>(Things);
-    case LINEDEFS: return reinterpret_cast<uint8_t *>(LineDefs);
-    case SIDEDEFS: return reinterpret_cast<uint8_t *>(SideDefs);
-    case VERTEXES: return reinterpret_cast<uint8_t *>(Vertexes);
-    default: return reinterpret_cast<uint8_t *>(Sectors);
+    case THINGS: return reinterpret_cast<uint8_t *>(Lv().Things.data());
+    case LINEDEFS: return reinterpret_cast<uint8_t *>(Lv().LineDefs.data());
+    case SIDEDEFS: return reinterpret_cast<uint8_t *>(Lv().SideDefs.data());
+    case VERTEXES: return reinterpret_cast<uint8_t *>(Lv().Vertexes.data());
+    default: return reinterpret_cast<uint8_t *>(Lv().Sectors.data());
     }
 }
 
 int32_t Count(int k)
 {
-    const int16_t counts[ARRAYS] = {NumThings, NumLineDefs, NumSideDefs, NumVertexes, NumSectors};
+    const int16_t counts[ARRAYS] = {Lv().NumThings, Lv().NumLineDefs, Lv().NumSideDefs, Lv().NumVertexes, Lv().NumSectors};
     return counts[k] > 0 ? counts[k] : 0;
 }
 
 template <typename T>
-void ResizeArray(T *&array, int16_t &count, int32_t n)
+void ResizeArray(LevelArray<T> &array, int16_t &count, int32_t n)
 {
-    if (n == 0) {
-        if (array)
-            FreeFarMemory(array);
-        array = nullptr;
-    } else {
-        const std::size_t size = static_cast<std::size_t>(n) * sizeof(T);
-        array = static_cast<T *>(array ? ResizeFarMemory(array, size) : GetFarMemory(size));
-    }
+    array.Resize(static_cast<std::size_t>(n));
     count = static_cast<int16_t>(n);
 }
 
@@ -63,13 +57,12 @@ void ResizeArray(T *&array, int16_t &count, int32_t n)
 void Resize(int k, int32_t n)
 {
     switch (k) {
-    case THINGS: ResizeArray(Things, NumThings, n); break;
-    case LINEDEFS: ResizeArray(LineDefs, NumLineDefs, n); break;
-    case SIDEDEFS: ResizeArray(SideDefs, NumSideDefs, n); break;
-    case VERTEXES: ResizeArray(Vertexes, NumVertexes, n); break;
-    default: ResizeArray(Sectors, NumSectors, n); break;
+    case THINGS: ResizeArray(Lv().Things, Lv().NumThings, n); break;
+    case LINEDEFS: ResizeArray(Lv().LineDefs, Lv().NumLineDefs, n); break;
+    case SIDEDEFS: ResizeArray(Lv().SideDefs, Lv().NumSideDefs, n); break;
+    case VERTEXES: ResizeArray(Lv().Vertexes, Lv().NumVertexes, n); break;
+    default: ResizeArray(Lv().Sectors, Lv().NumSectors, n); break;
     }
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
 }
 
 // A run of records at `pos`: `here` of them are in the arrays now, `other`
@@ -137,30 +130,29 @@ struct SnapshotUpdate {
     }
 };
 
-void NeedAll() { ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0); }
 
 View CurrentView()
 {
     View v;
-    v.mode = EditMode;
-    v.cur = Edit.CurObject;
-    for (SelPtr s = Selected; s; s = s->next)
+    v.mode = Prefs.EditMode;
+    v.cur = Ses().Edit.CurObject;
+    for (SelPtr s = Ses().Selected; s; s = s->next)
         v.selection.push_back(s->objnum);
     return v;
 }
 
 void RestoreView(const View &v)
 {
-    EditMode = v.mode;
-    ForgetSelection(&Selected);
+    Prefs.EditMode = v.mode;
+    ForgetSelection(&Ses().Selected);
     for (auto n = v.selection.rbegin(); n != v.selection.rend(); ++n)
-        SelectObject(&Selected, *n);
-    Edit.CurObject = v.cur;
+        SelectObject(&Ses().Selected, *n);
+    Ses().Edit.CurObject = v.cur;
     DropVanishedObjects();
-    if (Edit.CurObject < 0 && Selected)
-        Edit.CurObject = Selected->objnum;
-    Edit.OldObject = -1;
-    Edit.WaitObject = -1;
+    if (Ses().Edit.CurObject < 0 && Ses().Selected)
+        Ses().Edit.CurObject = Ses().Selected->objnum;
+    Ses().Edit.OldObject = -1;
+    Ses().Edit.WaitObject = -1;
 }
 
 std::size_t StepBytes(const Step &s)
@@ -346,16 +338,16 @@ void SetFlags(const Step &moved)
 {
     const int32_t q = H.pos;
     if (H.savedPos < 0) {
-        MadeChanges = 1;
+        Lv().MadeChanges = 1;
         if (moved.geometry)
-            MadeMapChanges = 1;
+            Lv().MadeMapChanges = 1;
         return;
     }
-    MadeChanges = q == H.savedPos ? 0 : 1;
+    Lv().MadeChanges = q == H.savedPos ? 0 : 1;
     bool geometry = H.savedMap;
     for (int32_t i = std::min(q, H.savedPos); i < std::max(q, H.savedPos); i++)
         geometry = geometry || H.steps[static_cast<std::size_t>(i)].geometry;
-    MadeMapChanges = geometry ? 1 : 0;
+    Lv().MadeMapChanges = geometry ? 1 : 0;
 }
 
 } // namespace
@@ -369,13 +361,12 @@ void ResetUndoHistory()
 void UndoBeginChange()
 {
     if (!H.armed) {
-        NeedAll();
         SnapshotUpdate update;
         for (int k = 0; k < ARRAYS; k++)
             H.snapshot[k].assign(Data(k), Data(k) + Count(k) * RecordSize[k]);
         H.armed = true;
-        H.savedPos = MadeChanges ? -1 : 0;
-        H.savedMap = MadeMapChanges != 0;
+        H.savedPos = Lv().MadeChanges ? -1 : 0;
+        H.savedMap = Lv().MadeMapChanges != 0;
     }
     H.before = CurrentView();
 }
@@ -384,7 +375,6 @@ Bool UndoEndChange(const char *label)
 {
     if (!H.armed)
         return 0;
-    NeedAll();
     Step step;
     {
         SnapshotUpdate update;
@@ -396,7 +386,7 @@ Bool UndoEndChange(const char *label)
     if (step.deltas.empty()) {
         if (saved) {
             H.savedPos = H.pos;
-            H.savedMap = MadeMapChanges != 0;
+            H.savedMap = Lv().MadeMapChanges != 0;
         }
         return 0;
     }
@@ -406,9 +396,9 @@ Bool UndoEndChange(const char *label)
     step.after = CurrentView();
     H.before = step.after;
     if (!saved) {
-        MadeChanges = 1;
+        Lv().MadeChanges = 1;
         if (step.geometry)
-            MadeMapChanges = 1;
+            Lv().MadeMapChanges = 1;
     }
     // Steps that could have been redone are gone now.
     while (static_cast<int32_t>(H.steps.size()) > H.pos) {
@@ -423,7 +413,7 @@ Bool UndoEndChange(const char *label)
     H.pos++;
     if (saved) {
         H.savedPos = H.pos;
-        H.savedMap = MadeMapChanges != 0;
+        H.savedMap = Lv().MadeMapChanges != 0;
     }
     Trim();
     return 1;
@@ -435,7 +425,7 @@ void UndoNoteSave()
         H.savePending = true;
     } else if (H.armed) {
         H.savedPos = H.pos;
-        H.savedMap = MadeMapChanges != 0;
+        H.savedMap = Lv().MadeMapChanges != 0;
     }
 }
 
@@ -445,7 +435,6 @@ Bool Move(bool back)
 {
     if (!H.armed || (back ? H.pos == 0 : H.pos >= static_cast<int32_t>(H.steps.size())))
         return 0;
-    NeedAll();
     Step &s = H.steps[static_cast<std::size_t>(back ? H.pos - 1 : H.pos)];
     {
         SnapshotUpdate update;

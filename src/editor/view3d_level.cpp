@@ -7,6 +7,7 @@
 
 #include "catalog/things.h"
 #include "core/options.h"
+#include "editor/session.h"
 #include "level/game.h"
 #include "level/level_view.h"
 #include "level/swapmem.h"
@@ -86,8 +87,8 @@ bool BuildViewBsp(LevelInView::Bsp *out, std::string *error)
 {
     // The view's own build: the save builds its tree afresh.
     NodeBuildOptions options;
-    options.splitFactor = SplitFactor;
-    NodeBuild build = BuildNodes(ViewOfLevelArrays(), options);
+    options.splitFactor = Opt.SplitFactor;
+    NodeBuild build = BuildNodes(ViewOf(Lv()), options);
     switch (build.status) {
     case NODES_OK:
         break;
@@ -134,24 +135,24 @@ bool LevelInView::Open(std::string *error)
     if (!gfx_.Load(error))
         return false;
     char name[9] = "";
-    if (::Level)
-        std::memcpy(name, ::Level->dir.name, 8);
+    if (Lv().Marker)
+        std::memcpy(name, Lv().Marker->dir.name, 8);
     look_ = LookOfLevel(name);
     return true;
 }
 
 bool LevelInView::GeometryChanged() const
 {
-    if (!built_ || keyVertexes_.size() != static_cast<std::size_t>(NumVertexes) ||
-        keyLineDefs_.size() != static_cast<std::size_t>(NumLineDefs) ||
-        keySides_.size() != static_cast<std::size_t>(NumSideDefs))
+    if (!built_ || keyVertexes_.size() != static_cast<std::size_t>(Lv().NumVertexes) ||
+        keyLineDefs_.size() != static_cast<std::size_t>(Lv().NumLineDefs) ||
+        keySides_.size() != static_cast<std::size_t>(Lv().NumSideDefs))
         return true;
-    if (NumVertexes > 0 && std::memcmp(keyVertexes_.data(), Vertexes, NumVertexes * sizeof(Vertex)) != 0)
+    if (Lv().NumVertexes > 0 && std::memcmp(keyVertexes_.data(), Lv().Vertexes, Lv().NumVertexes * sizeof(Vertex)) != 0)
         return true;
-    if (NumLineDefs > 0 && std::memcmp(keyLineDefs_.data(), LineDefs, NumLineDefs * sizeof(LineDef)) != 0)
+    if (Lv().NumLineDefs > 0 && std::memcmp(keyLineDefs_.data(), Lv().LineDefs, Lv().NumLineDefs * sizeof(LineDef)) != 0)
         return true;
-    for (int32_t n = 0; n < NumSideDefs; n++)
-        if (keySides_[static_cast<std::size_t>(n)] != SideDefs[n].sector)
+    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
+        if (keySides_[static_cast<std::size_t>(n)] != Lv().SideDefs[n].sector)
             return true;
     return false;
 }
@@ -163,28 +164,25 @@ bool LevelInView::Build(std::string *error)
         return false;
     bsp_ = std::move(fresh);
     builds_++;
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
-    keyVertexes_.assign(Vertexes, Vertexes + NumVertexes);
-    keyLineDefs_.assign(LineDefs, LineDefs + NumLineDefs);
-    keySides_.resize(static_cast<std::size_t>(NumSideDefs));
-    for (int32_t n = 0; n < NumSideDefs; n++)
-        keySides_[static_cast<std::size_t>(n)] = SideDefs[n].sector;
+    keyVertexes_.assign(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
+    keyLineDefs_.assign(Lv().LineDefs.data(), Lv().LineDefs.data() + Lv().NumLineDefs);
+    keySides_.resize(static_cast<std::size_t>(Lv().NumSideDefs));
+    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
+        keySides_[static_cast<std::size_t>(n)] = Lv().SideDefs[n].sector;
     built_ = true;
     return true;
 }
 
 bool LevelInView::Update(std::string *error)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, 0);
     if (GeometryChanged() && !Build(error))
         return false;
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     view3d::LevelSource src;
     src.vertexes = bsp_.vertexes;
-    src.linedefs = {LineDefs, static_cast<std::size_t>(NumLineDefs)};
-    src.sidedefs = {SideDefs, static_cast<std::size_t>(NumSideDefs)};
-    src.sectors = {Sectors, static_cast<std::size_t>(NumSectors)};
-    src.things = {Things, static_cast<std::size_t>(NumThings)};
+    src.linedefs = {Lv().LineDefs.data(), static_cast<std::size_t>(Lv().NumLineDefs)};
+    src.sidedefs = {Lv().SideDefs.data(), static_cast<std::size_t>(Lv().NumSideDefs)};
+    src.sectors = {Lv().Sectors.data(), static_cast<std::size_t>(Lv().NumSectors)};
+    src.things = {Lv().Things.data(), static_cast<std::size_t>(Lv().NumThings)};
     src.segs = bsp_.segs;
     src.subsectors = bsp_.subsectors;
     src.nodes = bsp_.nodes;

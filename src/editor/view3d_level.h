@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/session.h"
 #include "level/levels.h"
 #include "view3d/view3d.h"
 

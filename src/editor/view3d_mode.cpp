@@ -13,11 +13,13 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "textures/textures.h"
 #include "ui/menus.h"
@@ -88,8 +90,8 @@ double HeldInMap(double v) { return std::clamp(v, -32768.0, 32767.0); }
 View3DMode::View3DMode() = default;
 View3DMode::~View3DMode() = default;
 
-int View3DMode::ViewWidth() const { return ScrMaxX + 1; }
-int View3DMode::ViewHeight() const { return ScrMaxY + 1 - kPanelHeight; }
+int View3DMode::ViewWidth() const { return Scr.ScrMaxX + 1; }
+int View3DMode::ViewHeight() const { return Scr.ScrMaxY + 1 - kPanelHeight; }
 
 bool View3DMode::Open(std::string *error)
 {
@@ -117,10 +119,9 @@ void View3DMode::Stand(double x, double y)
 
 bool View3DMode::PlaceAtPlayerStart()
 {
-    ObjectsNeeded(KIND_THING, 0);
-    for (int32_t n = 0; n < NumThings; n++)
-        if (Things[n].type == 1) {
-            PlaceCamera(Things[n].xpos, Things[n].ypos, Things[n].angle);
+    for (int32_t n = 0; n < Lv().NumThings; n++)
+        if (Lv().Things[n].type == 1) {
+            PlaceCamera(Lv().Things[n].xpos, Lv().Things[n].ypos, Lv().Things[n].angle);
             return true;
         }
     return false;
@@ -212,42 +213,38 @@ void View3DMode::Change(F edit)
 void View3DMode::ChooseTexture()
 {
     const view3d::Surface s = current_;
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
-    if (IsWall(s.kind) && IsSideDefNum(s.sidedef)) {
-        props::Name name = NameOf(PartField(SideDefs[s.sidedef], s.kind));
-        ChooseWallTexture(-1, -1, "Choose a wall texture", NumWTexture, WTexture, name.s);
+    if (IsWall(s.kind) && IsSideDefNum(Lv(), s.sidedef)) {
+        props::Name name = NameOf(PartField(Lv().SideDefs[s.sidedef], s.kind));
+        ChooseWallTexture(-1, -1, "Choose a wall texture", TexNames.NumWTexture, TexNames.WTexture, name.s);
         if (!name.s[0])
             return;
         Change([&] {
-            ObjectsNeeded(KIND_SIDEDEF, 0);
             SetChangeLabel("texture %s on the %s part of SideDef %d", name.s, PartWord(s.kind), s.sidedef);
-            StoreName(PartField(SideDefs[s.sidedef], s.kind), name.s);
+            StoreName(PartField(Lv().SideDefs[s.sidedef], s.kind), name.s);
         });
         return;
     }
-    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(s.sector)) {
+    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(Lv(), s.sector)) {
         const bool floor = s.kind == view3d::SurfaceKind::Floor;
-        props::Name name = NameOf(floor ? Sectors[s.sector].floort : Sectors[s.sector].ceilt);
-        ChooseFloorTexture(-1, -1, floor ? "Choose a floor texture" : "Choose a ceiling texture", NumFTexture,
-                           FTexture, name.s);
+        props::Name name = NameOf(floor ? Lv().Sectors[s.sector].floort : Lv().Sectors[s.sector].ceilt);
+        ChooseFloorTexture(-1, -1, floor ? "Choose a floor texture" : "Choose a ceiling texture", TexNames.NumFTexture,
+                           TexNames.FTexture, name.s);
         if (!name.s[0])
             return;
         Change([&] {
-            ObjectsNeeded(KIND_SECTOR, 0);
             SetChangeLabel("%s flat %s of Sector %d", floor ? "floor" : "ceiling", name.s, s.sector);
-            StoreName(floor ? Sectors[s.sector].floort : Sectors[s.sector].ceilt, name.s);
+            StoreName(floor ? Lv().Sectors[s.sector].floort : Lv().Sectors[s.sector].ceilt, name.s);
         });
         return;
     }
-    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < NumThings) {
+    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < Lv().NumThings) {
         const int16_t p = GetANewThing();
         const int16_t type = p >= 0 ? GetThingNum(p) : int16_t{-1};
         if (type < 0)
             return;
         Change([&] {
-            ObjectsNeeded(KIND_THING, 0);
             SetChangeLabel("type %d of Thing %d", type, s.thing);
-            props::Store(Things[s.thing].type, type);
+            props::Store(Lv().Things[s.thing].type, type);
         });
         return;
     }
@@ -257,23 +254,21 @@ void View3DMode::ChooseTexture()
 void View3DMode::ChangeHeight(int delta)
 {
     const view3d::Surface s = current_;
-    if ((s.kind != view3d::SurfaceKind::Floor && s.kind != view3d::SurfaceKind::Ceiling) || !IsSectorNum(s.sector)) {
+    if ((s.kind != view3d::SurfaceKind::Floor && s.kind != view3d::SurfaceKind::Ceiling) || !IsSectorNum(Lv(), s.sector)) {
         Refuse("Point the cross at a floor or a ceiling to raise or lower it");
         return;
     }
-    ObjectsNeeded(KIND_SECTOR, 0);
     const bool floor = s.kind == view3d::SurfaceKind::Floor;
-    const int16_t old = floor ? Sectors[s.sector].floorh : Sectors[s.sector].ceilh;
+    const int16_t old = floor ? Lv().Sectors[s.sector].floorh : Lv().Sectors[s.sector].ceilh;
     const int16_t v = static_cast<int16_t>(std::clamp(old + delta, -32768, 32767));
     if (v == old) {
         Refuse("The height is at its limit");
         return;
     }
     Change([&] {
-        ObjectsNeeded(KIND_SECTOR, 0);
         SetChangeLabel("%s the %s of Sector %d to %d", delta > 0 ? "raise" : "lower", floor ? "floor" : "ceiling",
                        s.sector, v);
-        props::Store(floor ? Sectors[s.sector].floorh : Sectors[s.sector].ceilh, v);
+        props::Store(floor ? Lv().Sectors[s.sector].floorh : Lv().Sectors[s.sector].ceilh, v);
     });
 }
 
@@ -297,7 +292,7 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
     const double eye = fine ? kFineEyeStep : kEyeStep;
     const int height = fine ? kFineHeightStep : kHeightStep;
     const double look = fine ? kFineLookStep : kLookStep;
-    if (scan == 0x40 || c == 27)
+    if (scan == plat::KEY_F6 || c == 27)
         return false;
     if ((key & 0xFF) == 26) {
         UndoRedo(true);
@@ -309,27 +304,27 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
         ChangeHeight(height);
     } else if (c == '-' || c == '_') {
         ChangeHeight(-height);
-    } else if (scan == 0x48 || c == 'W') {
+    } else if (scan == plat::KEY_UP || c == 'W') {
         Move(move, 0);
-    } else if (scan == 0x50 || c == 'S') {
+    } else if (scan == plat::KEY_DOWN || c == 'S') {
         Move(-move, 0);
-    } else if (scan == 0x4B || c == 'A') {
+    } else if (scan == plat::KEY_LEFT || c == 'A') {
         Turn(turn);
-    } else if (scan == 0x4D || c == 'D') {
+    } else if (scan == plat::KEY_RIGHT || c == 'D') {
         Turn(-turn);
     } else if (c == ',' || c == '<') {
         Move(0, -move);
     } else if (c == '.' || c == '>') {
         Move(0, move);
-    } else if (scan == 0x49) {
+    } else if (scan == plat::KEY_PGUP) {
         RaiseEye(eye);
-    } else if (scan == 0x51) {
+    } else if (scan == plat::KEY_PGDN) {
         RaiseEye(-eye);
-    } else if (scan == 0x52) {
+    } else if (scan == plat::KEY_INSERT) {
         Look(look);
-    } else if (scan == 0x53) {
+    } else if (scan == plat::KEY_DELETE) {
         Look(-look);
-    } else if (scan == 0x47) {
+    } else if (scan == plat::KEY_HOME) {
         eye_ = view3d::kEyeHeight;
         cam_.horizon = 0;
         Stand(cam_.x, cam_.y);
@@ -341,24 +336,23 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
 
 std::string View3DMode::Describe(const view3d::Surface &s) const
 {
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_SECTOR, 0);
     char text[160];
-    if (IsWall(s.kind) && IsSideDefNum(s.sidedef) && IsLineDefNum(s.linedef)) {
-        const bool first = LineDefs[s.linedef].sidedef1 == s.sidedef;
+    if (IsWall(s.kind) && IsSideDefNum(Lv(), s.sidedef) && IsLineDefNum(Lv(), s.linedef)) {
+        const bool first = Lv().LineDefs[s.linedef].sidedef1 == s.sidedef;
         std::snprintf(text, sizeof text, "LineDef %d, %s side (SideDef %d): %s texture %s", s.linedef,
                       first ? "first" : "second", s.sidedef, PartWord(s.kind),
-                      NameOf(PartField(SideDefs[s.sidedef], s.kind)).s);
+                      NameOf(PartField(Lv().SideDefs[s.sidedef], s.kind)).s);
         return text;
     }
-    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(s.sector)) {
-        const Sector &sec = Sectors[s.sector];
+    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(Lv(), s.sector)) {
+        const Sector &sec = Lv().Sectors[s.sector];
         const bool floor = s.kind == view3d::SurfaceKind::Floor;
         std::snprintf(text, sizeof text, "Sector %d: %s %s at %d, light %d", s.sector, floor ? "floor" : "ceiling",
                       NameOf(floor ? sec.floort : sec.ceilt).s, floor ? sec.floorh : sec.ceilh, sec.light);
         return text;
     }
-    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < NumThings) {
-        const Thing &t = Things[s.thing];
+    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < Lv().NumThings) {
+        const Thing &t = Lv().Things[s.thing];
         std::snprintf(text, sizeof text, "Thing %d: %s (type %d)", s.thing, GetThingName(t.type), t.type);
         return text;
     }
@@ -372,11 +366,11 @@ std::string View3DMode::StatusLine() const
 
 void View3DMode::DrawPanel()
 {
-    const int y0 = ScrMaxY - kPanelHeight + 1;
-    DrawScreenBox3D(0, y0, ScrMaxX, ScrMaxY);
-    DrawScreenBoxHollow(6, y0 + 4, ScrMaxX - 6, y0 + 17);
+    const int y0 = Scr.ScrMaxY - kPanelHeight + 1;
+    DrawScreenBox3D(0, y0, Scr.ScrMaxX, Scr.ScrMaxY);
+    DrawScreenBoxHollow(6, y0 + 4, Scr.ScrMaxX - 6, y0 + 17);
     const std::string line = StatusLine();
-    const int room = (ScrMaxX - 20) / 8;
+    const int room = (Scr.ScrMaxX - 20) / 8;
     SetColor(message_.empty() ? WHITE : YELLOW);
     DrawScreenText(10, y0 + 7, "%.*s", room, line.c_str());
     SetColor(BLACK);
@@ -400,7 +394,7 @@ void View3DMode::Draw()
     const int cx = w / 2, cy = h / 2;
     current_ = view_->SurfaceAt(cam_, w, h, 1.0, cx, cy);
 
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     // The cross: white arms with a dark edge, open in the middle so that
     // the pixel pointed at shows.
     SetColor(BLACK);
@@ -420,19 +414,19 @@ void View3DMode::Draw()
 
 void View3DCommand(Bool fromStart)
 {
-    DragObject = 0;
-    StretchSelBox = 0;
-    Edit.RedrawMap = 1;
+    Ses().DragObject = 0;
+    Ses().StretchSelBox = 0;
+    Ses().Edit.RedrawMap = 1;
     // The dispatcher opened a change for this command; each edit in the
     // view is a step of its own.
     if (LevelChangeOpen())
         EndLevelChange();
 
-    int16_t px = PointerX, py = PointerY;
-    if (UseMouse)
+    int16_t px = Scr.PointerX, py = Scr.PointerY;
+    if (Scr.UseMouse)
         GetMouseCoords(&px, &py, nullptr);
-    const bool onMap = px >= 0 && px <= ScrMaxX - PANEL_WIDTH - 1 && py > MENU_BAR_HEIGHT && py <= ScrMaxY - 19;
-    const int x = onMap ? ScreenToMapX(px) : OrigX, y = onMap ? ScreenToMapY(py) : OrigY;
+    const bool onMap = px >= 0 && px <= Scr.ScrMaxX - PANEL_WIDTH - 1 && py > MENU_BAR_HEIGHT && py <= Scr.ScrMaxY - 19;
+    const int x = onMap ? ScreenToMapX(px) : Ses().OrigX, y = onMap ? ScreenToMapY(py) : Ses().OrigY;
 
     View3DMode mode;
     std::string error;
@@ -451,13 +445,13 @@ void View3DCommand(Bool fromStart)
 
     // A drag turns: the pointer is put back in the middle after each read,
     // so that a turn never stops at the screen's edge.
-    const int mx = ScrMaxX / 2, my = ScrMaxY / 2;
+    const int mx = Scr.ScrMaxX / 2, my = Scr.ScrMaxY / 2;
     bool dragging = false;
     bool leave = false;
     while (!leave) {
         AutosaveTick();
         bool redraw = false;
-        if (UseMouse) {
+        if (Scr.UseMouse) {
             int16_t bx, by, buttons;
             GetMouseCoords(&bx, &by, &buttons);
             if (buttons & plat::MOUSE_LEFT) {
@@ -496,8 +490,8 @@ void View3DCommand(Bool fromStart)
 
     // Back on the map, centred where the camera stood.
     CenterMapAroundCoords(static_cast<int>(std::lround(mode.Camera().x)), static_cast<int>(std::lround(mode.Camera().y)));
-    if (UseMouse)
-        SetMouseCoords(PointerX, PointerY);
+    if (Scr.UseMouse)
+        SetMouseCoords(Scr.PointerX, Scr.PointerY);
     ShowMousePointer();
-    Edit.RedrawMap = 1;
+    Ses().Edit.RedrawMap = 1;
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "editor/session.h"
 #include "editor/view3d_level.h"
 #include "view3d/view3d.h"
 

@@ -12,9 +12,7 @@
 #include "platform/platform.h"
 #include "wad/wads.h"
 
-int16_t GfxMode = 0;
-int16_t ScrMaxX = 0, ScrMaxY = 0;
-int16_t PointerX = 0, PointerY = 0;
+ScreenState Scr;
 
 namespace {
 
@@ -123,7 +121,7 @@ void Face(int xs, int ys, int xe, int ye, int fill, int dark, int light, bool in
 // second after the last picture.
 void LeaveGraphicsOnError()
 {
-    if (GfxMode) {
+    if (Scr.GfxMode) {
         plat::Delay(1000);
         TermGfx();
     }
@@ -139,8 +137,8 @@ void ButtonFace(int ys, int xs, int xe, int height, int pressed)
 
 int DetectVGA256()
 {
-    if (VideoMode == 0 || VideoMode == 2 || VideoMode == 3 || VideoMode == 4)
-        return VideoMode;
+    if (Opt.VideoMode == 0 || Opt.VideoMode == 2 || Opt.VideoMode == 3 || Opt.VideoMode == 4)
+        return Opt.VideoMode;
     for (;;) {
         plat::ConsolePrintf("\nThe VIDEO MODE setting in RIXA.INI is either invalid or set to ASK.  Please\n");
         plat::ConsolePrintf("select which video mode you wish to use RIX in? \n\n");
@@ -172,13 +170,13 @@ void InitGfx()
     RegisterCleanUp(CLEANUP_SCREEN, LeaveGraphicsOnError);
     if (firsttime) {
         int errorcode = -1;
-        if (VideoMode >= 0) {
+        if (Opt.VideoMode >= 0) {
             installuserdriver("svga256", DetectVGA256);
             initgraph(&gdriver, &gmode, "");
             errorcode = graphresult();
         }
         if (errorcode != grOk)
-            ProgError("Your BGI driver (%s) or video mode (%i) is not supported by RIX/h!", BGIDriver, VideoMode);
+            ProgError("Your BGI driver (%s) or video mode (%i) is not supported by RIX/h!", Opt.BGIDriver, Opt.VideoMode);
     } else {
         initgraph(&gdriver, &gmode, "");
         int errorcode = graphresult();
@@ -186,13 +184,13 @@ void InitGfx()
             ProgError("graphics error: %s", grapherrormsg(errorcode));
     }
     SetDoomPalette(0);
-    GfxMode = VideoMode;
+    Scr.GfxMode = Opt.VideoMode;
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setbkcolor(TranslateToDoomColor(BLACK));
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     firsttime = false;
-    ScrMaxX = static_cast<int16_t>(getmaxx());
-    ScrMaxY = static_cast<int16_t>(getmaxy());
+    Scr.ScrMaxX = static_cast<int16_t>(getmaxx());
+    Scr.ScrMaxY = static_cast<int16_t>(getmaxy());
     OpenMouse();
 }
 
@@ -200,9 +198,9 @@ void InitGfx()
 // stays 0 although graphics are on).
 void TermGfx()
 {
-    if (GfxMode != 0 || plat::ScreenIsOpen()) {
+    if (Scr.GfxMode != 0 || plat::ScreenIsOpen()) {
         closegraph();
-        GfxMode = 0;
+        Scr.GfxMode = 0;
     }
 }
 

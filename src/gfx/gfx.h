@@ -27,13 +27,26 @@ constexpr int LIGHTMAGENTA = 13;
 constexpr int YELLOW = 14;
 constexpr int WHITE = 15;
 
-// 0 in text mode; the VideoMode option in force while graphics are on.
-extern int16_t GfxMode;
-// Largest pixel coordinates of the screen.
-extern int16_t ScrMaxX, ScrMaxY;
-// The pointer position in screen pixels, as the menus and the editor last
-// read it.
-extern int16_t PointerX, PointerY;
+// The screen and the pointer, in one object.
+struct ScreenState {
+    // 0 in text mode; the VideoMode option in force while graphics are on.
+    int16_t GfxMode = 0;
+    // Largest pixel coordinates of the screen.
+    int16_t ScrMaxX = 0, ScrMaxY = 0;
+    // The pointer position in screen pixels, as the menus and the editor
+    // last read it.
+    int16_t PointerX = 0, PointerY = 0;
+    // A mouse answered the detection call.
+    Bool UseMouse = 0;
+    // The pointer is painted on the screen.
+    Bool MouseVisible = 0;
+    // The next MouseMoved repaints even if nothing changed.
+    Bool ForceShow = 0;
+    // Where and with which shift state the pointer was last painted.
+    int16_t OldPointerX = 0, OldPointerY = 0;
+    int16_t OldShifts = 0;
+};
+extern ScreenState Scr;
 
 void InitGfx();
 void TermGfx();

@@ -8,11 +8,6 @@
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 
-Bool UseMouse = 0;
-Bool MouseVisible = 0;
-Bool ForceShow = 0;
-int16_t OldPointerX = 0, OldPointerY = 0;
-int16_t OldShifts = 0;
 
 namespace {
 
@@ -29,7 +24,7 @@ const char *const PointerImage[16] = {
     "OO..OCAO..", ".....OCAO.", ".....OCAO.", "......OO..",
 };
 
-int SaveX(int x) { return std::min(x, ScrMaxX - 9); }
+int SaveX(int x) { return std::min(x, Scr.ScrMaxX - 9); }
 
 // The pointer is drawn in screen coordinates and copy mode whatever the
 // caller's viewport and write mode; the caller's state is put back after.
@@ -37,7 +32,7 @@ struct ScreenDrawing {
     bgi::DrawState saved = bgi::SaveState();
     ScreenDrawing()
     {
-        setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+        setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
         setwritemode(COPY_PUT);
     }
     ~ScreenDrawing() { bgi::RestoreState(saved); }
@@ -58,14 +53,14 @@ void ClearPointerShadeArea()
     SetPointerShadeArea(1, 1, 0, 0);
 }
 
-void CheckMouseDriver() { UseMouse = plat::MousePresent() ? 1 : 0; }
+void CheckMouseDriver() { Scr.UseMouse = plat::MousePresent() ? 1 : 0; }
 
 void OpenMouse()
 {
     // Reused across InitGfx calls: the image size never changes.
     if (!buffer)
         buffer = static_cast<uint8_t *>(GetFarMemory(imagesize(0, 0, 9, 15)));
-    MouseVisible = 0;
+    Scr.MouseVisible = 0;
     ShowMousePointer();
 }
 
@@ -84,42 +79,42 @@ void GetMouseCoords(int16_t *x, int16_t *y, int16_t *buttons)
 
 void ShowMousePointer()
 {
-    if (MouseVisible || !buffer)
+    if (Scr.MouseVisible || !buffer)
         return;
     int16_t x, y;
     GetMouseCoords(&x, &y, nullptr);
-    OldPointerX = x;
-    OldPointerY = y;
+    Scr.OldPointerX = x;
+    Scr.OldPointerY = y;
     {
         ScreenDrawing sd;
         getimage(SaveX(x), y, SaveX(x) + 9, y + 15, buffer);
     }
-    ForceShow = 1;
-    MouseVisible = 1;
+    Scr.ForceShow = 1;
+    Scr.MouseVisible = 1;
     MouseMoved(x, y);
 }
 
 void HideMousePointer()
 {
-    if (!MouseVisible)
+    if (!Scr.MouseVisible)
         return;
     ScreenDrawing sd;
-    putimage(SaveX(OldPointerX), OldPointerY, buffer, COPY_PUT);
-    MouseVisible = 0;
+    putimage(SaveX(Scr.OldPointerX), Scr.OldPointerY, buffer, COPY_PUT);
+    Scr.MouseVisible = 0;
 }
 
 void MouseMoved(int x, int y)
 {
     const int16_t s = static_cast<int16_t>(plat::ShiftState());
-    if ((x == OldPointerX && y == OldPointerY && s == OldShifts && !ForceShow) || !MouseVisible) {
-        ForceShow = 0;
+    if ((x == Scr.OldPointerX && y == Scr.OldPointerY && s == Scr.OldShifts && !Scr.ForceShow) || !Scr.MouseVisible) {
+        Scr.ForceShow = 0;
         return;
     }
     ScreenDrawing sd;
-    putimage(SaveX(OldPointerX), OldPointerY, buffer, COPY_PUT);
-    OldPointerX = static_cast<int16_t>(x);
-    OldPointerY = static_cast<int16_t>(y);
-    OldShifts = s;
+    putimage(SaveX(Scr.OldPointerX), Scr.OldPointerY, buffer, COPY_PUT);
+    Scr.OldPointerX = static_cast<int16_t>(x);
+    Scr.OldPointerY = static_cast<int16_t>(y);
+    Scr.OldShifts = s;
     getimage(SaveX(x), y, SaveX(x) + 9, y + 15, buffer);
 
     int a = 28, b = 255, c = 16;
@@ -145,7 +140,7 @@ void MouseMoved(int x, int y)
             putpixel(x + col, y + row, color);
         }
     }
-    ForceShow = 0;
+    Scr.ForceShow = 0;
 }
 
 Bool InBox(int x1, int y1, int x2, int y2)
@@ -164,8 +159,8 @@ void SetMouseCoords(int x, int y)
 
 void ResetMouseLimits()
 {
-    plat::MouseSetRangeX(0, ScrMaxX);
-    plat::MouseSetRangeY(0, ScrMaxY);
+    plat::MouseSetRangeX(0, Scr.ScrMaxX);
+    plat::MouseSetRangeY(0, Scr.ScrMaxY);
 }
 
 void WaitForReset()

@@ -5,16 +5,8 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "gfx/gfx.h"
 
-// A mouse answered the detection call.
-extern Bool UseMouse;
-// The pointer is painted on the screen.
-extern Bool MouseVisible;
-// The next MouseMoved repaints even if nothing changed.
-extern Bool ForceShow;
-// Where and with which shift state the pointer was last painted.
-extern int16_t OldPointerX, OldPointerY;
-extern int16_t OldShifts;
 
 // The screen rectangle, edges included, over which the pointer's shades
 // show the shift keys held (the editor's map area; it sets the rectangle).

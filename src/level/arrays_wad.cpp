@@ -72,12 +72,12 @@ bool CopyFile(int fd, const char *name, std::size_t size)
 
 } // namespace
 
-void LocateLevelArrays(LevelArrayData arrays[5])
+void LocateLevelArrays(const Level &level, LevelArrayData arrays[5])
 {
-    const int16_t counts[5] = {NumThings, NumLineDefs, NumSideDefs, NumVertexes, NumSectors};
+    const int16_t counts[5] = {level.NumThings, level.NumLineDefs, level.NumSideDefs, level.NumVertexes, level.NumSectors};
     for (int k = 0; k < 5; k++) {
         arrays[k].count = counts[k] > 0 ? counts[k] : 0;
-        LocateLevelArray(Kinds[k], &arrays[k].block, &arrays[k].file);
+        LocateLevelArray(*level.Store(Kinds[k]), &arrays[k].block, &arrays[k].file);
     }
 }
 

@@ -32,15 +32,15 @@ void RotateAndScaleCoords(int16_t *x, int16_t *y, double angle, double scale)
     *y = cut(r * scale * std::sin(a) + 0.5);
 }
 
-bool LineDefMeetsBox(int32_t n, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+bool LineDefMeetsBox(const Level &level, int32_t n, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
 {
-    if (!HasVertices(n))
+    if (!HasVertices(level, n))
         return false;
-    const LineDef &ld = LineDefs[n];
+    const LineDef &ld = level.LineDefs[n];
     // Products are taken in 64 bits: coordinates 65535 units apart would
     // overflow 32.
-    const int64_t sx = Vertexes[ld.start].x, sy = Vertexes[ld.start].y;
-    const int64_t ex = Vertexes[ld.end].x, ey = Vertexes[ld.end].y;
+    const int64_t sx = level.Vertexes[ld.start].x, sy = level.Vertexes[ld.start].y;
+    const int64_t ex = level.Vertexes[ld.end].x, ey = level.Vertexes[ld.end].y;
     if (sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1)
         return true;
     if (ex >= x0 && ex <= x1 && ey >= y0 && ey <= y1)
@@ -62,8 +62,7 @@ bool LineDefMeetsBox(int32_t n, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
     return false;
 }
 
-Bool IsLineDefInside(int16_t ldnum, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+Bool IsLineDefInside(const Level &level, int16_t ldnum, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    return IsLineDefNum(ldnum) && LineDefMeetsBox(ldnum, x0, y0, x1, y1) ? 1 : 0;
+    return IsLineDefNum(level, ldnum) && LineDefMeetsBox(level, ldnum, x0, y0, x1, y1) ? 1 : 0;
 }

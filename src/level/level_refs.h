@@ -1,38 +1,38 @@
 // References between the level arrays, read defensively: in a damaged level a
 // Vertex, SideDef or Sector number may be out of range, and such a number
-// counts as absent.  Callers declare the arrays they read (ObjectsNeeded).
+// counts as absent.
 #pragma once
 
 #include <cstdint>
 
 #include "level/levels.h"
 
-inline bool IsVertexNum(int32_t n) { return n >= 0 && n < NumVertexes; }
-inline bool IsLineDefNum(int32_t n) { return n >= 0 && n < NumLineDefs; }
-inline bool IsSideDefNum(int32_t n) { return n >= 0 && n < NumSideDefs; }
-inline bool IsSectorNum(int32_t n) { return n >= 0 && n < NumSectors; }
+inline bool IsVertexNum(const Level &level, int32_t n) { return n >= 0 && n < level.NumVertexes; }
+inline bool IsLineDefNum(const Level &level, int32_t n) { return n >= 0 && n < level.NumLineDefs; }
+inline bool IsSideDefNum(const Level &level, int32_t n) { return n >= 0 && n < level.NumSideDefs; }
+inline bool IsSectorNum(const Level &level, int32_t n) { return n >= 0 && n < level.NumSectors; }
 
 // The Sector that SideDef sd faces, or -1 when the SideDef or its Sector is absent.
-inline int16_t SideSector(int32_t sd)
+inline int16_t SideSector(const Level &level, int32_t sd)
 {
-    if (!IsSideDefNum(sd))
+    if (!IsSideDefNum(level, sd))
         return -1;
-    const int16_t s = SideDefs[sd].sector;
-    return IsSectorNum(s) ? s : int16_t{-1};
+    const int16_t s = level.SideDefs[sd].sector;
+    return IsSectorNum(level, s) ? s : int16_t{-1};
 }
 
 // True when a and b are one Vertex number, or two Vertices that exist and lie
 // at one point.
-inline bool SamePoint(int32_t a, int32_t b)
+inline bool SamePoint(const Level &level, int32_t a, int32_t b)
 {
-    return a == b || (IsVertexNum(a) && IsVertexNum(b) && Vertexes[a].x == Vertexes[b].x &&
-                      Vertexes[a].y == Vertexes[b].y);
+    return a == b || (IsVertexNum(level, a) && IsVertexNum(level, b) && level.Vertexes[a].x == level.Vertexes[b].x &&
+                      level.Vertexes[a].y == level.Vertexes[b].y);
 }
 
 // True when both ends of LineDef n are Vertices that exist.
-inline bool HasVertices(int32_t n)
+inline bool HasVertices(const Level &level, int32_t n)
 {
-    return IsVertexNum(LineDefs[n].start) && IsVertexNum(LineDefs[n].end);
+    return IsVertexNum(level, level.LineDefs[n].start) && IsVertexNum(level, level.LineDefs[n].end);
 }
 
 // The most objects of one kind a level can hold (counts are 16-bit).

@@ -1,4 +1,4 @@
-// The view of the level arrays in memory.
+// The view of a level's arrays in memory.
 #include "level/level_view.h"
 
 #include "level/swapmem.h"
@@ -6,16 +6,16 @@
 namespace {
 
 template <typename T>
-std::span<const T> SpanOf(const T *array, int16_t count)
+std::span<const T> SpanOf(const LevelArray<T> &levelarray, int16_t count)
 {
-    return array && count > 0 ? std::span<const T>(array, static_cast<size_t>(count)) : std::span<const T>();
+    const T *array = count > 0 ? levelarray.data() : nullptr;
+    return array ? std::span<const T>(array, static_cast<size_t>(count)) : std::span<const T>();
 }
 
 } // namespace
 
-LevelView ViewOfLevelArrays()
+LevelView ViewOf(const Level &level)
 {
-    ObjectsNeeded(KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    return {SpanOf(Vertexes, NumVertexes), SpanOf(LineDefs, NumLineDefs), SpanOf(SideDefs, NumSideDefs),
-            SpanOf(Sectors, NumSectors)};
+    return {SpanOf(level.Vertexes, level.NumVertexes), SpanOf(level.LineDefs, level.NumLineDefs),
+            SpanOf(level.SideDefs, level.NumSideDefs), SpanOf(level.Sectors, level.NumSectors)};
 }

@@ -14,6 +14,6 @@ struct LevelView {
     std::span<const Sector> sectors;
 };
 
-// A view of the level arrays in memory (brought back from the swap store
+// A view of a level's arrays in memory (read back from the swap store
 // first).  It stays valid until the next allocation that may swap them out.
-LevelView ViewOfLevelArrays();
+LevelView ViewOf(const Level &level);

@@ -40,11 +40,11 @@ bool Refuse(std::string *error, const char *fmt, ...)
 // The level's lump of that name among the lumps that follow its marker;
 // they end at the next marker (or any other entry), so a lump the level
 // lacks is never taken from the next level.
-bool LevelLump(const char *lump, MDirPtr *found, std::string *error)
+bool LevelLump(const Level &level, const char *lump, MDirPtr *found, std::string *error)
 {
-    MDirPtr node = FindLevelLump(Level, lump);
+    MDirPtr node = FindLevelLump(level.Marker, lump);
     if (node == nullptr) {
-        const int run = LevelLumpRun(Level);
+        const int run = LevelLumpRun(level.Marker);
         char lumps[64];
         if (run == 0)
             std::snprintf(lumps, sizeof lumps, "no level lump follows");
@@ -79,34 +79,29 @@ T *ReadRecords(MDirPtr node, int16_t count)
     return array;
 }
 
-void WidenBounds(const Vertex &v)
+void WidenBounds(Level &level, const Vertex &v)
 {
-    if (v.x < MapMinX) MapMinX = v.x;
-    if (v.x > MapMaxX) MapMaxX = v.x;
-    if (v.y < MapMinY) MapMinY = v.y;
-    if (v.y > MapMaxY) MapMaxY = v.y;
+    if (v.x < level.MapMinX) level.MapMinX = v.x;
+    if (v.x > level.MapMaxX) level.MapMaxX = v.x;
+    if (v.y < level.MapMinY) level.MapMinY = v.y;
+    if (v.y > level.MapMaxY) level.MapMaxY = v.y;
 }
 
-// A level still held is released first, so that nothing leaks; a fatal
-// error from here on releases this one and rescues its changes.
-void StartReading()
+// A level still held is released first, so that nothing leaks.
+void StartReading(Level &level)
 {
-    RegisterCleanUp(CLEANUP_RELEASE, ForgetLevelData);
-    RegisterCleanUp(CLEANUP_RESCUE, RescueLevelData);
-    UseSwapStore();
-    ForgetLevelData();
-    ObjectsNeeded(0);
-    MadeChanges = 0;
-    MadeMapChanges = 0;
+    level.Forget();
+    level.MadeChanges = 0;
+    level.MadeMapChanges = 0;
 }
 
-bool ReadLevelLumps(std::string *error);
+bool ReadLevelLumps(Level &level, std::string *error);
 
 // A refused level leaves nothing behind: no arrays, no marker.
-bool Refused()
+bool Refused(Level &level)
 {
-    ForgetLevelData();
-    Level = nullptr;
+    level.Forget();
+    level.Marker = nullptr;
     return false;
 }
 
@@ -154,46 +149,46 @@ bool CheckLevelReferences(const char *levelname, const LineDef *linedefs, long n
            CheckSideDefReferences(levelname, sidedefs, numsidedefs, numsectors, error);
 }
 
-bool TryReadLevelData(int16_t episode, int16_t mission, std::string *error)
+bool TryReadLevelData(Level &level, int16_t episode, int16_t mission, std::string *error)
 {
-    StartReading();
+    StartReading(level);
     std::snprintf(LevelName, sizeof LevelName, "%s", LevelMarkerName(episode, mission).c_str());
-    Level = FindMasterDir(MasterDir, LevelName);
-    if (Level == nullptr) {
+    level.Marker = FindMasterDir(MasterDir, LevelName);
+    if (level.Marker == nullptr) {
         *error = "level data not found";
-        return Refused();
+        return Refused(level);
     }
-    return ReadLevelLumps(error) || Refused();
+    return ReadLevelLumps(level, error) || Refused(level);
 }
 
-void ReadLevelData(int16_t episode, int16_t mission)
+void ReadLevelData(Level &level, int16_t episode, int16_t mission)
 {
     std::string error;
-    if (!TryReadLevelData(episode, mission, &error))
+    if (!TryReadLevelData(level, episode, mission, &error))
         ProgError("%s", error.c_str());
 }
 
-void ReadLevelDataAt(MDirPtr marker)
+void ReadLevelDataAt(Level &level, MDirPtr marker)
 {
-    StartReading();
+    StartReading(level);
     std::memcpy(LevelName, marker->dir.name, 8);
     LevelName[8] = '\0';
-    Level = marker;
+    level.Marker = marker;
     std::string error;
-    if (!ReadLevelLumps(&error)) {
-        Refused();
+    if (!ReadLevelLumps(level, &error)) {
+        Refused(level);
         ProgError("%s", error.c_str());
     }
 }
 
 namespace {
 
-bool ReadLevelLumps(std::string *error)
+bool ReadLevelLumps(Level &level, std::string *error)
 {
     MDirPtr things, linedefs, sidedefs, vertexes, sectors;
-    if (!LevelLump("THINGS", &things, error) || !LevelLump("LINEDEFS", &linedefs, error) ||
-        !LevelLump("SIDEDEFS", &sidedefs, error) || !LevelLump("VERTEXES", &vertexes, error) ||
-        !LevelLump("SECTORS", &sectors, error))
+    if (!LevelLump(level, "THINGS", &things, error) || !LevelLump(level, "LINEDEFS", &linedefs, error) ||
+        !LevelLump(level, "SIDEDEFS", &sidedefs, error) || !LevelLump(level, "VERTEXES", &vertexes, error) ||
+        !LevelLump(level, "SECTORS", &sectors, error))
         return false;
     const long numthings = RecordCount(things, sizeof(Thing));
     const long numlinedefs = RecordCount(linedefs, sizeof(LineDef));
@@ -224,27 +219,27 @@ bool ReadLevelLumps(std::string *error)
         }
     } release{vused};
 
-    NumThings = static_cast<int16_t>(numthings);
-    if (NumThings > 0)
-        Things = ReadRecords<Thing>(things, NumThings);
+    level.NumThings = static_cast<int16_t>(numthings);
+    if (level.NumThings > 0)
+        level.Things = ReadRecords<Thing>(things, level.NumThings);
 
     // Each array is checked as soon as it is read (a later allocation may
     // swap it out), before any of its numbers is used.
-    NumLineDefs = static_cast<int16_t>(numlinedefs);
-    if (NumLineDefs > 0) {
-        LineDefs = ReadRecords<LineDef>(linedefs, NumLineDefs);
-        if (!CheckLineDefReferences(LevelName, LineDefs, NumLineDefs, oldvertexes, numsidedefs, error))
+    level.NumLineDefs = static_cast<int16_t>(numlinedefs);
+    if (level.NumLineDefs > 0) {
+        level.LineDefs = ReadRecords<LineDef>(linedefs, level.NumLineDefs);
+        if (!CheckLineDefReferences(LevelName, level.LineDefs, level.NumLineDefs, oldvertexes, numsidedefs, error))
             return false;
-        for (int16_t n = 0; n < NumLineDefs; n++) {
-            vused[LineDefs[n].start] = 1;
-            vused[LineDefs[n].end] = 1;
+        for (int16_t n = 0; n < level.NumLineDefs; n++) {
+            vused[level.LineDefs[n].start] = 1;
+            vused[level.LineDefs[n].end] = 1;
         }
     }
 
-    NumSideDefs = static_cast<int16_t>(numsidedefs);
-    if (NumSideDefs > 0) {
-        SideDefs = ReadRecords<SideDef>(sidedefs, NumSideDefs);
-        if (!CheckSideDefReferences(LevelName, SideDefs, NumSideDefs, numsectors, error))
+    level.NumSideDefs = static_cast<int16_t>(numsidedefs);
+    if (level.NumSideDefs > 0) {
+        level.SideDefs = ReadRecords<SideDef>(sidedefs, level.NumSideDefs);
+        if (!CheckSideDefReferences(LevelName, level.SideDefs, level.NumSideDefs, numsectors, error))
             return false;
     }
 
@@ -253,14 +248,14 @@ bool ReadLevelLumps(std::string *error)
         used += vused[n];
     if (!CheckEditableCount(LevelName, used, "Vertices in use", error))
         return false;
-    NumVertexes = static_cast<int16_t>(used);
-    if (NumVertexes > 0) {
-        Vertexes = static_cast<VPtr>(GetFarMemory(static_cast<std::size_t>(NumVertexes) * sizeof(Vertex)));
+    level.NumVertexes = static_cast<int16_t>(used);
+    if (level.NumVertexes > 0) {
+        level.Vertexes = static_cast<VPtr>(GetFarMemory(static_cast<std::size_t>(level.NumVertexes) * sizeof(Vertex)));
         BasicWadSeek(vertexes->wadfile, vertexes->dir.start);
-        MapMaxX = -32768;
-        MapMaxY = -32768;
-        MapMinX = 32767;
-        MapMinY = 32767;
+        level.MapMaxX = -32768;
+        level.MapMaxY = -32768;
+        level.MapMinX = 32767;
+        level.MapMinY = 32767;
         // Read in pieces; unused Vertices are skipped, the used ones close up.
         Vertex piece[1024];
         long stored = 0;
@@ -270,13 +265,13 @@ bool ReadLevelLumps(std::string *error)
             for (long i = 0; i < count; i++, n++) {
                 if (!vused[n])
                     continue;
-                if (stored < NumVertexes)
-                    Vertexes[stored] = piece[i];
+                if (stored < level.NumVertexes)
+                    level.Vertexes[stored] = piece[i];
                 stored++;
-                WidenBounds(piece[i]);
+                WidenBounds(level, piece[i]);
             }
         }
-        if (stored != NumVertexes)
+        if (stored != level.NumVertexes)
             ProgError("inconsistency in the Vertexes data\n");
     }
 
@@ -285,18 +280,17 @@ bool ReadLevelLumps(std::string *error)
         for (long n = 0; n < oldvertexes; n++)
             if (vused[n])
                 vused[n] = next++;
-        ObjectsNeeded(KIND_LINEDEF, 0);
-        for (int16_t n = 0; n < NumLineDefs; n++) {
-            LineDefs[n].start = vused[LineDefs[n].start];
-            LineDefs[n].end = vused[LineDefs[n].end];
+        for (int16_t n = 0; n < level.NumLineDefs; n++) {
+            level.LineDefs[n].start = vused[level.LineDefs[n].start];
+            level.LineDefs[n].end = vused[level.LineDefs[n].end];
         }
         FreeFarMemory(vused);
         vused = nullptr;
     }
 
-    NumSectors = static_cast<int16_t>(numsectors);
-    if (NumSectors > 0)
-        Sectors = ReadRecords<Sector>(sectors, NumSectors);
+    level.NumSectors = static_cast<int16_t>(numsectors);
+    if (level.NumSectors > 0)
+        level.Sectors = ReadRecords<Sector>(sectors, level.NumSectors);
     return true;
 }
 

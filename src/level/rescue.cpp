@@ -52,11 +52,11 @@ int CreateUniqueFile(char *path)
 // "ExMy.WAD" or "MAPxx.WAD" (in the current directory) for a level from the
 // main WAD, which is never written beside.  Its directory is taken in the case it has
 // on disk (the program upper-cases names it is given).
-void DefaultOutput(const char *levelname, std::string *dir, std::string *stem)
+void DefaultOutput(const Level &level, const char *levelname, std::string *dir, std::string *stem)
 {
-    const WadPtr wad = Level->wadfile;
+    const WadPtr wad = level.Marker->wadfile;
     const bool fromMain = !wad || wad == WadFileList || std::memcmp(wad->type, "IWAD", 4) == 0 ||
-                          std::strcmp(wad->filename, MainWad) == 0;
+                          std::strcmp(wad->filename, Opt.MainWad) == 0;
     const char *levelfile = fromMain ? nullptr : wad->filename;
     std::string path;
     if (levelfile && std::strlen(levelfile) <= 79)
@@ -72,15 +72,15 @@ void DefaultOutput(const char *levelname, std::string *dir, std::string *stem)
 
 } // namespace
 
-void RescueLevelData()
+void RescueLevelData(const Level &level)
 {
-    if (!Level || !MadeChanges)
+    if (!level.Marker || !level.MadeChanges)
         return;
     char levelname[9] = {};
-    std::memcpy(levelname, Level->dir.name, 8);
+    std::memcpy(levelname, level.Marker->dir.name, 8);
 
     std::string dir, stem;
-    DefaultOutput(levelname, &dir, &stem);
+    DefaultOutput(level, levelname, &dir, &stem);
     char path[PATH_MAX_LEN];
     if (dir.size() + stem.size() + sizeof RESCUE_TAIL > sizeof path) {
         plat::ConsolePrintf("\n\rThe unsaved changes to %s could not be rescued: the path of \"%s%s\" is too "
@@ -101,9 +101,9 @@ void RescueLevelData()
         return;
     }
     LevelArrayData arrays[5];
-    LocateLevelArrays(arrays);
+    LocateLevelArrays(level, arrays);
     const char *error = nullptr;
-    if (!WriteLevelArraysWad(fd, Level->dir.name, arrays) || fsync(fd) != 0)
+    if (!WriteLevelArraysWad(fd, level.Marker->dir.name, arrays) || fsync(fd) != 0)
         error = std::strerror(errno);
     if (close(fd) != 0 && !error)
         error = std::strerror(errno);

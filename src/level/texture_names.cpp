@@ -55,13 +55,13 @@ void AppendTextureNames(MDirPtr node, const char *lump)
     long n = GetLE32(data);
     if (n < 0 || n > (size - 4) / 4)
         ProgError("the %s lump is damaged: it announces %ld textures in %ld bytes", lump, n, size);
-    GrowNames(NumWTexture, WTexture, n, "wall textures");
+    GrowNames(TexNames.NumWTexture, TexNames.WTexture, n, "wall textures");
     for (long i = 0; i < n; i++) {
         long offset = GetLE32(data + 4 + 4 * i);
         if (offset < 0 || offset > size - 8)
             ProgError("the %s lump is damaged: texture #%ld lies outside it", lump, i);
-        WTexture[NumWTexture] = NewName(reinterpret_cast<const char *>(data + offset));
-        NumWTexture++;
+        TexNames.WTexture[TexNames.NumWTexture] = NewName(reinterpret_cast<const char *>(data + offset));
+        TexNames.NumWTexture++;
     }
     FreeFarMemory(data);
 }
@@ -73,10 +73,10 @@ void AppendFlatNames(MDirPtr start, const char *endmarker)
     long n = 0;
     for (MDirPtr node = start->next; node && std::strncmp(node->dir.name, endmarker, 8) != 0; node = node->next)
         n++;
-    GrowNames(NumFTexture, FTexture, n, "flats");
+    GrowNames(TexNames.NumFTexture, TexNames.FTexture, n, "flats");
     for (MDirPtr node = start->next; node && std::strncmp(node->dir.name, endmarker, 8) != 0; node = node->next) {
-        FTexture[NumFTexture] = NewName(node->dir.name);
-        NumFTexture++;
+        TexNames.FTexture[TexNames.NumFTexture] = NewName(node->dir.name);
+        TexNames.NumFTexture++;
     }
 }
 
@@ -95,18 +95,18 @@ void ReadWTextureNames()
     MDirPtr tex1 = FindMasterDir(MasterDir, "TEXTURE1");
     if (tex1 == nullptr)
         ProgError("the wall texture lump TEXTURE1 is missing");
-    WTexture = static_cast<char **>(GetFarMemory(sizeof(char *)));
-    WTexture[0] = NewName("-\0\0\0\0\0\0\0");
-    NumWTexture = 1;
+    TexNames.WTexture = static_cast<char **>(GetFarMemory(sizeof(char *)));
+    TexNames.WTexture[0] = NewName("-\0\0\0\0\0\0\0");
+    TexNames.NumWTexture = 1;
     AppendTextureNames(tex1, "TEXTURE1");
     if (MDirPtr tex2 = FindMasterDir(MasterDir, "TEXTURE2"))
         AppendTextureNames(tex2, "TEXTURE2");
-    std::qsort(WTexture, static_cast<std::size_t>(NumWTexture), sizeof(char *), SortTextures);
+    std::qsort(TexNames.WTexture, static_cast<std::size_t>(TexNames.NumWTexture), sizeof(char *), SortTextures);
 }
 
 void ForgetWTextureNames()
 {
-    ForgetNames(NumWTexture, WTexture);
+    ForgetNames(TexNames.NumWTexture, TexNames.WTexture);
 }
 
 void ReadFTextureNames()
@@ -120,10 +120,10 @@ void ReadFTextureNames()
     AppendFlatNames(f1, "F1_END");
     if (MDirPtr f2 = FindMasterDir(MasterDir, "F2_START"))
         AppendFlatNames(f2, "F2_END");
-    std::qsort(FTexture, static_cast<std::size_t>(NumFTexture), sizeof(char *), SortTextures);
+    std::qsort(TexNames.FTexture, static_cast<std::size_t>(TexNames.NumFTexture), sizeof(char *), SortTextures);
 }
 
 void ForgetFTextureNames()
 {
-    ForgetNames(NumFTexture, FTexture);
+    ForgetNames(TexNames.NumFTexture, TexNames.FTexture);
 }

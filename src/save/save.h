@@ -82,7 +82,7 @@ struct BlockMap {
 
 // The BLOCKMAP grid and lists of the LineDefs in memory, from the map
 // bounds MapMinX..MapMaxY; the meter moves as the LineDefs are placed.
-void ComputeBlockMap(BlockMap *bm, const std::function<void(double fraction)> &meter = nullptr);
+void ComputeBlockMap(const Level &level, BlockMap *bm, const std::function<void(double fraction)> &meter = nullptr);
 // Lays the lump out as 16-bit words: header, offsets, then each block's list
 // (0, LineDefs, -1).  Each block gets its own copy while every offset fits
 // in the game's signed 16-bit word; otherwise identical lists share one copy
@@ -91,17 +91,17 @@ void ComputeBlockMap(BlockMap *bm, const std::function<void(double fraction)> &m
 bool LayOutBlockMap(const BlockMap &bm, std::vector<uint16_t> *words, Bool *shared, uint16_t *limit);
 
 // ------------------------------------------------------------ saving
-// Recomputes MapMinX..MapMaxY from all Vertices (from -32767/32767).
-void ComputeMapBounds();
+// Recomputes the level's MapMinX..MapMaxY from all Vertices (from -32767/32767).
+void ComputeMapBounds(Level &level);
 
 // True when the level's Vertices in memory are numbered otherwise than in
 // its VERTEXES lump (the loader dropped an unused Vertex before used ones):
 // then the old VERTEXES and BSP lumps no longer fit the LineDefs.
-Bool LevelVertexesRenumbered();
+Bool LevelVertexesRenumbered(const Level &level);
 
 // True when the level has LineDefs but its SEGS, SSECTORS or BLOCKMAP lump
 // is missing or empty (a rescue file): copies of them would not be playable.
-Bool LevelLacksNodes();
+Bool LevelLacksNodes(const Level &level);
 
 // Writes the ten lumps of the level (THINGS .. BLOCKMAP) at the current
 // position of file, whose data position is *pos; fills dir[0..9] and
@@ -113,7 +113,7 @@ Bool LevelLacksNodes();
 // Vertices, its split points after the level's).  The level in memory is
 // left as it was.  Progress goes to options.progress.  False when writing
 // (or reading a lump to copy) failed: report->error says why.
-Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
+Bool WriteLevelLumps(Level &level, std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
                      Bool copybsp = 1, const SaveOptions &options = SaveOptions());
 
 // Writes the level into the new PWAD outfile: the marker and the ten lumps.
@@ -122,6 +122,6 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
 // (report->error says why); outfile is then as it was.  With backup, a file
 // at outfile is kept under that name (CommitReplacementFile: *keptas is
 // where it went; when that is not backup, report->error says why).
-Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp = 1,
+Bool WriteLevelFile(Level &level, const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp = 1,
                     const char *backup = nullptr, std::string *keptas = nullptr,
                     const SaveOptions &options = SaveOptions());

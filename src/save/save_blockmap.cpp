@@ -11,19 +11,18 @@ int32_t RejectSize(int32_t numsectors)
     return static_cast<int32_t>((static_cast<int64_t>(numsectors) * numsectors + 7) / 8);
 }
 
-void ComputeMapBounds()
+void ComputeMapBounds(Level &level)
 {
-    ObjectsNeeded(KIND_VERTEX, 0);
-    MapMaxX = -32767;
-    MapMaxY = -32767;
-    MapMinX = 32767;
-    MapMinY = 32767;
-    for (int32_t n = 0; n < NumVertexes; n++) {
-        const Vertex &v = Vertexes[n];
-        if (v.x < MapMinX) MapMinX = v.x;
-        if (v.x > MapMaxX) MapMaxX = v.x;
-        if (v.y < MapMinY) MapMinY = v.y;
-        if (v.y > MapMaxY) MapMaxY = v.y;
+    level.MapMaxX = -32767;
+    level.MapMaxY = -32767;
+    level.MapMinX = 32767;
+    level.MapMinY = 32767;
+    for (int32_t n = 0; n < level.NumVertexes; n++) {
+        const Vertex &v = level.Vertexes[n];
+        if (v.x < level.MapMinX) level.MapMinX = v.x;
+        if (v.x > level.MapMaxX) level.MapMaxX = v.x;
+        if (v.y < level.MapMinY) level.MapMinY = v.y;
+        if (v.y > level.MapMaxY) level.MapMaxY = v.y;
     }
 }
 
@@ -42,15 +41,14 @@ int32_t FloorDiv(int32_t a, int32_t b)
 // A LineDef can only touch the blocks that its bounding box overlaps (the
 // crossing points of the inside test lie on the LineDef), so only those
 // blocks are tested; the lists are the same as testing every block.
-void ComputeBlockMap(BlockMap *bm, const std::function<void(double fraction)> &meter)
+void ComputeBlockMap(const Level &level, BlockMap *bm, const std::function<void(double fraction)> &meter)
 {
     auto Meter = [&meter](double fraction) {
         if (meter)
             meter(fraction);
     };
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    bm->xorigin = (MapMinX / 8 - 8) * 8;
-    bm->yorigin = (MapMinY / 8 - 8) * 8;
+    bm->xorigin = (level.MapMinX / 8 - 8) * 8;
+    bm->yorigin = (level.MapMinY / 8 - 8) * 8;
     // The margin of 64 units below the map would take a map near -32768
     // past the header's 16-bit origin: the origin stays at -32768 then
     // (the blocks still cover the whole map).
@@ -58,18 +56,18 @@ void ComputeBlockMap(BlockMap *bm, const std::function<void(double fraction)> &m
         bm->xorigin = -32768;
     if (bm->yorigin < -32768)
         bm->yorigin = -32768;
-    bm->columns = MapMaxX / 128 - bm->xorigin / 128 + 2;
-    bm->rows = MapMaxY / 128 - bm->yorigin / 128 + 2;
+    bm->columns = level.MapMaxX / 128 - bm->xorigin / 128 + 2;
+    bm->rows = level.MapMaxY / 128 - bm->yorigin / 128 + 2;
     bm->lists.clear();
     if (bm->columns <= 0 || bm->rows <= 0) {
         bm->columns = bm->rows = 0;  // no Vertices at all
         return;
     }
     bm->lists.resize(static_cast<size_t>(bm->columns) * bm->rows);
-    for (int32_t n = 0; n < NumLineDefs; n++) {
+    for (int32_t n = 0; n < level.NumLineDefs; n++) {
         if ((n & 255) == 0)
-            Meter(static_cast<double>(n) / NumLineDefs);
-        const Vertex &a = Vertexes[LineDefs[n].start], &b = Vertexes[LineDefs[n].end];
+            Meter(static_cast<double>(n) / level.NumLineDefs);
+        const Vertex &a = level.Vertexes[level.LineDefs[n].start], &b = level.Vertexes[level.LineDefs[n].end];
         const int32_t minx = a.x < b.x ? a.x : b.x, maxx = a.x < b.x ? b.x : a.x;
         const int32_t miny = a.y < b.y ? a.y : b.y, maxy = a.y < b.y ? b.y : a.y;
         int32_t c0 = FloorDiv(minx - bm->xorigin, 128), c1 = FloorDiv(maxx - bm->xorigin, 128);
@@ -82,7 +80,7 @@ void ComputeBlockMap(BlockMap *bm, const std::function<void(double fraction)> &m
             const int32_t y0 = bm->yorigin + 128 * r;
             for (int32_t c = c0; c <= c1; c++) {
                 const int32_t x0 = bm->xorigin + 128 * c;
-                if (IsLineDefInside(static_cast<int16_t>(n), x0, y0, x0 + 127, y0 + 127))
+                if (IsLineDefInside(level, static_cast<int16_t>(n), x0, y0, x0 + 127, y0 + 127))
                     bm->lists[static_cast<size_t>(r) * bm->columns + c].push_back(static_cast<int16_t>(n));
             }
         }

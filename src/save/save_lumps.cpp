@@ -28,30 +28,29 @@ void Put16(std::vector<uint8_t> &buf, int32_t v)
 
 // The master directory node of the level's lump k (0 = THINGS): among the
 // lumps that follow the marker, in whatever order they are stored.
-MDirPtr FindLevelLump(int k)
+MDirPtr FindLevelLump(const Level &level, int k)
 {
-    return ::FindLevelLump(Level, LevelLumpNames[k]);
+    return ::FindLevelLump(level.Marker, LevelLumpNames[k]);
 }
 
 // True when the Vertices in memory are the first records of the level's
 // VERTEXES lump: then the LineDefs' Vertex numbers mean the same in memory
 // and in the file.
-bool VertexesMatchLump()
+bool VertexesMatchLump(const Level &level)
 {
-    MDirPtr m = FindLevelLump(3);
+    MDirPtr m = FindLevelLump(level, 3);
     if (!m || m->dir.size < 0 || static_cast<int64_t>(m->dir.start) + m->dir.size > m->wadfile->filesize)
         return false;
     const int64_t records = m->dir.size / static_cast<int32_t>(sizeof(Vertex));
-    if (records < NumVertexes)
+    if (records < level.NumVertexes)
         return false;
-    if (NumVertexes == 0)
+    if (level.NumVertexes == 0)
         return true;
-    const size_t bytes = static_cast<size_t>(NumVertexes) * sizeof(Vertex);
+    const size_t bytes = static_cast<size_t>(level.NumVertexes) * sizeof(Vertex);
     void *buf = GetFarMemory(bytes);
     BasicWadSeek(m->wadfile, m->dir.start);
     BasicWadRead(m->wadfile, buf, static_cast<long>(bytes));
-    ObjectsNeeded(KIND_VERTEX, 0);
-    const bool same = std::memcmp(buf, Vertexes, bytes) == 0;
+    const bool same = std::memcmp(buf, level.Vertexes, bytes) == 0;
     FreeFarMemory(buf);
     return same;
 }
@@ -68,9 +67,9 @@ public:
 
     // Copies lump k of the level as it is.  Returns false when the level
     // has no such lump or its data lies outside its file (written empty).
-    bool Copy(int k)
+    bool Copy(const Level &level, int k)
     {
-        MDirPtr m = FindLevelLump(k);
+        MDirPtr m = FindLevelLump(level, k);
         if (!m || m->dir.start < 0 || m->dir.size < 0 ||
             static_cast<int64_t>(m->dir.start) + m->dir.size > m->wadfile->filesize) {
             Enter(k, 0);
@@ -144,21 +143,21 @@ void AppendMessage(SaveReport *report, const char *text)
 
 // Builds the node tree into *build.  True when SEGS, SSECTORS and NODES can
 // be written; otherwise the reason is recorded in the report.
-bool RebuildNodes(SaveReport *report, const SaveOptions &opts, NodeBuild *build)
+bool RebuildNodes(const Level &level, SaveReport *report, const SaveOptions &opts, NodeBuild *build)
 {
-    const LevelView level = ViewOfLevelArrays();
+    const LevelView view = ViewOf(level);
     int32_t count = 0;
-    for (const LineDef &ld : level.linedefs)
+    for (const LineDef &ld : view.linedefs)
         count += (ld.sidedef1 >= 0) + (ld.sidedef2 >= 0);
     LogMessage(": Starting Nodes builder...\n");
-    LogMessage("\tNumber of Vertices: %d\n", NumVertexes);
+    LogMessage("\tNumber of Vertices: %d\n", level.NumVertexes);
     LogMessage("\tNumber of Segs:     %d\n", count);
     opts.progress.Phase("Rebuilding the NODES...", 4);
     NodeBuildOptions options;
-    options.splitFactor = SplitFactor;
+    options.splitFactor = Opt.SplitFactor;
     options.threads = opts.threads;
     options.progress = opts.progress.nodes;
-    *build = BuildNodes(level, options);
+    *build = BuildNodes(view, options);
 
     char text[200];
     const int32_t numsegs = static_cast<int32_t>(build->segs.size());
@@ -214,7 +213,7 @@ bool RebuildNodes(SaveReport *report, const SaveOptions &opts, NodeBuild *build)
     opts.progress.Meter(1.0);
     LogMessage(": Nodes created OK.\n");
     LogMessage("\tNumber of Vertices: %d\n", static_cast<int>(build->vertexes.size()));
-    LogMessage("\tNumber of SideDefs: %d\n", NumSideDefs);
+    LogMessage("\tNumber of SideDefs: %d\n", level.NumSideDefs);
     LogMessage("\tNumber of Segs:     %d\n", numsegs);
     LogMessage("\tNumber of SSectors: %d\n", numssectors);
     return true;
@@ -222,19 +221,18 @@ bool RebuildNodes(SaveReport *report, const SaveOptions &opts, NodeBuild *build)
 
 // The game cannot load a level without a LineDef that has a first SideDef
 // (there would be no seg, and one subsector without segs crashes it).
-bool CheckLoadable(SaveReport *report)
+bool CheckLoadable(const Level &level, SaveReport *report)
 {
-    ObjectsNeeded(KIND_LINEDEF, 0);
-    for (int32_t n = 0; n < NumLineDefs; n++)
-        if (LineDefs[n].sidedef1 >= 0)
+    for (int32_t n = 0; n < level.NumLineDefs; n++)
+        if (level.LineDefs[n].sidedef1 >= 0)
             return true;
     report->limits |= LIMIT_NO_LINEDEFS;
     char text[300];
-    if (NumLineDefs > 0) {
+    if (level.NumLineDefs > 0) {
         std::snprintf(text, sizeof text, "None of its %d LineDefs has a first SideDef; the game cannot load it.",
-                      NumLineDefs);
+                      level.NumLineDefs);
     } else {
-        MDirPtr m = FindLevelLump(1);
+        MDirPtr m = FindLevelLump(level, 1);
         if (m && m->dir.size > 0)
             std::snprintf(text, sizeof text,
                           "It has no LineDefs (its LINEDEFS lump of %d bytes is shorter than one 14-byte record); "
@@ -249,24 +247,24 @@ bool CheckLoadable(SaveReport *report)
 
 } // namespace
 
-Bool LevelVertexesRenumbered()
+Bool LevelVertexesRenumbered(const Level &level)
 {
-    return Level && !VertexesMatchLump() ? 1 : 0;
+    return level.Marker && !VertexesMatchLump(level) ? 1 : 0;
 }
 
-Bool LevelLacksNodes()
+Bool LevelLacksNodes(const Level &level)
 {
-    if (!Level || NumLineDefs == 0)
+    if (!level.Marker || level.NumLineDefs == 0)
         return 0;
     for (int k : {4, 5, 9}) {  // SEGS, SSECTORS, BLOCKMAP
-        MDirPtr m = FindLevelLump(k);
+        MDirPtr m = FindLevelLump(level, k);
         if (!m || m->dir.size <= 0)
             return 1;
     }
     return 0;
 }
 
-Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
+Bool WriteLevelLumps(Level &level, std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[10], SaveReport *report,
                      Bool copybsp, const SaveOptions &options)
 {
     const SaveProgress &progress = options.progress;
@@ -274,35 +272,30 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     // Lump k as Level has it, or empty when that is another level's.
     auto copy = [&](int k) {
         if (copybsp)
-            out.Copy(k);
+            out.Copy(level, k);
         else
             out.Write(k, nullptr, 0);
     };
 
-    ObjectsNeeded(KIND_THING, 0);
-    out.Write(0, Things, static_cast<int64_t>(NumThings) * sizeof(Thing));
+    out.Write(0, level.Things, static_cast<int64_t>(level.NumThings) * sizeof(Thing));
 
-    ComputeMapBounds();
+    ComputeMapBounds(level);
     bool nodes = false;
     NodeBuild build;
-    const bool loadable = CheckLoadable(report);
+    const bool loadable = CheckLoadable(level, report);
     if (rebuild && loadable)
-        nodes = RebuildNodes(report, options, &build);
+        nodes = RebuildNodes(level, report, options, &build);
 
-    ObjectsNeeded(KIND_LINEDEF, 0);
-    out.Write(1, LineDefs, static_cast<int64_t>(NumLineDefs) * sizeof(LineDef));
-    ObjectsNeeded(KIND_SIDEDEF, 0);
-    out.Write(2, SideDefs, static_cast<int64_t>(NumSideDefs) * sizeof(SideDef));
+    out.Write(1, level.LineDefs, static_cast<int64_t>(level.NumLineDefs) * sizeof(LineDef));
+    out.Write(2, level.SideDefs, static_cast<int64_t>(level.NumSideDefs) * sizeof(SideDef));
     // Rebuilt segs name the node builder's Vertices: the level's as numbered
     // in memory (the loader dropped unused ones), then the split points.
     if (nodes) {
         out.Write(3, build.vertexes.data(), static_cast<int64_t>(build.vertexes.size()) * sizeof(Vertex));
-    } else if (MadeMapChanges || rebuild || !copybsp || LevelVertexesRenumbered()) {
-        ObjectsNeeded(KIND_VERTEX, 0);
-        out.Write(3, Vertexes, static_cast<int64_t>(NumVertexes) * sizeof(Vertex));
+    } else if (level.MadeMapChanges || rebuild || !copybsp || LevelVertexesRenumbered(level)) {
+        out.Write(3, level.Vertexes, static_cast<int64_t>(level.NumVertexes) * sizeof(Vertex));
     } else {
-        ObjectsNeeded(0);
-        out.Copy(3);
+        out.Copy(level, 3);
     }
     report->numVertexes = static_cast<int32_t>(dir[3].size / sizeof(Vertex));
 
@@ -319,28 +312,25 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
         }
         build = NodeBuild();
     } else {
-        ObjectsNeeded(0);
         copy(4);
         copy(5);
         copy(6);
     }
 
-    ObjectsNeeded(KIND_SECTOR, 0);
-    out.Write(7, Sectors, static_cast<int64_t>(NumSectors) * sizeof(Sector));
+    out.Write(7, level.Sectors, static_cast<int64_t>(level.NumSectors) * sizeof(Sector));
 
     if (rebuild) {
         progress.Phase("Rebuilding the REJECT data...", 15);
         progress.Meter(0.0);
-        const int32_t size = RejectSize(NumSectors);
+        const int32_t size = RejectSize(level.NumSectors);
         void *reject = GetFarMemory(size > 0 ? static_cast<size_t>(size) : 1);
         std::memset(reject, 0, size > 0 ? static_cast<size_t>(size) : 1);
-        for (int32_t i = 0; i < NumSectors; i += 64)
-            progress.Meter(static_cast<double>(i) / NumSectors);
+        for (int32_t i = 0; i < level.NumSectors; i += 64)
+            progress.Meter(static_cast<double>(i) / level.NumSectors);
         progress.Meter(1.0);
         out.Write(8, reject, size);
         FreeFarMemory(reject);
     } else {
-        ObjectsNeeded(0);
         copy(8);
     }
     report->rejectSize = dir[8].size;
@@ -349,7 +339,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
         progress.Phase("Rebuilding the BLOCKMAP...", 14);
         progress.Meter(0.0);
         BlockMap bm;
-        ComputeBlockMap(&bm, progress.meter);
+        ComputeBlockMap(level, &bm, progress.meter);
         std::vector<uint16_t> words;
         uint16_t limit = 0;
         if (LayOutBlockMap(bm, &words, &report->blockmapShared, &limit)) {
@@ -371,12 +361,10 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
         }
         progress.Meter(1.0);
     } else {
-        ObjectsNeeded(0);
         copy(9);
     }
     report->blockmapSize = dir[9].size;
 
-    ObjectsNeeded(0);
     if (out.Failed()) {
         std::snprintf(report->error, sizeof report->error, "%s", out.Why());
         return 0;
@@ -384,7 +372,7 @@ Bool WriteLevelLumps(std::FILE *file, int32_t *pos, Bool rebuild, Directory dir[
     return 1;
 }
 
-Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp, const char *backup,
+Bool WriteLevelFile(Level &level, const char *outfile, Bool rebuild, SaveReport *report, Bool copybsp, const char *backup,
                     std::string *keptas, const SaveOptions &options)
 {
     // The new file takes the place of outfile only once it is complete.
@@ -404,9 +392,9 @@ Bool WriteLevelFile(const char *outfile, Bool rebuild, SaveReport *report, Bool 
     std::memset(dir, 0, sizeof dir);
     dir[0].start = 12;
     dir[0].size = 0;
-    if (Level)
-        std::memcpy(dir[0].name, Level->dir.name, 8);
-    if (!WriteLevelLumps(file, &pos, rebuild, dir + 1, report, copybsp, options)) {
+    if (level.Marker)
+        std::memcpy(dir[0].name, level.Marker->dir.name, 8);
+    if (!WriteLevelLumps(level, file, &pos, rebuild, dir + 1, report, copybsp, options)) {
         DiscardReplacementFile(file);
         return 0;
     }

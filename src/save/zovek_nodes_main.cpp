@@ -186,8 +186,8 @@ int main(int argc, char *argv[])
 {
     // A batch tool does not beep (the editor's save, built on the same
     // code, still does).
-    Quieter = 1;
-    Quiet = 1;
+    Opt.Quieter = 1;
+    Opt.Quiet = 1;
     // Past a file size limit a write fails and is reported; the unfinished
     // output is removed.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -215,7 +215,7 @@ int main(int argc, char *argv[])
             const long f = std::strtol(v.c_str(), &end, 10);
             if (*end || f < 0 || f > 1000)
                 UsageError("bad split factor: %s", v.c_str());
-            SplitFactor = static_cast<int16_t>(f);
+            Opt.SplitFactor = static_cast<int16_t>(f);
         } else if (a == "-t" || a == "--threads") {
             const std::string v = value(a.c_str());
             if (v != "1" && v != "2")
@@ -270,7 +270,7 @@ int main(int argc, char *argv[])
     char *inname = nullptr;
     if (std::memcmp(type, "IWAD", 4) == 0) {
         inname = KeptName(input);
-        MainWad = inname;
+        Opt.MainWad = inname;
         OpenMainWad(inname);
     } else if (std::memcmp(type, "PWAD", 4) == 0) {
         if (iwad.empty())
@@ -278,8 +278,8 @@ int main(int argc, char *argv[])
         // The patch's output never takes the main WAD's place.
         if (SameFile(output, ResolveAnyCase(iwad.c_str())))
             UsageError("the output %s is the main WAD; write the patch to another file", output.c_str());
-        MainWad = KeptName(iwad);
-        OpenMainWad(MainWad);
+        Opt.MainWad = KeptName(iwad);
+        OpenMainWad(Opt.MainWad);
         inname = PatchName(input);
         OpenPatchWad(inname);
     } else {
@@ -297,6 +297,9 @@ int main(int argc, char *argv[])
         if (!found)
             UsageError("no level %s in the input", w.c_str());
     }
+
+    // Each level rebuilt is read into this one, in turn.
+    Level level;
 
     // The levels to rebuild: every level of the input, or those named.
     auto chosenlevel = [&](int32_t i) {
@@ -367,21 +370,23 @@ int main(int argc, char *argv[])
                 own[k].wadfile = in;
                 own[k].dir = in->directory[i + k];
             }
-            ReadLevelDataAt(own.data());
+            // The geometry counts as changed: VERTEXES is written from the
+            // level with the node builder's split points.
+            ReadLevelDataAt(level, own.data());
             copyrun();
-            const int16_t linedefs = NumLineDefs;
-            MadeMapChanges = 1;
+            const int16_t linedefs = level.NumLineDefs;
+            level.MadeMapChanges = 1;
             Directory marker = entry;
             marker.start = pos;
             marker.size = 0;
             dir.push_back(marker);
             Directory lumps[10];
             SaveReport report;
-            if (!WriteLevelLumps(out, &pos, 1, lumps, &report, 1, saving))
+            if (!WriteLevelLumps(level, out, &pos, 1, lumps, &report, 1, saving))
                 ProgError("%s", report.error);
             dir.insert(dir.end(), lumps, lumps + 10);
-            ForgetLevelData();
-            Level = nullptr;
+            level.Forget();
+            level.Marker = nullptr;
             const auto ms =
                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
             if (report.limits) {

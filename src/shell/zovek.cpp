@@ -11,6 +11,7 @@
 
 #include "core/memory.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "level/game.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
@@ -31,38 +32,38 @@ void CloseLogFile()
 } // namespace
 
 OptDesc options[33] = {
-    {"d", "debug", OPT_BOOLEAN, "Debug mode ON", "Debug mode OFF", &Debug},
-    {"q", "quiet", OPT_BOOLEAN, "Quiet mode ON", "Quiet mode OFF", &Quiet},
-    {"qq", "quieter", OPT_BOOLEAN, "Quieter mode ON", "Quieter mode OFF", &Quieter},
-    {"e", "expert", OPT_BOOLEAN, "Expert mode ON", "Expert mode OFF", &Expert},
-    {"sb", "swapbuttons", OPT_BOOLEAN, "Mouse buttons swapped", "Mouse buttons restored", &SwapButtons},
-    {"w", "main", OPT_STRING, "Main WAD file", nullptr, &MainWad},
-    {nullptr, "file", OPT_STRINGLIST, "Patch WAD file", nullptr, &PatchWads},
-    {"pw", "pwad", OPT_STRINGACC, "Patch WAD file", nullptr, &PatchWads},
-    {nullptr, "config", OPT_STRING, "Config file", nullptr, &CfgFile},
-    {"z", "zoom", OPT_INTEGER, "Initial zoom factor", nullptr, &InitialScale},
-    {"v", "video", OPT_INTEGER, "Default video mode", nullptr, &VideoMode},
-    {"a", "addselbox", OPT_BOOLEAN, "Additive selection box", "Select objects in box only", &AdditiveSelBox},
-    {"sf", "splitfactor", OPT_INTEGER, "Split factor", nullptr, &SplitFactor},
-    {nullptr, "walltexture", OPT_STRING, "Default wall texture", nullptr, &DefaultWallTexture},
-    {nullptr, "lowertexture", OPT_STRING, "Default lower wall texture", nullptr, &DefaultLowerTexture},
-    {nullptr, "uppertexture", OPT_STRING, "Default upper wall texture", nullptr, &DefaultUpperTexture},
-    {nullptr, "floortexture", OPT_STRING, "Default floor texture", nullptr, &DefaultFloorTexture},
-    {nullptr, "ceiltexture", OPT_STRING, "Default ceiling texture", nullptr, &DefaultCeilingTexture},
-    {nullptr, "doorfacetexture", OPT_STRING, "Default door face texture", nullptr, &DefaultDoorFaceTexture},
-    {nullptr, "doortracktexture", OPT_STRING, "Default door track texture", nullptr, &DefaultDoorTrackTexture},
-    {nullptr, "stairfacetexture", OPT_STRING, "Default step texture", nullptr, &DefaultStairFaceTexture},
-    {nullptr, "stairsidetexture", OPT_STRING, "Default stair side texture", nullptr, &DefaultStairSideTexture},
-    {nullptr, "floorheight", OPT_INTEGER, "Default floor height", nullptr, &DefaultFloorHeight},
-    {nullptr, "ceilheight", OPT_INTEGER, "Default ceiling height", nullptr, &DefaultCeilingHeight},
-    {nullptr, "stairheight", OPT_INTEGER, "Default stair heigth", nullptr, &DefaultStairHeight},
-    {"dm", "draftmode", OPT_BOOLEAN, "Draft Mode ON", "Draft Mode OFF", &DraftMode},
-    {"r", "revision", OPT_BOOLEAN, "Tracking Revisions", nullptr, &RevisionTrack},
-    {nullptr, "maxrevisions", OPT_INTEGER, "Maximum # of Revisions Set", nullptr, &MaxNumberOfRevisions},
-    {"g", "grid", OPT_INTEGER, "Inital grid size", nullptr, &InitialGrid},
-    {"gc", "gridcolor", OPT_INTEGER, "Grid Color Set", nullptr, &GridColor},
-    {nullptr, "pickupwait", OPT_INTEGER, "Pickup Wait Set", nullptr, &PickupWait},
-    {nullptr, "game", OPT_STRING, "Game", nullptr, &ChosenGame},
+    {"d", "debug", OPT_BOOLEAN, "Debug mode ON", "Debug mode OFF", &Opt.Debug},
+    {"q", "quiet", OPT_BOOLEAN, "Quiet mode ON", "Quiet mode OFF", &Opt.Quiet},
+    {"qq", "quieter", OPT_BOOLEAN, "Quieter mode ON", "Quieter mode OFF", &Opt.Quieter},
+    {"e", "expert", OPT_BOOLEAN, "Expert mode ON", "Expert mode OFF", &Opt.Expert},
+    {"sb", "swapbuttons", OPT_BOOLEAN, "Mouse buttons swapped", "Mouse buttons restored", &Opt.SwapButtons},
+    {"w", "main", OPT_STRING, "Main WAD file", nullptr, &Opt.MainWad},
+    {nullptr, "file", OPT_STRINGLIST, "Patch WAD file", nullptr, &Opt.PatchWads},
+    {"pw", "pwad", OPT_STRINGACC, "Patch WAD file", nullptr, &Opt.PatchWads},
+    {nullptr, "config", OPT_STRING, "Config file", nullptr, &Opt.CfgFile},
+    {"z", "zoom", OPT_INTEGER, "Initial zoom factor", nullptr, &Opt.InitialScale},
+    {"v", "video", OPT_INTEGER, "Default video mode", nullptr, &Opt.VideoMode},
+    {"a", "addselbox", OPT_BOOLEAN, "Additive selection box", "Select objects in box only", &Opt.AdditiveSelBox},
+    {"sf", "splitfactor", OPT_INTEGER, "Split factor", nullptr, &Opt.SplitFactor},
+    {nullptr, "walltexture", OPT_STRING, "Default wall texture", nullptr, &Prefs.DefaultWallTexture},
+    {nullptr, "lowertexture", OPT_STRING, "Default lower wall texture", nullptr, &Prefs.DefaultLowerTexture},
+    {nullptr, "uppertexture", OPT_STRING, "Default upper wall texture", nullptr, &Prefs.DefaultUpperTexture},
+    {nullptr, "floortexture", OPT_STRING, "Default floor texture", nullptr, &Prefs.DefaultFloorTexture},
+    {nullptr, "ceiltexture", OPT_STRING, "Default ceiling texture", nullptr, &Prefs.DefaultCeilingTexture},
+    {nullptr, "doorfacetexture", OPT_STRING, "Default door face texture", nullptr, &Prefs.DefaultDoorFaceTexture},
+    {nullptr, "doortracktexture", OPT_STRING, "Default door track texture", nullptr, &Prefs.DefaultDoorTrackTexture},
+    {nullptr, "stairfacetexture", OPT_STRING, "Default step texture", nullptr, &Prefs.DefaultStairFaceTexture},
+    {nullptr, "stairsidetexture", OPT_STRING, "Default stair side texture", nullptr, &Prefs.DefaultStairSideTexture},
+    {nullptr, "floorheight", OPT_INTEGER, "Default floor height", nullptr, &Prefs.DefaultFloorHeight},
+    {nullptr, "ceilheight", OPT_INTEGER, "Default ceiling height", nullptr, &Prefs.DefaultCeilingHeight},
+    {nullptr, "stairheight", OPT_INTEGER, "Default stair heigth", nullptr, &Prefs.DefaultStairHeight},
+    {"dm", "draftmode", OPT_BOOLEAN, "Draft Mode ON", "Draft Mode OFF", &Opt.DraftMode},
+    {"r", "revision", OPT_BOOLEAN, "Tracking Revisions", nullptr, &Opt.RevisionTrack},
+    {nullptr, "maxrevisions", OPT_INTEGER, "Maximum # of Revisions Set", nullptr, &Opt.MaxNumberOfRevisions},
+    {"g", "grid", OPT_INTEGER, "Inital grid size", nullptr, &Opt.InitialGrid},
+    {"gc", "gridcolor", OPT_INTEGER, "Grid Color Set", nullptr, &Opt.GridColor},
+    {nullptr, "pickupwait", OPT_INTEGER, "Pickup Wait Set", nullptr, &Opt.PickupWait},
+    {nullptr, "game", OPT_STRING, "Game", nullptr, &Opt.ChosenGame},
     {nullptr, nullptr, OPT_NONE, nullptr, nullptr, nullptr},
 };
 
@@ -396,33 +397,33 @@ int ZovekMain(int argc, char *argv[])
 
     for (int i = 1; i < argc - 1; i++) {
         if (std::strcmp(argv[i], "-config") == 0) {
-            CfgFile = argv[i + 1];
+            Opt.CfgFile = argv[i + 1];
             break;
         }
     }
-    ParseConfigFileOptions(CfgFile);
+    ParseConfigFileOptions(Opt.CfgFile);
     if (!ParseCommandLineOptions(argc - 1, argv + 1))
         return 0;
     Game chosen = GAME_HERETIC;
-    if (ChosenGame && !GameFromName(ChosenGame, &chosen))
-        ProgError("invalid value for option %s: \"%s\"", "game", ChosenGame);
+    if (Opt.ChosenGame && !GameFromName(Opt.ChosenGame, &chosen))
+        ProgError("invalid value for option %s: \"%s\"", "game", Opt.ChosenGame);
 
-    if (Debug == 1) {
+    if (Opt.Debug == 1) {
         logfile = std::fopen("ZOVEK.LOG", "w");
         RegisterCleanUp(CLEANUP_RELEASE, CloseLogFile);
         if (!logfile)
             plat::ConsolePrintf("Warning: Could not open log file \"%s\"", "ZOVEK.LOG");
         LogMessage(": Welcome to RIX!\n\r");
     }
-    if (Quieter == 1)
-        Quiet = 1;
+    if (Opt.Quieter == 1)
+        Opt.Quiet = 1;
 
-    OpenMainWad(MainWad);
+    OpenMainWad(Opt.MainWad);
     // The game: as the option names it, else as the main WAD's lumps say.
-    SetCurrentGame(ChosenGame ? chosen : DetectGame(WadFileList));
+    SetCurrentGame(Opt.ChosenGame ? chosen : DetectGame(WadFileList));
     UseGameDefaultTextures();
-    if (PatchWads) {
-        for (char **p = PatchWads; *p; p++) {
+    if (Opt.PatchWads) {
+        for (char **p = Opt.PatchWads; *p; p++) {
             char *name = CopyPatchName(*p);
             NoteTypedName(*p);
             for (char *c = name; *c; c++)

@@ -20,12 +20,12 @@ namespace {
 void RunChooser(int16_t x0, const char *prompt, int16_t listsize, const char *const *list, int16_t listdisp,
                 char *name, int16_t width, int16_t height, NameHookFunc hook)
 {
-    if (UseMouse)
+    if (Scr.UseMouse)
         HideMousePointer();
     SwitchToVGA256();
     InputNameFromListWithFunc(x0, -1, prompt, listsize, list, listdisp, name, width, height, hook);
     SwitchToVGA16();
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
 }
 

@@ -318,7 +318,7 @@ void DisplayWallTexture(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const ch
         DisplayPic(xorig, yorig, static_cast<int16_t>(rx1 - x0), static_cast<int16_t>(ry1 - y0), name);
     }
 
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
 }
 
 void GetWallTextureSize(int16_t *xsize_r, int16_t *ysize_r, const char *texname)

@@ -26,8 +26,8 @@ int16_t BoxedNumber(int16_t x0, int16_t y0, int16_t minv, int16_t maxv, int16_t 
 {
     HidePointer();
     const int len = Len(prompt);
-    int x = x0 < 0 ? (ScrMaxX - 25 - 8 * len) / 2 : x0;
-    int y = y0 < 0 ? (ScrMaxY - 55) / 2 : y0;
+    int x = x0 < 0 ? (Scr.ScrMaxX - 25 - 8 * len) / 2 : x0;
+    int y = y0 < 0 ? (Scr.ScrMaxY - 55) / 2 : y0;
     DrawScreenBox3D(x, y, x + 25 + 8 * len, y + 55);
     SetColor(WHITE);
     DrawScreenText(x + 10, y + 8, "%s", prompt);
@@ -112,8 +112,8 @@ uint16_t PromptBox(int16_t x0, int16_t y0, const char *prompt1, const char *prom
     if (prompt2)
         width = std::max(width, Len(prompt2));
     const int height = prompt2 ? 53 : 43;
-    const int x = x0 < 0 ? (ScrMaxX - 22 - 8 * width) / 2 : x0;
-    const int y = y0 < 0 ? (ScrMaxY - height) / 2 : y0;
+    const int x = x0 < 0 ? (Scr.ScrMaxX - 22 - 8 * width) / 2 : x0;
+    const int y = y0 < 0 ? (Scr.ScrMaxY - height) / 2 : y0;
     DrawScreenBox3D(x, y, x + 8 * width + 22, y + height);
     SetColor(WHITE);
     DrawScreenText(x + 10, y + 8, "%s", prompt1);
@@ -221,14 +221,14 @@ void InputNameFromListWithFunc(int16_t x0, int16_t y0, const char *prompt, int16
     if (!hookfunc)
         innerw += 10;
     const int innerh = height > 65 ? height + 20 : 85;
-    const int x = x0 < 0 ? (ScrMaxX - innerw) / 2 : x0;
-    const int y = y0 < 0 ? (ScrMaxY - innerh) / 2 : y0;
+    const int x = x0 < 0 ? (Scr.ScrMaxX - innerw) / 2 : x0;
+    const int y = y0 < 0 ? (Scr.ScrMaxY - innerh) / 2 : y0;
     const int listx1 = x + 110, listy1 = y + 30;
     const int listx2 = listx1 + 8 * maxlen, listy2 = listy1 + 10 * listdisp;
     int x1 = x + 8 * textw + 133;
     const int y1 = y + 11;
-    const int x2 = std::min(x1 + width - 1, ScrMaxX + 20);
-    int y2 = std::min(y1 + height - 1, static_cast<int>(ScrMaxY));
+    const int x2 = std::min(x1 + width - 1, Scr.ScrMaxX + 20);
+    int y2 = std::min(y1 + height - 1, static_cast<int>(Scr.ScrMaxY));
     if (!hookfunc) {
         // No preview: the pane's corners only place the arrow buttons.
         x1 += 5;
@@ -288,16 +288,16 @@ void InputNameFromListWithFunc(int16_t x0, int16_t y0, const char *prompt, int16
         while (key < 0) {
             if (plat::KeyWaiting())
                 key = plat::ReadKey();
-            if (!UseMouse)
+            if (!Scr.UseMouse)
                 continue;
             int16_t buttons;
-            GetMouseCoords(&PointerX, &PointerY, &buttons);
-            MouseMoved(PointerX, PointerY);
+            GetMouseCoords(&Scr.PointerX, &Scr.PointerY, &buttons);
+            MouseMoved(Scr.PointerX, Scr.PointerY);
             const bool pressed = (buttons & plat::MOUSE_LEFT) && !(oldbuttons & plat::MOUSE_LEFT);
             oldbuttons = buttons;
             if (key >= 0)
                 continue;
-            const int px = PointerX, py = PointerY;
+            const int px = Scr.PointerX, py = Scr.PointerY;
             const bool left = buttons & plat::MOUSE_LEFT, right = buttons & plat::MOUSE_RIGHT;
             if ((left || right) && px >= selx1 && px <= selx2 && py >= seltop && py <= y + 62) {
                 AnimateButton(seltop, selx1, selx2, BLUE, left ? " Select " : " Cancel ", " Select ");
@@ -372,8 +372,8 @@ void InputFileName(int16_t x0, int16_t y0, const char *prompt, int16_t maxlen, c
         filename[i] = '\0';
     const int boxlen = std::min<int>(maxlen, 20);
     const int width = std::max(boxlen, Len(prompt));
-    const int x = x0 < 0 ? (ScrMaxX - 26 - 8 * width) / 2 : x0;
-    const int y = y0 < 0 ? (ScrMaxY - 50) / 2 : y0;
+    const int x = x0 < 0 ? (Scr.ScrMaxX - 26 - 8 * width) / 2 : x0;
+    const int y = y0 < 0 ? (Scr.ScrMaxY - 50) / 2 : y0;
     DrawScreenBox3D(x, y, x + 8 * width + 26, y + 50);
     DrawScreenBoxHollow(x + 10, y + 28, x + 8 * boxlen + 15, y + 41);
     SetColor(WHITE);
@@ -438,12 +438,12 @@ void NotImplemented()
     HidePointer();
     // A 360 x 40 box, centred: (140, 220) on a 640 x 480 screen.  A screen
     // narrower than the box gets the lines broken to fit.
-    const int screenw = ScrMaxX + 1;
+    const int screenw = Scr.ScrMaxX + 1;
     const int chars = std::min(Len(line1), (screenw - 20) / 8);
     const std::vector<std::string> part1 = WrapText(line1, chars), part2 = WrapText(line2, chars);
     const int boxw = std::min(360, screenw - 1);
     const int boxh = 40 + 10 * static_cast<int>(part1.size() + part2.size() - 2);
-    const int x = (ScrMaxX - boxw + 1) / 2, y = (ScrMaxY - boxh + 1) / 2;
+    const int x = (Scr.ScrMaxX - boxw + 1) / 2, y = (Scr.ScrMaxY - boxh + 1) / 2;
     DrawScreenBox3D(x, y, x + boxw, y + boxh);
     int ty = y + 10;
     SetColor(RED);

@@ -21,15 +21,15 @@ void DisplayMessage(int16_t x0, int16_t y0, const char *msg, ...)
     va_end(args);
     const int len = static_cast<int>(std::strlen(prompt));
 
-    if (UseMouse)
+    if (Scr.UseMouse)
         HideMousePointer();
     ClearScreen();
-    int x = x0 < 0 ? (ScrMaxX - 40 - 8 * len) / 2 : x0;
-    int y = y0 < 0 ? (ScrMaxY - 40) / 2 : y0;
+    int x = x0 < 0 ? (Scr.ScrMaxX - 40 - 8 * len) / 2 : x0;
+    int y = y0 < 0 ? (Scr.ScrMaxY - 40) / 2 : y0;
     DrawScreenBox3D(x, y, x + 8 * len + 40, y + 40);
     SetColor(BLACK);
     DrawScreenText(x + 20, y + 17, "%s", prompt);
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
     // The work that follows does not look for input, so show it now.
     plat::ScreenPresent();

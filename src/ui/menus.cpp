@@ -15,7 +15,7 @@ void DisplayMenuText(int16_t x0, int16_t y0, int16_t line, const char *text, int
                      Bool shownumbers)
 {
     const int y = y0 + line * 10 + 8;
-    if (UseMouse)
+    if (Scr.UseMouse)
         HideMousePointer();
     if (shownumbers) {
         DrawScreenText(x0 + 26, y, "- %s", text);
@@ -37,7 +37,7 @@ void DisplayMenuText(int16_t x0, int16_t y0, int16_t line, const char *text, int
         SetColor(DARKGRAY);
         DrawScreenText(x0 + 10, y, "%s", text);
     }
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
 }
 
@@ -45,7 +45,7 @@ int16_t DisplayMenuArray(int16_t x0, int16_t y0, const char *menutitle, int16_t 
                          const int16_t *okkeys, const char *const *menustr, const int16_t *highlight)
 {
     // A click that opened the menu must not choose in it.
-    if (UseMouse)
+    if (Scr.UseMouse)
         WaitForReset();
 
     // Width in characters: the title less two (it starts further left than
@@ -61,11 +61,11 @@ int16_t DisplayMenuArray(int16_t x0, int16_t y0, const char *menutitle, int16_t 
     const int boxh = numitems * 10 + (menutitle ? 28 : 12);
     int x = x0, y = y0;
     if (x < 0)
-        x = (ScrMaxX - boxw) / 2;
+        x = (Scr.ScrMaxX - boxw) / 2;
     if (y < 0)
-        y = (ScrMaxY - boxh) / 2;
-    if (ScrMaxX - boxw < x)
-        x = ScrMaxX - boxw;
+        y = (Scr.ScrMaxY - boxh) / 2;
+    if (Scr.ScrMaxX - boxw < x)
+        x = Scr.ScrMaxX - boxw;
 
     HideMousePointer();
     DrawScreenBox3D(x, y, x + boxw, y + boxh);
@@ -94,15 +94,15 @@ int16_t DisplayMenuArray(int16_t x0, int16_t y0, const char *menutitle, int16_t 
         oldline = -1;
     bool ok = false;
     while (!ok) {
-        if (UseMouse) {
+        if (Scr.UseMouse) {
             int16_t buttons;
-            GetMouseCoords(&PointerX, &PointerY, &buttons);
-            MouseMoved(PointerX, PointerY);
+            GetMouseCoords(&Scr.PointerX, &Scr.PointerY, &buttons);
+            MouseMoved(Scr.PointerX, Scr.PointerY);
             if (buttons & plat::MOUSE_RIGHT) {
                 line = -1;
                 ok = true;
-            } else if (buttons == plat::MOUSE_LEFT && PointerX >= x && PointerX <= x + maxlen * 8 + 53) {
-                line = (PointerY - y - (menutitle ? 24 : 8)) / 10;
+            } else if (buttons == plat::MOUSE_LEFT && Scr.PointerX >= x && Scr.PointerX <= x + maxlen * 8 + 53) {
+                line = (Scr.PointerY - y - (menutitle ? 24 : 8)) / 10;
             } else if (buttons == 0 && oldbuttons == plat::MOUSE_LEFT) {
                 ok = true;
             }

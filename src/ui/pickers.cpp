@@ -58,10 +58,10 @@ void PressButton(int top, int left, int right, const char *pressed, const char *
 // cancelled.
 int RunPicker(const Picker &p)
 {
-    const int x1 = ScrMaxX - 185 - (textwidth(p.widthsample) + p.extra);
+    const int x1 = Scr.ScrMaxX - 185 - (textwidth(p.widthsample) + p.extra);
     const int y1 = 18;
-    const int x2 = ScrMaxX - 186;
-    const int y2 = ScrMaxY - 58;
+    const int x2 = Scr.ScrMaxX - 186;
+    const int y2 = Scr.ScrMaxY - 58;
     // A fixed page taller than the list pane would run over the buttons;
     // on such screens the page is cut to what fits, and scrolls.
     const int fit = (y2 - y1 - 60) / 10;
@@ -101,11 +101,11 @@ int RunPicker(const Picker &p)
         // Wait for a key, or a click that stands for one.
         int key = -1;
         while (key < 0) {
-            if (UseMouse) {
+            if (Scr.UseMouse) {
                 int16_t buttons;
-                GetMouseCoords(&PointerX, &PointerY, &buttons);
-                MouseMoved(PointerX, PointerY);
-                const int px = PointerX, py = PointerY;
+                GetMouseCoords(&Scr.PointerX, &Scr.PointerY, &buttons);
+                MouseMoved(Scr.PointerX, Scr.PointerY);
+                const int px = Scr.PointerX, py = Scr.PointerY;
                 const bool inbuttons = py >= btop && py <= bbottom;
                 if (buttons & plat::MOUSE_LEFT) {
                     if (px >= x1 + 5 && px <= x2 - 5 && py >= listtop && py < listtop + 10 * rows) {
@@ -186,13 +186,13 @@ int16_t GetPalette(int16_t x, int16_t y, int16_t GC)
     ShowPointer();
 
     for (;;) {
-        if (UseMouse) {
+        if (Scr.UseMouse) {
             int16_t buttons;
-            GetMouseCoords(&PointerX, &PointerY, &buttons);
-            MouseMoved(PointerX, PointerY);
-            if ((buttons & plat::MOUSE_LEFT) && PointerX >= gx && PointerX <= x + 164 && PointerY >= gy &&
-                PointerY <= y + 184)
-                return static_cast<int16_t>(((PointerY - gy - 2) / 10) * 16 + (PointerX - gx - 2) / 10);
+            GetMouseCoords(&Scr.PointerX, &Scr.PointerY, &buttons);
+            MouseMoved(Scr.PointerX, Scr.PointerY);
+            if ((buttons & plat::MOUSE_LEFT) && Scr.PointerX >= gx && Scr.PointerX <= x + 164 && Scr.PointerY >= gy &&
+                Scr.PointerY <= y + 184)
+                return static_cast<int16_t>(((Scr.PointerY - gy - 2) / 10) * 16 + (Scr.PointerX - gx - 2) / 10);
         }
         if (!plat::KeyWaiting())
             continue;

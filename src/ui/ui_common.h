@@ -34,13 +34,13 @@ constexpr uint16_t CODE_PGDN = 0x5100;
 // The pointer is hidden around drawing when there is a mouse.
 inline void HidePointer()
 {
-    if (UseMouse)
+    if (Scr.UseMouse)
         HideMousePointer();
 }
 
 inline void ShowPointer()
 {
-    if (UseMouse)
+    if (Scr.UseMouse)
         ShowMousePointer();
 }
 

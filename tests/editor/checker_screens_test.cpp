@@ -15,6 +15,9 @@
 #include "editor/mapview.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/prefs.h"
+#include "editor/session.h"
+#include "editor/shapes.h"
 #include "editor_fixture.h"
 #include "ui/ui_fixture.h"
 
@@ -34,8 +37,8 @@ void ThreeSquares(bool open = false)
         lines.erase(lines.begin() + 3);
     edittest::MakeLevel({{0, 0}, {128, 0}, {256, 0}, {384, 0}, {0, 128}, {128, 128}, {256, 128}, {384, 128}},
                         lines, 3, {{64, 64, 0, 1, 7}});
-    for (int16_t s = 0; s < NumSectors; s++)
-        Sectors[s].floorh = 0;
+    for (int16_t s = 0; s < Lv().NumSectors; s++)
+        Lv().Sectors[s].floorh = 0;
 }
 
 class CheckerScreens : public UiTest {
@@ -44,19 +47,19 @@ protected:
     {
         UiTest::SetUp();
         uitest::UseStandardColours();
-        expert = Expert;
-        Expert = 0;
+        expert = Opt.Expert;
+        Opt.Expert = 0;
         Log.clear();
-        CheckLogHook = [](const char *line) { Log.push_back(line); };
-        OrigX = OrigY = 999;
-        MadeChanges = MadeMapChanges = 0;
+        Ses().CheckLogHook = [](const char *line) { Log.push_back(line); };
+        Ses().OrigX = Ses().OrigY = 999;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
     }
     void TearDown() override
     {
-        CheckLogHook = nullptr;
-        Expert = expert;
+        Ses().CheckLogHook = nullptr;
+        Opt.Expert = expert;
         edittest::ClearLevel();
-        MadeChanges = MadeMapChanges = 0;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         UiTest::TearDown();
     }
     // A script that takes the shot `name` and then runs `after`.
@@ -74,7 +77,7 @@ TEST_F(CheckerScreens, TheFaultDialogShowsLogsAndTellsWhetherToGoThere)
 {
     const char *p1 = "Sector #0 is not closed!", *p2 = "There is no SideDef ending at Vertex #0";
     const int len = static_cast<int>(std::strlen(p2));
-    const int x0 = (ScrMaxX - 22 - 8 * len) / 2, y0 = (ScrMaxY - 63) / 2;
+    const int x0 = (Scr.ScrMaxX - 22 - 8 * len) / 2, y0 = (Scr.ScrMaxY - 63) / 2;
     ShotThen("checker_fault", "key esc\n");
     EXPECT_EQ(CheckFailed(-1, -1, p1, p2, 0), 1);
     FinishScript();
@@ -93,7 +96,7 @@ TEST_F(CheckerScreens, TheFaultDialogShowsLogsAndTellsWhetherToGoThere)
     EXPECT_EQ(Text(x0 + 10, y0 + 28, 26, WHITE), "Verifying other objects...");
 
     // A fatal fault says that the game would crash.
-    const int fx0 = (ScrMaxX - 22 - 8 * 44) / 2, fy0 = (ScrMaxY - 63) / 2;
+    const int fx0 = (Scr.ScrMaxX - 22 - 8 * 44) / 2, fy0 = (Scr.ScrMaxY - 63) / 2;
     Log.clear();
     ShotThen("checker_fatal", "key esc\n");
     CheckFailed(-1, -1, "ERROR: LineDef #3 has no first SideDef!", nullptr, 1);
@@ -107,7 +110,7 @@ TEST_F(CheckerScreens, TheFaultDialogShowsLogsAndTellsWhetherToGoThere)
 TEST_F(CheckerScreens, StatisticsCountTheObjects)
 {
     ThreeSquares();
-    const int x0 = (ScrMaxX - 270) / 2, y0 = (ScrMaxY - 100) / 2;
+    const int x0 = (Scr.ScrMaxX - 270) / 2, y0 = (Scr.ScrMaxY - 100) / 2;
     ShotThen("checker_statistics", "key esc\n");
     Statistics(-1, -1);
     FinishScript();
@@ -127,8 +130,8 @@ TEST_F(CheckerScreens, TheMenuRunsACheckThatGoesToTheFault)
     CheckLevel(-1, -1);
     FinishScript();
     EXPECT_TRUE(HasShot("checker_menu"));
-    EXPECT_EQ(OrigX, 0);
-    EXPECT_EQ(OrigY, 0);
+    EXPECT_EQ(Ses().OrigX, 0);
+    EXPECT_EQ(Ses().OrigY, 0);
     ASSERT_GE(Log.size(), 3u);
     EXPECT_EQ(Log[0], "\nVerifying Sectors...\n");
     EXPECT_EQ(Log[1], "\tSector #0 is not closed!\n");
@@ -160,11 +163,11 @@ TEST_F(CheckerScreens, CrossReferencesAskBeforeEachRepair)
     CheckCrossReferences();
     FinishScript();
     EXPECT_TRUE(HasShot("checker_overlap"));
-    EXPECT_EQ(LineDefs[0].flags, 1);
-    EXPECT_EQ(NumVertexes, 9);
-    EXPECT_EQ(NumLineDefs, 11);
-    EXPECT_EQ(OrigX, 999);
-    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(Lv().LineDefs[0].flags, 1);
+    EXPECT_EQ(Lv().NumVertexes, 9);
+    EXPECT_EQ(Lv().NumLineDefs, 11);
+    EXPECT_EQ(Ses().OrigX, 999);
+    EXPECT_EQ(Lv().MadeChanges, 1);
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -173,16 +176,16 @@ TEST_F(CheckerScreens, CrossReferencesAskBeforeEachRepair)
 TEST_F(CheckerScreens, AReferenceFaultStopsTheCheck)
 {
     ThreeSquares();
-    LineDefs[1].sidedef1 = -1;
-    LineDefs[0].flags = 0;
+    Lv().LineDefs[1].sidedef1 = -1;
+    Lv().LineDefs[0].flags = 0;
     const edittest::Snapshot before = edittest::TakeSnapshot();
     ShotThen("checker_fatal_reference", "key a\n", "key 3\n");
     CheckLevel(354, 19);
     FinishScript();
     EXPECT_TRUE(edittest::TakeSnapshot() == before);
-    EXPECT_EQ(OrigX, 64);  // LineDef 1's midpoint
-    EXPECT_EQ(OrigY, 128);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Ses().OrigX, 64);  // LineDef 1's midpoint
+    EXPECT_EQ(Ses().OrigY, 128);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -217,7 +220,7 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
     ShotThen("misc_free_tag", "key esc\n", "key 1\n");
     MiscOperations(234, 19, KIND_THING, &none);
     FinishScript();
-    EXPECT_EQ(Text((ScrMaxX - 22 - 240) / 2 + 10, (ScrMaxY - 43) / 2 + 8, 24, WHITE), "First free tag number: 1");
+    EXPECT_EQ(Text((Scr.ScrMaxX - 22 - 240) / 2 + 10, (Scr.ScrMaxY - 43) / 2 + 8, 24, WHITE), "First free tag number: 1");
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -227,7 +230,7 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
 TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
 {
     ThreeSquares();
-    Sectors[1].floorh = 8;
+    Lv().Sectors[1].floorh = 8;
     const edittest::Snapshot before = edittest::TakeSnapshot();
     SelPtr list = nullptr;
     for (int16_t s : {2, 1, 0})
@@ -236,17 +239,17 @@ TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
     MiscOperations(-1, -1, KIND_SECTOR, &list);
     FinishScript();
     EXPECT_TRUE(edittest::TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 
     ShotThen("stairs_step_height", "key enter\n", "key 5\n");
     MiscOperations(-1, -1, KIND_SECTOR, &list);
     FinishScript();
-    EXPECT_EQ(Sectors[0].floorh, 0);
-    EXPECT_EQ(Sectors[1].floorh, DefaultStairHeight);
-    EXPECT_EQ(Sectors[2].floorh, 2 * DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[0].floorh, 0);
+    EXPECT_EQ(Lv().Sectors[1].floorh, Prefs.DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[2].floorh, 2 * Prefs.DefaultStairHeight);
     EXPECT_EQ(edittest::Numbers(list), (std::vector<int16_t>{0, 1, 2}));
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     ForgetSelection(&list);
     EXPECT_FALSE(ScriptRanOut());
 }
@@ -278,7 +281,7 @@ TEST_F(CheckerScreens, TheShapesMenuNamesWhereTheShapeGoes)
     ShotThen("shapes_menu", "key esc\n");
     InsertStandardObject(-1, -1, 64, 64);
     FinishScript();
-    EXPECT_EQ(NumLineDefs, 10);
+    EXPECT_EQ(Lv().NumLineDefs, 10);
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -289,29 +292,29 @@ protected:
         CheckerScreens::SetUp();
         for (const DefaultTexture &d : DefaultTextures())
             saved.push_back(*d.value);
-        heights[0] = DefaultFloorHeight;
-        heights[1] = DefaultCeilingHeight;
-        heights[2] = DefaultStairHeight;
-        w = WTexture;
-        f = FTexture;
-        nw = NumWTexture;
-        nf = NumFTexture;
-        WTexture = walls;
-        FTexture = flats;
-        NumWTexture = 3;
-        NumFTexture = 2;
+        heights[0] = Prefs.DefaultFloorHeight;
+        heights[1] = Prefs.DefaultCeilingHeight;
+        heights[2] = Prefs.DefaultStairHeight;
+        w = TexNames.WTexture;
+        f = TexNames.FTexture;
+        nw = TexNames.NumWTexture;
+        nf = TexNames.NumFTexture;
+        TexNames.WTexture = walls;
+        TexNames.FTexture = flats;
+        TexNames.NumWTexture = 3;
+        TexNames.NumFTexture = 2;
     }
     void TearDown() override
     {
         for (size_t k = 0; k < saved.size(); k++)
             *DefaultTextures()[k].value = saved[k];
-        DefaultFloorHeight = heights[0];
-        DefaultCeilingHeight = heights[1];
-        DefaultStairHeight = heights[2];
-        WTexture = w;
-        FTexture = f;
-        NumWTexture = nw;
-        NumFTexture = nf;
+        Prefs.DefaultFloorHeight = heights[0];
+        Prefs.DefaultCeilingHeight = heights[1];
+        Prefs.DefaultStairHeight = heights[2];
+        TexNames.WTexture = w;
+        TexNames.FTexture = f;
+        TexNames.NumWTexture = nw;
+        TexNames.NumFTexture = nf;
         CheckerScreens::TearDown();
     }
     std::vector<char *> saved;
@@ -328,27 +331,27 @@ TEST_F(PreferencesScreen, ChangesOneDefaultAtATime)
     ShotThen("preferences", "key a\ntype 7\nkey enter\n");
     Preferences(-1, -1);
     FinishScript();
-    EXPECT_EQ(DefaultStairHeight, 7);
-    EXPECT_EQ(Text((ScrMaxX - 419) / 2 + 10, (ScrMaxY - 128) / 2 + 8, 11, YELLOW), "Preferences");
+    EXPECT_EQ(Prefs.DefaultStairHeight, 7);
+    EXPECT_EQ(Text((Scr.ScrMaxX - 419) / 2 + 10, (Scr.ScrMaxY - 128) / 2 + 8, 11, YELLOW), "Preferences");
 
     // Out of range: the step height stays within 1..20; Esc keeps the value.
     Script("key a\ntype 25\nkey enter\nkey backspace\nkey enter\n");
     Preferences(-1, -1);
-    EXPECT_EQ(DefaultStairHeight, 2);
+    EXPECT_EQ(Prefs.DefaultStairHeight, 2);
     Script("key 8\ntype 40\nkey esc\n");
     Preferences(-1, -1);
-    EXPECT_EQ(DefaultFloorHeight, heights[0]);
+    EXPECT_EQ(Prefs.DefaultFloorHeight, heights[0]);
 
     // A flat from the chooser replaces the ceiling default only; Esc in a
     // chooser keeps the default.
-    char *wall = DefaultWallTexture, *floor = DefaultFloorTexture;
+    char *wall = Prefs.DefaultWallTexture, *floor = Prefs.DefaultFloorTexture;
     Script("key 3\ntype floor4_8\nkey enter\n");
     Preferences(-1, -1);
-    EXPECT_STREQ(DefaultCeilingTexture, "FLOOR4_8");
-    EXPECT_EQ(DefaultFloorTexture, floor);
+    EXPECT_STREQ(Prefs.DefaultCeilingTexture, "FLOOR4_8");
+    EXPECT_EQ(Prefs.DefaultFloorTexture, floor);
     Script("key 1\nkey esc\n");
     Preferences(-1, -1);
-    EXPECT_EQ(DefaultWallTexture, wall);
+    EXPECT_EQ(Prefs.DefaultWallTexture, wall);
     FinishScript();
     EXPECT_FALSE(ScriptRanOut());
 }
@@ -359,8 +362,8 @@ TEST_F(PreferencesScreen, MissingDefaultTexturesAreToldOnce)
 {
     for (const DefaultTexture &d : DefaultTextures())
         SetDefaultTexture(d.value, d.flat ? "FLAT503" : "CSTLRCK");
-    SetDefaultTexture(&DefaultDoorFaceTexture, "DOORSTON");
-    SetDefaultTexture(&DefaultStairFaceTexture, "STEP6");
+    SetDefaultTexture(&Prefs.DefaultDoorFaceTexture, "DOORSTON");
+    SetDefaultTexture(&Prefs.DefaultStairFaceTexture, "STEP6");
     ShotThen("default_textures_warning", "key esc\n");
     WarnMissingDefaultTextures();
     FinishScript();

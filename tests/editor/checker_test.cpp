@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "editor/checker.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
@@ -46,12 +47,12 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        editmode = EditMode;
+        editmode = Prefs.EditMode;
     }
     void TearDown() override
     {
-        ForgetSelection(&Selected);
-        EditMode = editmode;
+        ForgetSelection(&Ses().Selected);
+        Prefs.EditMode = editmode;
         OpTest::TearDown();
     }
     static void TwoSquares(const std::vector<Line> &extra = {}, int16_t sectors = 2)
@@ -59,7 +60,7 @@ protected:
         std::vector<Line> lines = SquareLines;
         lines.insert(lines.end(), extra.begin(), extra.end());
         MakeLevel(SquareCorners, lines, sectors);
-        Sectors[1].floorh = 0;
+        Lv().Sectors[1].floorh = 0;
     }
     int16_t editmode = 0;
 };
@@ -72,31 +73,31 @@ TEST_F(CheckerTest, ReferenceFaultsAreFoundFirstAndStopEveryRepair)
         std::string line;
         int16_t objtype, objnum;
     } const cases[] = {
-        {"an end that does not exist", [] { LineDefs[3].end = 99; },
+        {"an end that does not exist", [] { Lv().LineDefs[3].end = 99; },
          "ERROR: LineDef #3 uses a Vertex that does not exist (#99)", KIND_VERTEX, 1},
-        {"no end that exists", [] { LineDefs[0].start = -5; LineDefs[0].end = 77; },
+        {"no end that exists", [] { Lv().LineDefs[0].start = -5; Lv().LineDefs[0].end = 77; },
          "ERROR: LineDef #0 uses a Vertex that does not exist (#-5)", KIND_LINEDEF, 0},
-        {"no first side", [] { LineDefs[1].sidedef1 = -1; }, "ERROR: LineDef #1 has no first SideDef!", KIND_LINEDEF, 1},
-        {"a second side beyond the array", [] { LineDefs[2].sidedef2 = 40; },
+        {"no first side", [] { Lv().LineDefs[1].sidedef1 = -1; }, "ERROR: LineDef #1 has no first SideDef!", KIND_LINEDEF, 1},
+        {"a second side beyond the array", [] { Lv().LineDefs[2].sidedef2 = 40; },
          "ERROR: LineDef #2 uses a SideDef that does not exist (#40)", KIND_LINEDEF, 2},
-        {"a first side below -1", [] { LineDefs[5].sidedef1 = -3; },
+        {"a first side below -1", [] { Lv().LineDefs[5].sidedef1 = -3; },
          "ERROR: LineDef #5 uses a SideDef that does not exist (#-3)", KIND_LINEDEF, 5},
-        {"one side twice", [] { LineDefs[2].sidedef2 = LineDefs[2].sidedef1; },
+        {"one side twice", [] { Lv().LineDefs[2].sidedef2 = Lv().LineDefs[2].sidedef1; },
          "ERROR: LineDef #2 uses the same SideDef twice (#2)", KIND_LINEDEF, 2},
-        {"one Vertex twice", [] { LineDefs[4].end = LineDefs[4].start; },
+        {"one Vertex twice", [] { Lv().LineDefs[4].end = Lv().LineDefs[4].start; },
          "ERROR: LineDef #4 uses the same Vertex twice (#2)", KIND_LINEDEF, 4},
-        {"two Vertices at one place", [] { Vertexes[5] = Vertexes[2]; },
+        {"two Vertices at one place", [] { Lv().Vertexes[5] = Lv().Vertexes[2]; },
          "ERROR: LineDef #4 has no length / Its Vertices #2 and #5 lie at the same place", KIND_LINEDEF, 4},
-        {"a Sector that does not exist", [] { SideDefs[4].sector = 9; },
+        {"a Sector that does not exist", [] { Lv().SideDefs[4].sector = 9; },
          "ERROR: SideDef #4 uses a Sector that does not exist (#9)", KIND_SIDEDEF, 4},
-        {"LineDefs before SideDefs", [] { SideDefs[0].sector = -2; LineDefs[6].end = 6; },
+        {"LineDefs before SideDefs", [] { Lv().SideDefs[0].sector = -2; Lv().LineDefs[6].end = 6; },
          "ERROR: LineDef #6 uses a Vertex that does not exist (#6)", KIND_VERTEX, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         // Every repair class has work to do, but none may run.
         TwoSquares({{3, 2, 0, -1}}, 3);
-        LineDefs[0].flags = 0;
+        Lv().LineDefs[0].flags = 0;
         c.damage();
         const Snapshot before = TakeSnapshot();
         const std::vector<CheckFault> faults = ReferenceFaults();
@@ -106,9 +107,9 @@ TEST_F(CheckerTest, ReferenceFaultsAreFoundFirstAndStopEveryRepair)
         EXPECT_EQ(faults.front().objnum, c.objnum);
         EXPECT_EQ(faults.front().fatal, 1);
 
-        Expert = 1;
+        Opt.Expert = 1;
         const RepairCounts counts = RepairCrossReferences();
-        Expert = 0;
+        Opt.Expert = 0;
         for (int r = 0; r < NUM_REPAIRS; r++)
             EXPECT_EQ(counts.repaired[r], 0) << r;
         EXPECT_TRUE(TakeSnapshot() == before);
@@ -163,10 +164,10 @@ TEST_F(CheckerTest, DuplicateLineDefsGoOnlyWhenRedundant)
         {"drawn the other way", {{2, 1, 0, 1}, {1, 2, 1, 0}}, [] {}, true},
         {"one side of the lower", {{2, 1, 0, 1}, {1, 2, 1, -1}}, [] {}, true},
         {"a copy with the same action", {{2, 1, 0, 1}, {2, 1, 0, 1}},
-         [] { LineDefs[2].type = LineDefs[7].type = 11; LineDefs[2].tag = LineDefs[7].tag = 3; }, true},
+         [] { Lv().LineDefs[2].type = Lv().LineDefs[7].type = 11; Lv().LineDefs[2].tag = Lv().LineDefs[7].tag = 3; }, true},
         {"back to back walls of two Sectors", {{2, 1, 0, -1}, {1, 2, 1, -1}}, [] {}, false},
         {"two sides over one", {{2, 1, 0, -1}, {2, 1, 0, 1}}, [] {}, false},
-        {"a copy with an action", {{2, 1, 0, 1}, {2, 1, 0, 1}}, [] { LineDefs[7].type = 1; }, false},
+        {"a copy with an action", {{2, 1, 0, 1}, {2, 1, 0, 1}}, [] { Lv().LineDefs[7].type = 1; }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +175,7 @@ TEST_F(CheckerTest, DuplicateLineDefsGoOnlyWhenRedundant)
         lines[2] = c.lines[0];
         lines.insert(lines.end(), c.lines.begin() + 1, c.lines.end());
         MakeLevel(SquareCorners, lines, 2);
-        Sectors[1].floorh = 0;
+        Lv().Sectors[1].floorh = 0;
         c.adjust();
         ASSERT_TRUE(FindOpenSectors().empty());
         EXPECT_EQ(CollectRepair(REPAIR_DUPLICATE_LINEDEFS), c.deleted ? std::vector<int16_t>{7} : std::vector<int16_t>{});
@@ -187,10 +188,10 @@ TEST_F(CheckerTest, DuplicateLineDefsGoOnlyWhenRedundant)
 
         const RepairCounts counts = RepairCrossReferences();
         EXPECT_EQ(counts.repaired[REPAIR_DUPLICATE_LINEDEFS], c.deleted ? 1 : 0);
-        EXPECT_EQ(NumLineDefs, c.deleted ? 7 : 8);
+        EXPECT_EQ(Lv().NumLineDefs, c.deleted ? 7 : 8);
         EXPECT_TRUE(FindOpenSectors().empty());
         EXPECT_EQ(BrokenReferences(), "");
-        EXPECT_EQ(LineDefs[2].start, c.lines[0].start);  // the lower one stays
+        EXPECT_EQ(Lv().LineDefs[2].start, c.lines[0].start);  // the lower one stays
     }
 }
 
@@ -204,10 +205,10 @@ Snapshot EveryRepairClass()
     std::vector<Vertex> corners = SquareCorners;
     corners.push_back({500, 500});
     MakeLevel(corners, lines, 3);
-    Sectors[1].floorh = 0;
-    LineDefs[0].flags = 0;
-    LineDefs[3].flags = 1 | 4;
-    LineDefs[2].flags = 0;
+    Lv().Sectors[1].floorh = 0;
+    Lv().LineDefs[0].flags = 0;
+    Lv().LineDefs[3].flags = 1 | 4;
+    Lv().LineDefs[2].flags = 0;
     Snapshot s = TakeSnapshot();
     s.sidedefs.push_back(s.sidedefs[0]);
     RestoreSnapshot(s);
@@ -220,7 +221,7 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
     answer = 0;
     RepairCounts counts = RepairCrossReferences();
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     ASSERT_EQ(questions.size(), static_cast<size_t>(NUM_REPAIRS));
     for (int16_t r = 0; r < NUM_REPAIRS; r++) {
         EXPECT_EQ(counts.found[r], 1) << r;
@@ -236,22 +237,22 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
         RestoreSnapshot(before);
         questions.clear();
         answer = 1;
-        Expert = expert;
+        Opt.Expert = expert;
         counts = RepairCrossReferences();
-        Expert = 0;
+        Opt.Expert = 0;
         EXPECT_EQ(questions.size(), expert ? 0u : 7u);
         for (int16_t r = 0; r < NUM_REPAIRS; r++) {
             EXPECT_EQ(counts.repaired[r], 1) << r;
             EXPECT_TRUE(CollectRepair(r).empty()) << r;
         }
-        EXPECT_EQ(NumLineDefs, 7);
-        EXPECT_EQ(NumVertexes, 6);
-        EXPECT_EQ(NumSideDefs, 8);
-        EXPECT_EQ(NumSectors, 2);
-        EXPECT_EQ(LineDefs[0].flags, 1);
-        EXPECT_EQ(LineDefs[3].flags, 1);
-        EXPECT_EQ(LineDefs[2].flags, 4);
-        EXPECT_EQ(MadeChanges, 1);
+        EXPECT_EQ(Lv().NumLineDefs, 7);
+        EXPECT_EQ(Lv().NumVertexes, 6);
+        EXPECT_EQ(Lv().NumSideDefs, 8);
+        EXPECT_EQ(Lv().NumSectors, 2);
+        EXPECT_EQ(Lv().LineDefs[0].flags, 1);
+        EXPECT_EQ(Lv().LineDefs[3].flags, 1);
+        EXPECT_EQ(Lv().LineDefs[2].flags, 4);
+        EXPECT_EQ(Lv().MadeChanges, 1);
         EXPECT_EQ(BrokenReferences(), "");
         EXPECT_TRUE(FindOpenSectors().empty());
     }
@@ -302,12 +303,12 @@ TEST_F(CheckerTest, TheSelectionFollowsTheRepairs)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.level();
-        EditMode = c.mode;
-        ForgetSelection(&Selected);
+        Prefs.EditMode = c.mode;
+        ForgetSelection(&Ses().Selected);
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
-            SelectObject(&Selected, *it);
+            SelectObject(&Ses().Selected, *it);
         RepairCrossReferences();
-        EXPECT_EQ(Numbers(Selected), c.after);
+        EXPECT_EQ(Numbers(Ses().Selected), c.after);
         EXPECT_EQ(BrokenReferences(), "");
     }
 }
@@ -323,25 +324,25 @@ TEST_F(CheckerTest, MissingTexturesAndLowCeilings)
         std::vector<std::string> faults;
     } const cases[] = {
         {"nothing missing", [] {}, {}},
-        {"no ceiling flat", [] { SetName(Sectors[0].ceilt, "-"); },
+        {"no ceiling flat", [] { SetName(Lv().Sectors[0].ceilt, "-"); },
          {"Error: Sector #0 has no ceiling texture" + braindamaged}},
-        {"a ceiling flat that only starts with '-'", [] { SetName(Sectors[0].ceilt, "-X"); }, {}},
-        {"no floor flat", [] { SetName(Sectors[1].floort, "-"); },
+        {"a ceiling flat that only starts with '-'", [] { SetName(Lv().Sectors[0].ceilt, "-X"); }, {}},
+        {"no floor flat", [] { SetName(Lv().Sectors[1].floort, "-"); },
          {"Error: Sector #1 has no floor texture" + braindamaged}},
-        {"a ceiling below the floor", [] { Sectors[0].ceilh = -8; },
+        {"a ceiling below the floor", [] { Lv().Sectors[0].ceilh = -8; },
          {"Error: Sector #0 has its ceiling lower than its floor / "
           "The textures will never be displayed if you cannot go there",
           "Error in second SideDef of Linedef #2: / SideDef #3 has no upper texture"}},
-        {"a wall without its texture", [] { SetName(SideDefs[0].tex3, "-"); },
+        {"a wall without its texture", [] { SetName(Lv().SideDefs[0].tex3, "-"); },
          {"Error in one-sided Linedef #0: / SideDef #0 has no normal texture"}},
-        {"an upper texture missing", [] { Sectors[1].ceilh = 96; }, {sd2upper}},
-        {"no upper texture needed under the sky", [] { Sectors[1].ceilh = 96; SetName(Sectors[1].ceilt, "F_SKY1"); },
+        {"an upper texture missing", [] { Lv().Sectors[1].ceilh = 96; }, {sd2upper}},
+        {"no upper texture needed under the sky", [] { Lv().Sectors[1].ceilh = 96; SetName(Lv().Sectors[1].ceilt, "F_SKY1"); },
          {}},
-        {"a lower texture missing", [] { Sectors[1].floorh = 24; }, {sd2lower}},
+        {"a lower texture missing", [] { Lv().Sectors[1].floorh = 24; }, {sd2lower}},
         {"a lower texture missing under the sky too",
-         [] { Sectors[1].floorh = 24; SetName(Sectors[0].ceilt, "F_SKY1"); SetName(Sectors[1].floort, "F_SKY1"); },
+         [] { Lv().Sectors[1].floorh = 24; SetName(Lv().Sectors[0].ceilt, "F_SKY1"); SetName(Lv().Sectors[1].floort, "F_SKY1"); },
          {sd2lower}},
-        {"the second side's textures", [] { Sectors[0].ceilh = 96; Sectors[0].floorh = 24; },
+        {"the second side's textures", [] { Lv().Sectors[0].ceilh = 96; Lv().Sectors[0].floorh = 24; },
          {"Error in second SideDef of Linedef #2: / SideDef #3 has no upper texture",
           "Error in second SideDef of Linedef #2: / SideDef #3 has no lower texture"}},
     };
@@ -361,12 +362,12 @@ TEST_F(CheckerTest, TextureNamesAreLookedUpInAnyCase)
     char dash[] = "-", startan[] = "STARTAN3", wall[] = "WALL", ceil[] = "CEIL", floor[] = "FLOOR";
     char *walls[] = {dash, startan, wall};
     char *flats[] = {ceil, floor};
-    const int16_t nw = NumWTexture, nf = NumFTexture;
-    char **w = WTexture, **f = FTexture;
-    WTexture = walls;
-    NumWTexture = 3;
-    FTexture = flats;
-    NumFTexture = 2;
+    const int16_t nw = TexNames.NumWTexture, nf = TexNames.NumFTexture;
+    char **w = TexNames.WTexture, **f = TexNames.FTexture;
+    TexNames.WTexture = walls;
+    TexNames.NumWTexture = 3;
+    TexNames.FTexture = flats;
+    TexNames.NumFTexture = 2;
 
     EXPECT_EQ(IsTextureNameInList("startan3", walls, 3), 1);
     EXPECT_EQ(IsTextureNameInList("STARTAN", walls, 3), 0);
@@ -376,13 +377,13 @@ TEST_F(CheckerTest, TextureNamesAreLookedUpInAnyCase)
 
     TwoSquares();
     EXPECT_TRUE(FindBadTextureNames().empty());
-    SetName(SideDefs[0].tex3, "wall");
-    SetName(Sectors[1].floort, "floor");
+    SetName(Lv().SideDefs[0].tex3, "wall");
+    SetName(Lv().Sectors[1].floort, "floor");
     EXPECT_TRUE(FindBadTextureNames().empty());
-    SetName(Sectors[0].ceilt, "BOGUS");
-    std::memcpy(SideDefs[1].tex1, "ABCDEFGH", 8);  // all 8 characters used
-    SetName(SideDefs[5].tex2, "-");
-    SetName(SideDefs[5].tex3, "NOWALL");
+    SetName(Lv().Sectors[0].ceilt, "BOGUS");
+    std::memcpy(Lv().SideDefs[1].tex1, "ABCDEFGH", 8);  // all 8 characters used
+    SetName(Lv().SideDefs[5].tex2, "-");
+    SetName(Lv().SideDefs[5].tex3, "NOWALL");
     EXPECT_EQ(Lines(FindBadTextureNames()),
               (std::vector<std::string>{
                   "Invalid ceiling texture in Sector #0 / The name \"BOGUS\" is not a floor/ceiling texture",
@@ -391,10 +392,10 @@ TEST_F(CheckerTest, TextureNamesAreLookedUpInAnyCase)
               }));
     EXPECT_EQ(FindBadTextureNames()[1].objtype, KIND_SIDEDEF);
 
-    WTexture = w;
-    NumWTexture = nw;
-    FTexture = f;
-    NumFTexture = nf;
+    TexNames.WTexture = w;
+    TexNames.NumWTexture = nw;
+    TexNames.FTexture = f;
+    TexNames.NumFTexture = nf;
 }
 
 } // namespace

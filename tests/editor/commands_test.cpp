@@ -7,6 +7,7 @@
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -34,8 +35,8 @@ protected:
     }
     static std::string ScaleText()
     {
-        return Scale < 1.0f ? "1:" + std::to_string(static_cast<int>(1.0f / Scale + 0.5f))
-                            : std::to_string(static_cast<int>(Scale)) + ":1";
+        return Ses().Scale < 1.0f ? "1:" + std::to_string(static_cast<int>(1.0f / Ses().Scale + 0.5f))
+                            : std::to_string(static_cast<int>(Ses().Scale)) + ":1";
     }
 };
 
@@ -55,7 +56,7 @@ TEST_F(Commands, ZoomStepsStopAtTheirLimits)
         {2.0f, '_', {"1:1", "1:2"}, 0},
     };
     for (const Case &c : cases) {
-        Scale = c.from;
+        Ses().Scale = c.from;
         const int beeps = Beeps();
         std::vector<std::string> got;
         for (size_t i = 0; i < c.steps.size(); i++) {
@@ -70,13 +71,13 @@ TEST_F(Commands, ZoomStepsStopAtTheirLimits)
 // The map point under the pointer stays under it while zooming.
 TEST_F(Commands, ZoomKeepsThePointUnderThePointer)
 {
-    PointerX = 300;
-    PointerY = 120;
-    const int mx = ScreenToMapX(PointerX), my = ScreenToMapY(PointerY);
+    Scr.PointerX = 300;
+    Scr.PointerY = 120;
+    const int mx = ScreenToMapX(Scr.PointerX), my = ScreenToMapY(Scr.PointerY);
     for (uint16_t key : {'+', '+', '-', '-', '-', '-', '-'}) {
         Key(key);
-        EXPECT_NEAR(ScreenToMapX(PointerX), mx, 1.0 / Scale + 1) << ScaleText();
-        EXPECT_NEAR(ScreenToMapY(PointerY), my, 1.0 / Scale + 1) << ScaleText();
+        EXPECT_NEAR(ScreenToMapX(Scr.PointerX), mx, 1.0 / Ses().Scale + 1) << ScaleText();
+        EXPECT_NEAR(ScreenToMapY(Scr.PointerY), my, 1.0 / Ses().Scale + 1) << ScaleText();
     }
 }
 
@@ -93,8 +94,8 @@ TEST_F(Commands, AltDigitsSetTheScaleAroundThePointer)
         Key(c.key, c.shift);
         EXPECT_EQ(ScaleText(), c.scale);
         // The point that was under the pointer is now the view's centre.
-        EXPECT_EQ(OrigX, mx);
-        EXPECT_EQ(OrigY, my);
+        EXPECT_EQ(Ses().OrigX, mx);
+        EXPECT_EQ(Ses().OrigY, my);
         EXPECT_EQ(Beeps(), beeps);
     }
 }
@@ -102,20 +103,20 @@ TEST_F(Commands, AltDigitsSetTheScaleAroundThePointer)
 TEST_F(Commands, GridStepsGoDownOrUpThenOff)
 {
     std::vector<int> down, up;
-    GridScale = 0;
+    Prefs.GridScale = 0;
     for (int i = 0; i < 7; i++) {
         Key('g');
-        down.push_back(GridScale);
+        down.push_back(Prefs.GridScale);
     }
     for (int i = 0; i < 7; i++) {
         Key('G', SHIFT);
-        up.push_back(GridScale);
+        up.push_back(Prefs.GridScale);
     }
     EXPECT_EQ(down, (std::vector<int>{256, 128, 64, 32, 16, 8, 0}));
     EXPECT_EQ(up, (std::vector<int>{8, 16, 32, 64, 128, 256, 0}));
-    GridScale = 64;
+    Prefs.GridScale = 64;
     Key('h');
-    EXPECT_EQ(GridScale, 0);
+    EXPECT_EQ(Prefs.GridScale, 0);
 }
 
 TEST_F(Commands, ModeChangesCarryTheSelection)
@@ -142,17 +143,17 @@ TEST_F(Commands, ModeChangesCarryTheSelection)
         {KIND_SECTOR, {0}, 9, KIND_THING, {}},
     };
     for (const Case &c : cases) {
-        EditMode = c.from;
-        ForgetSelection(&Selected);
+        Prefs.EditMode = c.from;
+        ForgetSelection(&Ses().Selected);
         for (int16_t n : c.selected)
-            SelectObject(&Selected, n);
-        Edit.CurObject = 3;
-        DragObject = StretchSelBox = EditType = 1;
+            SelectObject(&Ses().Selected, n);
+        Ses().Edit.CurObject = 3;
+        Ses().DragObject = Ses().StretchSelBox = Ses().EditType = 1;
         Key(c.key, c.key == 0x0F00 ? SHIFT : 0);
-        EXPECT_EQ(EditMode, c.to) << c.from << " " << c.key;
-        EXPECT_EQ(Numbers(Selected), c.expect) << c.from << " " << c.key;
-        EXPECT_EQ(Edit.CurObject, 0);
-        EXPECT_FALSE(DragObject || StretchSelBox || EditType);
+        EXPECT_EQ(Prefs.EditMode, c.to) << c.from << " " << c.key;
+        EXPECT_EQ(Numbers(Ses().Selected), c.expect) << c.from << " " << c.key;
+        EXPECT_EQ(Ses().Edit.CurObject, 0);
+        EXPECT_FALSE(Ses().DragObject || Ses().StretchSelBox || Ses().EditType);
     }
 }
 
@@ -161,8 +162,8 @@ TEST_F(Commands, AModeWithoutObjectsHasNoCurrentObject)
     ClearLevel();
     MakeLevel({{0, 0}, {64, 0}}, {{0, 1, -1, -1}}, 0);
     Key('t');
-    EXPECT_EQ(EditMode, KIND_THING);
-    EXPECT_EQ(Edit.CurObject, -1);
+    EXPECT_EQ(Prefs.EditMode, KIND_THING);
+    EXPECT_EQ(Ses().Edit.CurObject, -1);
     // A jump has no number to ask for: it beeps and leaves the next key alone.
     Script("key esc\n");
     const int beeps = Beeps();
@@ -171,48 +172,48 @@ TEST_F(Commands, AModeWithoutObjectsHasNoCurrentObject)
     EXPECT_TRUE(plat::KeyWaiting());
     plat::ReadKey();
     Key('s');
-    EXPECT_EQ(Edit.CurObject, -1);
+    EXPECT_EQ(Ses().Edit.CurObject, -1);
 }
 
 TEST_F(Commands, JumpsGoToTheObjectOrWrapWithoutMoving)
 {
-    EditMode = KIND_VERTEX;
-    Edit.CurObject = -1;
+    Prefs.EditMode = KIND_VERTEX;
+    Ses().Edit.CurObject = -1;
     Key('n');
-    EXPECT_EQ(Edit.CurObject, 0);
+    EXPECT_EQ(Ses().Edit.CurObject, 0);
     // The view is centred on the Vertex and the pointer rests on it.
-    EXPECT_EQ(OrigX, 0);
-    EXPECT_EQ(OrigY, 0);
-    EXPECT_EQ(ScreenToMapX(PointerX), 0);
-    EXPECT_EQ(ScreenToMapY(PointerY), 0);
+    EXPECT_EQ(Ses().OrigX, 0);
+    EXPECT_EQ(Ses().OrigY, 0);
+    EXPECT_EQ(ScreenToMapX(Scr.PointerX), 0);
+    EXPECT_EQ(ScreenToMapY(Scr.PointerY), 0);
     Key('>');
-    EXPECT_EQ(Edit.CurObject, 1);
-    EXPECT_EQ(OrigX, 128);
-    Edit.CurObject = 5;
+    EXPECT_EQ(Ses().Edit.CurObject, 1);
+    EXPECT_EQ(Ses().OrigX, 128);
+    Ses().Edit.CurObject = 5;
     Key('n');  // past the last: the first, the view stays
-    EXPECT_EQ(Edit.CurObject, 0);
-    EXPECT_EQ(OrigX, 128);
+    EXPECT_EQ(Ses().Edit.CurObject, 0);
+    EXPECT_EQ(Ses().OrigX, 128);
     Key('p');  // before the first: the last, the view stays
-    EXPECT_EQ(Edit.CurObject, 5);
-    EXPECT_EQ(OrigX, 128);
+    EXPECT_EQ(Ses().Edit.CurObject, 5);
+    EXPECT_EQ(Ses().OrigX, 128);
     Key('<');
-    EXPECT_EQ(Edit.CurObject, 4);
-    EXPECT_EQ(OrigX, 256);
-    EXPECT_EQ(OrigY, 0);
+    EXPECT_EQ(Ses().Edit.CurObject, 4);
+    EXPECT_EQ(Ses().OrigX, 256);
+    EXPECT_EQ(Ses().OrigY, 0);
 }
 
 // At 4:1 a Thing lying at the centre keeps the scale; the pointer is on it.
 TEST_F(Commands, GoToObjectZoomsOutOnlyWhenTheObjectIsNotUnderThePointer)
 {
-    Scale = 4.0f;
+    Ses().Scale = 4.0f;
     GoToObject(KIND_THING, 1);
-    EXPECT_EQ(Scale, 4.0f);
-    EXPECT_EQ(OrigX, 192);
-    Scale = 1.0f;
+    EXPECT_EQ(Ses().Scale, 4.0f);
+    EXPECT_EQ(Ses().OrigX, 192);
+    Ses().Scale = 1.0f;
     GoToObject(KIND_SECTOR, 0);
-    EXPECT_EQ(Scale, 1.0f);
-    EXPECT_EQ(OrigX, 64);
-    EXPECT_EQ(OrigY, 64);
+    EXPECT_EQ(Ses().Scale, 1.0f);
+    EXPECT_EQ(Ses().OrigX, 64);
+    EXPECT_EQ(Ses().OrigY, 64);
 }
 
 TEST_F(Commands, LeavingWithAndWithoutChanges)
@@ -231,31 +232,31 @@ TEST_F(Commands, LeavingWithAndWithoutChanges)
         {'Q', 1, "key esc\n", false},  // no file name: nothing saved, the editor stays
     };
     for (const Case &c : cases) {
-        Edit.Leave = 0;
-        MadeChanges = c.changes;
-        SelectObject(&Selected, 1);
+        Ses().Edit.Leave = 0;
+        Lv().MadeChanges = c.changes;
+        SelectObject(&Ses().Selected, 1);
         Script(c.answers);
         Key(c.key);
-        EXPECT_EQ(Edit.Leave != 0, c.leaves) << c.key << " " << c.answers;
+        EXPECT_EQ(Ses().Edit.Leave != 0, c.leaves) << c.key << " " << c.answers;
         EXPECT_TRUE(plat::headless::ScriptDone()) << c.key << " " << c.answers;
-        EXPECT_EQ(Selected, nullptr);  // forgotten in every case
+        EXPECT_EQ(Ses().Selected, nullptr);  // forgotten in every case
     }
 }
 
 // Esc ends a running drag, else a running box, before it would leave.
 TEST_F(Commands, EscEndsADragThenABoxThenTheEdit)
 {
-    DragObject = 1;
-    StretchSelBox = 1;
+    Ses().DragObject = 1;
+    Ses().StretchSelBox = 1;
     Key(27);
-    EXPECT_FALSE(DragObject);
-    EXPECT_TRUE(StretchSelBox);
-    EXPECT_FALSE(Edit.Leave);
+    EXPECT_FALSE(Ses().DragObject);
+    EXPECT_TRUE(Ses().StretchSelBox);
+    EXPECT_FALSE(Ses().Edit.Leave);
     Key(27);
-    EXPECT_FALSE(StretchSelBox);
-    EXPECT_FALSE(Edit.Leave);
+    EXPECT_FALSE(Ses().StretchSelBox);
+    EXPECT_FALSE(Ses().Edit.Leave);
     Key(27);
-    EXPECT_TRUE(Edit.Leave);
+    EXPECT_TRUE(Ses().Edit.Leave);
 }
 
 // Commands that need a current object beep without one; keys that no
@@ -279,33 +280,33 @@ TEST_F(Commands, KeysWithoutACommandBeep)
         {0x2D00, ALT, 1},  // Alt+X: no such command
         {'z', 0, 1},
     };
-    EditMode = KIND_VERTEX;
-    PickupWait = 100;
+    Prefs.EditMode = KIND_VERTEX;
+    Opt.PickupWait = 100;
     for (const Case &c : cases) {
-        Edit.CurObject = -1;
+        Ses().Edit.CurObject = -1;
         const int beeps = Beeps();
         Key(c.key, c.shift);
         EXPECT_EQ(Beeps() - beeps, c.beeps) << std::hex << c.key;
     }
-    EXPECT_EQ(HideGrid, 1);
-    EXPECT_EQ(DraftMode, 1);
-    EXPECT_EQ(pickupwait, 100);
+    EXPECT_EQ(Prefs.HideGrid, 1);
+    EXPECT_EQ(Opt.DraftMode, 1);
+    EXPECT_EQ(Ses().pickupwait, 100);
 }
 
 TEST_F(Commands, ArrowKeysMoveThePointerWithinTheScreen)
 {
-    PointerX = 10;
-    PointerY = 30;
+    Scr.PointerX = 10;
+    Scr.PointerY = 30;
     const int beeps = Beeps();
     Key(0x4B00);  // left: would leave the screen
     EXPECT_EQ(Beeps() - beeps, 1);
-    EXPECT_EQ(PointerX, 10);
+    EXPECT_EQ(Scr.PointerX, 10);
     Key(0x4800);
-    EXPECT_EQ(PointerY, 10);
+    EXPECT_EQ(Scr.PointerY, 10);
     Key(' ');
     Key(0x4B00);
-    EXPECT_EQ(PointerX, 9);
-    EXPECT_EQ(MoveSpeed, 1);
+    EXPECT_EQ(Scr.PointerX, 9);
+    EXPECT_EQ(Prefs.MoveSpeed, 1);
     int16_t x, y;
     GetMouseCoords(&x, &y, nullptr);
     EXPECT_EQ(x, 9);
@@ -317,48 +318,48 @@ TEST_F(Commands, ArrowKeysMoveThePointerWithinTheScreen)
 TEST_F(Commands, MiscOperationsWithoutACurrentObject)
 {
     for (uint16_t key : {uint16_t{0x4200}, uint16_t{0x1700}}) {
-        Edit.CurObject = -1;
+        Ses().Edit.CurObject = -1;
         Script("key esc\n");
         Key(key, key == 0x1700 ? ALT : 0);
-        EXPECT_EQ(Selected, nullptr);
+        EXPECT_EQ(Ses().Selected, nullptr);
         EXPECT_TRUE(plat::headless::ScriptDone());
     }
     // With one, it stands in for the selection during the call only.
-    Edit.CurObject = 2;
+    Ses().Edit.CurObject = 2;
     Script("key esc\n");
     Key(0x4200);
-    EXPECT_EQ(Selected, nullptr);
-    EXPECT_EQ(Edit.CurObject, -1);
+    EXPECT_EQ(Ses().Selected, nullptr);
+    EXPECT_EQ(Ses().Edit.CurObject, -1);
 }
 
 TEST_F(Commands, DeletingAsksExceptInThingsMode)
 {
-    EditMode = KIND_THING;
-    Edit.CurObject = 1;
+    Prefs.EditMode = KIND_THING;
+    Ses().Edit.CurObject = 1;
     Key(0x5300);
-    EXPECT_EQ(NumThings, 1);
-    EXPECT_EQ(Edit.CurObject, -1);
-    EditMode = KIND_VERTEX;
-    Edit.CurObject = 4;
+    EXPECT_EQ(Lv().NumThings, 1);
+    EXPECT_EQ(Ses().Edit.CurObject, -1);
+    Prefs.EditMode = KIND_VERTEX;
+    Ses().Edit.CurObject = 4;
     Script("key n\n");
     Key(0x5300);
-    EXPECT_EQ(NumVertexes, 6);
+    EXPECT_EQ(Lv().NumVertexes, 6);
     EXPECT_TRUE(plat::headless::ScriptDone());
     Script("key y\n");
     Key(0x5300);
-    EXPECT_EQ(NumVertexes, 5);
-    EXPECT_EQ(NumLineDefs, 5);  // with the two LineDefs of Vertex 4
-    EXPECT_EQ(Edit.CurObject, -1);
+    EXPECT_EQ(Lv().NumVertexes, 5);
+    EXPECT_EQ(Lv().NumLineDefs, 5);  // with the two LineDefs of Vertex 4
+    EXPECT_EQ(Ses().Edit.CurObject, -1);
 }
 
 // The menus of the menu bar: an item's key goes on through the tables.
 TEST_F(Commands, PullDownMenusGiveTheKeysOfTheirItems)
 {
     // Modes: "Things".
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     Script("key enter\n");
     Key(0x3200, ALT);
-    EXPECT_EQ(EditMode, KIND_THING);
+    EXPECT_EQ(Prefs.EditMode, KIND_THING);
     // File: "Print" asks for the picture's width first; Esc there prints
     // nothing, silently.
     int beeps = Beeps();
@@ -368,7 +369,7 @@ TEST_F(Commands, PullDownMenusGiveTheKeysOfTheirItems)
     EXPECT_TRUE(plat::headless::ScriptDone());
     // Search: "Find/Change" shows the fields of the mode (Esc leaves them),
     // "Repeat last find" beeps when nothing was found before.
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     Script("key f\nkey esc\n");
     Key(0x1F00, ALT);
     EXPECT_TRUE(plat::headless::ScriptDone());
@@ -379,14 +380,14 @@ TEST_F(Commands, PullDownMenusGiveTheKeysOfTheirItems)
     // Edit: three items in Vertexes mode (the last is Delete, which beeps
     // without a current object), four in the others (the last: Preferences,
     // whose menu Esc leaves without a beep).
-    EditMode = KIND_VERTEX;
-    Edit.CurObject = -1;
+    Prefs.EditMode = KIND_VERTEX;
+    Ses().Edit.CurObject = -1;
     beeps = Beeps();
     Script("key up\nkey enter\n");
     Key(0x1200, ALT);
     EXPECT_EQ(Beeps() - beeps, 1);
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     beeps = Beeps();
     Script("key up\nkey enter\nkey esc\n");
     Key(0x1200, ALT);
@@ -405,34 +406,34 @@ TEST_F(Commands, PullDownMenusGiveTheKeysOfTheirItems)
 
 TEST_F(Commands, MarkTogglesAndTheBoxSelectsWhatItSpans)
 {
-    EditMode = KIND_VERTEX;
-    Edit.CurObject = 2;
+    Prefs.EditMode = KIND_VERTEX;
+    Ses().Edit.CurObject = 2;
     Key('m');
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{2});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{2});
     Key('m');
-    EXPECT_EQ(Selected, nullptr);
+    EXPECT_EQ(Ses().Selected, nullptr);
     // A box from Vertex 3's pixel to Vertex 1's pixel: both corners count.
-    Scale = 1.0f;
+    Ses().Scale = 1.0f;
     SetViewOrigin(128, 64);
-    PointerX = static_cast<int16_t>(ScreenX(0));
-    PointerY = static_cast<int16_t>(ScreenY(128));
+    Scr.PointerX = static_cast<int16_t>(ScreenX(0));
+    Scr.PointerY = static_cast<int16_t>(ScreenY(128));
     Key('M', SHIFT);
-    EXPECT_TRUE(StretchSelBox);
-    PointerX = static_cast<int16_t>(ScreenX(128));
-    PointerY = static_cast<int16_t>(ScreenY(0));
+    EXPECT_TRUE(Ses().StretchSelBox);
+    Scr.PointerX = static_cast<int16_t>(ScreenX(128));
+    Scr.PointerY = static_cast<int16_t>(ScreenY(0));
     Key('m');
-    EXPECT_FALSE(StretchSelBox);
-    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{3, 2, 1, 0}));
-    EXPECT_EQ(Edit.CurObject, 3);
+    EXPECT_FALSE(Ses().StretchSelBox);
+    EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{3, 2, 1, 0}));
+    EXPECT_EQ(Ses().Edit.CurObject, 3);
     // Additive: the old selection stays beside the new one.
-    AdditiveSelBox = 1;
-    PointerX = static_cast<int16_t>(ScreenX(250));
-    PointerY = static_cast<int16_t>(ScreenY(130));
+    Opt.AdditiveSelBox = 1;
+    Scr.PointerX = static_cast<int16_t>(ScreenX(250));
+    Scr.PointerY = static_cast<int16_t>(ScreenY(130));
     Key('M', SHIFT);
-    PointerX = static_cast<int16_t>(ScreenX(260));
-    PointerY = static_cast<int16_t>(ScreenY(120));
+    Scr.PointerX = static_cast<int16_t>(ScreenX(260));
+    Scr.PointerY = static_cast<int16_t>(ScreenY(120));
     Key('m');
-    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{0, 1, 2, 3, 5}));
 }
 
 } // namespace

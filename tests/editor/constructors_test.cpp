@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "editor/constructors.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
@@ -47,9 +48,9 @@ void SetTex(char *field, const char *name)
 // The Sector on each side of a LineDef, first side first.
 std::pair<int16_t, int16_t> Sides(int16_t n)
 {
-    const LineDef &ld = LineDefs[n];
-    return {ld.sidedef1 >= 0 ? SideDefs[ld.sidedef1].sector : int16_t{-1},
-            ld.sidedef2 >= 0 ? SideDefs[ld.sidedef2].sector : int16_t{-1}};
+    const LineDef &ld = Lv().LineDefs[n];
+    return {ld.sidedef1 >= 0 ? Lv().SideDefs[ld.sidedef1].sector : int16_t{-1},
+            ld.sidedef2 >= 0 ? Lv().SideDefs[ld.sidedef2].sector : int16_t{-1}};
 }
 
 using ConstructorTest = OpTest;
@@ -62,25 +63,25 @@ TEST_F(ConstructorTest, DoorBetweenTwoSectors)
     EXPECT_TRUE(notices.empty());
     // Both door sides face outward (their second side in the door).
     for (int16_t n : {2, 5}) {
-        EXPECT_EQ(LineDefs[n].type, 1) << n;
-        EXPECT_EQ(LineDefs[n].flags, 4) << n;
+        EXPECT_EQ(Lv().LineDefs[n].type, 1) << n;
+        EXPECT_EQ(Lv().LineDefs[n].flags, 4) << n;
         EXPECT_EQ(Sides(n).second, 1) << n;
-        EXPECT_EQ(Tex(SideDefs[LineDefs[n].sidedef1].tex1), DefaultDoorFaceTexture) << n;
-        EXPECT_EQ(Tex(SideDefs[LineDefs[n].sidedef2].tex3), "-") << n;
+        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[n].sidedef1].tex1), Prefs.DefaultDoorFaceTexture) << n;
+        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[n].sidedef2].tex3), "-") << n;
     }
     EXPECT_EQ(Sides(5).first, 2);
-    EXPECT_EQ(LineDefs[5].start, 2);  // reversed
-    EXPECT_EQ(LineDefs[2].start, 6);  // already right
+    EXPECT_EQ(Lv().LineDefs[5].start, 2);  // reversed
+    EXPECT_EQ(Lv().LineDefs[2].start, 6);  // already right
     for (int16_t n : {4, 6}) {
-        EXPECT_EQ(LineDefs[n].flags, 17) << n;
-        const SideDef &sd = SideDefs[LineDefs[n].sidedef1];
-        EXPECT_EQ(Tex(sd.tex3), DefaultDoorTrackTexture);
+        EXPECT_EQ(Lv().LineDefs[n].flags, 17) << n;
+        const SideDef &sd = Lv().SideDefs[Lv().LineDefs[n].sidedef1];
+        EXPECT_EQ(Tex(sd.tex3), Prefs.DefaultDoorTrackTexture);
         EXPECT_EQ(Tex(sd.tex1), "-");
         EXPECT_EQ(Tex(sd.tex2), "-");
     }
-    EXPECT_EQ(Sectors[1].ceilh, Sectors[1].floorh);
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().Sectors[1].ceilh, Lv().Sectors[1].floorh);
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     EXPECT_EQ(BrokenReferences(), "");
 }
 
@@ -96,14 +97,14 @@ TEST_F(ConstructorTest, DoorFaceTextures)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.normal);
         Row();
-        SideDef &front = SideDefs[LineDefs[2].sidedef1];
+        SideDef &front = Lv().SideDefs[Lv().LineDefs[2].sidedef1];
         SetTex(front.tex1, c.upper);
         SetTex(front.tex3, c.normal);
-        SetTex(SideDefs[LineDefs[2].sidedef2].tex3, "INSIDE");
+        SetTex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex3, "INSIDE");
         MakeDoorFromSector(1);
-        EXPECT_EQ(Tex(SideDefs[LineDefs[2].sidedef1].tex1), c.upperafter ? c.upperafter : DefaultDoorFaceTexture);
-        EXPECT_EQ(Tex(SideDefs[LineDefs[2].sidedef1].tex3), "-");
-        EXPECT_EQ(Tex(SideDefs[LineDefs[2].sidedef2].tex3), "-");
+        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex1), c.upperafter ? c.upperafter : Prefs.DefaultDoorFaceTexture);
+        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex3), "-");
+        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex3), "-");
     }
 }
 
@@ -119,82 +120,82 @@ TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
     EXPECT_EQ(questions, (std::vector<std::string>{"The door will have more than two sides. / "
                                                    "Do you still want to create it?"}));
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     // In Expert mode it is made without a question.
     questions.clear();
-    Expert = 1;
+    Opt.Expert = 1;
     MakeDoorFromSector(1);
     EXPECT_TRUE(questions.empty());
-    EXPECT_EQ(Sectors[1].ceilh, Sectors[1].floorh);
-    Expert = 0;
+    EXPECT_EQ(Lv().Sectors[1].ceilh, Lv().Sectors[1].floorh);
+    Opt.Expert = 0;
 
     // One door side only.
     std::vector<Line> one = RowLines;
     one[5] = {5, 2, 1, -1};
     Row(one);
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
     before = TakeSnapshot();
     MakeDoorFromSector(1);
     EXPECT_EQ(notices, (std::vector<std::string>{"The door must be connected to two other Sectors. / "}));
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 }
 
 // A lift at 32 between floors 0 and 64.
 void LiftRow()
 {
     Row();
-    Sectors[0].floorh = 0;
-    Sectors[1].floorh = 32;
-    Sectors[2].floorh = 64;
+    Lv().Sectors[0].floorh = 0;
+    Lv().Sectors[1].floorh = 32;
+    Lv().Sectors[2].floorh = 64;
 }
 
 TEST_F(ConstructorTest, LiftStartsUpLevelWithItsHighestNeighbour)
 {
     LiftRow();
-    LineDefs[0].tag = 1;  // the first free tag is 2
+    Lv().LineDefs[0].tag = 1;  // the first free tag is 2
     MakeLiftFromSector(1);
     EXPECT_TRUE(notices.empty());
-    EXPECT_EQ(Sectors[1].floorh, 64);
-    EXPECT_EQ(Sectors[1].tag, 2);
+    EXPECT_EQ(Lv().Sectors[1].floorh, 64);
+    EXPECT_EQ(Lv().Sectors[1].tag, 2);
     // Toward the low neighbour: type 62, facing out, no lower texture on the lift side.
-    EXPECT_EQ(LineDefs[2].type, 62);
-    EXPECT_EQ(LineDefs[2].tag, 2);
-    EXPECT_EQ(LineDefs[2].flags, 4);
+    EXPECT_EQ(Lv().LineDefs[2].type, 62);
+    EXPECT_EQ(Lv().LineDefs[2].tag, 2);
+    EXPECT_EQ(Lv().LineDefs[2].flags, 4);
     EXPECT_EQ(Sides(2), std::make_pair(int16_t{0}, int16_t{1}));
-    EXPECT_EQ(Tex(SideDefs[LineDefs[2].sidedef1].tex2), "SHAWN2");
-    EXPECT_EQ(Tex(SideDefs[LineDefs[2].sidedef2].tex2), "-");
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex2), "SHAWN2");
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex2), "-");
     // Toward the high neighbour: walked over (88), its front in the lift, "SHAWN2" on both sides.
-    EXPECT_EQ(LineDefs[5].type, 88);
-    EXPECT_EQ(LineDefs[5].tag, 2);
+    EXPECT_EQ(Lv().LineDefs[5].type, 88);
+    EXPECT_EQ(Lv().LineDefs[5].tag, 2);
     EXPECT_EQ(Sides(5), std::make_pair(int16_t{1}, int16_t{2}));
-    EXPECT_EQ(Tex(SideDefs[LineDefs[5].sidedef1].tex2), "SHAWN2");
-    EXPECT_EQ(Tex(SideDefs[LineDefs[5].sidedef2].tex2), "SHAWN2");
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex2), "SHAWN2");
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[5].sidedef2].tex2), "SHAWN2");
     for (int16_t n : {4, 6}) {
-        EXPECT_EQ(LineDefs[n].flags, 1);
-        EXPECT_EQ(Tex(SideDefs[LineDefs[n].sidedef1].tex3), "WALL");  // it had one
+        EXPECT_EQ(Lv().LineDefs[n].flags, 1);
+        EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[n].sidedef1].tex3), "WALL");  // it had one
     }
-    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
     EXPECT_EQ(BrokenReferences(), "");
 
     // A wall without texture gets the default; a lift side's other lower texture stays.
     LiftRow();
-    SetTex(SideDefs[LineDefs[4].sidedef1].tex3, "-");
-    SetTex(SideDefs[LineDefs[5].sidedef1].tex2, "LOWER");
-    SetTex(SideDefs[LineDefs[5].sidedef1].tex3, "-");
+    SetTex(Lv().SideDefs[Lv().LineDefs[4].sidedef1].tex3, "-");
+    SetTex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex2, "LOWER");
+    SetTex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex3, "-");
     MakeLiftFromSector(1);
-    EXPECT_EQ(Tex(SideDefs[LineDefs[4].sidedef1].tex3), DefaultWallTexture);
-    EXPECT_EQ(Tex(SideDefs[LineDefs[5].sidedef1].tex2), "LOWER");
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[4].sidedef1].tex3), Prefs.DefaultWallTexture);
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex2), "LOWER");
 }
 
 TEST_F(ConstructorTest, LiftKeepsItsTagAndNeverRisesAboveItsCeiling)
 {
     LiftRow();
-    Sectors[1].tag = 7;
+    Lv().Sectors[1].tag = 7;
     MakeLiftFromSector(1);
-    EXPECT_EQ(Sectors[1].tag, 7);
-    EXPECT_EQ(LineDefs[2].tag, 7);
-    EXPECT_EQ(LineDefs[5].tag, 7);
+    EXPECT_EQ(Lv().Sectors[1].tag, 7);
+    EXPECT_EQ(Lv().LineDefs[2].tag, 7);
+    EXPECT_EQ(Lv().LineDefs[5].tag, 7);
 
     struct Case {
         const char *what;
@@ -202,7 +203,7 @@ TEST_F(ConstructorTest, LiftKeepsItsTagAndNeverRisesAboveItsCeiling)
         int16_t sector;
         std::string notice;
     } const cases[] = {
-        {"a ceiling below the high floor", [] { LiftRow(); Sectors[1].ceilh = 48; }, 1,
+        {"a ceiling below the high floor", [] { LiftRow(); Lv().Sectors[1].ceilh = 48; }, 1,
          "The lift would rise above its ceiling / Its ceiling (48) is below the highest floor next to it (64)"},
         {"no neighbour",
          [] {
@@ -214,19 +215,19 @@ TEST_F(ConstructorTest, LiftKeepsItsTagAndNeverRisesAboveItsCeiling)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         notices.clear();
-        MadeChanges = MadeMapChanges = 0;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         c.level();
         const Snapshot before = TakeSnapshot();
         MakeLiftFromSector(c.sector);
         EXPECT_EQ(notices, std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(MadeChanges, 0);
+        EXPECT_EQ(Lv().MadeChanges, 0);
     }
     // A ceiling level with the high floor is high enough.
     LiftRow();
-    Sectors[1].ceilh = 64;
+    Lv().Sectors[1].ceilh = 64;
     MakeLiftFromSector(1);
-    EXPECT_EQ(Sectors[1].floorh, 64);
+    EXPECT_EQ(Lv().Sectors[1].floorh, 64);
 }
 
 // Distinct step textures, so that risers and sides can be told apart.
@@ -235,15 +236,15 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        face = DefaultStairFaceTexture;
-        side = DefaultStairSideTexture;
-        DefaultStairFaceTexture = const_cast<char *>("FACE");
-        DefaultStairSideTexture = const_cast<char *>("SIDE");
+        face = Prefs.DefaultStairFaceTexture;
+        side = Prefs.DefaultStairSideTexture;
+        Prefs.DefaultStairFaceTexture = const_cast<char *>("FACE");
+        Prefs.DefaultStairSideTexture = const_cast<char *>("SIDE");
     }
     void TearDown() override
     {
-        DefaultStairFaceTexture = face;
-        DefaultStairSideTexture = side;
+        Prefs.DefaultStairFaceTexture = face;
+        Prefs.DefaultStairSideTexture = side;
         OpTest::TearDown();
     }
     char *face = nullptr, *side = nullptr;
@@ -252,29 +253,29 @@ protected:
 TEST_F(StairsTest, StairsRiseFromTheLowestFloorInListOrder)
 {
     Row();
-    Sectors[0].floorh = 0;
-    Sectors[1].floorh = 40;
-    Sectors[2].floorh = 8;
+    Lv().Sectors[0].floorh = 0;
+    Lv().Sectors[1].floorh = 40;
+    Lv().Sectors[2].floorh = 8;
     SelPtr steps = ListOf({0, 1, 2});
     EXPECT_EQ(BuildStairs(steps, 16), 4);
     ForgetSelection(&steps);
-    EXPECT_EQ(Sectors[0].floorh, 0);
-    EXPECT_EQ(Sectors[1].floorh, 16);
-    EXPECT_EQ(Sectors[2].floorh, 32);
+    EXPECT_EQ(Lv().Sectors[0].floorh, 0);
+    EXPECT_EQ(Lv().Sectors[1].floorh, 16);
+    EXPECT_EQ(Lv().Sectors[2].floorh, 32);
     // Each riser's front faces the lower step and shows the step face.
     for (int16_t n : {2, 5}) {
-        const LineDef &ld = LineDefs[n];
+        const LineDef &ld = Lv().LineDefs[n];
         EXPECT_EQ(ld.flags, 4);
         EXPECT_EQ(Sides(n), n == 2 ? std::make_pair(int16_t{0}, int16_t{1}) : std::make_pair(int16_t{1}, int16_t{2}));
-        const SideDef &front = SideDefs[ld.sidedef1], &back = SideDefs[ld.sidedef2];
+        const SideDef &front = Lv().SideDefs[ld.sidedef1], &back = Lv().SideDefs[ld.sidedef2];
         EXPECT_EQ(Tex(front.tex2), "FACE");
         EXPECT_EQ(Tex(front.tex1) + Tex(front.tex3) + Tex(back.tex1) + Tex(back.tex2) + Tex(back.tex3), "-----");
     }
     // The walls are left alone.
-    EXPECT_EQ(LineDefs[4].flags, 1);
-    EXPECT_EQ(Tex(SideDefs[LineDefs[4].sidedef1].tex3), "WALL");
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().LineDefs[4].flags, 1);
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[4].sidedef1].tex3), "WALL");
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     EXPECT_EQ(BrokenReferences(), "");
 }
 
@@ -289,29 +290,29 @@ TEST_F(StairsTest, ALineDefBetweenConsecutiveStepsEndsAsARiser)
     SelPtr steps = ListOf({1, 0, 2});
     EXPECT_EQ(BuildStairs(steps, 8), 4);
     ForgetSelection(&steps);
-    EXPECT_EQ(Sectors[1].floorh, 8);
-    EXPECT_EQ(Sectors[0].floorh, 8);
-    EXPECT_EQ(Sectors[2].floorh, 16);
+    EXPECT_EQ(Lv().Sectors[1].floorh, 8);
+    EXPECT_EQ(Lv().Sectors[0].floorh, 8);
+    EXPECT_EQ(Lv().Sectors[2].floorh, 16);
     EXPECT_EQ(Sides(10), std::make_pair(int16_t{0}, int16_t{2}));
-    EXPECT_EQ(LineDefs[10].start, 7);
-    EXPECT_EQ(Tex(SideDefs[LineDefs[10].sidedef1].tex2), "FACE");
+    EXPECT_EQ(Lv().LineDefs[10].start, 7);
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[10].sidedef1].tex2), "FACE");
     EXPECT_EQ(Sides(5), std::make_pair(int16_t{1}, int16_t{2}));
-    EXPECT_EQ(Tex(SideDefs[LineDefs[5].sidedef1].tex2), "SIDE");
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex2), "SIDE");
     EXPECT_EQ(Sides(2), std::make_pair(int16_t{1}, int16_t{0}));
-    EXPECT_EQ(Tex(SideDefs[LineDefs[2].sidedef1].tex2), "FACE");
+    EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex2), "FACE");
 }
 
 TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
 {
     Row();
-    Sectors[0].floorh = 1000;
-    Sectors[1].floorh = 1100;
-    Sectors[2].floorh = 1200;
+    Lv().Sectors[0].floorh = 1000;
+    Lv().Sectors[1].floorh = 1100;
+    Lv().Sectors[2].floorh = 1200;
     SelPtr steps = ListOf({0, 1, 2});
     EXPECT_EQ(BuildStairs(steps, 16), 4);
-    EXPECT_EQ(Sectors[0].floorh, 1000);
-    EXPECT_EQ(Sectors[1].floorh, 1015);
-    EXPECT_EQ(Sectors[2].floorh, 1031);
+    EXPECT_EQ(Lv().Sectors[0].floorh, 1000);
+    EXPECT_EQ(Lv().Sectors[1].floorh, 1015);
+    EXPECT_EQ(Lv().Sectors[2].floorh, 1031);
     ForgetSelection(&steps);
 
     // Refused: two Sectors, no step height, and a top step past 32767
@@ -329,7 +330,7 @@ TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
         SCOPED_TRACE(c.sectors);
         MakeLevel({}, {}, c.sectors);
         notices.clear();
-        MadeChanges = 0;
+        Lv().MadeChanges = 0;
         const Snapshot before = TakeSnapshot();
         for (int16_t s = static_cast<int16_t>(c.sectors - 1); s >= 0; s--)
             SelectObject(&steps, s);
@@ -342,44 +343,44 @@ TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
         EXPECT_EQ(made, -1);
         EXPECT_EQ(notices, c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(MadeChanges, 0);
+        EXPECT_EQ(Lv().MadeChanges, 0);
     }
 }
 
 TEST_F(ConstructorTest, TextureReferenceHeightsAndAlignment)
 {
     Row();
-    Sectors[0].ceilh = 128;
-    Sectors[1].ceilh = 96;
-    Sectors[2].ceilh = 296;
+    Lv().Sectors[0].ceilh = 128;
+    Lv().Sectors[1].ceilh = 96;
+    Lv().Sectors[2].ceilh = 296;
     // One-sided: its own ceiling; into a lower ceiling above its floor: that ceiling.
-    EXPECT_EQ(GetTextureRefHeight(LineDefs[0].sidedef1), 128);
-    EXPECT_EQ(GetTextureRefHeight(LineDefs[2].sidedef1), 96);
-    EXPECT_EQ(GetTextureRefHeight(LineDefs[5].sidedef2), 96);
-    EXPECT_EQ(GetTextureRefHeight(LineDefs[5].sidedef1), 96);
-    Sectors[1].ceilh = Sectors[0].floorh;  // not above the floor: ignored
-    EXPECT_EQ(GetTextureRefHeight(LineDefs[2].sidedef1), 128);
+    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[0].sidedef1), 128);
+    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[2].sidedef1), 96);
+    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[5].sidedef2), 96);
+    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[5].sidedef1), 96);
+    Lv().Sectors[1].ceilh = Lv().Sectors[0].floorh;  // not above the floor: ignored
+    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[2].sidedef1), 128);
     EXPECT_EQ(GetTextureRefHeight(-1), 0);
 
     struct Case {
         int16_t other, yoff;
     } const cases[] = {{96, 32}, {296, -40}, {128, 0}};
     for (const Case &c : cases) {
-        Sectors[2].ceilh = c.other;
-        const int16_t ref = LineDefs[0].sidedef1, other = LineDefs[8].sidedef1;
-        SideDefs[ref].yoff = 7;
+        Lv().Sectors[2].ceilh = c.other;
+        const int16_t ref = Lv().LineDefs[0].sidedef1, other = Lv().LineDefs[8].sidedef1;
+        Lv().SideDefs[ref].yoff = 7;
         SelPtr list = ListOf({ref, other});
-        MadeChanges = 0;
+        Lv().MadeChanges = 0;
         AlignTextures(&list);
         EXPECT_EQ(list, nullptr);
-        EXPECT_EQ(SideDefs[ref].yoff, 0);
-        EXPECT_EQ(SideDefs[other].yoff, c.yoff) << c.other;
-        EXPECT_EQ(MadeChanges, 1);
+        EXPECT_EQ(Lv().SideDefs[ref].yoff, 0);
+        EXPECT_EQ(Lv().SideDefs[other].yoff, c.yoff) << c.other;
+        EXPECT_EQ(Lv().MadeChanges, 1);
     }
     SelPtr none = nullptr;
-    MadeChanges = 0;
+    Lv().MadeChanges = 0;
     AlignTextures(&none);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 }
 
 } // namespace

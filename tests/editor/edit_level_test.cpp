@@ -6,6 +6,7 @@
 
 #include "editor/edit.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "editor_screen.h"
 #include "platform/headless.h"
 #include "support/paths.h"
@@ -78,7 +79,7 @@ TEST_F(ChooseLevel, ALevelTheWadLacksIsRefusedOnTheConsole)
         EditLevel(1, 2, create);
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, "[Level E1M2 is not in the open WAD files.]\n");
-        EXPECT_EQ(Level, nullptr);
+        EXPECT_EQ(Lv().Marker, nullptr);
     }
 }
 

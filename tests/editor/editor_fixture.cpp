@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "editor/ask.h"
+#include "editor/session.h"
+#include "support/synthetic_level.h"
 #include "core/memory.h"
 #include "core/core.h"
 #include "core/options.h"
@@ -14,16 +16,6 @@ std::vector<std::string> OpTest::notices, OpTest::questions;
 Bool OpTest::answer = 1;
 
 namespace {
-
-template <typename T>
-T *CopyArray(const std::vector<T> &v)
-{
-    if (v.empty())
-        return nullptr;
-    T *p = static_cast<T *>(GetFarMemory(v.size() * sizeof(T)));
-    std::memcpy(p, v.data(), v.size() * sizeof(T));
-    return p;
-}
 
 template <typename T>
 std::vector<T> ArrayOf(const T *p, int16_t n)
@@ -61,25 +53,7 @@ void SetArrays(const std::vector<Thing> &things, const std::vector<LineDef> &lin
                const std::vector<SideDef> &sidedefs, const std::vector<Vertex> &vertexes,
                const std::vector<Sector> &sectors)
 {
-    ClearLevel();
-    Things = CopyArray(things);
-    NumThings = static_cast<int16_t>(things.size());
-    LineDefs = CopyArray(linedefs);
-    NumLineDefs = static_cast<int16_t>(linedefs.size());
-    SideDefs = CopyArray(sidedefs);
-    NumSideDefs = static_cast<int16_t>(sidedefs.size());
-    Vertexes = CopyArray(vertexes);
-    NumVertexes = static_cast<int16_t>(vertexes.size());
-    Sectors = CopyArray(sectors);
-    NumSectors = static_cast<int16_t>(sectors.size());
-    MapMinX = MapMinY = 32767;
-    MapMaxX = MapMaxY = -32767;
-    for (const Vertex &v : vertexes) {
-        MapMinX = std::min(MapMinX, v.x);
-        MapMinY = std::min(MapMinY, v.y);
-        MapMaxX = std::max(MapMaxX, v.x);
-        MapMaxY = std::max(MapMaxY, v.y);
-    }
+    FillLevel(Lv(), things, linedefs, sidedefs, vertexes, sectors);
 }
 
 void TwoRooms()
@@ -128,14 +102,7 @@ void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lin
 
 void ClearLevel()
 {
-    for (void **p : {reinterpret_cast<void **>(&Things), reinterpret_cast<void **>(&LineDefs),
-                     reinterpret_cast<void **>(&SideDefs), reinterpret_cast<void **>(&Vertexes),
-                     reinterpret_cast<void **>(&Sectors)}) {
-        if (*p)
-            FreeFarMemory(*p);
-        *p = nullptr;
-    }
-    NumThings = NumLineDefs = NumSideDefs = NumVertexes = NumSectors = 0;
+    Lv().Forget();
 }
 
 bool Snapshot::operator==(const Snapshot &o) const
@@ -146,40 +113,40 @@ bool Snapshot::operator==(const Snapshot &o) const
 
 Snapshot TakeSnapshot()
 {
-    return Snapshot{ArrayOf(Things, NumThings), ArrayOf(LineDefs, NumLineDefs), ArrayOf(SideDefs, NumSideDefs),
-                    ArrayOf(Vertexes, NumVertexes), ArrayOf(Sectors, NumSectors)};
+    return Snapshot{ArrayOf(Lv().Things.data(), Lv().NumThings), ArrayOf(Lv().LineDefs.data(), Lv().NumLineDefs), ArrayOf(Lv().SideDefs.data(), Lv().NumSideDefs),
+                    ArrayOf(Lv().Vertexes.data(), Lv().NumVertexes), ArrayOf(Lv().Sectors.data(), Lv().NumSectors)};
 }
 
 void RestoreSnapshot(const Snapshot &s)
 {
-    const int16_t minx = MapMinX, miny = MapMinY, maxx = MapMaxX, maxy = MapMaxY;
+    const int16_t minx = Lv().MapMinX, miny = Lv().MapMinY, maxx = Lv().MapMaxX, maxy = Lv().MapMaxY;
     SetArrays(s.things, s.linedefs, s.sidedefs, s.vertexes, s.sectors);
-    MapMinX = minx;
-    MapMinY = miny;
-    MapMaxX = maxx;
-    MapMaxY = maxy;
+    Lv().MapMinX = minx;
+    Lv().MapMinY = miny;
+    Lv().MapMaxX = maxx;
+    Lv().MapMaxY = maxy;
 }
 
 std::string BrokenReferences()
 {
     std::ostringstream out;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        if (ld.start < 0 || ld.start >= NumVertexes || ld.end < 0 || ld.end >= NumVertexes) {
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        if (ld.start < 0 || ld.start >= Lv().NumVertexes || ld.end < 0 || ld.end >= Lv().NumVertexes) {
             out << "LineDef " << n << " names Vertex " << ld.start << "/" << ld.end << "; ";
             continue;
         }
-        if (Vertexes[ld.start].x == Vertexes[ld.end].x && Vertexes[ld.start].y == Vertexes[ld.end].y)
+        if (Lv().Vertexes[ld.start].x == Lv().Vertexes[ld.end].x && Lv().Vertexes[ld.start].y == Lv().Vertexes[ld.end].y)
             out << "LineDef " << n << " has no length; ";
         for (int16_t sd : {ld.sidedef1, ld.sidedef2})
-            if (sd < -1 || sd >= NumSideDefs)
+            if (sd < -1 || sd >= Lv().NumSideDefs)
                 out << "LineDef " << n << " names SideDef " << sd << "; ";
         if (ld.sidedef1 == -1 && ld.sidedef2 != -1)
             out << "LineDef " << n << " has a second side but no first; ";
     }
-    for (int32_t n = 0; n < NumSideDefs; n++)
-        if (SideDefs[n].sector < 0 || SideDefs[n].sector >= NumSectors)
-            out << "SideDef " << n << " names Sector " << SideDefs[n].sector << "; ";
+    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
+        if (Lv().SideDefs[n].sector < 0 || Lv().SideDefs[n].sector >= Lv().NumSectors)
+            out << "SideDef " << n << " names Sector " << Lv().SideDefs[n].sector << "; ";
     return out.str();
 }
 
@@ -201,24 +168,24 @@ std::vector<int16_t> Numbers(SelPtr list)
 
 void OpTest::SetUp()
 {
-    quieter_ = Quieter;
-    expert_ = Expert;
-    Quieter = 1;
-    Expert = 0;
+    quieter_ = Opt.Quieter;
+    expert_ = Opt.Expert;
+    Opt.Quieter = 1;
+    Opt.Expert = 0;
     notices.clear();
     questions.clear();
     answer = 1;
     SetOpAnswers(&Answers);
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 void OpTest::TearDown()
 {
     SetOpAnswers(nullptr);
-    Quieter = quieter_;
-    Expert = expert_;
+    Opt.Quieter = quieter_;
+    Opt.Expert = expert_;
     ClearLevel();
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 } // namespace edittest

@@ -8,6 +8,7 @@
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/font8x8.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -31,25 +32,25 @@ void EditorScreen::SetUp()
     OpTest::SetUp();
     plat::headless::Select();
     plat::headless::SetScriptEndHandler(ThrowAtScriptEnd);
-    pickup_ = PickupWait;
-    scale_ = InitialScale;
-    grid_ = InitialGrid;
-    gridcolor_ = GridColor;
-    quiet_ = Quiet;
-    addsel_ = AdditiveSelBox;
-    draft_ = DraftMode;
+    pickup_ = Opt.PickupWait;
+    scale_ = Opt.InitialScale;
+    grid_ = Opt.InitialGrid;
+    gridcolor_ = Opt.GridColor;
+    quiet_ = Opt.Quiet;
+    addsel_ = Opt.AdditiveSelBox;
+    draft_ = Opt.DraftMode;
     // Beeps are counted (each sounds one tone); the panel's click is not.
-    Quieter = 0;
-    Quiet = 1;
-    PickupWait = -1;
-    InitialScale = 1;
-    InitialGrid = 0;
-    GridColor = 8;
-    AdditiveSelBox = 0;
-    DraftMode = 0;
-    EditMode = KIND_VERTEX;
-    HideGrid = 0;
-    MoveSpeed = 20;
+    Opt.Quieter = 0;
+    Opt.Quiet = 1;
+    Opt.PickupWait = -1;
+    Opt.InitialScale = 1;
+    Opt.InitialGrid = 0;
+    Opt.GridColor = 8;
+    Opt.AdditiveSelBox = 0;
+    Opt.DraftMode = 0;
+    Prefs.EditMode = KIND_VERTEX;
+    Prefs.HideGrid = 0;
+    Prefs.MoveSpeed = 20;
     ResetEditState();
     OpenScreen(2);
 }
@@ -58,27 +59,27 @@ void EditorScreen::TearDown()
 {
     if (LevelChangeOpen())
         EndLevelChange();
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     ResetEditState();
     plat::headless::SetScriptEndHandler(nullptr);
     HideMousePointer();
     closegraph();
-    GfxMode = 0;
+    Scr.GfxMode = 0;
     ClearPointerShadeArea();
-    UseMouse = 0;
+    Scr.UseMouse = 0;
     plat::headless::Reset();
     if (wadOpen_) {
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
     }
-    PickupWait = pickup_;
-    InitialScale = scale_;
-    InitialGrid = grid_;
-    GridColor = gridcolor_;
-    Quiet = quiet_;
-    AdditiveSelBox = addsel_;
-    DraftMode = draft_;
+    Opt.PickupWait = pickup_;
+    Opt.InitialScale = scale_;
+    Opt.InitialGrid = grid_;
+    Opt.GridColor = gridcolor_;
+    Opt.Quiet = quiet_;
+    Opt.AdditiveSelBox = addsel_;
+    Opt.DraftMode = draft_;
     OpTest::TearDown();
 }
 
@@ -91,14 +92,14 @@ void EditorScreen::OpenScreen(int mode)
     int m = mode;
     initgraph(&driver, &m, "");
     ASSERT_EQ(graphresult(), grOk);
-    VideoMode = static_cast<int16_t>(mode);
-    GfxMode = static_cast<int16_t>(mode);
+    Opt.VideoMode = static_cast<int16_t>(mode);
+    Scr.GfxMode = static_cast<int16_t>(mode);
     SetDoomPalette(0);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setbkcolor(TranslateToDoomColor(BLACK));
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    ScrMaxX = static_cast<int16_t>(getmaxx());
-    ScrMaxY = static_cast<int16_t>(getmaxy());
+    Scr.ScrMaxX = static_cast<int16_t>(getmaxx());
+    Scr.ScrMaxY = static_cast<int16_t>(getmaxy());
     OpenMouse();
     SetMapViewArea();
     CheckMouseDriver();
@@ -115,9 +116,9 @@ bool EditorScreen::LoadFreedoom(int16_t episode, int16_t mission)
         OpenMainWad(wad.data());
         ::testing::internal::GetCapturedStdout();
         wadOpen_ = true;
-        OpenScreen(VideoMode);  // with the game's palette
+        OpenScreen(Opt.VideoMode);  // with the game's palette
     }
-    ReadLevelData(episode, mission);
+    ReadLevelData(Lv(), episode, mission);
     return true;
 }
 
@@ -137,7 +138,7 @@ void EditorScreen::Key(uint16_t code, uint16_t shift)
 {
     BeginLevelChange();
     DispatchKey(code, shift);
-    if (!DragObject)
+    if (!Ses().DragObject)
         EndLevelChange();
 }
 
@@ -172,8 +173,8 @@ std::string EditorScreen::Text(int x, int y, int n, int color)
     return out;
 }
 
-int EditorScreen::ScreenX(int x) { return ScrCenterX + static_cast<int>((x - OrigX) * Scale); }
-int EditorScreen::ScreenY(int y) { return OriginRow() + static_cast<int>((OrigY - y) * Scale); }
+int EditorScreen::ScreenX(int x) { return Prefs.ScrCenterX + static_cast<int>((x - Ses().OrigX) * Ses().Scale); }
+int EditorScreen::ScreenY(int y) { return OriginRow() + static_cast<int>((Ses().OrigY - y) * Ses().Scale); }
 
 std::string EditorScreen::Move(int x, int y)
 {

@@ -10,6 +10,7 @@
 #include "editor/editor.h"
 #include "editor/find_change.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "editor_screen.h"
 #include "level/levels.h"
@@ -49,24 +50,24 @@ protected:
     {
         OpTest::SetUp();
         TwoRooms();
-        for (int16_t n = 0; n < NumSideDefs; n++) {
-            SetName(SideDefs[n].tex1, "-");
-            SetName(SideDefs[n].tex2, "-");
-            SetName(SideDefs[n].tex3, n % 2 ? "STARTAN3" : "brick");
+        for (int16_t n = 0; n < Lv().NumSideDefs; n++) {
+            SetName(Lv().SideDefs[n].tex1, "-");
+            SetName(Lv().SideDefs[n].tex2, "-");
+            SetName(Lv().SideDefs[n].tex3, n % 2 ? "STARTAN3" : "brick");
         }
-        const LineDef &shared = LineDefs[2];
-        SetName(SideDefs[shared.sidedef2].tex1, "BIGNAME8");
-        SetName(SideDefs[shared.sidedef2].tex2, "STARTAN3");
-        LineDefs[1].type = 1;
-        LineDefs[1].tag = 7;
-        LineDefs[5].tag = 7;
-        Sectors[1].light = 144;
-        Sectors[1].special = 9;
-        Sectors[0].tag = 7;
-        SetName(Sectors[0].floort, "FLAT1");
-        SetName(Sectors[1].floort, "FLOOR4_8");
-        SetName(Sectors[1].ceilt, "F_SKY1");
-        Things[1].type = 2001;
+        const LineDef &shared = Lv().LineDefs[2];
+        SetName(Lv().SideDefs[shared.sidedef2].tex1, "BIGNAME8");
+        SetName(Lv().SideDefs[shared.sidedef2].tex2, "STARTAN3");
+        Lv().LineDefs[1].type = 1;
+        Lv().LineDefs[1].tag = 7;
+        Lv().LineDefs[5].tag = 7;
+        Lv().Sectors[1].light = 144;
+        Lv().Sectors[1].special = 9;
+        Lv().Sectors[0].tag = 7;
+        SetName(Lv().Sectors[0].floort, "FLAT1");
+        SetName(Lv().Sectors[1].floort, "FLOOR4_8");
+        SetName(Lv().Sectors[1].ceilt, "F_SKY1");
+        Lv().Things[1].type = 2001;
     }
 };
 
@@ -74,12 +75,12 @@ TEST_F(FindTest, EachFieldFindsItsObjects)
 {
     // Which LineDefs show which texture (either side, any part).
     std::vector<int16_t> starts, bricks, bignames;
-    for (int16_t n = 0; n < NumLineDefs; n++) {
+    for (int16_t n = 0; n < Lv().NumLineDefs; n++) {
         bool start = false, brick = false, big = false;
-        for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2}) {
+        for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
             if (sd < 0)
                 continue;
-            for (const char *t : {SideDefs[sd].tex1, SideDefs[sd].tex2, SideDefs[sd].tex3}) {
+            for (const char *t : {Lv().SideDefs[sd].tex1, Lv().SideDefs[sd].tex2, Lv().SideDefs[sd].tex3}) {
                 start |= Name(t) == "STARTAN3";
                 brick |= Name(t) == "brick";
                 big |= Name(t) == "BIGNAME8";
@@ -121,58 +122,58 @@ TEST_F(FindTest, EachFieldFindsItsObjects)
 // twice, and a SideDef that two listed LineDefs share, are changed once.
 TEST_F(FindTest, AChangedTextureReplacesOnlyThePartsThatHeldIt)
 {
-    const LineDef shared = LineDefs[2];
+    const LineDef shared = Lv().LineDefs[2];
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({2, 2, 0});
     const int32_t changed = ChangeFound(Query(FindField::LineDefTexture, 0, "STARTAN3"), list, 0, "AASHITTY");
     ForgetSelection(&list);
-    const SideDef &back = SideDefs[shared.sidedef2];
+    const SideDef &back = Lv().SideDefs[shared.sidedef2];
     EXPECT_EQ(Name(back.tex1), "BIGNAME8");  // another name stays
     EXPECT_EQ(Name(back.tex2), "AASHITTY");  // the lower part held it
     // LineDef 0 shows STARTAN3 only when its first SideDef is odd.
-    const bool zero = Name(before.sidedefs[LineDefs[0].sidedef1].tex3) == "STARTAN3";
+    const bool zero = Name(before.sidedefs[Lv().LineDefs[0].sidedef1].tex3) == "STARTAN3";
     EXPECT_EQ(changed, zero ? 2 : 1);
-    EXPECT_TRUE(MadeChanges);
+    EXPECT_TRUE(Lv().MadeChanges);
     // Every field that differs held STARTAN3 and holds AASHITTY now, and
     // belongs to a listed LineDef.
     int fields = 0;
-    for (int16_t n = 0; n < NumSideDefs; n++)
+    for (int16_t n = 0; n < Lv().NumSideDefs; n++)
         for (auto f : {&SideDef::tex1, &SideDef::tex2, &SideDef::tex3})
-            if (Name(SideDefs[n].*f) != Name(before.sidedefs[n].*f)) {
+            if (Name(Lv().SideDefs[n].*f) != Name(before.sidedefs[n].*f)) {
                 fields++;
                 EXPECT_EQ(Name(before.sidedefs[n].*f), "STARTAN3") << n;
-                EXPECT_EQ(Name(SideDefs[n].*f), "AASHITTY") << n;
-                EXPECT_TRUE(n == shared.sidedef1 || n == shared.sidedef2 || n == LineDefs[0].sidedef1) << n;
+                EXPECT_EQ(Name(Lv().SideDefs[n].*f), "AASHITTY") << n;
+                EXPECT_TRUE(n == shared.sidedef1 || n == shared.sidedef2 || n == Lv().LineDefs[0].sidedef1) << n;
             }
     EXPECT_GE(fields, 2);
 
     // LineDef 5 takes LineDef 2's second side as its first: the part changed
     // through LineDef 2 no longer holds the name.
-    LineDefs[5].sidedef1 = shared.sidedef2;
-    SetName(SideDefs[shared.sidedef2].tex1, "STARTAN3");
+    Lv().LineDefs[5].sidedef1 = shared.sidedef2;
+    SetName(Lv().SideDefs[shared.sidedef2].tex1, "STARTAN3");
     list = ListOf({5, 2});
     EXPECT_EQ(ChangeFound(Query(FindField::LineDefTexture, 0, "STARTAN3"), list, 0, "ZZZ"), 1);
     ForgetSelection(&list);
-    EXPECT_EQ(Name(SideDefs[shared.sidedef2].tex1), "ZZZ");
+    EXPECT_EQ(Name(Lv().SideDefs[shared.sidedef2].tex1), "ZZZ");
 }
 
 TEST_F(FindTest, NumbersAndFlatsAreSetOutright)
 {
     SelPtr list = ListOf({0, 1, 40});  // 40 names no Sector: left out
     EXPECT_EQ(ChangeFound(Query(FindField::SectorLight, 144), list, 200, ""), 2);
-    EXPECT_EQ(Sectors[0].light, 200);
-    EXPECT_EQ(Sectors[1].light, 200);
+    EXPECT_EQ(Lv().Sectors[0].light, 200);
+    EXPECT_EQ(Lv().Sectors[1].light, 200);
     EXPECT_EQ(ChangeFound(Query(FindField::SectorFloor, 0, "FLAT1"), list, 0, "NUKAGE1"), 2);
-    EXPECT_EQ(Name(Sectors[0].floort), "NUKAGE1");
-    EXPECT_EQ(Name(Sectors[1].floort), "NUKAGE1");
+    EXPECT_EQ(Name(Lv().Sectors[0].floort), "NUKAGE1");
+    EXPECT_EQ(Name(Lv().Sectors[1].floort), "NUKAGE1");
     // Objects that already hold the value do not count as changed.
     EXPECT_EQ(ChangeFound(Query(FindField::SectorLight, 144), list, 200, ""), 0);
     ForgetSelection(&list);
-    MadeChanges = 0;
+    Lv().MadeChanges = 0;
     list = ListOf({1});
     EXPECT_EQ(ChangeFound(Query(FindField::ThingType, 2001), list, 3004, ""), 1);
-    EXPECT_EQ(Things[1].type, 3004);
-    EXPECT_TRUE(MadeChanges);
+    EXPECT_EQ(Lv().Things[1].type, 3004);
+    EXPECT_TRUE(Lv().MadeChanges);
     ForgetSelection(&list);
 }
 
@@ -202,7 +203,7 @@ protected:
     static std::set<int16_t> Selection()
     {
         std::set<int16_t> s;
-        for (SelPtr p = Selected; p; p = p->next)
+        for (SelPtr p = Ses().Selected; p; p = p->next)
             s.insert(p->objnum);
         return s;
     }
@@ -210,7 +211,7 @@ protected:
 
 TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
 {
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     const Snapshot original = TakeSnapshot();
     const std::vector<int16_t> want = FindMatches(Query(FindField::LineDefTexture, 0, "METAL2"));
     ASSERT_GT(want.size(), 10u);
@@ -221,7 +222,7 @@ TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
     Key(0x3E00);
     EXPECT_TRUE(plat::headless::ScriptDone());
     EXPECT_EQ(Selection(), std::set<int16_t>(want.begin(), want.end()));
-    EXPECT_EQ(Edit.CurObject, want.front());
+    EXPECT_EQ(Ses().Edit.CurObject, want.front());
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_TRUE(FindMatches(Query(FindField::LineDefTexture, 0, "METAL2")).empty());
     EXPECT_EQ(FindMatches(Query(FindField::LineDefTexture, 0, "STARTAN3")).size() >= want.size(), true);
@@ -244,32 +245,32 @@ TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
     // Undo gives the level back byte for byte.
     Key(26, plat::SHIFT_CTRL);
     EXPECT_TRUE(TakeSnapshot() == original);
-    EXPECT_FALSE(MadeChanges);
+    EXPECT_FALSE(Lv().MadeChanges);
     Shot("find_change_undone");
 }
 
 TEST_F(FindChangeScreen, RepeatGoesToTheNextMatchAndRoundToTheFirst)
 {
-    EditMode = KIND_SECTOR;
-    const int16_t light = Sectors[0].light;
+    Prefs.EditMode = KIND_SECTOR;
+    const int16_t light = Lv().Sectors[0].light;
     const std::vector<int16_t> want = FindMatches(Query(FindField::SectorLight, light));
     ASSERT_GE(want.size(), 3u);
     // F4, "Find by light level", the number (the current Sector's), then
     // "Keep them selected".
-    Edit.CurObject = 0;
+    Ses().Edit.CurObject = 0;
     Script("key 5\nkey enter\nkey 2\n");
     Key(0x3E00);
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(Edit.CurObject, want[0]);
+    EXPECT_EQ(Ses().Edit.CurObject, want[0]);
     EXPECT_EQ(Selection().size(), want.size());
     for (std::size_t k = 1; k <= want.size(); k++) {
         Key(0x5700, plat::SHIFT_LEFT);
-        EXPECT_EQ(Edit.CurObject, want[k % want.size()]) << k;
+        EXPECT_EQ(Ses().Edit.CurObject, want[k % want.size()]) << k;
     }
     EXPECT_NE(std::string(StatusMessage()).find("Sector " + std::to_string(want[0]) + ": 1 of "), std::string::npos)
         << StatusMessage();
     // Another mode has no find to repeat.
-    EditMode = KIND_THING;
+    Prefs.EditMode = KIND_THING;
     const int beeps = Beeps();
     Key(0x5700, plat::SHIFT_LEFT);
     EXPECT_EQ(Beeps() - beeps, 1);
@@ -280,9 +281,9 @@ TEST_F(FindChangeScreen, RepeatGoesToTheNextMatchAndRoundToTheFirst)
 // by hand.
 TEST_F(FindChangeScreen, NoMatchLeavesTheSelectionAndALaterChangeUsesIt)
 {
-    EditMode = KIND_SECTOR;
-    SelectObject(&Selected, 3);
-    Edit.CurObject = 3;
+    Prefs.EditMode = KIND_SECTOR;
+    SelectObject(&Ses().Selected, 3);
+    Ses().Edit.CurObject = 3;
     int beeps = Beeps();
     Script("key 2\ntype 32000\nkey enter\n");  // "Find by tag": 32000
     Key(0x3E00);
@@ -290,15 +291,15 @@ TEST_F(FindChangeScreen, NoMatchLeavesTheSelectionAndALaterChangeUsesIt)
     EXPECT_EQ(std::string(StatusMessage()), "None with tag 32000");
     EXPECT_EQ(Selection(), std::set<int16_t>{3});
     // The menu now offers the change of that field for the one selected.
-    const int16_t oldtag = Sectors[3].tag;
+    const int16_t oldtag = Lv().Sectors[3].tag;
     Script("key 6\ntype 77\nkey enter\n");
     Key(0x3E00);
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(Sectors[3].tag, 77);
+    EXPECT_EQ(Lv().Sectors[3].tag, 77);
     Key(26, plat::SHIFT_CTRL);
-    EXPECT_EQ(Sectors[3].tag, oldtag);
+    EXPECT_EQ(Lv().Sectors[3].tag, oldtag);
     // Vertices have nothing to find.
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     beeps = Beeps();
     Key(0x3E00);
     EXPECT_EQ(Beeps() - beeps, 1);

@@ -24,6 +24,9 @@
 #include "editor/misc.h"
 #include "editor/move.h"
 #include "editor/objects.h"
+#include "editor/prefs.h"
+#include "editor/session.h"
+#include "editor/shapes.h"
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 #include "gfx/gfx.h"
@@ -66,11 +69,11 @@ protected:
     void TearDown() override
     {
         if (!dir.empty()) {
-            ForgetLevelData();
+            Lv().Forget();
             ForgetWTextureNames();
             ForgetFTextureNames();
             CloseWadFiles();
-            Level = nullptr;
+            Lv().Marker = nullptr;
             (void)std::system(("rm -rf " + Quote(dir)).c_str());
         }
         OpTest::TearDown();
@@ -79,11 +82,11 @@ protected:
     // dir/<name>.WAD; returns the "ok" line check_levels.py prints for it.
     std::string Save(const std::string &name)
     {
-        Expert = 1;
+        Opt.Expert = 1;
         EXPECT_EQ(SaveLevelData((dir + "/" + name + ".WAD").c_str()), 1);
-        Expert = 0;
+        Opt.Expert = 0;
         std::ostringstream line;
-        line << name << ": ok " << NumLineDefs << " " << NumSideDefs << " " << NumSectors;
+        line << name << ": ok " << Lv().NumLineDefs << " " << Lv().NumSideDefs << " " << Lv().NumSectors;
         return line.str();
     }
     // One WAD of the saved levels.
@@ -128,18 +131,18 @@ TEST_F(FreedoomCheckerTest, TheCheckerOnEveryLevel)
     int levels = 0;
     for (int16_t e = 1; e <= 4; e++)
         for (int16_t m = 1; m <= 9; m++) {
-            ReadLevelData(e, m);
+            ReadLevelData(Lv(), e, m);
             levels++;
             char name[16];
             std::snprintf(name, sizeof name, "E%dM%d", e, m);
             const size_t refs = ReferenceFaults().size(), open = FindOpenSectors().size();
             const size_t overlap = FindOverlappingLineDefs().size();
             const size_t missing = FindMissingTextures().size(), names = FindBadTextureNames().size();
-            const int16_t linedefs = NumLineDefs;
+            const int16_t linedefs = Lv().NumLineDefs;
 
-            Expert = 1;
+            Opt.Expert = 1;
             const RepairCounts counts = RepairCrossReferences();
-            Expert = 0;
+            Opt.Expert = 0;
             EXPECT_TRUE(ReferenceFaults().empty()) << name;
             int32_t made = 0;
             for (int16_t r = 0; r < NUM_REPAIRS; r++) {
@@ -161,7 +164,7 @@ TEST_F(FreedoomCheckerTest, TheCheckerOnEveryLevel)
                 repaired.push_back(name);
                 expect.push_back(Save(name));
             }
-            ForgetLevelData();
+            Lv().Forget();
         }
     EXPECT_EQ(levels, 36);
     std::printf("%s", table.str().c_str());
@@ -190,8 +193,8 @@ TEST_F(FreedoomCheckerTest, TheCheckerOnEveryLevel)
 std::vector<int16_t> LinesOf(int16_t s)
 {
     std::vector<int16_t> lines;
-    for (int16_t n = 0; n < NumLineDefs; n++)
-        if (SideSector(LineDefs[n].sidedef1) == s || SideSector(LineDefs[n].sidedef2) == s)
+    for (int16_t n = 0; n < Lv().NumLineDefs; n++)
+        if (SideSector(Lv(), Lv().LineDefs[n].sidedef1) == s || SideSector(Lv(), Lv().LineDefs[n].sidedef2) == s)
             lines.push_back(n);
     return lines;
 }
@@ -200,7 +203,7 @@ std::set<int16_t> Neighbours(int16_t s)
 {
     std::set<int16_t> around;
     for (int16_t n : LinesOf(s)) {
-        const int16_t a = SideSector(LineDefs[n].sidedef1), b = SideSector(LineDefs[n].sidedef2);
+        const int16_t a = SideSector(Lv(), Lv().LineDefs[n].sidedef1), b = SideSector(Lv(), Lv().LineDefs[n].sidedef2);
         if (a >= 0 && b >= 0)
             around.insert(a == s ? b : a);
     }
@@ -212,18 +215,18 @@ std::set<int16_t> Neighbours(int16_t s)
 std::set<int16_t> WithThings()
 {
     std::set<int16_t> with;
-    for (int32_t t = 0; t < NumThings; t++)
-        with.insert(GetCurObject(KIND_SECTOR, Things[t].xpos, Things[t].ypos, Things[t].xpos, Things[t].ypos));
+    for (int32_t t = 0; t < Lv().NumThings; t++)
+        with.insert(GetCurObject(KIND_SECTOR, Lv().Things[t].xpos, Lv().Things[t].ypos, Lv().Things[t].xpos, Lv().Things[t].ypos));
     return with;
 }
 
 // No tag, no special, no LineDef with an action.
 bool Plain(int16_t s)
 {
-    if (Sectors[s].tag || Sectors[s].special)
+    if (Lv().Sectors[s].tag || Lv().Sectors[s].special)
         return false;
     for (int16_t n : LinesOf(s))
-        if (LineDefs[n].type || LineDefs[n].tag)
+        if (Lv().LineDefs[n].type || Lv().LineDefs[n].tag)
             return false;
     return true;
 }
@@ -232,7 +235,7 @@ int TwoSidedCount(int16_t s)
 {
     int k = 0;
     for (int16_t n : LinesOf(s))
-        k += LineDefs[n].sidedef2 >= 0 ? 1 : 0;
+        k += Lv().LineDefs[n].sidedef2 >= 0 ? 1 : 0;
     return k;
 }
 
@@ -267,29 +270,29 @@ std::string Field(const char *name, const char *field)
 std::string Changes(const std::string &level, const Snapshot &before)
 {
     std::ostringstream out;
-    for (int16_t n = 0; n < NumLineDefs; n++) {
+    for (int16_t n = 0; n < Lv().NumLineDefs; n++) {
         if (n < static_cast<int16_t>(before.linedefs.size()) &&
-            std::memcmp(&before.linedefs[static_cast<size_t>(n)], &LineDefs[n], sizeof(LineDef)) == 0)
+            std::memcmp(&before.linedefs[static_cast<size_t>(n)], &Lv().LineDefs[n], sizeof(LineDef)) == 0)
             continue;
-        const LineDef &ld = LineDefs[n];
-        out << level << " linedef " << n << " a=" << Vertexes[ld.start].x << "," << Vertexes[ld.start].y
-            << " b=" << Vertexes[ld.end].x << "," << Vertexes[ld.end].y << " flags=" << static_cast<uint16_t>(ld.flags)
+        const LineDef &ld = Lv().LineDefs[n];
+        out << level << " linedef " << n << " a=" << Lv().Vertexes[ld.start].x << "," << Lv().Vertexes[ld.start].y
+            << " b=" << Lv().Vertexes[ld.end].x << "," << Lv().Vertexes[ld.end].y << " flags=" << static_cast<uint16_t>(ld.flags)
             << " action=" << static_cast<uint16_t>(ld.type) << " tag=" << static_cast<uint16_t>(ld.tag)
             << " front=" << ld.sidedef1 << " back=" << ld.sidedef2 << "\n";
     }
-    for (int16_t n = 0; n < NumSideDefs; n++) {
+    for (int16_t n = 0; n < Lv().NumSideDefs; n++) {
         if (n < static_cast<int16_t>(before.sidedefs.size()) &&
-            std::memcmp(&before.sidedefs[static_cast<size_t>(n)], &SideDefs[n], sizeof(SideDef)) == 0)
+            std::memcmp(&before.sidedefs[static_cast<size_t>(n)], &Lv().SideDefs[n], sizeof(SideDef)) == 0)
             continue;
-        const SideDef &sd = SideDefs[n];
+        const SideDef &sd = Lv().SideDefs[n];
         out << level << " sidedef " << n << " off_x=" << sd.xoff << " off_y=" << sd.yoff << Field("tx_up", sd.tex1)
             << Field("tx_low", sd.tex2) << Field("tx_mid", sd.tex3) << " sector=" << sd.sector << "\n";
     }
-    for (int16_t n = 0; n < NumSectors; n++) {
+    for (int16_t n = 0; n < Lv().NumSectors; n++) {
         if (n < static_cast<int16_t>(before.sectors.size()) &&
-            std::memcmp(&before.sectors[static_cast<size_t>(n)], &Sectors[n], sizeof(Sector)) == 0)
+            std::memcmp(&before.sectors[static_cast<size_t>(n)], &Lv().Sectors[n], sizeof(Sector)) == 0)
             continue;
-        const Sector &s = Sectors[n];
+        const Sector &s = Lv().Sectors[n];
         out << level << " sector " << n << " z_floor=" << s.floorh << " z_ceil=" << s.ceilh
             << Field("tx_floor", s.floort) << Field("tx_ceil", s.ceilt) << " light=" << static_cast<uint16_t>(s.light)
             << " type=" << static_cast<uint16_t>(s.special) << " tag=" << static_cast<uint16_t>(s.tag) << "\n";
@@ -300,14 +303,14 @@ std::string Changes(const std::string &level, const Snapshot &before)
 // A square around (x, y) of half-side r that no LineDef crosses or touches.
 bool Clear(int32_t x, int32_t y, int32_t r)
 {
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const Vertex &a = Vertexes[LineDefs[n].start], &b = Vertexes[LineDefs[n].end];
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const Vertex &a = Lv().Vertexes[Lv().LineDefs[n].start], &b = Lv().Vertexes[Lv().LineDefs[n].end];
         const int32_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
         if (x1 >= x - r && x0 <= x + r && y1 >= y - r && y0 <= y + r)
             return false;  // its bounding box meets the square: too close
     }
-    for (int32_t t = 0; t < NumThings; t++)
-        if (std::abs(Things[t].xpos - x) <= r + 32 && std::abs(Things[t].ypos - y) <= r + 32)
+    for (int32_t t = 0; t < Lv().NumThings; t++)
+        if (std::abs(Lv().Things[t].xpos - x) <= r + 32 && std::abs(Lv().Things[t].ypos - y) <= r + 32)
             return false;
     return true;
 }
@@ -318,19 +321,19 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     ParseConfigFileOptions((testpaths::SourceDir() + "/scripts/freedoom1.ini").c_str());
     EXPECT_TRUE(MissingDefaultTextures().empty());
 
-    ReadLevelData(1, 3);
+    ReadLevelData(Lv(), 1, 3);
     const Snapshot original = TakeSnapshot();
     const size_t openbefore = FindOpenSectors().size();
     Picker pick;
-    for (int32_t t = 0; t < NumThings; t++)
-        if (Things[t].type == 1)
-            pick.Take(GetCurObject(KIND_SECTOR, Things[t].xpos, Things[t].ypos, Things[t].xpos, Things[t].ypos));
+    for (int32_t t = 0; t < Lv().NumThings; t++)
+        if (Lv().Things[t].type == 1)
+            pick.Take(GetCurObject(KIND_SECTOR, Lv().Things[t].xpos, Lv().Things[t].ypos, Lv().Things[t].xpos, Lv().Things[t].ypos));
 
     // A door: a plain Sector with two two-sided LineDefs into two other Sectors.
     int16_t door = -1;
-    for (int16_t s = 0; s < NumSectors && door < 0; s++)
+    for (int16_t s = 0; s < Lv().NumSectors && door < 0; s++)
         if (pick.Free(s) && TwoSidedCount(s) == 2 && Neighbours(s).size() == 2 &&
-            LinesOf(s).size() > 2 && Sectors[s].ceilh > Sectors[s].floorh)
+            LinesOf(s).size() > 2 && Lv().Sectors[s].ceilh > Lv().Sectors[s].floorh)
             door = s;
     ASSERT_GE(door, 0);
     pick.Take(door);
@@ -338,29 +341,29 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     RunMiscOperation(KIND_SECTOR, &sel, 3);
     ForgetSelection(&sel);
     EXPECT_TRUE(notices.empty() && questions.empty());
-    EXPECT_EQ(Sectors[door].ceilh, Sectors[door].floorh);
+    EXPECT_EQ(Lv().Sectors[door].ceilh, Lv().Sectors[door].floorh);
     for (int16_t n : LinesOf(door)) {
-        const LineDef &ld = LineDefs[n];
+        const LineDef &ld = Lv().LineDefs[n];
         if (ld.sidedef2 >= 0) {
             EXPECT_EQ(ld.type, 1);
             EXPECT_EQ(ld.flags, 4);
-            EXPECT_EQ(SideSector(ld.sidedef2), door);
-            EXPECT_NE(std::string(SideDefs[ld.sidedef1].tex1, strnlen(SideDefs[ld.sidedef1].tex1, 8)), "-");
+            EXPECT_EQ(SideSector(Lv(), ld.sidedef2), door);
+            EXPECT_NE(std::string(Lv().SideDefs[ld.sidedef1].tex1, strnlen(Lv().SideDefs[ld.sidedef1].tex1, 8)), "-");
         } else {
             EXPECT_EQ(ld.flags, 17);
-            EXPECT_EQ(std::string(SideDefs[ld.sidedef1].tex3, strnlen(SideDefs[ld.sidedef1].tex3, 8)), "DOORTRAK");
+            EXPECT_EQ(std::string(Lv().SideDefs[ld.sidedef1].tex3, strnlen(Lv().SideDefs[ld.sidedef1].tex3, 8)), "DOORTRAK");
         }
     }
 
     // A lift whose highest neighbour is above it, and whose ceiling is high enough.
     int16_t lift = -1, highest = -32768;
-    for (int16_t s = 0; s < NumSectors && lift < 0; s++) {
+    for (int16_t s = 0; s < Lv().NumSectors && lift < 0; s++) {
         if (!pick.Free(s) || Neighbours(s).empty())
             continue;
         int16_t top = -32768;
         for (int16_t t : Neighbours(s))
-            top = std::max(top, Sectors[t].floorh);
-        if (top > Sectors[s].floorh && top + 64 <= Sectors[s].ceilh) {
+            top = std::max(top, Lv().Sectors[t].floorh);
+        if (top > Lv().Sectors[s].floorh && top + 64 <= Lv().Sectors[s].ceilh) {
             lift = s;
             highest = top;
         }
@@ -372,19 +375,19 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     RunMiscOperation(KIND_SECTOR, &sel, 4);
     ForgetSelection(&sel);
     EXPECT_TRUE(notices.empty());
-    EXPECT_EQ(Sectors[lift].floorh, highest);
-    EXPECT_EQ(Sectors[lift].tag, tag);
+    EXPECT_EQ(Lv().Sectors[lift].floorh, highest);
+    EXPECT_EQ(Lv().Sectors[lift].tag, tag);
     for (int16_t n : LinesOf(lift))
-        if (LineDefs[n].sidedef2 >= 0) {
-            EXPECT_EQ(LineDefs[n].tag, tag);
-            EXPECT_TRUE(LineDefs[n].type == 62 || LineDefs[n].type == 88);
+        if (Lv().LineDefs[n].sidedef2 >= 0) {
+            EXPECT_EQ(Lv().LineDefs[n].tag, tag);
+            EXPECT_TRUE(Lv().LineDefs[n].type == 62 || Lv().LineDefs[n].type == 88);
         }
 
     // Stairs of three Sectors in a row, chosen in that order, through the
     // menu's operation with the default step height: the one chosen last,
     // at the front of the selection, is the first step.
     std::vector<int16_t> chain;
-    for (int16_t a = 0; a < NumSectors && chain.empty(); a++) {
+    for (int16_t a = 0; a < Lv().NumSectors && chain.empty(); a++) {
         if (!pick.Free(a))
             continue;
         for (int16_t b : Neighbours(a)) {
@@ -392,8 +395,8 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
                 continue;
             for (int16_t c : Neighbours(b))
                 if (c != a && pick.Free(c) && !Neighbours(a).count(c)) {
-                    const int16_t low = std::min({Sectors[a].floorh, Sectors[b].floorh, Sectors[c].floorh, int16_t{999}});
-                    if (std::min({Sectors[a].ceilh, Sectors[b].ceilh, Sectors[c].ceilh}) >= low + 2 * 16 + 64)
+                    const int16_t low = std::min({Lv().Sectors[a].floorh, Lv().Sectors[b].floorh, Lv().Sectors[c].floorh, int16_t{999}});
+                    if (std::min({Lv().Sectors[a].ceilh, Lv().Sectors[b].ceilh, Lv().Sectors[c].ceilh}) >= low + 2 * 16 + 64)
                         chain = {a, b, c};
                 }
             if (!chain.empty())
@@ -401,10 +404,10 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
         }
     }
     ASSERT_EQ(chain.size(), 3u);
-    const int16_t low = std::min({Sectors[chain[0]].floorh, Sectors[chain[1]].floorh, Sectors[chain[2]].floorh,
+    const int16_t low = std::min({Lv().Sectors[chain[0]].floorh, Lv().Sectors[chain[1]].floorh, Lv().Sectors[chain[2]].floorh,
                                   int16_t{999}});
     plat::headless::Select();
-    VideoMode = 2;
+    Opt.VideoMode = 2;
     InitGfx();
     plat::headless::PushKey(0x1C0D);  // Enter: the default step height
     sel = nullptr;
@@ -413,13 +416,13 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     RunMiscOperation(KIND_SECTOR, &sel, 5);
     ForgetSelection(&sel);
     TermGfx();
-    EXPECT_EQ(Sectors[chain[1]].floorh, low + DefaultStairHeight);
-    EXPECT_EQ(Sectors[chain[0]].floorh, low + 2 * DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[chain[1]].floorh, low + Prefs.DefaultStairHeight);
+    EXPECT_EQ(Lv().Sectors[chain[0]].floorh, low + 2 * Prefs.DefaultStairHeight);
 
     // A 64 x 64 pillar in an open part of a Sector, and an octagon as a new
     // Sector beyond the map.
     int16_t room = -1, px = 0, py = 0;
-    for (int16_t s = 0; s < NumSectors && room < 0; s++) {
+    for (int16_t s = 0; s < Lv().NumSectors && room < 0; s++) {
         if (!pick.Free(s))
             continue;
         int16_t x, y;
@@ -431,21 +434,21 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
         }
     }
     ASSERT_GE(room, 0);
-    const int16_t sectors = NumSectors;
+    const int16_t sectors = Lv().NumSectors;
     ASSERT_EQ(InsertRectangle(px, py, 64, 64), 1);
-    EXPECT_EQ(NumSectors, sectors);
+    EXPECT_EQ(Lv().NumSectors, sectors);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, px, py, px, py), -1);
-    const int16_t ox = static_cast<int16_t>(MapMaxX + 512), oy = static_cast<int16_t>((MapMinY + MapMaxY) / 2);
+    const int16_t ox = static_cast<int16_t>(Lv().MapMaxX + 512), oy = static_cast<int16_t>((Lv().MapMinY + Lv().MapMaxY) / 2);
     ASSERT_EQ(GetCurObject(KIND_SECTOR, ox, oy, ox, oy), -1);
     ASSERT_EQ(InsertPolygon(ox, oy, 8, 128), 1);
-    EXPECT_EQ(NumSectors, sectors + 1);
+    EXPECT_EQ(Lv().NumSectors, sectors + 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, ox, oy, ox, oy), sectors);
 
     EXPECT_TRUE(ReferenceFaults().empty());
     EXPECT_EQ(FindOpenSectors().size(), openbefore);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     const std::string expected = Changes("E1M3", original);
     std::ofstream(dir + "/expected.txt") << expected;
     std::ofstream(testpaths::ZovekBin() + "-edits_E1M3.txt") << expected;

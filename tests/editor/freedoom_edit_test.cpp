@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 #include "core/options.h"
@@ -47,9 +48,9 @@ protected:
     }
     void TearDown() override
     {
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
         if (!dir.empty())
             (void)std::system(("rm -rf " + Quote(dir)).c_str());
         OpTest::TearDown();
@@ -58,11 +59,11 @@ protected:
     // rebuilt) into dir/<name>.WAD; returns the "ok" line the check should print.
     std::string Save(const std::string &name)
     {
-        Expert = 1;
+        Opt.Expert = 1;
         SaveLevelData((dir + "/" + name + ".WAD").c_str());
-        Expert = 0;
+        Opt.Expert = 0;
         std::ostringstream line;
-        line << name << ": ok " << NumLineDefs << " " << NumSideDefs << " " << NumSectors;
+        line << name << ": ok " << Lv().NumLineDefs << " " << Lv().NumSideDefs << " " << Lv().NumSectors;
         return line.str();
     }
     std::string dir;
@@ -76,12 +77,12 @@ int64_t Cross(const Vertex &a, const Vertex &b, const Vertex &p)
 // True when segment a-b crosses a LineDef that does not touch Vertex va or vb.
 bool CrossesALineDef(int16_t va, int16_t vb)
 {
-    const Vertex a = Vertexes[va], b = Vertexes[vb];
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
+    const Vertex a = Lv().Vertexes[va], b = Lv().Vertexes[vb];
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
         if (ld.start == va || ld.start == vb || ld.end == va || ld.end == vb)
             continue;
-        const Vertex c = Vertexes[ld.start], d = Vertexes[ld.end];
+        const Vertex c = Lv().Vertexes[ld.start], d = Lv().Vertexes[ld.end];
         const int64_t c1 = Cross(a, b, c), c2 = Cross(a, b, d), c3 = Cross(c, d, a), c4 = Cross(c, d, b);
         if (((c1 <= 0 && c2 >= 0) || (c1 >= 0 && c2 <= 0)) && ((c3 <= 0 && c4 >= 0) || (c3 >= 0 && c4 <= 0)))
             return true;
@@ -92,10 +93,10 @@ bool CrossesALineDef(int16_t va, int16_t vb)
 std::vector<int16_t> LineDefsOf(int16_t s)
 {
     std::vector<int16_t> lines;
-    for (int16_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
-        if ((ld.sidedef1 >= 0 && SideDefs[ld.sidedef1].sector == s) ||
-            (ld.sidedef2 >= 0 && SideDefs[ld.sidedef2].sector == s))
+    for (int16_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        if ((ld.sidedef1 >= 0 && Lv().SideDefs[ld.sidedef1].sector == s) ||
+            (ld.sidedef2 >= 0 && Lv().SideDefs[ld.sidedef2].sector == s))
             lines.push_back(n);
     }
     return lines;
@@ -104,8 +105,8 @@ std::vector<int16_t> LineDefsOf(int16_t s)
 int UsesOf(int16_t v)
 {
     int uses = 0;
-    for (int32_t n = 0; n < NumLineDefs; n++)
-        uses += (LineDefs[n].start == v) + (LineDefs[n].end == v);
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        uses += (Lv().LineDefs[n].start == v) + (Lv().LineDefs[n].end == v);
     return uses;
 }
 
@@ -113,8 +114,8 @@ int UsesOf(int16_t v)
 // straight LineDef can join.
 bool PickSplit(int16_t *sector, int16_t *v1, int16_t *v2)
 {
-    for (int16_t s = 0; s < NumSectors; s++) {
-        if (Sectors[s].tag || Sectors[s].special)
+    for (int16_t s = 0; s < Lv().NumSectors; s++) {
+        if (Lv().Sectors[s].tag || Lv().Sectors[s].special)
             continue;
         const std::vector<int16_t> lines = LineDefsOf(s);
         if (lines.size() != 4)
@@ -122,9 +123,9 @@ bool PickSplit(int16_t *sector, int16_t *v1, int16_t *v2)
         std::vector<int16_t> corners;
         bool plain = true;
         for (int16_t n : lines) {
-            const Vertex &p = Vertexes[LineDefs[n].start], &q = Vertexes[LineDefs[n].end];
-            plain = plain && LineDefs[n].type == 0 && std::hypot(p.x - q.x, p.y - q.y) >= 64;
-            for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
+            const Vertex &p = Lv().Vertexes[Lv().LineDefs[n].start], &q = Lv().Vertexes[Lv().LineDefs[n].end];
+            plain = plain && Lv().LineDefs[n].type == 0 && std::hypot(p.x - q.x, p.y - q.y) >= 64;
+            for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
                 if (std::find(corners.begin(), corners.end(), v) == corners.end())
                     corners.push_back(v);
         }
@@ -134,11 +135,11 @@ bool PickSplit(int16_t *sector, int16_t *v1, int16_t *v2)
             for (int16_t b : corners) {
                 bool joined = a == b;
                 for (int16_t n : lines)
-                    joined = joined || (LineDefs[n].start == a && LineDefs[n].end == b) ||
-                             (LineDefs[n].start == b && LineDefs[n].end == a);
-                const double len = std::hypot(Vertexes[a].x - Vertexes[b].x, Vertexes[a].y - Vertexes[b].y);
+                    joined = joined || (Lv().LineDefs[n].start == a && Lv().LineDefs[n].end == b) ||
+                             (Lv().LineDefs[n].start == b && Lv().LineDefs[n].end == a);
+                const double len = std::hypot(Lv().Vertexes[a].x - Lv().Vertexes[b].x, Lv().Vertexes[a].y - Lv().Vertexes[b].y);
                 if (joined || len < 64 || CrossesALineDef(a, b) ||
-                    GetCurObject(KIND_SECTOR, Vertexes[a].x, Vertexes[a].y, Vertexes[b].x, Vertexes[b].y) != s)
+                    GetCurObject(KIND_SECTOR, Lv().Vertexes[a].x, Lv().Vertexes[a].y, Lv().Vertexes[b].x, Lv().Vertexes[b].y) != s)
                     continue;
                 *sector = s;
                 *v1 = a;
@@ -154,20 +155,20 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     std::vector<std::string> expect;
 
     // E1M1: a Sector split between two of its corners.
-    ReadLevelData(1, 1);
+    ReadLevelData(Lv(), 1, 1);
     int16_t s, v1, v2;
     ASSERT_TRUE(PickSplit(&s, &v1, &v2));
-    const int16_t sectors = NumSectors, linedefs = NumLineDefs, sidedefs = NumSideDefs;
+    const int16_t sectors = Lv().NumSectors, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
     ASSERT_EQ(SplitSector(v1, v2), 1) << (notices.empty() ? "" : notices[0]);
-    EXPECT_EQ(NumSectors, sectors + 1);
-    EXPECT_EQ(NumLineDefs, linedefs + 1);
-    EXPECT_EQ(NumSideDefs, sidedefs + 2);
+    EXPECT_EQ(Lv().NumSectors, sectors + 1);
+    EXPECT_EQ(Lv().NumLineDefs, linedefs + 1);
+    EXPECT_EQ(Lv().NumSideDefs, sidedefs + 2);
     {
-        const LineDef &ld = LineDefs[linedefs];
-        EXPECT_EQ(SideDefs[ld.sidedef1].sector, s);
-        EXPECT_EQ(SideDefs[ld.sidedef2].sector, sectors);
+        const LineDef &ld = Lv().LineDefs[linedefs];
+        EXPECT_EQ(Lv().SideDefs[ld.sidedef1].sector, s);
+        EXPECT_EQ(Lv().SideDefs[ld.sidedef2].sector, sectors);
         // Just off the new LineDef's midpoint, on either side.
-        const Vertex &a = Vertexes[v1], &b = Vertexes[v2];
+        const Vertex &a = Lv().Vertexes[v1], &b = Lv().Vertexes[v2];
         const double len = std::hypot(b.x - a.x, b.y - a.y);
         const int32_t mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
         const auto ox = static_cast<int32_t>(std::lround(4 * (b.y - a.y) / len));
@@ -177,14 +178,14 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     }
     EXPECT_EQ(BrokenReferences(), "");
     expect.push_back(Save("E1M1"));
-    ForgetLevelData();
+    Lv().Forget();
 
     // E1M2: a wall split, saved, then joined again: the level is back byte for byte.
-    ReadLevelData(1, 2);
+    ReadLevelData(Lv(), 1, 2);
     int16_t wall = -1;
-    for (int16_t n = 0; n < NumLineDefs && wall < 0; n++) {
-        const LineDef &ld = LineDefs[n];
-        const double len = std::hypot(Vertexes[ld.end].x - Vertexes[ld.start].x, Vertexes[ld.end].y - Vertexes[ld.start].y);
+    for (int16_t n = 0; n < Lv().NumLineDefs && wall < 0; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        const double len = std::hypot(Lv().Vertexes[ld.end].x - Lv().Vertexes[ld.start].x, Lv().Vertexes[ld.end].y - Lv().Vertexes[ld.start].y);
         if (ld.sidedef2 < 0 && ld.type == 0 && len >= 128)
             wall = n;
     }
@@ -195,25 +196,25 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     ForgetSelection(&split);
     EXPECT_EQ(BrokenReferences(), "");
     expect.push_back(Save("E1M2"));
-    SelPtr joint = ListOf({static_cast<int16_t>(NumVertexes - 1)});
+    SelPtr joint = ListOf({static_cast<int16_t>(Lv().NumVertexes - 1)});
     EXPECT_EQ(DeleteVerticesJoinLineDefs(joint), 1);
     ForgetSelection(&joint);
     EXPECT_TRUE(TakeSnapshot() == original);
-    ForgetLevelData();
+    Lv().Forget();
 
     // E1M3: the two ends of a short wall between two plain corners merged.
-    ReadLevelData(1, 3);
+    ReadLevelData(Lv(), 1, 3);
     int16_t a = -1, b = -1, gone = -1;
-    for (int16_t n = 0; n < NumLineDefs && gone < 0; n++) {
-        const LineDef &ld = LineDefs[n];
-        const double len = std::hypot(Vertexes[ld.end].x - Vertexes[ld.start].x, Vertexes[ld.end].y - Vertexes[ld.start].y);
+    for (int16_t n = 0; n < Lv().NumLineDefs && gone < 0; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
+        const double len = std::hypot(Lv().Vertexes[ld.end].x - Lv().Vertexes[ld.start].x, Lv().Vertexes[ld.end].y - Lv().Vertexes[ld.start].y);
         if (ld.sidedef2 >= 0 || ld.type != 0 || len < 8 || len > 48 || UsesOf(ld.start) != 2 || UsesOf(ld.end) != 2)
             continue;
         // The other LineDef at the end must reach the start without crossing anything.
         int16_t far = -1;
-        for (int16_t m = 0; m < NumLineDefs; m++)
-            if (m != n && (LineDefs[m].start == ld.end || LineDefs[m].end == ld.end))
-                far = LineDefs[m].start == ld.end ? LineDefs[m].end : LineDefs[m].start;
+        for (int16_t m = 0; m < Lv().NumLineDefs; m++)
+            if (m != n && (Lv().LineDefs[m].start == ld.end || Lv().LineDefs[m].end == ld.end))
+                far = Lv().LineDefs[m].start == ld.end ? Lv().LineDefs[m].end : Lv().LineDefs[m].start;
         if (far < 0 || far == ld.start || UsesOf(far) < 2 || CrossesALineDef(ld.start, far))
             continue;
         a = ld.start;
@@ -221,50 +222,50 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
         gone = n;
     }
     ASSERT_GE(gone, 0);
-    const int16_t vertexes3 = NumVertexes, linedefs3 = NumLineDefs, sidedefs3 = NumSideDefs;
+    const int16_t vertexes3 = Lv().NumVertexes, linedefs3 = Lv().NumLineDefs, sidedefs3 = Lv().NumSideDefs;
     SelPtr pair = ListOf({a, b});
     ASSERT_EQ(MergeVertices(&pair), 1);
-    EXPECT_EQ(NumVertexes, vertexes3 - 1);
-    EXPECT_EQ(NumLineDefs, linedefs3 - 1);
-    EXPECT_EQ(NumSideDefs, sidedefs3 - 1);
+    EXPECT_EQ(Lv().NumVertexes, vertexes3 - 1);
+    EXPECT_EQ(Lv().NumLineDefs, linedefs3 - 1);
+    EXPECT_EQ(Lv().NumSideDefs, sidedefs3 - 1);
     EXPECT_EQ(UsesOf(b < a ? static_cast<int16_t>(a - 1) : a), 2);
     EXPECT_EQ(BrokenReferences(), "");
     expect.push_back(Save("E1M3"));
-    ForgetLevelData();
+    Lv().Forget();
 
     // E1M6: a Sector deleted with its SideDefs.  Its LineDefs, now with a
     // first side only, are made plain walls as the level checker would.
-    ReadLevelData(1, 6);
+    ReadLevelData(Lv(), 1, 6);
     int16_t victim = -1;
     std::vector<int16_t> around;
-    for (int16_t t = 0; t < NumSectors && victim < 0; t++) {
+    for (int16_t t = 0; t < Lv().NumSectors && victim < 0; t++) {
         around = LineDefsOf(t);
-        bool inner = around.size() >= 3 && !Sectors[t].tag && !Sectors[t].special;
+        bool inner = around.size() >= 3 && !Lv().Sectors[t].tag && !Lv().Sectors[t].special;
         for (int16_t n : around)
-            inner = inner && LineDefs[n].sidedef1 >= 0 && SideDefs[LineDefs[n].sidedef1].sector != t &&
-                    LineDefs[n].type == 0 && LineDefs[n].tag == 0;
-        for (int32_t k = 0; k < NumThings && inner; k++)
-            if (Things[k].type >= 1 && Things[k].type <= 4)
-                inner = GetCurObject(KIND_SECTOR, Things[k].xpos, Things[k].ypos, Things[k].xpos, Things[k].ypos) != t;
+            inner = inner && Lv().LineDefs[n].sidedef1 >= 0 && Lv().SideDefs[Lv().LineDefs[n].sidedef1].sector != t &&
+                    Lv().LineDefs[n].type == 0 && Lv().LineDefs[n].tag == 0;
+        for (int32_t k = 0; k < Lv().NumThings && inner; k++)
+            if (Lv().Things[k].type >= 1 && Lv().Things[k].type <= 4)
+                inner = GetCurObject(KIND_SECTOR, Lv().Things[k].xpos, Lv().Things[k].ypos, Lv().Things[k].xpos, Lv().Things[k].ypos) != t;
         if (inner)
             victim = t;
     }
     ASSERT_GE(victim, 0);
-    const int16_t sectors4 = NumSectors, sidedefs4 = NumSideDefs;
+    const int16_t sectors4 = Lv().NumSectors, sidedefs4 = Lv().NumSideDefs;
     EXPECT_EQ(DeleteObject(KIND_SECTOR, victim), 1);
-    EXPECT_EQ(NumSectors, sectors4 - 1);
-    EXPECT_EQ(NumSideDefs, sidedefs4 - static_cast<int16_t>(around.size()));
+    EXPECT_EQ(Lv().NumSectors, sectors4 - 1);
+    EXPECT_EQ(Lv().NumSideDefs, sidedefs4 - static_cast<int16_t>(around.size()));
     for (int16_t n : around) {
-        LineDef &ld = LineDefs[n];
+        LineDef &ld = Lv().LineDefs[n];
         EXPECT_EQ(ld.sidedef2, -1);
         ld.flags = static_cast<int16_t>((ld.flags & ~4) | 1);
-        SideDef &sd = SideDefs[ld.sidedef1];
+        SideDef &sd = Lv().SideDefs[ld.sidedef1];
         if (sd.tex3[0] == '-')
             std::memcpy(sd.tex3, sd.tex2[0] != '-' ? sd.tex2 : sd.tex1, 8);
     }
     EXPECT_EQ(BrokenReferences(), "");
     expect.push_back(Save("E1M6"));
-    ForgetLevelData();
+    Lv().Forget();
 
     // One WAD with the four saved levels, read back by python3-omg.
     wadbuilder::WadBuilder all("PWAD");
@@ -302,15 +303,15 @@ TEST_F(FreedoomEditTest, SectorSplitsEndOnEveryLevel)
     int made = 0, refused = 0, levels = 0;
     for (int16_t e = 1; e <= 4; e++)
         for (int16_t m = 1; m <= 9; m++) {
-            ReadLevelData(e, m);
+            ReadLevelData(Lv(), e, m);
             levels++;
             // The Vertices on the boundary of each Sector.
-            std::vector<std::vector<int16_t>> boundary(static_cast<size_t>(NumSectors));
-            for (int32_t n = 0; n < NumLineDefs; n++)
-                for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2})
+            std::vector<std::vector<int16_t>> boundary(static_cast<size_t>(Lv().NumSectors));
+            for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+                for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
                     if (sd >= 0)
-                        for (int16_t v : {LineDefs[n].start, LineDefs[n].end})
-                            boundary[static_cast<size_t>(SideDefs[sd].sector)].push_back(v);
+                        for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
+                            boundary[static_cast<size_t>(Lv().SideDefs[sd].sector)].push_back(v);
             const Snapshot before = TakeSnapshot();
             for (int pair = 0; pair < 64; pair++) {
                 auto pick = [&](size_t sector) {
@@ -323,26 +324,26 @@ TEST_F(FreedoomEditTest, SectorSplitsEndOnEveryLevel)
                     s1 = sector();
                 const int16_t a = pick(s1);
                 int16_t b = pick(pair % 6 == 5 ? sector() : s1);
-                const int16_t sectors = NumSectors, linedefs = NumLineDefs, sidedefs = NumSideDefs;
-                MadeChanges = 0;
+                const int16_t sectors = Lv().NumSectors, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
+                Lv().MadeChanges = 0;
                 const auto t0 = std::chrono::steady_clock::now();
                 const Bool ok = SplitSector(a, b);
                 slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
                 if (ok) {
                     made++;
-                    ASSERT_EQ(NumSectors, sectors + 1);
-                    ASSERT_EQ(NumLineDefs, linedefs + 1);
-                    ASSERT_EQ(NumSideDefs, sidedefs + 2);
+                    ASSERT_EQ(Lv().NumSectors, sectors + 1);
+                    ASSERT_EQ(Lv().NumLineDefs, linedefs + 1);
+                    ASSERT_EQ(Lv().NumSideDefs, sidedefs + 2);
                     ASSERT_EQ(BrokenReferences(), "") << "E" << e << "M" << m << " " << a << "-" << b;
                     RestoreSnapshot(before);
                 } else {
                     refused++;
-                    ASSERT_EQ(MadeChanges, 0);
-                    ASSERT_EQ(NumSectors, sectors);
-                    ASSERT_EQ(NumLineDefs, linedefs);
+                    ASSERT_EQ(Lv().MadeChanges, 0);
+                    ASSERT_EQ(Lv().NumSectors, sectors);
+                    ASSERT_EQ(Lv().NumLineDefs, linedefs);
                 }
             }
-            ForgetLevelData();
+            Lv().Forget();
         }
     EXPECT_EQ(levels, 36);
     EXPECT_GT(made, 100);

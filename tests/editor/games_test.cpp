@@ -13,6 +13,7 @@
 #include "editor/objects.h"
 #include "editor/play.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 #include "props_fixture.h"
 #include "support/paths.h"
@@ -28,16 +29,16 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        saved = {DefaultWallTexture, DefaultFloorTexture, DefaultCeilingTexture, DefaultDoorFaceTexture};
+        saved = {Prefs.DefaultWallTexture, Prefs.DefaultFloorTexture, Prefs.DefaultCeilingTexture, Prefs.DefaultDoorFaceTexture};
     }
     void TearDown() override
     {
         SetCurrentGame(GAME_HERETIC);
         UseGameDefaultTextures();
-        DefaultWallTexture = saved[0];
-        DefaultFloorTexture = saved[1];
-        DefaultCeilingTexture = saved[2];
-        DefaultDoorFaceTexture = saved[3];
+        Prefs.DefaultWallTexture = saved[0];
+        Prefs.DefaultFloorTexture = saved[1];
+        Prefs.DefaultCeilingTexture = saved[2];
+        Prefs.DefaultDoorFaceTexture = saved[3];
         ClearLevel();
         OpTest::TearDown();
     }
@@ -47,23 +48,23 @@ protected:
 TEST_F(GameEditTest, DefaultTexturesNoOptionSetAreTheGames)
 {
     char mine[] = "MYWALL";
-    DefaultDoorFaceTexture = mine;  // as an option sets it
+    Prefs.DefaultDoorFaceTexture = mine;  // as an option sets it
     for (Game g : {GAME_DOOM, GAME_DOOM2, GAME_HERETIC, GAME_DOOM}) {
         SCOPED_TRACE(GameName(g));
         SetCurrentGame(g);
         UseGameDefaultTextures();
         const GameInfo &info = GetGameInfo();
-        EXPECT_STREQ(DefaultWallTexture, info.wallTexture);
-        EXPECT_STREQ(DefaultLowerTexture, info.lowerTexture);
-        EXPECT_STREQ(DefaultFloorTexture, info.floorTexture);
-        EXPECT_STREQ(DefaultCeilingTexture, info.ceilingTexture);
-        EXPECT_STREQ(DefaultStairFaceTexture, info.stairFaceTexture);
-        EXPECT_EQ(DefaultDoorFaceTexture, mine) << "an option's value stays";
+        EXPECT_STREQ(Prefs.DefaultWallTexture, info.wallTexture);
+        EXPECT_STREQ(Prefs.DefaultLowerTexture, info.lowerTexture);
+        EXPECT_STREQ(Prefs.DefaultFloorTexture, info.floorTexture);
+        EXPECT_STREQ(Prefs.DefaultCeilingTexture, info.ceilingTexture);
+        EXPECT_STREQ(Prefs.DefaultStairFaceTexture, info.stairFaceTexture);
+        EXPECT_EQ(Prefs.DefaultDoorFaceTexture, mine) << "an option's value stays";
     }
     SetCurrentGame(GAME_HERETIC);
     UseGameDefaultTextures();
-    EXPECT_STREQ(DefaultWallTexture, "CSTLRCK");
-    EXPECT_STREQ(DefaultFloorTexture, "FLAT503");
+    EXPECT_STREQ(Prefs.DefaultWallTexture, "CSTLRCK");
+    EXPECT_STREQ(Prefs.DefaultFloorTexture, "FLAT503");
 }
 
 TEST_F(GameEditTest, ANewThingIsOneOfTheGames)
@@ -76,7 +77,7 @@ TEST_F(GameEditTest, ANewThingIsOneOfTheGames)
         SetCurrentGame(c.game);
         TwoRooms();
         ASSERT_EQ(InsertObject(KIND_THING, -1, 32, 32), 1);
-        EXPECT_EQ(Things[NumThings - 1].type, c.type) << GameName(c.game);
+        EXPECT_EQ(Lv().Things[Lv().NumThings - 1].type, c.type) << GameName(c.game);
     }
 }
 
@@ -88,8 +89,8 @@ TEST_F(GameEditTest, EngineAndWarpArguments)
     static char mainwad[600];
     const std::string path = wadbuilder::WadBuilder("IWAD").Level("MAP01").Write(dir + "/MAIN.WAD");
     std::snprintf(mainwad, sizeof mainwad, "%s", path.c_str());
-    char *const oldmain = MainWad;
-    MainWad = mainwad;
+    char *const oldmain = Opt.MainWad;
+    Opt.MainWad = mainwad;
     OpenMainWad(mainwad);
     std::string oldenv[2];
     const char *names[2] = {"ZOVEK_ENGINE", "ZOVEK_ENGINE_ARGS"};
@@ -127,7 +128,7 @@ TEST_F(GameEditTest, EngineAndWarpArguments)
         else
             setenv(names[i], oldenv[i].c_str(), 1);
     CloseWadFiles();
-    MainWad = oldmain;
+    Opt.MainWad = oldmain;
     std::filesystem::remove_all(dir);
 }
 
@@ -148,7 +149,7 @@ protected:
     // True when text in the colour starts somewhere on row y of the panel.
     static bool Shows(int y, int color, const std::string &text)
     {
-        for (int x = PanelLeft(); x + 8 * static_cast<int>(text.size()) <= ScrMaxX; x++)
+        for (int x = PanelLeft(); x + 8 * static_cast<int>(text.size()) <= Scr.ScrMaxX; x++)
             if (Text(x, y, static_cast<int>(text.size()), color) == text)
                 return true;
         return false;
@@ -162,14 +163,14 @@ TEST_F(GamePanel, NamesAreTheGames)
 {
     Load(1);
     int16_t thing = -1, line = -1, sector = -1;
-    for (int16_t n = 0; n < NumThings && thing < 0; n++)
-        if (Things[n].type == 3004)
+    for (int16_t n = 0; n < Lv().NumThings && thing < 0; n++)
+        if (Lv().Things[n].type == 3004)
             thing = n;
-    for (int16_t n = 0; n < NumLineDefs && line < 0; n++)
-        if (LineDefs[n].type == 88)
+    for (int16_t n = 0; n < Lv().NumLineDefs && line < 0; n++)
+        if (Lv().LineDefs[n].type == 88)
             line = n;
-    for (int16_t n = 0; n < NumSectors && sector < 0; n++)
-        if (Sectors[n].special == 7)
+    for (int16_t n = 0; n < Lv().NumSectors && sector < 0; n++)
+        if (Lv().Sectors[n].special == 7)
             sector = n;
     ASSERT_GE(thing, 0);
     ASSERT_GE(line, 0);
@@ -191,9 +192,9 @@ TEST_F(GamePanel, NamesAreTheGames)
         // Doom's sprite on the grey area; Heretic's catalogue has none (a
         // black box says so).
         const int x0 = PanelLeft(), bottom = PanelBottom();
-        const long area = static_cast<long>(ScrMaxX - 5 - (x0 + 5) + 1) * 121;
-        const long grey = Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY));
-        const long black = Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(BLACK));
+        const long area = static_cast<long>(Scr.ScrMaxX - 5 - (x0 + 5) + 1) * 121;
+        const long grey = Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY));
+        const long black = Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(BLACK));
         EXPECT_EQ(grey < area - 200 && black < area / 2, c.game == GAME_DOOM) << "the sprite, or none";
         Panel(KIND_LINEDEF, line);
         EXPECT_TRUE(Shows(LineTypeY(), WHITE, c.line));
@@ -233,11 +234,11 @@ TEST_F(GamePanel, PairedSpritesAreFound)
     Panel(KIND_THING, 0);
     EXPECT_TRUE(Shows(45, WHITE, "(Spider Mastermind)"));
     const int x0 = PanelLeft(), bottom = PanelBottom();
-    const long area = static_cast<long>(ScrMaxX - 5 - (x0 + 5) + 1) * 121;
+    const long area = static_cast<long>(Scr.ScrMaxX - 5 - (x0 + 5) + 1) * 121;
     // The sprite on the grey area, not the black box that says there is no
     // picture.
-    EXPECT_LT(Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
-    EXPECT_LT(Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(BLACK)), area / 2) << "no sprite";
+    EXPECT_LT(Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
+    EXPECT_LT(Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(BLACK)), area / 2) << "no sprite";
 }
 
 } // namespace

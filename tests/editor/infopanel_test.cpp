@@ -9,6 +9,7 @@
 #include "catalog/things.h"
 #include "editor/infopanel.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "props_fixture.h"
 
@@ -22,7 +23,7 @@ protected:
     // True when text in the colour starts somewhere on row y of the panel.
     static bool Shows(int y, int color, const std::string &text)
     {
-        for (int x = PanelLeft(); x + 8 * static_cast<int>(text.size()) <= ScrMaxX; x++)
+        for (int x = PanelLeft(); x + 8 * static_cast<int>(text.size()) <= Scr.ScrMaxX; x++)
             if (Text(x, y, 1, color) == text.substr(0, 1) && Text(x, y, static_cast<int>(text.size()), color) == text)
                 return true;
         return false;
@@ -49,30 +50,30 @@ TEST_F(InfoPanel, EveryModeOnARealLevelAtTwoSizes)
     Load(1);
     // A player start, a tagged two-sided LineDef, a tagged Sector.
     int16_t thing = -1, linedef = -1, sector = -1;
-    for (int16_t n = 0; n < NumThings && thing < 0; n++)
-        if (Things[n].type == 1)
+    for (int16_t n = 0; n < Lv().NumThings && thing < 0; n++)
+        if (Lv().Things[n].type == 1)
             thing = n;
-    for (int16_t n = 0; n < NumLineDefs && linedef < 0; n++)
-        if (LineDefs[n].tag > 0 && LineDefs[n].sidedef2 >= 0)
+    for (int16_t n = 0; n < Lv().NumLineDefs && linedef < 0; n++)
+        if (Lv().LineDefs[n].tag > 0 && Lv().LineDefs[n].sidedef2 >= 0)
             linedef = n;
     ASSERT_GE(thing, 0);
     ASSERT_GE(linedef, 0);
-    const LineDef &ld = LineDefs[linedef];
-    for (int16_t n = 0; n < NumSectors && sector < 0; n++)
-        if (Sectors[n].tag == ld.tag)
+    const LineDef &ld = Lv().LineDefs[linedef];
+    for (int16_t n = 0; n < Lv().NumSectors && sector < 0; n++)
+        if (Lv().Sectors[n].tag == ld.tag)
             sector = n;
     ASSERT_GE(sector, 0);
     int16_t effect = 0;
-    while (LineDefs[effect].tag != ld.tag)
+    while (Lv().LineDefs[effect].tag != ld.tag)
         effect++;
-    const Thing &t = Things[thing];
-    const Sector &sec = Sectors[sector];
-    const SideDef &sd1 = SideDefs[ld.sidedef1];
+    const Thing &t = Lv().Things[thing];
+    const Sector &sec = Lv().Sectors[sector];
+    const SideDef &sd1 = Lv().SideDefs[ld.sidedef1];
 
     for (int mode : {uitest::MODE_640, uitest::MODE_1024}) {
         OpenScreen(mode);
-        SCOPED_TRACE(ScrMaxY);
-        const std::string size = std::to_string(ScrMaxX + 1);
+        SCOPED_TRACE(Scr.ScrMaxY);
+        const std::string size = std::to_string(Scr.ScrMaxX + 1);
         const int b = SideBlockTop(0);
         struct Case {
             int16_t mode, obj;
@@ -104,7 +105,7 @@ TEST_F(InfoPanel, EveryModeOnARealLevelAtTwoSizes)
               {SideBlockTop(1) + 1, WHITE, Str("2nd Sidedef (#%d)", ld.sidedef2)},
               {LineTagY(), BLACK, Str("Sector Tag : %d (#%d)", ld.tag, sector)},
               {LineTypeY(), WHITE, GetLineDefTypeName(ld.type)}}},
-            {KIND_VERTEX, 5, {{32, YELLOW, "Vertex #5"}, {78, BLACK, Str("(%d,%d)", Vertexes[5].x, Vertexes[5].y)}}},
+            {KIND_VERTEX, 5, {{32, YELLOW, "Vertex #5"}, {78, BLACK, Str("(%d,%d)", Lv().Vertexes[5].x, Lv().Vertexes[5].y)}}},
             {KIND_SECTOR,
              sector,
              {{32, YELLOW, Str("Sector #%d", sector)},
@@ -115,10 +116,10 @@ TEST_F(InfoPanel, EveryModeOnARealLevelAtTwoSizes)
               {SECTOR_FLOORT_Y, WHITE, "Floor: " + std::string(NameOf(sec.floort).s)},
               {SECTOR_CEILT_Y, WHITE, "Ceil.: " + std::string(NameOf(sec.ceilt).s)},
               {201, WHITE, "Effects..."},
-              {217, WHITE, Str("(#%d) ", effect) + GetLineDefTypeName(LineDefs[effect].type)},
+              {217, WHITE, Str("(#%d) ", effect) + GetLineDefTypeName(Lv().LineDefs[effect].type)},
               {PanelBottom() - 15, WHITE, Str("LineDef tag : %d", sec.tag)}}},
             {KIND_THING, -1, {{29, YELLOW, "Use the cursor to"}, {39, YELLOW, "select a thing."}}},
-            {KIND_LINEDEF, NumLineDefs, {{39, YELLOW, "select a linedef."}}},
+            {KIND_LINEDEF, Lv().NumLineDefs, {{39, YELLOW, "select a linedef."}}},
             {KIND_VERTEX, -1, {{39, YELLOW, "select a vertex."}}},
             {KIND_SECTOR, -1, {{39, YELLOW, "select a sector."}}},
         };
@@ -135,13 +136,13 @@ TEST_F(InfoPanel, EveryModeOnARealLevelAtTwoSizes)
         // The Thing's sprite lies in the area above the panel's bottom.
         Panel(KIND_THING, thing);
         const int x0 = PanelLeft(), bottom = PanelBottom();
-        const int area = (ScrMaxX - 5 - (x0 + 5) + 1) * 121;
-        EXPECT_LT(Count(x0 + 5, bottom - 125, ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
+        const int area = (Scr.ScrMaxX - 5 - (x0 + 5) + 1) * 121;
+        EXPECT_LT(Count(x0 + 5, bottom - 125, Scr.ScrMaxX - 5, bottom - 5, Doom(LIGHTGRAY)), area - 200) << "no sprite";
         // Nothing of the panel outside its column.
-        EXPECT_EQ(Count(0, 18, x0 - 1, ScrMaxY, Doom(LIGHTGRAY)), 0);
+        EXPECT_EQ(Count(0, 18, x0 - 1, Scr.ScrMaxY, Doom(LIGHTGRAY)), 0);
         // Another edit mode: the empty frame.
         Panel(KIND_SIDEDEF, 0);
-        EXPECT_EQ(Count(x0 + 3, 21, ScrMaxX - 3, bottom - 3, Doom(LIGHTGRAY)), (ScrMaxX - 3 - x0 - 2) * (bottom - 23));
+        EXPECT_EQ(Count(x0 + 3, 21, Scr.ScrMaxX - 3, bottom - 3, Doom(LIGHTGRAY)), (Scr.ScrMaxX - 3 - x0 - 2) * (bottom - 23));
     }
 }
 
@@ -161,7 +162,7 @@ TEST_F(InfoPanel, TheThingsNameIsCutInsideItsBrackets)
         {52, "(Teleport Glitter (E)"},   // 23
     };
     for (const auto &c : cases) {
-        Things[0].type = c.type;
+        Lv().Things[0].type = c.type;
         Panel(KIND_THING, 0);
         EXPECT_TRUE(Shows(45, WHITE, c.shown)) << c.type;
     }
@@ -205,7 +206,7 @@ TEST_F(InfoPanel, TextureLinesReferencesAndEffects)
 
     for (int mode : {uitest::MODE_640, uitest::MODE_1024}) {
         OpenScreen(mode);
-        SCOPED_TRACE(ScrMaxY);
+        SCOPED_TRACE(Scr.ScrMaxY);
         const int x0 = PanelLeft(), b0 = SideBlockTop(0), b1 = SideBlockTop(1);
         struct Case {
             int16_t line;
@@ -243,9 +244,9 @@ TEST_F(InfoPanel, TextureLinesReferencesAndEffects)
         // An eight-character name is shown as eight characters.
         Panel(KIND_LINEDEF, 0);
         EXPECT_EQ(At(8, TextureY(b0, 1), WHITE), "Normal:STARTAN3");
-        Shot("panel_linedef_colours_" + std::to_string(ScrMaxX + 1));
+        Shot("panel_linedef_colours_" + std::to_string(Scr.ScrMaxX + 1));
         Panel(KIND_LINEDEF, 2);
-        Shot("panel_linedef_damaged_" + std::to_string(ScrMaxX + 1));
+        Shot("panel_linedef_damaged_" + std::to_string(Scr.ScrMaxX + 1));
 
         // The effect list ends with "etc..." where the next line would reach
         // 35 pixels above the panel's bottom.

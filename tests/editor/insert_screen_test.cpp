@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         EditorScreen::SetUp();
-        EditMode = KIND_VERTEX;
+        Prefs.EditMode = KIND_VERTEX;
     }
     // An empty level whose view (1:1) is centred on map point (0, 0), on a
     // 1024x768 screen with the game's palette when freedoom1.wad is there.
@@ -31,11 +32,11 @@ protected:
         OpenScreen(4);
         LoadFreedoom(1, 1);
         ClearLevel();
-        MapMinX = MapMinY = -256;
-        MapMaxX = MapMaxY = 256;
+        Lv().MapMinX = Lv().MapMinY = -256;
+        Lv().MapMaxX = Lv().MapMaxY = 256;
     }
-    static int X(int x) { return ScrCenterX + x - (MapMinX + MapMaxX) / 2; }
-    static int Y(int y) { return OriginRow() + (MapMinY + MapMaxY) / 2 - y; }
+    static int X(int x) { return Prefs.ScrCenterX + x - (Lv().MapMinX + Lv().MapMaxX) / 2; }
+    static int Y(int y) { return OriginRow() + (Lv().MapMinY + Lv().MapMaxY) / 2 - y; }
     static std::string Click(int x, int y) { return Move(X(x), Y(y)) + Press("left", X(x), Y(y)) + Release("left", X(x), Y(y)); }
     static std::string ShiftClick(int x, int y) { return "hold shift\n" + Click(x, y) + "hold none\n"; }
     static std::string ShotPath(const std::string &name)
@@ -55,7 +56,7 @@ protected:
 // SideDef looks).
 bool OnRight(int16_t l, int x, int y)
 {
-    const Vertex &s = Vertexes[LineDefs[l].start], &e = Vertexes[LineDefs[l].end];
+    const Vertex &s = Lv().Vertexes[Lv().LineDefs[l].start], &e = Lv().Vertexes[Lv().LineDefs[l].end];
     return static_cast<long>(e.x - s.x) * (y - s.y) - static_cast<long>(e.y - s.y) * (x - s.x) < 0;
 }
 
@@ -76,21 +77,21 @@ TEST_F(InsertScreen, ARoomFromNothing)
     script += "screenshot " + ShotPath("insert_room_marked") + "\nkey shift+insert\nwait 20\nscreenshot " +
               ShotPath("insert_room_outline") + "\nkey insert\nwait 20\n";
     EXPECT_FALSE(Run(script));
-    ASSERT_EQ(NumVertexes, 4);
+    ASSERT_EQ(Lv().NumVertexes, 4);
     for (int k = 0; k < 4; k++) {
-        EXPECT_EQ(Vertexes[k].x, corners[k][0]);
-        EXPECT_EQ(Vertexes[k].y, corners[k][1]);
+        EXPECT_EQ(Lv().Vertexes[k].x, corners[k][0]);
+        EXPECT_EQ(Lv().Vertexes[k].y, corners[k][1]);
     }
-    EXPECT_EQ(EditMode, KIND_SECTOR);
-    ASSERT_EQ(NumLineDefs, 4);
-    ASSERT_EQ(NumSectors, 1);
-    EXPECT_EQ(Edit.CurObject, 0);
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{0});
+    EXPECT_EQ(Prefs.EditMode, KIND_SECTOR);
+    ASSERT_EQ(Lv().NumLineDefs, 4);
+    ASSERT_EQ(Lv().NumSectors, 1);
+    EXPECT_EQ(Ses().Edit.CurObject, 0);
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{0});
     for (int16_t l = 0; l < 4; l++) {
-        EXPECT_EQ(LineDefs[l].sidedef1, l);
+        EXPECT_EQ(Lv().LineDefs[l].sidedef1, l);
         EXPECT_TRUE(OnRight(l, 0, 0)) << l;
     }
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
 
     // Nothing is current in Things mode, so the left button's mark only
     // beeps; with the right one down too, a key is read and dropped, then
@@ -100,10 +101,10 @@ TEST_F(InsertScreen, ARoomFromNothing)
                      "key x\nwait 20\n" + Release("right", X(3), Y(-5)) + Release("left", X(3), Y(-5)) +
                      "key enter\ntype 1\ntype 1\ntype 1\nwait 20\n"));
     EXPECT_EQ(Beeps() - beeps, 1);
-    ASSERT_EQ(NumThings, 1);
-    EXPECT_EQ(Things[0].xpos, 3);
-    EXPECT_EQ(Things[0].ypos, -5);
-    EXPECT_EQ(Things[0].type, 1);
+    ASSERT_EQ(Lv().NumThings, 1);
+    EXPECT_EQ(Lv().Things[0].xpos, 3);
+    EXPECT_EQ(Lv().Things[0].ypos, -5);
+    EXPECT_EQ(Lv().Things[0].type, 1);
     EXPECT_EQ(BrokenReferences(), "");
     Shot("insert_room_finished");
 }
@@ -114,9 +115,9 @@ TEST_F(InsertScreen, AShiftClickNeverCloses)
 {
     MakeLevel({{0, 0}, {0, 128}, {128, 128}}, {}, 0);
     EXPECT_FALSE(Run(Click(0, 0) + Click(0, 128) + Click(128, 128) + ShiftClick(200, 0)));
-    EXPECT_EQ(NumLineDefs, 2);
-    EXPECT_EQ(NumVertexes, 3);
-    EXPECT_EQ(EditMode, KIND_LINEDEF);
+    EXPECT_EQ(Lv().NumLineDefs, 2);
+    EXPECT_EQ(Lv().NumVertexes, 3);
+    EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
 }
 
 // In LineDefs mode Insert asks for the new LineDef's Vertices: Esc, or two
@@ -138,24 +139,24 @@ TEST_F(InsertScreen, ANewLineDefByItsVertices)
         SCOPED_TRACE(c.keys);
         MakeLevel({{0, 0}, {0, 128}, {128, 128}, {0, 0}}, {{0, 1, -1, -1}}, 0);
         StartEdit(1, 1);
-        EditMode = KIND_LINEDEF;
-        Edit.CurObject = 0;
+        Prefs.EditMode = KIND_LINEDEF;
+        Ses().Edit.CurObject = 0;
         notices.clear();
         Script(c.keys);
         Key(0x5200);
-        EXPECT_EQ(Text((ScrMaxX - 25 - 8 * 43) / 2 + 10, (ScrMaxY - 75) / 2 + 8, 43, WHITE),
+        EXPECT_EQ(Text((Scr.ScrMaxX - 25 - 8 * 43) / 2 + 10, (Scr.ScrMaxY - 75) / 2 + 8, 43, WHITE),
                   "Choose the two vertices for the new LineDef");
         EXPECT_TRUE(plat::headless::ScriptDone());
-        ASSERT_EQ(NumLineDefs, c.linedefs);
+        ASSERT_EQ(Lv().NumLineDefs, c.linedefs);
         if (c.start >= 0) {
-            EXPECT_EQ(LineDefs[1].start, c.start);
-            EXPECT_EQ(LineDefs[1].end, c.end);
-            EXPECT_EQ(Edit.CurObject, 1);
-            EXPECT_EQ(MadeMapChanges, 1);
+            EXPECT_EQ(Lv().LineDefs[1].start, c.start);
+            EXPECT_EQ(Lv().LineDefs[1].end, c.end);
+            EXPECT_EQ(Ses().Edit.CurObject, 1);
+            EXPECT_EQ(Lv().MadeMapChanges, 1);
         } else {
-            EXPECT_EQ(Edit.CurObject, -1);
-            EXPECT_EQ(MadeChanges, 0);
-            EXPECT_EQ(MadeMapChanges, 0);
+            EXPECT_EQ(Ses().Edit.CurObject, -1);
+            EXPECT_EQ(Lv().MadeChanges, 0);
+            EXPECT_EQ(Lv().MadeMapChanges, 0);
         }
         EXPECT_EQ(notices.size(), c.notices);
     }
@@ -172,20 +173,20 @@ TEST_F(InsertScreen, LinesDrawnMarkByMark)
     for (const auto &p : points)
         script += ShiftClick(p[0], p[1]) + Click(p[0] + 40, p[1] + 40);  // the click marks the current Vertex
     EXPECT_FALSE(Run(script));
-    EXPECT_EQ(EditMode, KIND_VERTEX);
-    ASSERT_EQ(NumVertexes, 4);
-    ASSERT_EQ(NumLineDefs, 3);
+    EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
+    ASSERT_EQ(Lv().NumVertexes, 4);
+    ASSERT_EQ(Lv().NumLineDefs, 3);
     for (int16_t l = 0; l < 3; l++) {
-        EXPECT_EQ(LineDefs[l].start, l);
-        EXPECT_EQ(LineDefs[l].end, l + 1);
+        EXPECT_EQ(Lv().LineDefs[l].start, l);
+        EXPECT_EQ(Lv().LineDefs[l].end, l + 1);
     }
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{3});
-    EXPECT_EQ(Edit.CurObject, 3);
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{3});
+    EXPECT_EQ(Ses().Edit.CurObject, 3);
     Shot("insert_line_drawing");
     // Marking the end again lifts the pen: the next Vertex starts anew.
     EXPECT_FALSE(Run("key m\n" + ShiftClick(0, 200) + "key m\n"));
-    EXPECT_EQ(NumLineDefs, 3);
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{4});
+    EXPECT_EQ(Lv().NumLineDefs, 3);
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{4});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "editor/insert_cmd.h"
 #include "editor/mapview.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -26,41 +27,41 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        mode_ = EditMode;
-        grid_ = GridScale;
-        draft_ = DraftMode;
-        edittype_ = EditType;
-        EditMode = KIND_VERTEX;
-        GridScale = 0;
-        DraftMode = 0;
-        EditType = 0;
-        ForgetSelection(&Selected);
+        mode_ = Prefs.EditMode;
+        grid_ = Prefs.GridScale;
+        draft_ = Opt.DraftMode;
+        edittype_ = Ses().EditType;
+        Prefs.EditMode = KIND_VERTEX;
+        Prefs.GridScale = 0;
+        Opt.DraftMode = 0;
+        Ses().EditType = 0;
+        ForgetSelection(&Ses().Selected);
         cur = -1;
-        Scale = 1.0f;
-        ScrCenterX = ScrCenterY = 100;
+        Ses().Scale = 1.0f;
+        Prefs.ScrCenterX = Prefs.ScrCenterY = 100;
     }
     void TearDown() override
     {
-        ForgetSelection(&Selected);
-        EditMode = mode_;
-        GridScale = grid_;
-        DraftMode = draft_;
-        EditType = edittype_;
+        ForgetSelection(&Ses().Selected);
+        Prefs.EditMode = mode_;
+        Prefs.GridScale = grid_;
+        Opt.DraftMode = draft_;
+        Ses().EditType = edittype_;
         OpTest::TearDown();
     }
     // Marks the objects in the order given (the last one at the front).
     static void Mark(const std::vector<int16_t> &numbers)
     {
         for (int16_t n : numbers)
-            SelectObject(&Selected, n);
+            SelectObject(&Ses().Selected, n);
     }
     // The view centred on map point (x, y), the pointer on it.
     static void PointAt(int16_t x, int16_t y)
     {
-        OrigX = x;
-        OrigY = y;
-        PointerX = ScrCenterX;
-        PointerY = static_cast<int16_t>(ScrCenterY + 19);
+        Ses().OrigX = x;
+        Ses().OrigY = y;
+        Scr.PointerX = Prefs.ScrCenterX;
+        Scr.PointerY = static_cast<int16_t>(Prefs.ScrCenterY + 19);
     }
     int16_t cur = -1;
 
@@ -69,9 +70,9 @@ private:
     Bool draft_ = 0, edittype_ = 0;
 };
 
-std::vector<int16_t> Ends(int16_t linedef) { return {LineDefs[linedef].start, LineDefs[linedef].end}; }
+std::vector<int16_t> Ends(int16_t linedef) { return {Lv().LineDefs[linedef].start, Lv().LineDefs[linedef].end}; }
 
-int16_t SectorOfSide(int16_t sidedef) { return sidedef < 0 ? int16_t{-1} : SideDefs[sidedef].sector; }
+int16_t SectorOfSide(int16_t sidedef) { return sidedef < 0 ? int16_t{-1} : Lv().SideDefs[sidedef].sector; }
 
 std::string Tex(const char *field) { return std::string(field, strnlen(field, 8)); }
 
@@ -79,7 +80,7 @@ std::string Tex(const char *field) { return std::string(field, strnlen(field, 8)
 // SideDef looks).
 bool OnRight(int16_t l, int x, int y)
 {
-    const Vertex &s = Vertexes[LineDefs[l].start], &e = Vertexes[LineDefs[l].end];
+    const Vertex &s = Lv().Vertexes[Lv().LineDefs[l].start], &e = Lv().Vertexes[Lv().LineDefs[l].end];
     return static_cast<long>(e.x - s.x) * (y - s.y) - static_cast<long>(e.y - s.y) * (x - s.x) < 0;
 }
 
@@ -99,8 +100,8 @@ void Rooms()
               {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1},
                {4, 5, 1, -1}, {5, 6, 1, -1}, {6, 7, 1, -1}, {7, 4, 1, -1}},
               2);
-    Sectors[0].floorh = 24;
-    Sectors[0].light = 200;
+    Lv().Sectors[0].floorh = 24;
+    Lv().Sectors[0].light = 200;
 }
 
 // Joining selected Vertices: the LineDefs made (start, end) in the order of
@@ -133,23 +134,23 @@ TEST_F(InsertTest, JoiningVertices)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Rooms();
-        MadeChanges = MadeMapChanges = 0;
-        EditMode = KIND_VERTEX;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        Prefs.EditMode = KIND_VERTEX;
         Mark(c.marked);
         cur = c.marked.back();
         InsertCommand(c.shift ? 1 : 0, &cur);
-        ASSERT_EQ(NumLineDefs, 8 + static_cast<int>(c.made.size()));
+        ASSERT_EQ(Lv().NumLineDefs, 8 + static_cast<int>(c.made.size()));
         for (size_t k = 0; k < c.made.size(); k++)
             EXPECT_EQ(Ends(static_cast<int16_t>(8 + k)), c.made[k]) << k;
-        EXPECT_EQ(EditMode, KIND_LINEDEF);
-        EXPECT_EQ(Numbers(Selected), c.selected);
+        EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
+        EXPECT_EQ(Numbers(Ses().Selected), c.selected);
         EXPECT_EQ(cur, c.current);
-        EXPECT_EQ(NumSectors, c.sectors);
-        EXPECT_EQ(MadeChanges, !c.made.empty());
-        EXPECT_EQ(MadeMapChanges, !c.made.empty());
+        EXPECT_EQ(Lv().NumSectors, c.sectors);
+        EXPECT_EQ(Lv().MadeChanges, !c.made.empty());
+        EXPECT_EQ(Lv().MadeMapChanges, !c.made.empty());
         EXPECT_EQ(BrokenReferences(), "");
         EXPECT_TRUE(notices.empty()) << notices.front();
-        ForgetSelection(&Selected);
+        ForgetSelection(&Ses().Selected);
     }
 }
 
@@ -160,14 +161,14 @@ TEST_F(InsertTest, ALineAcrossASectorSplitsIt)
     Rooms();
     Mark({0, 2});
     InsertCommand(0, &cur);
-    ASSERT_EQ(NumLineDefs, 9);
-    EXPECT_EQ(LineDefs[8].flags, 4);
-    EXPECT_EQ(SectorOfSide(LineDefs[8].sidedef1), 0);
-    EXPECT_EQ(SectorOfSide(LineDefs[8].sidedef2), 2);
-    EXPECT_EQ(SectorOfSide(LineDefs[2].sidedef1), 2);
-    EXPECT_EQ(SectorOfSide(LineDefs[3].sidedef1), 2);
-    EXPECT_EQ(SectorOfSide(LineDefs[0].sidedef1), 0);
-    EXPECT_EQ(Sectors[2].floorh, 24);
+    ASSERT_EQ(Lv().NumLineDefs, 9);
+    EXPECT_EQ(Lv().LineDefs[8].flags, 4);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[8].sidedef1), 0);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[8].sidedef2), 2);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 2);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[3].sidedef1), 2);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[0].sidedef1), 0);
+    EXPECT_EQ(Lv().Sectors[2].floorh, 24);
 }
 
 // A closed outline drawn inside the room, either way round: each LineDef
@@ -181,43 +182,43 @@ TEST_F(InsertTest, AnOutlineInsideARoomThenASectorInIt)
     for (const auto &order : orders) {
         SCOPED_TRACE(order[1]);
         Rooms();
-        EditMode = KIND_VERTEX;
+        Prefs.EditMode = KIND_VERTEX;
         Mark(order);
         InsertCommand(2, &cur);  // right Shift
-        ASSERT_EQ(NumLineDefs, 12);
-        ASSERT_EQ(NumSideDefs, 12);
-        EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{8, 9, 10, 11}));
+        ASSERT_EQ(Lv().NumLineDefs, 12);
+        ASSERT_EQ(Lv().NumSideDefs, 12);
+        EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{8, 9, 10, 11}));
         EXPECT_EQ(cur, 11);
         for (int16_t l = 8; l < 12; l++) {
-            const int16_t sd = LineDefs[l].sidedef1;
+            const int16_t sd = Lv().LineDefs[l].sidedef1;
             ASSERT_GE(sd, 8) << l;
-            EXPECT_EQ(SideDefs[sd].sector, 0) << l;
-            EXPECT_EQ(Tex(SideDefs[sd].tex1) + Tex(SideDefs[sd].tex2) + Tex(SideDefs[sd].tex3), "---") << l;
-            EXPECT_EQ(LineDefs[l].sidedef2, -1);
+            EXPECT_EQ(Lv().SideDefs[sd].sector, 0) << l;
+            EXPECT_EQ(Tex(Lv().SideDefs[sd].tex1) + Tex(Lv().SideDefs[sd].tex2) + Tex(Lv().SideDefs[sd].tex3), "---") << l;
+            EXPECT_EQ(Lv().LineDefs[l].sidedef2, -1);
             // The side looks away from the middle of the outline.
             EXPECT_FALSE(OnRight(l, 256, 256)) << l;
         }
         EXPECT_EQ(BrokenReferences(), "");
 
         InsertCommand(0, &cur);
-        EXPECT_EQ(EditMode, KIND_SECTOR);
-        ASSERT_EQ(NumSectors, 3);
+        EXPECT_EQ(Prefs.EditMode, KIND_SECTOR);
+        ASSERT_EQ(Lv().NumSectors, 3);
         EXPECT_EQ(cur, 2);
-        EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{2});
-        EXPECT_EQ(Sectors[2].floorh, 24);
-        EXPECT_EQ(Sectors[2].ceilh, 128);
-        EXPECT_EQ(Tex(Sectors[2].floort), "FLOOR");
-        EXPECT_EQ(Sectors[2].light, 200);
+        EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{2});
+        EXPECT_EQ(Lv().Sectors[2].floorh, 24);
+        EXPECT_EQ(Lv().Sectors[2].ceilh, 128);
+        EXPECT_EQ(Tex(Lv().Sectors[2].floort), "FLOOR");
+        EXPECT_EQ(Lv().Sectors[2].light, 200);
         for (int16_t l = 8; l < 12; l++) {
-            EXPECT_EQ(LineDefs[l].flags, 4);
-            EXPECT_EQ(SectorOfSide(LineDefs[l].sidedef1), 0);
-            EXPECT_EQ(SectorOfSide(LineDefs[l].sidedef2), 2);
-            EXPECT_EQ(Tex(SideDefs[LineDefs[l].sidedef1].tex3), "-");
-            EXPECT_EQ(Tex(SideDefs[LineDefs[l].sidedef2].tex3), "-");
+            EXPECT_EQ(Lv().LineDefs[l].flags, 4);
+            EXPECT_EQ(SectorOfSide(Lv().LineDefs[l].sidedef1), 0);
+            EXPECT_EQ(SectorOfSide(Lv().LineDefs[l].sidedef2), 2);
+            EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[l].sidedef1].tex3), "-");
+            EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[l].sidedef2].tex3), "-");
         }
         EXPECT_TRUE(questions.empty());
         EXPECT_EQ(BrokenReferences(), "");
-        ForgetSelection(&Selected);
+        ForgetSelection(&Ses().Selected);
     }
 }
 
@@ -230,22 +231,22 @@ TEST_F(InsertTest, ARefusedSplitLeavesAValidCurrentObject)
               1);
     Mark({0, 2, 4});
     InsertCommand(0, &cur);
-    ASSERT_EQ(NumLineDefs, 4);
+    ASSERT_EQ(Lv().NumLineDefs, 4);
     EXPECT_EQ(Ends(3), (std::vector<int16_t>{2, 4}));
     EXPECT_EQ(cur, 3);
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{3});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{3});
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Cannot find a closed path from Vertex #2 to Vertex #0 / "
                           "Check if Sector #0 is closed (cannot go past Vertex #3)");
     // Only that pair: nothing is made, nothing is current.
-    ForgetSelection(&Selected);
-    EditMode = KIND_VERTEX;
+    ForgetSelection(&Ses().Selected);
+    Prefs.EditMode = KIND_VERTEX;
     Mark({0, 2});
     cur = 2;
     InsertCommand(0, &cur);
-    EXPECT_EQ(NumLineDefs, 4);
+    EXPECT_EQ(Lv().NumLineDefs, 4);
     EXPECT_EQ(cur, -1);
-    EXPECT_EQ(Selected, nullptr);
+    EXPECT_EQ(Ses().Selected, nullptr);
 }
 
 // Refusals change nothing: a LineDef from a Vertex onto another at the same
@@ -258,25 +259,25 @@ TEST_F(InsertTest, JoiningRefusals)
     cur = 15;
     InsertCommand(0, &cur);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(EditMode, KIND_VERTEX);
-    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{15, 8}));
+    EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
+    EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{15, 8}));
     EXPECT_EQ(cur, 15);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Cannot join Vertex #8 to Vertex #15 / They lie at one point: the LineDef would have no length");
     // A closed outline through it is refused as a whole.
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     Mark({15, 9, 10, 8});
     InsertCommand(1, &cur);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(notices.size(), 2u);
 
     // 32,765 LineDefs: two more fit, three do not.
-    ForgetSelection(&Selected);
-    std::vector<LineDef> lines(32765, LineDefs[0]);
+    ForgetSelection(&Ses().Selected);
+    std::vector<LineDef> lines(32765, Lv().LineDefs[0]);
     for (LineDef &l : lines)
         l.sidedef1 = l.sidedef2 = -1;
-    std::vector<Vertex> verts(Vertexes, Vertexes + NumVertexes);
+    std::vector<Vertex> verts(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
     SetArrays({}, lines, {}, verts, {});
     const Snapshot full = TakeSnapshot();
     Mark({12, 13, 14});
@@ -284,8 +285,8 @@ TEST_F(InsertTest, JoiningRefusals)
     EXPECT_TRUE(TakeSnapshot() == full);
     EXPECT_EQ(notices.back(), "The level would have more than 32767 LineDefs / Nothing was changed");
     InsertCommand(0, &cur);
-    EXPECT_EQ(NumLineDefs, 32767);
-    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{32765, 32766}));
+    EXPECT_EQ(Lv().NumLineDefs, 32767);
+    EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{32765, 32766}));
 }
 
 // DraftMode: back in Vertexes mode with nothing selected, the Vertex
@@ -294,20 +295,20 @@ TEST_F(InsertTest, JoiningRefusals)
 TEST_F(InsertTest, DraftModeGoesBackToDrawing)
 {
     Rooms();
-    DraftMode = 1;
+    Opt.DraftMode = 1;
     Mark({12, 13, 14});
     InsertCommand(1, &cur);
-    EXPECT_EQ(NumLineDefs, 11);
-    EXPECT_EQ(EditMode, KIND_VERTEX);
-    EXPECT_EQ(Selected, nullptr);
+    EXPECT_EQ(Lv().NumLineDefs, 11);
+    EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
+    EXPECT_EQ(Ses().Selected, nullptr);
     EXPECT_EQ(cur, 14);
 
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     Mark({10, 9, 8});
     InsertCommand(0, &cur);
-    EXPECT_EQ(NumSectors, 3);
-    EXPECT_EQ(EditMode, KIND_LINEDEF);
-    EXPECT_EQ(Selected, nullptr);
+    EXPECT_EQ(Lv().NumSectors, 3);
+    EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
+    EXPECT_EQ(Ses().Selected, nullptr);
     EXPECT_EQ(cur, 8);
     EXPECT_EQ(BrokenReferences(), "");
 }
@@ -333,29 +334,29 @@ TEST_F(InsertTest, ASectorFromAnOutline)
     for (bool ccw : {false, true}) {
         SCOPED_TRACE(ccw);
         Outline(ccw);
-        EditMode = KIND_LINEDEF;
+        Prefs.EditMode = KIND_LINEDEF;
         Mark({0, 1, 2, 3});
         InsertCommand(0, &cur);
-        ASSERT_EQ(NumSectors, 2);
-        EXPECT_EQ(Sectors[1].floorh, DefaultFloorHeight);
-        EXPECT_EQ(Sectors[1].ceilh, DefaultCeilingHeight);
-        EXPECT_EQ(Tex(Sectors[1].floort), Tex(DefaultFloorTexture));
-        EXPECT_EQ(Sectors[1].light, 255);
-        ASSERT_EQ(NumSideDefs, 4);
+        ASSERT_EQ(Lv().NumSectors, 2);
+        EXPECT_EQ(Lv().Sectors[1].floorh, Prefs.DefaultFloorHeight);
+        EXPECT_EQ(Lv().Sectors[1].ceilh, Prefs.DefaultCeilingHeight);
+        EXPECT_EQ(Tex(Lv().Sectors[1].floort), Tex(Prefs.DefaultFloorTexture));
+        EXPECT_EQ(Lv().Sectors[1].light, 255);
+        ASSERT_EQ(Lv().NumSideDefs, 4);
         for (int16_t l = 0; l < 4; l++) {
-            EXPECT_EQ(SectorOfSide(LineDefs[l].sidedef1), 1) << l;
-            EXPECT_EQ(LineDefs[l].sidedef2, -1);
-            EXPECT_EQ(LineDefs[l].flags, 1);
-            EXPECT_EQ(Tex(SideDefs[LineDefs[l].sidedef1].tex3), Tex(DefaultWallTexture));
+            EXPECT_EQ(SectorOfSide(Lv().LineDefs[l].sidedef1), 1) << l;
+            EXPECT_EQ(Lv().LineDefs[l].sidedef2, -1);
+            EXPECT_EQ(Lv().LineDefs[l].flags, 1);
+            EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[l].sidedef1].tex3), Tex(Prefs.DefaultWallTexture));
             EXPECT_TRUE(OnRight(l, 128, 128)) << l;
         }
-        EXPECT_EQ(EditMode, KIND_SECTOR);
+        EXPECT_EQ(Prefs.EditMode, KIND_SECTOR);
         EXPECT_EQ(cur, 1);
-        EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{1});
-        EXPECT_EQ(MadeMapChanges, 1);
+        EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{1});
+        EXPECT_EQ(Lv().MadeMapChanges, 1);
         EXPECT_TRUE(questions.empty());
         EXPECT_EQ(BrokenReferences(), "");
-        ForgetSelection(&Selected);
+        ForgetSelection(&Ses().Selected);
     }
 }
 
@@ -365,7 +366,7 @@ TEST_F(InsertTest, ASectorFromAnOutline)
 TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
 {
     Outline(true);
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     const Snapshot before = TakeSnapshot();
     answer = 0;
     Mark({0, 1, 2});
@@ -373,20 +374,20 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
     EXPECT_TRUE(TakeSnapshot() == before);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "WARNING:  This sector is not closed! /           Do you wish to create it anyway?");
-    EXPECT_EQ(EditMode, KIND_LINEDEF);
-    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{2, 1, 0}));
+    EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
+    EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{2, 1, 0}));
     answer = 1;
     InsertCommand(0, &cur);
-    EXPECT_EQ(NumSectors, 2);
+    EXPECT_EQ(Lv().NumSectors, 2);
     EXPECT_EQ(Ends(0), (std::vector<int16_t>{1, 0}));
-    EXPECT_EQ(SectorOfSide(LineDefs[2].sidedef1), 1);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 1);
 
     // LineDef 1 borders Sectors 0 and 1; the open outline 0, 1 is refused
     // without a question (its second side would be overwritten).
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     MakeLevel({{0, 0}, {0, 256}, {256, 256}}, {{0, 1, -1, -1}, {1, 2, 0, 1}}, 2);
     const Snapshot two = TakeSnapshot();
-    EditMode = KIND_LINEDEF;
+    Prefs.EditMode = KIND_LINEDEF;
     questions.clear();
     notices.clear();
     Mark({1, 0});
@@ -395,14 +396,14 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
     EXPECT_TRUE(questions.empty());
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Error: cannot add the new Sector / LineDef #1 already has two SideDefs");
-    EXPECT_EQ(EditMode, KIND_LINEDEF);
+    EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
 
     // 32,767 Sectors: no more.
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     Outline(false);
-    std::vector<Sector> secs(32767, Sectors[0]);
-    std::vector<LineDef> lines(LineDefs, LineDefs + NumLineDefs);
-    std::vector<Vertex> verts(Vertexes, Vertexes + NumVertexes);
+    std::vector<Sector> secs(32767, Lv().Sectors[0]);
+    std::vector<LineDef> lines(Lv().LineDefs.data(), Lv().LineDefs.data() + Lv().NumLineDefs);
+    std::vector<Vertex> verts(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
     SetArrays({}, lines, {}, verts, secs);
     const Snapshot full = TakeSnapshot();
     Mark({0, 1, 2, 3});
@@ -416,9 +417,9 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
 TEST_F(InsertTest, OneObjectAtThePointer)
 {
     Rooms();
-    SetArrays({{64, 64, 90, 2001, 7}}, std::vector<LineDef>(LineDefs, LineDefs + NumLineDefs),
-              std::vector<SideDef>(SideDefs, SideDefs + NumSideDefs), std::vector<Vertex>(Vertexes, Vertexes + NumVertexes),
-              std::vector<Sector>(Sectors, Sectors + NumSectors));
+    SetArrays({{64, 64, 90, 2001, 7}}, std::vector<LineDef>(Lv().LineDefs.data(), Lv().LineDefs.data() + Lv().NumLineDefs),
+              std::vector<SideDef>(Lv().SideDefs.data(), Lv().SideDefs.data() + Lv().NumSideDefs), std::vector<Vertex>(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes),
+              std::vector<Sector>(Lv().Sectors.data(), Lv().Sectors.data() + Lv().NumSectors));
     struct Case {
         int16_t mode, grid, current;
         int16_t x, y;
@@ -432,41 +433,41 @@ TEST_F(InsertTest, OneObjectAtThePointer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.grid));
-        EditMode = c.mode;
-        GridScale = c.grid;
+        Prefs.EditMode = c.mode;
+        Prefs.GridScale = c.grid;
         Mark({1});
         PointAt(c.x, c.y);
         cur = c.current;
-        MadeChanges = MadeMapChanges = 0;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         InsertCommand(0, &cur);
-        EXPECT_EQ(Selected, nullptr);
+        EXPECT_EQ(Ses().Selected, nullptr);
         EXPECT_EQ(cur, GetMaxObjectNum(c.mode));
-        EXPECT_EQ(MadeChanges, 1);
+        EXPECT_EQ(Lv().MadeChanges, 1);
         if (c.mode == KIND_THING) {
-            EXPECT_EQ(Things[cur].xpos, c.ex);
-            EXPECT_EQ(Things[cur].ypos, c.ey);
-            EXPECT_EQ(Things[cur].type, c.current >= 0 ? 2001 : 66);  // a copy, or a Gargoyle
-            EXPECT_EQ(MadeMapChanges, 0);
+            EXPECT_EQ(Lv().Things[cur].xpos, c.ex);
+            EXPECT_EQ(Lv().Things[cur].ypos, c.ey);
+            EXPECT_EQ(Lv().Things[cur].type, c.current >= 0 ? 2001 : 66);  // a copy, or a Gargoyle
+            EXPECT_EQ(Lv().MadeMapChanges, 0);
         } else {
-            EXPECT_EQ(Vertexes[cur].x, c.ex);
-            EXPECT_EQ(Vertexes[cur].y, c.ey);
-            EXPECT_EQ(MadeMapChanges, 1);
+            EXPECT_EQ(Lv().Vertexes[cur].x, c.ex);
+            EXPECT_EQ(Lv().Vertexes[cur].y, c.ey);
+            EXPECT_EQ(Lv().MadeMapChanges, 1);
         }
     }
     // A copy of the current Sector, which no LineDef uses.
-    EditMode = KIND_SECTOR;
+    Prefs.EditMode = KIND_SECTOR;
     cur = 0;
     InsertCommand(0, &cur);
     ASSERT_EQ(cur, 2);
-    EXPECT_EQ(Sectors[2].floorh, 24);
-    for (int16_t sd = 0; sd < NumSideDefs; sd++)
-        EXPECT_NE(SideDefs[sd].sector, 2);
+    EXPECT_EQ(Lv().Sectors[2].floorh, 24);
+    for (int16_t sd = 0; sd < Lv().NumSideDefs; sd++)
+        EXPECT_NE(Lv().SideDefs[sd].sector, 2);
     // No more than 32,767 Things.
-    SetArrays(std::vector<Thing>(32767, Things[0]), {}, {}, {}, {});
-    EditMode = KIND_THING;
+    SetArrays(std::vector<Thing>(32767, Lv().Things[0]), {}, {}, {}, {});
+    Prefs.EditMode = KIND_THING;
     cur = 0;
     InsertCommand(0, &cur);
-    EXPECT_EQ(NumThings, 32767);
+    EXPECT_EQ(Lv().NumThings, 32767);
     EXPECT_EQ(cur, 0);
     EXPECT_EQ(notices.back(), "The level would have more than 32767 Things / Nothing was changed");
 }
@@ -496,49 +497,49 @@ TEST_F(InsertTest, ShouldWeNotSplitAndLineDefHooked)
 TEST_F(InsertTest, LineDrawingGoesOnFromTheLastMark)
 {
     Rooms();
-    EditType = 1;
+    Ses().EditType = 1;
     Mark({12});
     cur = 13;
-    SelectObject(&Selected, cur);
+    SelectObject(&Ses().Selected, cur);
     LineDrawingMark(&cur);
-    ASSERT_EQ(NumLineDefs, 9);
+    ASSERT_EQ(Lv().NumLineDefs, 9);
     EXPECT_EQ(Ends(8), (std::vector<int16_t>{12, 13}));
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{13});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{13});
     EXPECT_EQ(cur, 13);
-    EXPECT_EQ(EditMode, KIND_VERTEX);
+    EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
 
     cur = 14;
-    SelectObject(&Selected, cur);
+    SelectObject(&Ses().Selected, cur);
     LineDrawingMark(&cur);
-    ASSERT_EQ(NumLineDefs, 10);
+    ASSERT_EQ(Lv().NumLineDefs, 10);
     EXPECT_EQ(Ends(9), (std::vector<int16_t>{13, 14}));
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{14});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{14});
     EXPECT_EQ(BrokenReferences(), "");
 
     // Onto an existing LineDef's far end: found, nothing made.
     cur = 13;
-    SelectObject(&Selected, cur);
+    SelectObject(&Ses().Selected, cur);
     LineDrawingMark(&cur);
-    EXPECT_EQ(NumLineDefs, 10);
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{13});
+    EXPECT_EQ(Lv().NumLineDefs, 10);
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{13});
 
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     Mark({8});
     const Snapshot before = TakeSnapshot();
     cur = 15;
-    SelectObject(&Selected, cur);
+    SelectObject(&Ses().Selected, cur);
     LineDrawingMark(&cur);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{8});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{8});
     EXPECT_EQ(notices.size(), 1u);
 
     // One Vertex selected: nothing to join.
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     Mark({9});
     cur = 9;
     LineDrawingMark(&cur);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{9});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{9});
 }
 
 } // namespace

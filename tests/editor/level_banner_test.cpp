@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/edit.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -41,9 +42,9 @@ protected:
     {
         TermGfx();
         plat::headless::Reset();
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
         (void)std::system(("rm -rf '" + tmpdir + "'").c_str());
     }
     static int Pixel(int x, int y) { return plat::ScreenPixels()[std::size_t(y) * plat::ScreenWidth() + x]; }
@@ -63,16 +64,16 @@ TEST_F(LevelBannerTest, ReadingALevelShowsTheCentredBanner)
 {
     std::string error;
     ASSERT_TRUE(ReadLevelForEditing(1, 1, &error)) << error;
-    EXPECT_EQ(NumLineDefs, 1);
+    EXPECT_EQ(Lv().NumLineDefs, 1);
 
     const int len = int(std::strlen("Reading data for level E1M1..."));
-    const int x0 = (ScrMaxX - 40 - 8 * len) / 2, y0 = (ScrMaxY - 40) / 2;
+    const int x0 = (Scr.ScrMaxX - 40 - 8 * len) / 2, y0 = (Scr.ScrMaxY - 40) / 2;
     const int fill = TranslateToDoomColor(LIGHTGRAY);
     EXPECT_EQ(Pixel(x0 + 8, y0 + 8), fill);
     EXPECT_EQ(Pixel(x0 + 8 * len + 32, y0 + 32), fill);
     EXPECT_GT(TextPixels(x0, y0, len), 100);
     // The rest of the screen was cleared.
-    EXPECT_NE(Pixel(ScrMaxX - 2, ScrMaxY - 2), 77);
+    EXPECT_NE(Pixel(Scr.ScrMaxX - 2, Scr.ScrMaxY - 2), 77);
     EXPECT_NE(Pixel(x0 - 2, y0 + 20), fill);
     EXPECT_NE(Pixel(x0 + 8 * len + 42, y0 + 20), fill);
     EXPECT_NE(Pixel(x0 + 20, y0 + 42), fill);

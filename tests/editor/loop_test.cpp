@@ -9,6 +9,7 @@
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -29,14 +30,14 @@ protected:
     // The pixel of map point (x, y) in the view the loop starts with (1:1
     // around the centre of the map's bounds), and script lines that put the
     // pointer there.
-    static int X(int x) { return ScrCenterX + x - (MapMinX + MapMaxX) / 2; }
-    static int Y(int y) { return OriginRow() + (MapMinY + MapMaxY) / 2 - y; }
+    static int X(int x) { return Prefs.ScrCenterX + x - (Lv().MapMinX + Lv().MapMaxX) / 2; }
+    static int Y(int y) { return OriginRow() + (Lv().MapMinY + Lv().MapMaxY) / 2 - y; }
     static std::string At(int x, int y) { return Move(X(x), Y(y)); }
 };
 
 TEST(Clicks, MenuBarPositionsGiveTheirKeys)
 {
-    ScrMaxX = 639;
+    Scr.ScrMaxX = 639;
     struct Case {
         int x;
         uint16_t key, altkey;
@@ -90,27 +91,27 @@ TEST(Clicks, MapClicksGiveTheirKeys)
         {KIND_VERTEX, 1, 1, 0, 0, 'D', 0, 0},      // the drag wins
     };
     for (const Case &c : cases) {
-        EditMode = c.mode;
-        DragObject = c.drag;
-        StretchSelBox = c.box;
+        Prefs.EditMode = c.mode;
+        Ses().DragObject = c.drag;
+        Ses().StretchSelBox = c.box;
         const ClickKey k = MapClick(c.buttons, c.shift);
         EXPECT_EQ(k.key, c.key) << c.buttons << " " << c.shift;
         EXPECT_EQ(k.altkey, c.altkey) << c.buttons << " " << c.shift;
         EXPECT_EQ(k.dropkey, c.dropkey) << c.buttons << " " << c.shift;
     }
-    DragObject = StretchSelBox = 0;
-    EditMode = KIND_VERTEX;
+    Ses().DragObject = Ses().StretchSelBox = 0;
+    Prefs.EditMode = KIND_VERTEX;
 }
 
 // The menu bar's buttons and the map's clicks reach their commands.
 TEST_F(Loop, ClicksReachTheirCommands)
 {
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     EXPECT_FALSE(Run(Move(450, 8) + Press("left", 450, 8) + Release("left", 450, 8) + At(128, 128) +
                      Press("left", X(128), Y(128)) + Release("left", X(128), Y(128))));
-    EXPECT_EQ(EditMode, KIND_LINEDEF);
+    EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
     // The click over LineDef 1 (3 -> 2, along y = 128) marked it.
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{1});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{1});
     const int beeps = Beeps();
     EXPECT_FALSE(Run(Move(5, 8) + Press("left", 5, 8) + Release("left", 5, 8)));
     EXPECT_EQ(Beeps() - beeps, 1);
@@ -121,41 +122,41 @@ TEST_F(Loop, ClicksReachTheirCommands)
 // Things, each where its click was.
 TEST_F(Loop, QuickClicksAreNeverLost)
 {
-    EditMode = KIND_THING;
-    const int16_t before = NumThings;
+    Prefs.EditMode = KIND_THING;
+    const int16_t before = Lv().NumThings;
     std::string script = At(64, 96) + "hold shift\n";
     for (int i = 0; i < 10; i++)
         script += "click left " + std::to_string(X(16 + 8 * i)) + " " + std::to_string(Y(96)) + "\n";
     script += "hold none\nwait 20\n";
     EXPECT_FALSE(Run(script));
-    ASSERT_EQ(NumThings, before + 10);
+    ASSERT_EQ(Lv().NumThings, before + 10);
     for (int i = 0; i < 10; i++)
-        EXPECT_EQ(Things[before + i].xpos, 16 + 8 * i) << i;
+        EXPECT_EQ(Lv().Things[before + i].xpos, 16 + 8 * i) << i;
 }
 
 // The pick-up delay is time: 0.15 s for the option's 100, however many
 // cycles run meanwhile.  A mark shows which object is current.
 TEST_F(Loop, PickupDelayIsMeasuredInTime)
 {
-    PickupWait = 100;
-    EditMode = KIND_VERTEX;
+    Opt.PickupWait = 100;
+    Prefs.EditMode = KIND_VERTEX;
     const int beeps = Beeps();
     EXPECT_FALSE(Run(At(256, 128) + "wait 100\nkey m\nwait 100\nkey m\n"));
     EXPECT_EQ(Beeps() - beeps, 1);  // the first mark found no current object
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{5});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{5});
     // Without the delay the object is current at once.
-    ForgetSelection(&Selected);
-    PickupWait = -1;
+    ForgetSelection(&Ses().Selected);
+    Opt.PickupWait = -1;
     EXPECT_FALSE(Run(At(0, 128) + "key m\n"));
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{3});
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{3});
 }
 
 // Shift freezes the current object while the pointer moves on.
 TEST_F(Loop, ShiftKeepsTheCurrentObject)
 {
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     EXPECT_FALSE(Run(At(0, 0) + "hold shift\n" + At(128, 0) + At(256, 0)));
-    EXPECT_EQ(Edit.CurObject, 0);
+    EXPECT_EQ(Ses().Edit.CurObject, 0);
 }
 
 // A drag with the right button: the Vertex follows the pointer, its moves
@@ -172,15 +173,15 @@ TEST_F(Loop, DragOnAGrid)
     };
     for (const Case &c : cases) {
         TwoRooms();
-        EditMode = KIND_VERTEX;
-        InitialGrid = c.grid;
+        Prefs.EditMode = KIND_VERTEX;
+        Opt.InitialGrid = c.grid;
         const int x = X(256), y = Y(128);
         EXPECT_FALSE(Run(Move(x, y) + Press("right", x, y) + Move(x + c.dx / 2, y + c.dy / 2) +
                          Move(x + c.dx, y + c.dy) + Release("right", x + c.dx, y + c.dy)));
-        EXPECT_EQ(Vertexes[5].x, c.expect.x) << c.grid << " " << c.dx;
-        EXPECT_EQ(Vertexes[5].y, c.expect.y) << c.grid << " " << c.dy;
-        EXPECT_FALSE(DragObject);
-        EXPECT_EQ(MadeMapChanges, c.expect.x != 256 || c.expect.y != 128);
+        EXPECT_EQ(Lv().Vertexes[5].x, c.expect.x) << c.grid << " " << c.dx;
+        EXPECT_EQ(Lv().Vertexes[5].y, c.expect.y) << c.grid << " " << c.dy;
+        EXPECT_FALSE(Ses().DragObject);
+        EXPECT_EQ(Lv().MadeMapChanges, c.expect.x != 256 || c.expect.y != 128);
         EXPECT_EQ(BrokenReferences(), "");
     }
 }
@@ -188,28 +189,28 @@ TEST_F(Loop, DragOnAGrid)
 // A LineDef dragged with the pointer: its two Vertices move, snapped steps.
 TEST_F(Loop, DraggingALineDefMovesItsVertices)
 {
-    EditMode = KIND_LINEDEF;
-    InitialGrid = 32;
+    Prefs.EditMode = KIND_LINEDEF;
+    Opt.InitialGrid = 32;
     const int x = X(256), y = Y(64);
     EXPECT_FALSE(Run(Move(x, y) + Press("right", x, y) + Move(x + 40, y) + Release("right", x + 40, y)));
-    EXPECT_EQ(Vertexes[4].x, 288);
-    EXPECT_EQ(Vertexes[5].x, 288);
-    EXPECT_EQ(Vertexes[4].y, 0);
-    EXPECT_EQ(Vertexes[1].x, 128);
+    EXPECT_EQ(Lv().Vertexes[4].x, 288);
+    EXPECT_EQ(Lv().Vertexes[5].x, 288);
+    EXPECT_EQ(Lv().Vertexes[4].y, 0);
+    EXPECT_EQ(Lv().Vertexes[1].x, 128);
 }
 
 // Dropped onto another Vertex, the dragged one merges into it.
 TEST_F(Loop, ADragThatEndsOnAVertexMergesThem)
 {
-    EditMode = KIND_VERTEX;
-    Expert = 1;
+    Prefs.EditMode = KIND_VERTEX;
+    Opt.Expert = 1;
     // Two walls, the end of one dropped on the end of the other.
     MakeLevel({{0, 0}, {128, 0}, {0, 128}, {128, 128}}, {{0, 1, -1, -1}, {2, 3, -1, -1}}, 0);
     const int x = X(128), y = Y(128);
     EXPECT_FALSE(Run(Move(x, y) + Press("right", x, y) + Move(x, Y(0)) + Release("right", x, Y(0))));
-    EXPECT_EQ(NumVertexes, 3);
-    EXPECT_EQ(NumLineDefs, 2);
-    EXPECT_EQ(LineDefs[1].end, 1);
+    EXPECT_EQ(Lv().NumVertexes, 3);
+    EXPECT_EQ(Lv().NumLineDefs, 2);
+    EXPECT_EQ(Lv().LineDefs[1].end, 1);
     EXPECT_EQ(BrokenReferences(), "");
 }
 
@@ -218,30 +219,30 @@ TEST_F(Loop, ADragThatEndsOnAVertexMergesThem)
 TEST_F(Loop, ADragStopsAtTheMapsRange)
 {
     MakeLevel({{32700, 0}, {32750, 100}}, {{0, 1, -1, -1}}, 0);
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     // Both selected, Vertex 0 dragged 200 pixels to the right: Vertex 1 can
     // go 17 units, so both do.
     const int x = X(32700), y = Y(0);
     EXPECT_FALSE(Run(At(32750, 100) + "key m\n" + At(32700, 0) + "key m\n" + Press("right", x, y) +
                      Move(x + 100, y) + Move(x + 200, y) + Release("right", x + 200, y)));
-    EXPECT_EQ(Vertexes[0].x, 32717);
-    EXPECT_EQ(Vertexes[1].x, 32767);
+    EXPECT_EQ(Lv().Vertexes[0].x, 32717);
+    EXPECT_EQ(Lv().Vertexes[1].x, 32767);
     EXPECT_TRUE(notices.empty());
 }
 
 // The box selects what its band shows: both corners converted alike.
 TEST_F(Loop, SelectionBoxWithAlt)
 {
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     EXPECT_FALSE(Run(At(0, 128) + "hold alt\n" + Press("left", X(0), Y(128)) + "hold none\n" + At(60, 60) +
                      At(128, 0) + Release("left", X(128), Y(0))));
-    EXPECT_FALSE(StretchSelBox);
-    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{3, 2, 1, 0}));
+    EXPECT_FALSE(Ses().StretchSelBox);
+    EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{3, 2, 1, 0}));
     // One pixel short at the top: the top Vertices stay out.
-    ForgetSelection(&Selected);
+    ForgetSelection(&Ses().Selected);
     EXPECT_FALSE(Run(At(0, 127) + "hold alt\n" + Press("left", X(0), Y(127)) + "hold none\n" +
                      Release("left", X(128), Y(0))));
-    EXPECT_EQ(Numbers(Selected), (std::vector<int16_t>{1, 0}));
+    EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{1, 0}));
 }
 
 // At a screen edge the map scrolls a step every 40 ms until the view's
@@ -249,16 +250,16 @@ TEST_F(Loop, SelectionBoxWithAlt)
 TEST_F(Loop, EdgeScrollingStopsAtTheBounds)
 {
     EXPECT_FALSE(Run("key scrolllock\n" + Move(0, 200) + "wait 500\n" + Move(100, 200) + "key scrolllock\n"));
-    EXPECT_EQ(OrigX, 128);
+    EXPECT_EQ(Ses().OrigX, 128);
     EXPECT_FALSE(Run(Move(0, 200) + "wait 2000\n" + Move(100, 200)));
     // 128, 88, 48, 8: one step more (to -32) and no further.
-    EXPECT_EQ(OrigX, -32);
-    EXPECT_FALSE(Moving);
+    EXPECT_EQ(Ses().OrigX, -32);
+    EXPECT_FALSE(Ses().Moving);
     // To the right a step every 40 ms: 0.1 s gives three.
-    EXPECT_FALSE(Run(Move(ScrMaxX, 200) + "wait 100\n" + Move(100, 200)));
-    EXPECT_GE(OrigX, 128 + 2 * 40);
-    EXPECT_LE(OrigX, 128 + 4 * 40);
-    EXPECT_EQ((OrigX - 128) % 40, 0);
+    EXPECT_FALSE(Run(Move(Scr.ScrMaxX, 200) + "wait 100\n" + Move(100, 200)));
+    EXPECT_GE(Ses().OrigX, 128 + 2 * 40);
+    EXPECT_LE(Ses().OrigX, 128 + 4 * 40);
+    EXPECT_EQ((Ses().OrigX - 128) % 40, 0);
 }
 
 // The wheel zooms about the pointer like '+' and '-'.
@@ -267,17 +268,17 @@ TEST_F(Loop, TheWheelZoomsAboutThePointer)
     const int mx = 0, my = 128;
     const std::string at = " " + std::to_string(X(mx)) + " " + std::to_string(Y(my)) + "\nwait 20\n";
     EXPECT_FALSE(Run("wheel up" + at + "wheel up\nwait 20\n"));
-    EXPECT_EQ(Scale, 4.0f);
+    EXPECT_EQ(Ses().Scale, 4.0f);
     EXPECT_EQ(ScreenToMapX(X(mx)), mx);
     EXPECT_EQ(ScreenToMapY(Y(my)), my);
     // 1:1, 1:2, 1:3, 1:4.
     EXPECT_FALSE(Run("wheel down" + at + "wheel down\nwait 20\nwheel down\nwait 20\n"));
-    EXPECT_EQ(Scale, 0.25f);
+    EXPECT_EQ(Ses().Scale, 0.25f);
     EXPECT_EQ(ScreenToMapX(X(mx)), mx);
     EXPECT_EQ(ScreenToMapY(Y(my)), my);
     // Over the panel it does nothing.
     EXPECT_FALSE(Run("wheel up 600 200\nwait 20\n"));
-    EXPECT_EQ(Scale, 1.0f);
+    EXPECT_EQ(Ses().Scale, 1.0f);
 }
 
 // Keys typed while the pointer rests on the status line are read there, as
@@ -286,13 +287,13 @@ TEST_F(Loop, TheWheelZoomsAboutThePointer)
 // run is a child process that an alarm stops.)
 TEST_F(Loop, KeysAreReadWhileThePointerRestsOnTheStatusLine)
 {
-    EditMode = KIND_VERTEX;
-    const int y = ScrMaxY - 5;
+    Prefs.EditMode = KIND_VERTEX;
+    const int y = Scr.ScrMaxY - 5;
     EXPECT_EXIT(
         {
             alarm(20);
             const bool left = Run(Move(100, y) + "key t\n" + Move(120, y) + "key esc\n");
-            std::exit(left && EditMode == KIND_THING ? 0 : 1);
+            std::exit(left && Prefs.EditMode == KIND_THING ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -302,28 +303,28 @@ TEST_F(Loop, TheKeyboardAloneDrivesThePointer)
 {
     plat::headless::SetMousePresent(false);
     CheckMouseDriver();
-    EditMode = KIND_VERTEX;
+    Prefs.EditMode = KIND_VERTEX;
     // From (128, 64) three steps of 20 pixels down: (128, 4), Vertex 1 in reach.
     EXPECT_FALSE(Run("key down\nkey down\nkey down\nwait 20\nkey m\n"));
-    EXPECT_EQ(Numbers(Selected), std::vector<int16_t>{1});
-    EXPECT_EQ(ScreenToMapY(PointerY), 4);
+    EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{1});
+    EXPECT_EQ(ScreenToMapY(Scr.PointerY), 4);
 }
 
 // Each edit starts afresh: no drag, box, line drawing or scrolling left
 // from the one before, the status boxes drawn anew.
 TEST_F(Loop, AnEditStartsFromAFreshState)
 {
-    DragObject = StretchSelBox = EditType = Moving = 1;
-    Edit.CurObject = 5;
-    Edit.SelBoxX = 99;
-    SelectObject(&Selected, 2);
+    Ses().DragObject = Ses().StretchSelBox = Ses().EditType = Ses().Moving = 1;
+    Ses().Edit.CurObject = 5;
+    Ses().Edit.SelBoxX = 99;
+    SelectObject(&Ses().Selected, 2);
     StartEdit(1, 1);
-    EXPECT_FALSE(DragObject || StretchSelBox || EditType || Moving);
-    EXPECT_EQ(Edit.CurObject, -1);
-    EXPECT_EQ(Edit.SelBoxX, 0);
-    EXPECT_EQ(Selected, nullptr);
-    EXPECT_EQ(OrigX, 128);
-    EXPECT_EQ(OrigY, 64);
+    EXPECT_FALSE(Ses().DragObject || Ses().StretchSelBox || Ses().EditType || Ses().Moving);
+    EXPECT_EQ(Ses().Edit.CurObject, -1);
+    EXPECT_EQ(Ses().Edit.SelBoxX, 0);
+    EXPECT_EQ(Ses().Selected, nullptr);
+    EXPECT_EQ(Ses().OrigX, 128);
+    EXPECT_EQ(Ses().OrigY, 64);
 }
 
 // Bad option values: the grid becomes a power of two from 8 to 256, the
@@ -339,15 +340,15 @@ TEST_F(Loop, OptionsOutOfRangeAreMadeSound)
         {1000, 255, 3, 256, 255, 1.0f / 3},
     };
     for (const Case &c : cases) {
-        InitialGrid = c.grid;
-        GridColor = c.color;
-        InitialScale = c.scale;
+        Opt.InitialGrid = c.grid;
+        Opt.GridColor = c.color;
+        Opt.InitialScale = c.scale;
         StartEdit(1, 1);
-        EXPECT_EQ(GridScale, c.egrid) << c.grid;
-        EXPECT_EQ(GridColor, c.ecolor) << c.color;
-        EXPECT_EQ(Scale, c.escale) << c.scale;
+        EXPECT_EQ(Prefs.GridScale, c.egrid) << c.grid;
+        EXPECT_EQ(Opt.GridColor, c.ecolor) << c.color;
+        EXPECT_EQ(Ses().Scale, c.escale) << c.scale;
         // Snapping and drawing work with them.
-        UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
+        UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
     }
 }
 

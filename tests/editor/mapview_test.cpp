@@ -4,6 +4,7 @@
 
 #include "core/options.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/headless.h"
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         plat::headless::Select();
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();
         SetMapViewArea();
         HideMousePointer();
@@ -37,8 +38,8 @@ protected:
 // panel and the status line; the pointer shows the shift keys over it.
 TEST_F(MapView, TheMapAreaLiesBetweenMenuBarPanelAndStatusLine)
 {
-    EXPECT_EQ(ScrCenterX, (639 - 185) / 2);
-    EXPECT_EQ(ScrCenterY, (479 - 18) / 2 + 18);
+    EXPECT_EQ(Prefs.ScrCenterX, (639 - 185) / 2);
+    EXPECT_EQ(Prefs.ScrCenterY, (479 - 18) / 2 + 18);
     plat::headless::SetHeldShift(plat::SHIFT_LEFT);
     struct Case {
         int x, y;
@@ -55,25 +56,25 @@ TEST_F(MapView, TheMapAreaLiesBetweenMenuBarPanelAndStatusLine)
 
 TEST_F(MapView, MapToScreenTruncatesAndNeverWraps)
 {
-    Scale = 0.5f;
-    OrigX = 100;
-    OrigY = 50;
-    ScrCenterX = 227;
+    Ses().Scale = 0.5f;
+    Ses().OrigX = 100;
+    Ses().OrigY = 50;
+    Prefs.ScrCenterX = 227;
     EXPECT_EQ(MapToScreenX(101), 227);
     EXPECT_EQ(MapToScreenX(99), 227);
     EXPECT_EQ(MapToScreenX(104), 229);
-    EXPECT_EQ(MapToScreenY(48), ScrCenterY + 1);  // map y grows upward
+    EXPECT_EQ(MapToScreenY(48), Prefs.ScrCenterY + 1);  // map y grows upward
     // The difference is taken in 32 bits: a point across the map lies far
     // off the screen (in 16 bits 60000 would wrap to -5536, onto it).
-    Scale = 1.0f;
-    OrigX = -30000;
+    Ses().Scale = 1.0f;
+    Ses().OrigX = -30000;
     EXPECT_EQ(MapToScreenX(30000), 227 + 60000);
     // Back from the screen: the 19 against the map viewport's 18.
-    Scale = 2.0f;
-    OrigX = 10;
-    OrigY = 20;
+    Ses().Scale = 2.0f;
+    Ses().OrigX = 10;
+    Ses().OrigY = 20;
     EXPECT_EQ(ScreenToMapX(227 + 9), 10 + 4);
-    EXPECT_EQ(ScreenToMapY(ScrCenterY), 20 + 9);
+    EXPECT_EQ(ScreenToMapY(Prefs.ScrCenterY), 20 + 9);
 }
 
 TEST_F(MapView, MapDiscKeepsItsRadiusWhenZoomedIn)
@@ -84,21 +85,21 @@ TEST_F(MapView, MapDiscKeepsItsRadiusWhenZoomedIn)
     } cases[] = {{1.0f, 10}, {2.0f, 10}, {4.0f, 10}, {0.25f, 2}};
     for (const Case &c : cases) {
         ClearScreen();
-        Scale = c.scale;
-        OrigX = OrigY = 0;
+        Ses().Scale = c.scale;
+        Ses().OrigX = Ses().OrigY = 0;
         SetColor(YELLOW);
         setfillstyle(SOLID_FILL, C(YELLOW));
         DrawMapCircle(0, 0, 10);
-        int left = ScrCenterX, right = ScrCenterX, top = ScrCenterY;
-        while (Px(left - 1, ScrCenterY) != 0)
+        int left = Prefs.ScrCenterX, right = Prefs.ScrCenterX, top = Prefs.ScrCenterY;
+        while (Px(left - 1, Prefs.ScrCenterY) != 0)
             left--;
-        while (Px(right + 1, ScrCenterY) != 0)
+        while (Px(right + 1, Prefs.ScrCenterY) != 0)
             right++;
-        while (Px(ScrCenterX, top - 1) != 0)
+        while (Px(Prefs.ScrCenterX, top - 1) != 0)
             top--;
-        EXPECT_EQ(ScrCenterX - left, c.pixels) << c.scale;
-        EXPECT_EQ(right - ScrCenterX, c.pixels) << c.scale;
-        EXPECT_EQ(ScrCenterY - top, c.pixels) << c.scale;
+        EXPECT_EQ(Prefs.ScrCenterX - left, c.pixels) << c.scale;
+        EXPECT_EQ(right - Prefs.ScrCenterX, c.pixels) << c.scale;
+        EXPECT_EQ(Prefs.ScrCenterY - top, c.pixels) << c.scale;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "editor/move.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
@@ -18,8 +19,8 @@ std::vector<int16_t> Coords(std::initializer_list<int16_t> vertices)
 {
     std::vector<int16_t> out;
     for (int16_t v : vertices) {
-        out.push_back(Vertexes[v].x);
-        out.push_back(Vertexes[v].y);
+        out.push_back(Lv().Vertexes[v].x);
+        out.push_back(Lv().Vertexes[v].y);
     }
     return out;
 }
@@ -52,10 +53,10 @@ TEST_F(MoveTest, DraggingMovesByTheSnappedDistance)
     EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, nullptr, 100, 100, 16), 1);  // reference (96, 96)
     EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, sel, 107, 100, 16), 1);      // target (112, 96)
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{16, 0, 56, 8}));
-    EXPECT_EQ(MadeMapChanges, 1);
-    MadeChanges = MadeMapChanges = 0;
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
     EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, sel, 110, 101, 16), 0);      // same target
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     // Without a grid every unit counts.
     MoveObjectsToCoords(KIND_VERTEX, nullptr, 5, 5, 0);
     EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 5, 0), 1);
@@ -64,13 +65,13 @@ TEST_F(MoveTest, DraggingMovesByTheSnappedDistance)
     ForgetSelection(&sel);
     // Things move, and only MadeChanges is set.
     SelPtr thing = ListOf({0});
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
     MoveObjectsToCoords(KIND_THING, nullptr, 0, 0, 8);
     EXPECT_EQ(MoveObjectsToCoords(KIND_THING, thing, 30, -30, 8), 1);
-    EXPECT_EQ(Things[0].xpos, 32);
-    EXPECT_EQ(Things[0].ypos, -32);
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(Lv().Things[0].xpos, 32);
+    EXPECT_EQ(Lv().Things[0].ypos, -32);
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     ForgetSelection(&thing);
 }
 
@@ -105,12 +106,12 @@ TEST_F(MoveTest, MovesLeavingTheRangeAreRefused)
     SelPtr thing = ListOf({0});
     EXPECT_EQ(MoveObjectsToCoords(KIND_THING, thing, -8, 0, 8), 0);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     ASSERT_EQ(notices.size(), 3u);
     EXPECT_EQ(notices[0], "Cannot move the Vertices there / The result would leave the map's range (-32768 to 32767)");
     // The reference point stayed: a smaller move still works.
     EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, verts, 8, 0, 8), 1);
-    EXPECT_EQ(Vertexes[0].x, 32760);
+    EXPECT_EQ(Lv().Vertexes[0].x, 32760);
     ForgetSelection(&verts);
     ForgetSelection(&thing);
 }
@@ -120,15 +121,15 @@ TEST_F(MoveTest, RotatingAndScaling)
     MakeLevel({{0, 0}, {100, 0}}, {{0, 1, -1, -1}}, 0, {{37, -11, 0, 1, 7}});
     SelPtr thing = ListOf({0});
     EXPECT_EQ(RotateAndScaleObjects(KIND_THING, thing, 1.234, 1.0), 1);
-    EXPECT_EQ(Things[0].xpos, 37);
-    EXPECT_EQ(Things[0].ypos, -11);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(Lv().Things[0].xpos, 37);
+    EXPECT_EQ(Lv().Things[0].ypos, -11);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     ForgetSelection(&thing);
 
     SelPtr verts = ListOf({0, 1});
     EXPECT_EQ(RotateAndScaleObjects(KIND_VERTEX, verts, M_PI / 2, 1.0), 1);
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{48, -48, 48, 48}));
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     ForgetSelection(&verts);
 
     // LineDefs: the centre is the mean of the distinct Vertices.
@@ -156,7 +157,7 @@ TEST_F(MoveTest, RotationsAndScalesLeavingTheRangeAreRefused)
     // A Vertex close to the edge stays on a multiple of 8 inside the range.
     SelPtr edge = ListOf({2});
     EXPECT_EQ(RotateAndScaleObjects(KIND_VERTEX, edge, 0.0, 1.0), 1);
-    EXPECT_EQ(Vertexes[2].x, 32760);
+    EXPECT_EQ(Lv().Vertexes[2].x, 32760);
     ForgetSelection(&edge);
     ForgetSelection(&verts);
     ForgetSelection(&things);
@@ -168,10 +169,10 @@ TEST_F(MoveTest, PositionsOfObjects)
               {{1, 0, 0, -1}, {0, 2, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1}, {4, 0, 0, -1}}, 2,
               {{5, 6, 0, 1, 7}});
     InsertObject(KIND_SIDEDEF, -1, 0, 0);  // used by no LineDef
-    MapMinX = -100;
-    MapMaxX = 301;
-    MapMinY = 10;
-    MapMaxY = 20;
+    Lv().MapMinX = -100;
+    Lv().MapMaxX = 301;
+    Lv().MapMinY = 10;
+    Lv().MapMaxY = 20;
     const struct {
         int16_t kind, num;
         Bool ok;

@@ -2,7 +2,7 @@
 // numbers, references, the two-number dialogs and the value of a field.
 #include <string>
 
-#include "editor/properties.h"
+#include "editor/numbers.h"
 #include "editor_fixture.h"
 #include "ui/ui_fixture.h"
 
@@ -134,7 +134,7 @@ TEST_F(Numbers, ObjectNumbersAndReferences)
     Script("screenshot " + ShotPath("dialog_xref_none") + "\nkey esc");
     InputObjectXRef(-1, -1, KIND_SECTOR, 1, 0);
     FinishScript();
-    const int x0 = (ScrMaxX - 8 * 40 - 25) / 2, y0 = (ScrMaxY - 85) / 2;
+    const int x0 = (Scr.ScrMaxX - 8 * 40 - 25) / 2, y0 = (Scr.ScrMaxY - 85) / 2;
     EXPECT_EQ(Text(x0 + 10, y0 + 8, 40, WHITE), "Enter a Sector number between 0 and 2,");
     EXPECT_EQ(Text(x0 + 10, y0 + 18, 15, WHITE), "or -1 for none:");
     EXPECT_EQ(Text(x0 + 10, y0 + 60, 39, RED), "Warning: modifying the cross-references");
@@ -143,7 +143,7 @@ TEST_F(Numbers, ObjectNumbersAndReferences)
     Run("type 3\nkey enter", [] { EXPECT_EQ(InputObjectNumber(-1, -1, KIND_VERTEX, 0), 3); });
     Run("type 4\nkey enter\nkey esc", [] { EXPECT_EQ(InputObjectNumber(-1, -1, KIND_VERTEX, 0), INPUT_ESCAPED); });
     const int len = 38;  // "Enter a Vertex number between 0 and 3:"
-    EXPECT_EQ(Text((ScrMaxX - 25 - 8 * len) / 2 + 10, (ScrMaxY - 55) / 2 + 8, len, WHITE),
+    EXPECT_EQ(Text((Scr.ScrMaxX - 25 - 8 * len) / 2 + 10, (Scr.ScrMaxY - 55) / 2 + 8, len, WHITE),
               "Enter a Vertex number between 0 and 3:");
 }
 

@@ -8,6 +8,7 @@
 
 #include "editor/checker.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
@@ -34,65 +35,65 @@ void MakeTwoRooms()
 TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
 {
     MakeTwoRooms();
-    Things[0] = {5, 6, 90, 2001, 3};
-    LineDefs[2].type = 11;
-    LineDefs[2].tag = 7;
-    Sectors[1].tag = 4;
-    Sectors[1].special = 9;
+    Lv().Things[0] = {5, 6, 90, 2001, 3};
+    Lv().LineDefs[2].type = 11;
+    Lv().LineDefs[2].tag = 7;
+    Lv().Sectors[1].tag = 4;
+    Lv().Sectors[1].special = 9;
 
     EXPECT_EQ(InsertObject(KIND_THING, -1, 13, -3), 1);
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 0);  // Things leave the BSP data alone
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);  // Things leave the BSP data alone
     // A new Thing is a real Thing of the game (Heretic's Gargoyle here).
-    const Thing t = Things[NumThings - 1];
+    const Thing t = Lv().Things[Lv().NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{t.xpos, t.ypos, t.angle, t.type, t.when}),
               (std::vector<int16_t>{13, -3, 0, 66, 7}));
     InsertObject(KIND_THING, 0, 100, 200);
-    const Thing c = Things[NumThings - 1];
+    const Thing c = Lv().Things[Lv().NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{c.xpos, c.ypos, c.angle, c.type, c.when}),
               (std::vector<int16_t>{100, 200, 90, 2001, 3}));
 
     InsertObject(KIND_VERTEX, -1, 13, -3);
-    EXPECT_EQ(Vertexes[NumVertexes - 1].x, 8);
-    EXPECT_EQ(Vertexes[NumVertexes - 1].y, -8);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().Vertexes[Lv().NumVertexes - 1].x, 8);
+    EXPECT_EQ(Lv().Vertexes[Lv().NumVertexes - 1].y, -8);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
 
     InsertObject(KIND_LINEDEF, -1, 0, 0);
-    const LineDef d = LineDefs[NumLineDefs - 1];
+    const LineDef d = Lv().LineDefs[Lv().NumLineDefs - 1];
     EXPECT_EQ((std::vector<int16_t>{d.start, d.end, d.flags, d.type, d.tag, d.sidedef1, d.sidedef2}),
-              (std::vector<int16_t>{0, static_cast<int16_t>(NumVertexes - 1), 1, 0, 0, -1, -1}));
+              (std::vector<int16_t>{0, static_cast<int16_t>(Lv().NumVertexes - 1), 1, 0, 0, -1, -1}));
     InsertObject(KIND_LINEDEF, 2, 0, 0);
-    const LineDef e = LineDefs[NumLineDefs - 1];
+    const LineDef e = Lv().LineDefs[Lv().NumLineDefs - 1];
     EXPECT_EQ((std::vector<int16_t>{e.start, e.end, e.flags, e.type, e.tag, e.sidedef1, e.sidedef2}),
               (std::vector<int16_t>{2, 3, 4, 11, 7, -1, -1}));
 
     InsertObject(KIND_SIDEDEF, -1, 0, 0);
-    EXPECT_EQ(Name(SideDefs[NumSideDefs - 1].tex3), "CSTLRCK");
-    EXPECT_EQ(Name(SideDefs[NumSideDefs - 1].tex1), "-");
-    EXPECT_EQ(Name(SideDefs[NumSideDefs - 1].tex2), "-");
-    EXPECT_EQ(SideDefs[NumSideDefs - 1].sector, NumSectors - 1);
+    EXPECT_EQ(Name(Lv().SideDefs[Lv().NumSideDefs - 1].tex3), "CSTLRCK");
+    EXPECT_EQ(Name(Lv().SideDefs[Lv().NumSideDefs - 1].tex1), "-");
+    EXPECT_EQ(Name(Lv().SideDefs[Lv().NumSideDefs - 1].tex2), "-");
+    EXPECT_EQ(Lv().SideDefs[Lv().NumSideDefs - 1].sector, Lv().NumSectors - 1);
     InsertObject(KIND_SIDEDEF, -2, 0, 0);
-    EXPECT_EQ(Name(SideDefs[NumSideDefs - 1].tex3), "-");
-    SideDefs[0].yoff = 12;
-    std::memcpy(SideDefs[0].tex1, "ABCDEFGH", 8);
+    EXPECT_EQ(Name(Lv().SideDefs[Lv().NumSideDefs - 1].tex3), "-");
+    Lv().SideDefs[0].yoff = 12;
+    std::memcpy(Lv().SideDefs[0].tex1, "ABCDEFGH", 8);
     InsertObject(KIND_SIDEDEF, 0, 0, 0);
-    EXPECT_EQ(std::memcmp(&SideDefs[NumSideDefs - 1], &SideDefs[0], sizeof(SideDef)), 0);
+    EXPECT_EQ(std::memcmp(&Lv().SideDefs[Lv().NumSideDefs - 1], &Lv().SideDefs[0], sizeof(SideDef)), 0);
 
     InsertObject(KIND_SECTOR, -1, 0, 0);
-    const Sector s = Sectors[NumSectors - 1];
+    const Sector s = Lv().Sectors[Lv().NumSectors - 1];
     EXPECT_EQ((std::vector<int16_t>{s.floorh, s.ceilh, s.light, s.special, s.tag}),
               (std::vector<int16_t>{0, 200, 255, 0, 0}));
     EXPECT_EQ(Name(s.floort), "FLAT503");
     EXPECT_EQ(Name(s.ceilt), "FLAT504");
     InsertObject(KIND_SECTOR, 1, 0, 0);
-    EXPECT_EQ(std::memcmp(&Sectors[NumSectors - 1], &Sectors[1], sizeof(Sector)), 0);
+    EXPECT_EQ(std::memcmp(&Lv().Sectors[Lv().NumSectors - 1], &Lv().Sectors[1], sizeof(Sector)), 0);
 
     const Snapshot before = TakeSnapshot();
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
     for (int16_t kind : {KIND_SEG, KIND_NODE, KIND_BLOCKMAP})
         EXPECT_EQ(InsertObject(kind, -1, 0, 0), 0);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 }
 
 TEST_F(ObjectsTest, AFullKindRefusesMore)
@@ -100,26 +101,26 @@ TEST_F(ObjectsTest, AFullKindRefusesMore)
     std::vector<Vertex> v(32767, Vertex{0, 0});
     SetArrays({}, {}, {}, v, {});
     EXPECT_EQ(InsertObject(KIND_VERTEX, -1, 8, 8), 0);
-    EXPECT_EQ(NumVertexes, 32767);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().NumVertexes, 32767);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "The level would have more than 32767 Vertices / Nothing was changed");
     SelPtr list = ListOf({0});
     EXPECT_EQ(CopyObjects(KIND_VERTEX, list), 0);
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0}));
     ForgetSelection(&list);
-    EXPECT_EQ(NumVertexes, 32767);
+    EXPECT_EQ(Lv().NumVertexes, 32767);
 }
 
 TEST_F(ObjectsTest, DeletingTheOnlyThingReleasesTheArray)
 {
     MakeLevel({}, {}, 0, {{1, 2, 0, 1, 7}});
     EXPECT_EQ(DeleteObject(KIND_THING, 0), 1);
-    EXPECT_EQ(NumThings, 0);
-    EXPECT_EQ(Things, nullptr);
+    EXPECT_EQ(Lv().NumThings, 0);
+    EXPECT_EQ(Lv().Things, nullptr);
     InsertObject(KIND_THING, -1, 3, 4);
-    ASSERT_EQ(NumThings, 1);
-    EXPECT_EQ(Things[0].xpos, 3);
+    ASSERT_EQ(Lv().NumThings, 1);
+    EXPECT_EQ(Lv().Things[0].xpos, 3);
 }
 
 TEST_F(ObjectsTest, DeletingVerticesTakesTheirLineDefsAndRenumbers)
@@ -137,23 +138,23 @@ TEST_F(ObjectsTest, DeletingVerticesTakesTheirLineDefsAndRenumbers)
         SelPtr list = ListOf(order);
         EXPECT_EQ(DeleteObjects(KIND_VERTEX, &list), 2);
         EXPECT_EQ(list, nullptr);
-        ASSERT_EQ(NumVertexes, 7);
+        ASSERT_EQ(Lv().NumVertexes, 7);
         // Vertices 0 1 2 4 5 6 8 remain; LineDefs 2, 3, 6 and 7 went with their SideDefs.
         const int16_t xs[7] = {0, 64, 128, 256, 320, 384, 512};
         for (int n = 0; n < 7; n++)
-            EXPECT_EQ(Vertexes[n].x, xs[n]);
-        ASSERT_EQ(NumLineDefs, 4);
+            EXPECT_EQ(Lv().Vertexes[n].x, xs[n]);
+        ASSERT_EQ(Lv().NumLineDefs, 4);
         const int16_t ends[4][3] = {{0, 1, 0}, {1, 2, 1}, {3, 4, 2}, {4, 5, 3}};
         for (int n = 0; n < 4; n++) {
-            EXPECT_EQ(LineDefs[n].start, ends[n][0]);
-            EXPECT_EQ(LineDefs[n].end, ends[n][1]);
-            EXPECT_EQ(LineDefs[n].sidedef1, ends[n][2]);
+            EXPECT_EQ(Lv().LineDefs[n].start, ends[n][0]);
+            EXPECT_EQ(Lv().LineDefs[n].end, ends[n][1]);
+            EXPECT_EQ(Lv().LineDefs[n].sidedef1, ends[n][2]);
         }
-        ASSERT_EQ(NumSideDefs, 4);
-        EXPECT_EQ(SideDefs[2].xoff, 4);  // SideDef 4 (of LineDef 4) is now number 2
+        ASSERT_EQ(Lv().NumSideDefs, 4);
+        EXPECT_EQ(Lv().SideDefs[2].xoff, 4);  // SideDef 4 (of LineDef 4) is now number 2
         EXPECT_EQ(BrokenReferences(), "");
-        EXPECT_EQ(MadeChanges, 1);
-        EXPECT_EQ(MadeMapChanges, 1);
+        EXPECT_EQ(Lv().MadeChanges, 1);
+        EXPECT_EQ(Lv().MadeMapChanges, 1);
     }
 }
 
@@ -176,44 +177,44 @@ TEST_F(ObjectsTest, DeletingLineDefsTakesTheirSideDefsUnlessShared)
     SetArrays({}, lines, sides, v, {Sector{}});
 
     EXPECT_EQ(DeleteObject(KIND_LINEDEF, 3), 1);
-    ASSERT_EQ(NumSideDefs, 11);  // only SideDef 5: 9 is LineDef 6's too
-    EXPECT_EQ(SideDefs[8].xoff, 9);
-    EXPECT_EQ(LineDefs[5].sidedef1, 8);  // LineDef 6 is now 5, SideDef 9 now 8
-    EXPECT_EQ(LineDefs[6].sidedef1, 10);
+    ASSERT_EQ(Lv().NumSideDefs, 11);  // only SideDef 5: 9 is LineDef 6's too
+    EXPECT_EQ(Lv().SideDefs[8].xoff, 9);
+    EXPECT_EQ(Lv().LineDefs[5].sidedef1, 8);  // LineDef 6 is now 5, SideDef 9 now 8
+    EXPECT_EQ(Lv().LineDefs[6].sidedef1, 10);
 
     // Both users of a shared SideDef in one list: it goes once.
     SelPtr list = ListOf({5, 0});
-    LineDefs[0].sidedef1 = 8;
+    Lv().LineDefs[0].sidedef1 = 8;
     EXPECT_EQ(DeleteObjects(KIND_LINEDEF, &list), 2);
-    EXPECT_EQ(NumSideDefs, 10);
-    EXPECT_EQ(NumLineDefs, 7);
-    EXPECT_EQ(LineDefs[4].sidedef1, 9);
+    EXPECT_EQ(Lv().NumSideDefs, 10);
+    EXPECT_EQ(Lv().NumLineDefs, 7);
+    EXPECT_EQ(Lv().LineDefs[4].sidedef1, 9);
 
     // A damaged LineDef: its SideDef numbers beyond the array are absent.
-    LineDefs[1].sidedef1 = 400;
-    LineDefs[1].sidedef2 = -7;
+    Lv().LineDefs[1].sidedef1 = 400;
+    Lv().LineDefs[1].sidedef2 = -7;
     EXPECT_EQ(DeleteObject(KIND_LINEDEF, 1), 1);
-    EXPECT_EQ(NumSideDefs, 10);
+    EXPECT_EQ(Lv().NumSideDefs, 10);
 }
 
 TEST_F(ObjectsTest, DeletingASectorTakesItsSideDefs)
 {
     MakeTwoRooms();
     // Sector 2 gets a SideDef of its own, beyond the others.
-    LineDefs[5].sidedef2 = static_cast<int16_t>(NumSideDefs);
+    Lv().LineDefs[5].sidedef2 = static_cast<int16_t>(Lv().NumSideDefs);
     InsertObject(KIND_SIDEDEF, 0, 0, 0);
-    SideDefs[NumSideDefs - 1].sector = 2;
+    Lv().SideDefs[Lv().NumSideDefs - 1].sector = 2;
     EXPECT_EQ(DeleteObject(KIND_SECTOR, 0), 1);
-    ASSERT_EQ(NumSectors, 2);
-    EXPECT_EQ(NumLineDefs, 7);  // the LineDefs stay
-    ASSERT_EQ(NumSideDefs, 5);  // SideDefs 0, 1, 2 and 4 of Sector 0 went
+    ASSERT_EQ(Lv().NumSectors, 2);
+    EXPECT_EQ(Lv().NumLineDefs, 7);  // the LineDefs stay
+    ASSERT_EQ(Lv().NumSideDefs, 5);  // SideDefs 0, 1, 2 and 4 of Sector 0 went
     for (int n : {0, 1, 3})
-        EXPECT_EQ(LineDefs[n].sidedef1, -1) << n;
-    EXPECT_EQ(LineDefs[2].sidedef2, 0);  // SideDef 3 (Sector 1) is now 0
-    EXPECT_EQ(SideDefs[0].sector, 0);    // Sector 1 is now 0
-    EXPECT_EQ(LineDefs[5].sidedef2, 4);
-    EXPECT_EQ(SideDefs[4].sector, 1);    // and Sector 2 is 1
-    EXPECT_EQ(MadeMapChanges, 1);        // REJECT depends on the Sectors
+        EXPECT_EQ(Lv().LineDefs[n].sidedef1, -1) << n;
+    EXPECT_EQ(Lv().LineDefs[2].sidedef2, 0);  // SideDef 3 (Sector 1) is now 0
+    EXPECT_EQ(Lv().SideDefs[0].sector, 0);    // Sector 1 is now 0
+    EXPECT_EQ(Lv().LineDefs[5].sidedef2, 4);
+    EXPECT_EQ(Lv().SideDefs[4].sector, 1);    // and Sector 2 is 1
+    EXPECT_EQ(Lv().MadeMapChanges, 1);        // REJECT depends on the Sectors
 }
 
 TEST_F(ObjectsTest, KindsWithoutObjectsAreNotDeleted)
@@ -226,7 +227,7 @@ TEST_F(ObjectsTest, KindsWithoutObjectsAreNotDeleted)
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0, 1}));
     ForgetSelection(&list);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 }
 
 TEST_F(ObjectsTest, CopiedLineDefsShareCopiedVertices)
@@ -235,15 +236,15 @@ TEST_F(ObjectsTest, CopiedLineDefsShareCopiedVertices)
     SelPtr list = ListOf({0, 1});
     EXPECT_EQ(CopyObjects(KIND_LINEDEF, list), 1);
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 3}));
-    ASSERT_EQ(NumVertexes, 6);  // the shared Vertex copied once
+    ASSERT_EQ(Lv().NumVertexes, 6);  // the shared Vertex copied once
     // Copies are made from the last Vertex first used: 2, 1, 0; rounded down to 8.
-    EXPECT_EQ((std::vector<int16_t>{Vertexes[3].x, Vertexes[3].y, Vertexes[4].x, Vertexes[4].y, Vertexes[5].x,
-                                    Vertexes[5].y}),
+    EXPECT_EQ((std::vector<int16_t>{Lv().Vertexes[3].x, Lv().Vertexes[3].y, Lv().Vertexes[4].x, Lv().Vertexes[4].y, Lv().Vertexes[5].x,
+                                    Lv().Vertexes[5].y}),
               (std::vector<int16_t>{200, 0, 8, 96, 0, 0}));
-    EXPECT_EQ((std::vector<int16_t>{LineDefs[2].start, LineDefs[2].end, LineDefs[3].start, LineDefs[3].end}),
+    EXPECT_EQ((std::vector<int16_t>{Lv().LineDefs[2].start, Lv().LineDefs[2].end, Lv().LineDefs[3].start, Lv().LineDefs[3].end}),
               (std::vector<int16_t>{5, 4, 4, 3}));
-    EXPECT_EQ(LineDefs[2].sidedef1, -1);
-    EXPECT_EQ(NumSideDefs, 2);
+    EXPECT_EQ(Lv().LineDefs[2].sidedef1, -1);
+    EXPECT_EQ(Lv().NumSideDefs, 2);
     ForgetSelection(&list);
 }
 
@@ -255,27 +256,27 @@ TEST_F(ObjectsTest, CopiedSectorsKeepTheirNeighbours)
     EXPECT_EQ(CopyObjects(KIND_SECTOR, both), 1);
     EXPECT_EQ(Numbers(both), (std::vector<int16_t>{3, 4}));
     ForgetSelection(&both);
-    EXPECT_EQ(NumSectors, 5);
-    EXPECT_EQ(NumLineDefs, 14);
-    EXPECT_EQ(NumVertexes, 12);
-    EXPECT_EQ(NumSideDefs, 16);
-    EXPECT_EQ(Sectors[3].floorh, 0);
-    EXPECT_EQ(Sectors[4].floorh, 8);
+    EXPECT_EQ(Lv().NumSectors, 5);
+    EXPECT_EQ(Lv().NumLineDefs, 14);
+    EXPECT_EQ(Lv().NumVertexes, 12);
+    EXPECT_EQ(Lv().NumSideDefs, 16);
+    EXPECT_EQ(Lv().Sectors[3].floorh, 0);
+    EXPECT_EQ(Lv().Sectors[4].floorh, 8);
     int shared = 0;
     for (int n = 7; n < 14; n++) {
-        const LineDef &ld = LineDefs[n];
+        const LineDef &ld = Lv().LineDefs[n];
         EXPECT_GE(ld.start, 6);
         EXPECT_GE(ld.end, 6);
         if (ld.sidedef2 >= 0) {
             shared++;
-            EXPECT_EQ(SideDefs[ld.sidedef1].sector, 3);
-            EXPECT_EQ(SideDefs[ld.sidedef2].sector, 4);
+            EXPECT_EQ(Lv().SideDefs[ld.sidedef1].sector, 3);
+            EXPECT_EQ(Lv().SideDefs[ld.sidedef2].sector, 4);
         }
     }
     EXPECT_EQ(shared, 1);
     EXPECT_EQ(BrokenReferences(), "");
 
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
 }
 
 // A Sector copied without its neighbour: the LineDef between them becomes a
@@ -304,12 +305,12 @@ TEST_F(ObjectsTest, ACopiedSectorIsClosedTowardANeighbourNotCopied)
         // LineDef 2 runs from (128, 128) to (128, 0): Sector 0 on its right
         // (side 1), Sector 1 on its left (side 2).  A line inside Sector 0
         // with the room on both sides.
-        LineDefs[2].flags = 4 | 0x10 | 0x20;
-        const int16_t kept = c.sector == 0 ? LineDefs[2].sidedef1 : LineDefs[2].sidedef2;
-        SetTextureName(SideDefs[kept].tex1, c.upper);
-        SetTextureName(SideDefs[kept].tex2, c.lower);
-        SetTextureName(SideDefs[kept].tex3, "-");
-        SideDefs[kept].xoff = 24;
+        Lv().LineDefs[2].flags = 4 | 0x10 | 0x20;
+        const int16_t kept = c.sector == 0 ? Lv().LineDefs[2].sidedef1 : Lv().LineDefs[2].sidedef2;
+        SetTextureName(Lv().SideDefs[kept].tex1, c.upper);
+        SetTextureName(Lv().SideDefs[kept].tex2, c.lower);
+        SetTextureName(Lv().SideDefs[kept].tex3, "-");
+        Lv().SideDefs[kept].xoff = 24;
         const Snapshot before = TakeSnapshot();
         SelPtr one = ListOf({c.sector});
         ASSERT_EQ(CopyObjects(KIND_SECTOR, one), 1);
@@ -322,22 +323,22 @@ TEST_F(ObjectsTest, ACopiedSectorIsClosedTowardANeighbourNotCopied)
         EXPECT_TRUE(std::equal(before.sidedefs.begin(), before.sidedefs.end(), after.sidedefs.begin(),
                                [](const SideDef &a, const SideDef &b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
         // Four copied LineDefs, each one-sided in the copy.
-        ASSERT_EQ(NumLineDefs, 11);
-        ASSERT_EQ(NumSideDefs, 12);
+        ASSERT_EQ(Lv().NumLineDefs, 11);
+        ASSERT_EQ(Lv().NumSideDefs, 12);
         int walls = 0;
         for (int n = 7; n < 11; n++) {
-            const LineDef &ld = LineDefs[n];
+            const LineDef &ld = Lv().LineDefs[n];
             EXPECT_EQ(ld.sidedef2, -1) << n;
             ASSERT_GE(ld.sidedef1, 8) << n;
-            EXPECT_EQ(SideDefs[ld.sidedef1].sector, 3) << n;
-            if (SideDefs[ld.sidedef1].xoff != 24)
+            EXPECT_EQ(Lv().SideDefs[ld.sidedef1].sector, 3) << n;
+            if (Lv().SideDefs[ld.sidedef1].xoff != 24)
                 continue;
             walls++;
             EXPECT_EQ(ld.flags, 1 | 0x10 | 0x20);
-            EXPECT_EQ(Name(SideDefs[ld.sidedef1].tex3), c.middle);
+            EXPECT_EQ(Name(Lv().SideDefs[ld.sidedef1].tex3), c.middle);
             // The copy lies on the original: the wall runs down x = 128
             // with the copy on its right.
-            const Vertex s = Vertexes[ld.start], e = Vertexes[ld.end];
+            const Vertex s = Lv().Vertexes[ld.start], e = Lv().Vertexes[ld.end];
             EXPECT_EQ(s.x, 128);
             EXPECT_EQ(e.x, 128);
             EXPECT_EQ(s.y > e.y, c.sector == 0);
@@ -352,10 +353,10 @@ TEST_F(ObjectsTest, ACopiedSectorIsClosedTowardANeighbourNotCopied)
     SelPtr room = ListOf({0});
     ASSERT_EQ(CopyObjects(KIND_SECTOR, room), 1);
     ForgetSelection(&room);
-    ASSERT_EQ(NumLineDefs, 10);
+    ASSERT_EQ(Lv().NumLineDefs, 10);
     int twosided = 0;
     for (int n = 5; n < 10; n++)
-        twosided += LineDefs[n].sidedef2 >= 0 && LineDefs[n].flags == 4;
+        twosided += Lv().LineDefs[n].sidedef2 >= 0 && Lv().LineDefs[n].flags == 4;
     EXPECT_EQ(twosided, 1);
 }
 
@@ -365,14 +366,14 @@ TEST_F(ObjectsTest, CopiedThingsAndVertices)
     SelPtr things = ListOf({0});
     CopyObjects(KIND_THING, things);
     EXPECT_EQ(Numbers(things), (std::vector<int16_t>{1}));
-    EXPECT_EQ(std::memcmp(&Things[1], &Things[0], sizeof(Thing)), 0);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(std::memcmp(&Lv().Things[1], &Lv().Things[0], sizeof(Thing)), 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     SelPtr verts = ListOf({1, 0});
     CopyObjects(KIND_VERTEX, verts);
     EXPECT_EQ(Numbers(verts), (std::vector<int16_t>{2, 3}));
-    EXPECT_EQ(Vertexes[3].x, 8);
-    EXPECT_EQ(Vertexes[3].y, -8);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().Vertexes[3].x, 8);
+    EXPECT_EQ(Lv().Vertexes[3].y, -8);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     ForgetSelection(&things);
     ForgetSelection(&verts);
     EXPECT_EQ(CopyObjects(KIND_VERTEX, nullptr), 0);
@@ -390,14 +391,14 @@ TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
     nodetest::MakeLevel({}, {}, 0);
     InsertObject(KIND_VERTEX, -1, 13, -3);
     InsertObject(KIND_VERTEX, -2, 101, -8);
-    ASSERT_EQ(NumVertexes, 2);
-    EXPECT_EQ(Vertexes[0].x, 8);
-    EXPECT_EQ(Vertexes[0].y, -8);
-    EXPECT_EQ(Vertexes[1].x, 96);
-    EXPECT_EQ(Vertexes[1].y, -8);
-    EXPECT_EQ(MadeMapChanges, 1);
+    ASSERT_EQ(Lv().NumVertexes, 2);
+    EXPECT_EQ(Lv().Vertexes[0].x, 8);
+    EXPECT_EQ(Lv().Vertexes[0].y, -8);
+    EXPECT_EQ(Lv().Vertexes[1].x, 96);
+    EXPECT_EQ(Lv().Vertexes[1].y, -8);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     nodetest::ClearLevel();
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "props_fixture.h"
 
 using namespace propstest;
@@ -66,16 +67,16 @@ struct Objects {
                     return n;
             return int16_t{-1};
         };
-        things = {first([](int16_t n) { return Things[n].when == 7; }, NumThings),
-                  first([](int16_t n) { return (Things[n].when & 0x10) != 0; }, NumThings),
-                  first([](int16_t n) { return (Things[n].when & 7) != 7; }, NumThings)};
-        auto two = [](int16_t n) { return LineDefs[n].sidedef2 >= 0 && (LineDefs[n].flags & 4); };
-        const int16_t a = first(two, NumLineDefs);
-        const int16_t b = first([&](int16_t n) { return n != a && two(n); }, NumLineDefs);
-        const int16_t c = first([](int16_t n) { return LineDefs[n].sidedef2 < 0; }, NumLineDefs);
+        things = {first([](int16_t n) { return Lv().Things[n].when == 7; }, Lv().NumThings),
+                  first([](int16_t n) { return (Lv().Things[n].when & 0x10) != 0; }, Lv().NumThings),
+                  first([](int16_t n) { return (Lv().Things[n].when & 7) != 7; }, Lv().NumThings)};
+        auto two = [](int16_t n) { return Lv().LineDefs[n].sidedef2 >= 0 && (Lv().LineDefs[n].flags & 4); };
+        const int16_t a = first(two, Lv().NumLineDefs);
+        const int16_t b = first([&](int16_t n) { return n != a && two(n); }, Lv().NumLineDefs);
+        const int16_t c = first([](int16_t n) { return Lv().LineDefs[n].sidedef2 < 0; }, Lv().NumLineDefs);
         lines = {a, b, c};
-        wide = first([](int16_t n) { return LineDefs[n].sidedef2 >= 0 && std::abs(SideDefs[LineDefs[n].sidedef2].xoff) > 255; },
-                     NumLineDefs);
+        wide = first([](int16_t n) { return Lv().LineDefs[n].sidedef2 >= 0 && std::abs(Lv().SideDefs[Lv().LineDefs[n].sidedef2].xoff) > 255; },
+                     Lv().NumLineDefs);
     }
 };
 
@@ -160,7 +161,7 @@ std::vector<Case> Cases(const Objects &o)
         {"linedef_sector_ref", KIND_LINEDEF, o.lines, l0, at(x1 - 1, SectorRefY(b1) + 4), "type 5\nkey enter",
          sides(o.lines, 2, [](SideDef &sd) { sd.sector = 5; })},
         {"linedef_sector_absent", KIND_LINEDEF, o.lines, l0, at(x0 + 10, SectorRefY(b0)),
-         "type " + std::to_string(NumSectors) + "\nkey enter\nkey esc", nullptr, true, 1, 1},
+         "type " + std::to_string(Lv().NumSectors) + "\nkey enter\nkey esc", nullptr, true, 1, 1},
         {"linedef_upper", KIND_LINEDEF, o.lines, l0, set(TextureY(b0, 0)), "type STARTAN3\nkey enter",
          sides(o.lines, 1, [](SideDef &sd) { SetName(sd.tex1, "STARTAN3"); })},
         {"linedef_normal_2nd", KIND_LINEDEF, o.lines, l0, set(TextureY(b1, 1)), "type BROWN1\nkey enter",
@@ -216,15 +217,15 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
 {
     for (int mode : {uitest::MODE_640, uitest::MODE_1024}) {
         OpenScreen(mode);
-        const std::string size = std::to_string(ScrMaxX + 1);
+        const std::string size = std::to_string(Scr.ScrMaxX + 1);
         Load(1);
         const Objects objects;
         for (const Case &c : Cases(objects)) {
             SCOPED_TRACE(std::string(c.name) + " at " + size);
             Load(1);
-            EditMode = c.mode;
+            Prefs.EditMode = c.mode;
             for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
-                SelectObject(&Selected, *it);
+                SelectObject(&Ses().Selected, *it);
             const Snapshot before = TakeSnapshot();
             Snapshot want = before;
             if (c.expect)
@@ -239,12 +240,12 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
             EXPECT_EQ(hit, c.hit ? 1 : 0);
             const Snapshot after = TakeSnapshot();
             EXPECT_TRUE(after == want) << ::testing::PrintToString(Differences(want, after));
-            EXPECT_EQ(MadeChanges, !(want == before) ? 1 : 0);
+            EXPECT_EQ(Lv().MadeChanges, !(want == before) ? 1 : 0);
             EXPECT_EQ(Beeps() - beeps, c.beeps);
             // The selection stays as it was; the current object becomes its
             // first object (or stays, with nothing selected).
             std::vector<int16_t> now;
-            for (SelPtr s = Selected; s; s = s->next)
+            for (SelPtr s = Ses().Selected; s; s = s->next)
                 now.push_back(s->objnum);
             EXPECT_EQ(now, c.selected);
             if (c.hit) {
@@ -254,7 +255,7 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
                 Panel(c.mode, cur);
                 Shot(std::string("panel_after_quick_edit_") + c.shot + "_" + size);
             }
-            ForgetSelection(&Selected);
+            ForgetSelection(&Ses().Selected);
         }
     }
 }
@@ -285,7 +286,7 @@ TEST_F(PanelEdits, TheDialogsSayTheirRanges)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.says);
-        EditMode = c.mode;
+        Prefs.EditMode = c.mode;
         Panel(c.mode, c.obj);
         plat::headless::SetMouse(c.at.x, c.at.y, 0);
         int16_t cur = c.obj;
@@ -323,27 +324,27 @@ TEST_F(PanelEdits, ScaleBox)
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.keys) + " at " + std::to_string(c.at.x - x0) + "," + std::to_string(c.at.y - y0));
-            Scale = 0.5f;
-            OrigX = 100;
-            OrigY = -200;
-            GridScale = 32;
-            GridColor = 40;
+            Ses().Scale = 0.5f;
+            Ses().OrigX = 100;
+            Ses().OrigY = -200;
+            Prefs.GridScale = 32;
+            Opt.GridColor = 40;
             plat::headless::SetMouse(c.at.x, c.at.y, 0);
             Bool hit = 0;
             Drive(Keys(c.keys), [&] { hit = ScaleBoxClick(c.buttons); });
             EXPECT_EQ(hit, c.hit);
-            EXPECT_FLOAT_EQ(Scale, c.scale);
-            EXPECT_EQ(GridScale, c.grid);
-            EXPECT_EQ(GridColor, c.colour);
+            EXPECT_FLOAT_EQ(Ses().Scale, c.scale);
+            EXPECT_EQ(Prefs.GridScale, c.grid);
+            EXPECT_EQ(Opt.GridColor, c.colour);
             // The view zooms about its centre.
-            EXPECT_EQ(OrigX, 100);
-            EXPECT_EQ(OrigY, -200);
+            EXPECT_EQ(Ses().OrigX, 100);
+            EXPECT_EQ(Ses().OrigY, -200);
         }
         // A grid colour past the palette starts the picker on its last colour.
-        GridColor = 300;
+        Opt.GridColor = 300;
         plat::headless::SetMouse(x0 + 150, y0 + 45, 0);
         Drive("key enter", [] { ScaleBoxClick(1); });
-        EXPECT_EQ(GridColor, 255);
+        EXPECT_EQ(Opt.GridColor, 255);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/options.h"
 #include "editor/objects.h"
 #include "editor/properties.h"
+#include "editor/session.h"
 #include "level/level_refs.h"
 #include "props_fixture.h"
 #include "support/paths.h"
@@ -65,8 +66,8 @@ bool OneSided(const LineDef &l) { return l.sidedef2 < 0 && l.sidedef1 >= 0; }
 // Two two-sided LineDefs and a one-sided one, the first two-sided.
 Sel MixedLineDefs()
 {
-    Sel two = First(LineDefs, NumLineDefs, 2, TwoSided);
-    Sel one = First(LineDefs, NumLineDefs, 1, OneSided);
+    Sel two = First(Lv().LineDefs.data(), Lv().NumLineDefs, 2, TwoSided);
+    Sel one = First(Lv().LineDefs.data(), Lv().NumLineDefs, 1, OneSided);
     return {two[0], two[1], one[0]};
 }
 
@@ -88,7 +89,7 @@ Sel Extremes(const T *array, int16_t count, C coord)
 int16_t FreeVertex(const Sel &lines)
 {
     for (int16_t v = 0;; v++)
-        if (std::none_of(lines.begin(), lines.end(), [&](int16_t n) { return LineDefs[n].end == v; }))
+        if (std::none_of(lines.begin(), lines.end(), [&](int16_t n) { return Lv().LineDefs[n].end == v; }))
             return v;
 }
 
@@ -119,9 +120,9 @@ std::vector<Case> ThingCases()
 {
     // A Thing available in all modes first, one for multi-player only, one more.
     auto three = [] {
-        Sel all = First(Things, NumThings, 1, [](const Thing &t) { return !(t.when & 0x10) && (t.when & 7) == 7; });
-        Sel multi = First(Things, NumThings, 1, [](const Thing &t) { return (t.when & 0x10) != 0; });
-        Sel other = First(Things, NumThings, 1, [](const Thing &t) { return (t.when & 7) != 7; });
+        Sel all = First(Lv().Things.data(), Lv().NumThings, 1, [](const Thing &t) { return !(t.when & 0x10) && (t.when & 7) == 7; });
+        Sel multi = First(Lv().Things.data(), Lv().NumThings, 1, [](const Thing &t) { return (t.when & 0x10) != 0; });
+        Sel other = First(Lv().Things.data(), Lv().NumThings, 1, [](const Thing &t) { return (t.when & 7) != 7; });
         return Sel{all[0], multi[0], other[0]};
     };
     auto type = [](int16_t v) {
@@ -148,10 +149,10 @@ std::vector<Case> ThingCases()
         {"thing_when_decimal", 1, KIND_THING, three, keys("type 3\ntype a\ntype 17\nkey enter"),
          when([](int16_t) { return int16_t{17}; })},
         {"thing_x", 1, KIND_THING, three,
-         [](const Sel &sel) { return "type 4\ntype " + N(Things[sel[0]].xpos + 60) + "\nkey enter"; },
+         [](const Sel &sel) { return "type 4\ntype " + N(Lv().Things[sel[0]].xpos + 60) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) { ForSel(sel, [&](int16_t n) { s.things[n].xpos += 60; }); }},
         {"thing_y", 1, KIND_THING, three,
-         [](const Sel &sel) { return "type 5\ntype " + N(Things[sel[0]].ypos - 32) + "\nkey enter"; },
+         [](const Sel &sel) { return "type 5\ntype " + N(Lv().Things[sel[0]].ypos - 32) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) { ForSel(sel, [&](int16_t n) { s.things[n].ypos -= 32; }); }},
         // Cancelled: nothing changes.  A cancelled class menu beeps.
         {"thing_esc_menu", 1, KIND_THING, three, keys("key esc"), nullptr},
@@ -163,32 +164,32 @@ std::vector<Case> ThingCases()
         // Positions lie within the map's bounds: one past them is refused
         // (Enter beeps).
         {"thing_x_out_of_range", 1, KIND_THING, three,
-         [](const Sel &) { return "type 4\n{shot:dialog_thing_x}type " + N(MapMaxX + 1) + "\nkey enter\nkey esc"; },
+         [](const Sel &) { return "type 4\n{shot:dialog_thing_x}type " + N(Lv().MapMaxX + 1) + "\nkey enter\nkey esc"; },
          nullptr, false, 0, 1},
         {"thing_y_edge", 1, KIND_THING, three,
-         [](const Sel &) { return "type 5\ntype " + N(MapMinY) + "\nkey enter"; },
+         [](const Sel &) { return "type 5\ntype " + N(Lv().MapMinY) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) {
-             const int16_t dy = static_cast<int16_t>(MapMinY - s.things[sel[0]].ypos);
+             const int16_t dy = static_cast<int16_t>(Lv().MapMinY - s.things[sel[0]].ypos);
              ForSel(sel, [&](int16_t n) { s.things[n].ypos = static_cast<int16_t>(s.things[n].ypos + dy); });
          }},
         // A level without bounds (no Vertices yet): any position.
         {"thing_x_no_bounds", 1, KIND_THING,
          [three] {
-             MapMinX = 32767;
-             MapMaxX = -32767;
+             Lv().MapMinX = 32767;
+             Lv().MapMaxX = -32767;
              return three();
          },
-         [](const Sel &sel) { return "type 4\ntype " + N(Things[sel[0]].xpos + 20000) + "\nkey enter"; },
+         [](const Sel &sel) { return "type 4\ntype " + N(Lv().Things[sel[0]].xpos + 20000) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) { ForSel(sel, [&](int16_t n) { s.things[n].xpos += 20000; }); }},
         // A move that would take another Thing (one far beyond the map)
         // past the 16-bit range is refused.
         {"thing_x_overflow", 1, KIND_THING,
          [] {
-             Sel sel = Extremes(Things, NumThings, [](const Thing &t) { return t.xpos; });
-             Things[sel[1]].xpos = 32000;
+             Sel sel = Extremes(Lv().Things.data(), Lv().NumThings, [](const Thing &t) { return t.xpos; });
+             Lv().Things[sel[1]].xpos = 32000;
              return sel;
          },
-         [](const Sel &) { return "type 4\ntype " + N(MapMaxX) + "\nkey enter"; }, nullptr, false, 1},
+         [](const Sel &) { return "type 4\ntype " + N(Lv().MapMaxX) + "\nkey enter"; }, nullptr, false, 1},
     };
 }
 
@@ -220,8 +221,8 @@ std::vector<Case> LineDefCases()
     };
     // One-sided LineDefs first, then a two-sided one.
     auto onesided = [] {
-        Sel one = First(LineDefs, NumLineDefs, 2, OneSided);
-        return Sel{one[0], one[1], First(LineDefs, NumLineDefs, 1, TwoSided)[0]};
+        Sel one = First(Lv().LineDefs.data(), Lv().NumLineDefs, 2, OneSided);
+        return Sel{one[0], one[1], First(Lv().LineDefs.data(), Lv().NumLineDefs, 1, TwoSided)[0]};
     };
     return {
         {"linedef_flag_toggle", 1, KIND_LINEDEF, MixedLineDefs,
@@ -250,19 +251,19 @@ std::vector<Case> LineDefCases()
          true},
         // A Vertex or SideDef that the level lacks is refused (Enter beeps).
         {"linedef_end_absent", 1, KIND_LINEDEF, MixedLineDefs,
-         [](const Sel &) { return "type 1\ntype 5\ntype " + N(NumVertexes) + "\nkey enter\nkey esc"; }, nullptr, false,
+         [](const Sel &) { return "type 1\ntype 5\ntype " + N(Lv().NumVertexes) + "\nkey enter\nkey esc"; }, nullptr, false,
          0, 1},
         {"linedef_start_is_end", 1, KIND_LINEDEF, MixedLineDefs,
-         [](const Sel &sel) { return "type 1\ntype 4\ntype " + N(LineDefs[sel[2]].end) + "\nkey enter"; }, nullptr,
+         [](const Sel &sel) { return "type 1\ntype 4\ntype " + N(Lv().LineDefs[sel[2]].end) + "\nkey enter"; }, nullptr,
          false, 1},
         {"linedef_back_none", 1, KIND_LINEDEF, MixedLineDefs,
          keys("type 1\ntype 7\n{shot:dialog_xref_sidedef}type -1\nkey enter"),
          lines([](LineDef &l) { l.sidedef2 = -1; }), true},
         {"linedef_front_absent", 1, KIND_LINEDEF, MixedLineDefs,
-         [](const Sel &) { return "type 1\ntype 6\ntype " + N(NumSideDefs) + "\nkey enter\nkey esc"; }, nullptr, false,
+         [](const Sel &) { return "type 1\ntype 6\ntype " + N(Lv().NumSideDefs) + "\nkey enter\nkey esc"; }, nullptr, false,
          0, 1},
         {"linedef_front_other", 1, KIND_LINEDEF, MixedLineDefs,
-         [](const Sel &sel) { return "type 1\ntype 6\ntype " + N(LineDefs[sel[1]].sidedef1) + "\nkey enter"; },
+         [](const Sel &sel) { return "type 1\ntype 6\ntype " + N(Lv().LineDefs[sel[1]].sidedef1) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) {
              const int16_t sd = s.linedefs[sel[1]].sidedef1;
              ForSel(sel, [&](int16_t n) { s.linedefs[n].sidedef1 = sd; });
@@ -272,13 +273,13 @@ std::vector<Case> LineDefCases()
         {"linedef_esc_tag", 1, KIND_LINEDEF,
          [] {
              Sel sel = MixedLineDefs();
-             sel[0] = First(LineDefs, NumLineDefs, 1, [](const LineDef &l) { return l.tag > 0; })[0];
+             sel[0] = First(Lv().LineDefs.data(), Lv().NumLineDefs, 1, [](const LineDef &l) { return l.tag > 0; })[0];
              return sel;
          },
          keys("type 1\ntype 3\ntype 9\nkey esc"), nullptr},
         // A tag beyond the range of 0-255 is shown and kept by Enter.
         {"linedef_tag_kept", 8, KIND_LINEDEF,
-         [] { return First(LineDefs, NumLineDefs, 1, [](const LineDef &l) { return l.tag == 666; }); },
+         [] { return First(Lv().LineDefs.data(), Lv().NumLineDefs, 1, [](const LineDef &l) { return l.tag == 666; }); },
          keys("type 1\ntype 3\nkey enter"), nullptr},
         // New SideDefs: a second side for the one-sided LineDefs (two-sided
         // flags alone, no normal texture on either side); the two-sided one
@@ -296,14 +297,14 @@ std::vector<Case> LineDefCases()
         {"linedef_add_first", 1, KIND_LINEDEF,
          [onesided] {
              Sel sel = onesided();
-             LineDefs[sel[0]].sidedef1 = -1;
-             LineDefs[sel[1]].sidedef1 = 32000;
+             Lv().LineDefs[sel[0]].sidedef1 = -1;
+             Lv().LineDefs[sel[1]].sidedef1 = 32000;
              return sel;
          },
          keys("type 2"),
          [append](Snapshot &s, const Sel &sel) {
-             append(s, sel[0], 1, DefaultWallTexture);
-             append(s, sel[1], 1, DefaultWallTexture);
+             append(s, sel[0], 1, Prefs.DefaultWallTexture);
+             append(s, sel[1], 1, Prefs.DefaultWallTexture);
          },
          true},
         // SideDefs of the selected LineDefs: textures through the chooser
@@ -323,7 +324,7 @@ std::vector<Case> LineDefCases()
         {"sidedef_sector", 1, KIND_LINEDEF, MixedLineDefs, keys("type 2\ntype 6\n{shot:dialog_xref_sector}type 5\nkey enter"),
          sides(1, [](SideDef &sd) { sd.sector = 5; })},
         {"sidedef_sector_absent", 1, KIND_LINEDEF, MixedLineDefs,
-         [](const Sel &) { return "type 2\ntype 6\ntype " + N(NumSectors) + "\nkey enter\nkey esc"; }, nullptr, false,
+         [](const Sel &) { return "type 2\ntype 6\ntype " + N(Lv().NumSectors) + "\nkey enter\nkey esc"; }, nullptr, false,
          0, 1},
         {"sidedef_esc_chooser", 1, KIND_LINEDEF, MixedLineDefs, keys("type 2\ntype 1\ntype STARTAN3\nkey esc"), nullptr},
         // The 2nd SideDefs of a selection with a one-sided LineDef (skipped)
@@ -331,7 +332,7 @@ std::vector<Case> LineDefCases()
         {"sidedef_second_mixed", 1, KIND_LINEDEF,
          [] {
              Sel sel = MixedLineDefs();
-             LineDefs[sel[1]].sidedef2 = LineDefs[sel[0]].sidedef2;
+             Lv().LineDefs[sel[1]].sidedef2 = Lv().LineDefs[sel[0]].sidedef2;
              return sel;
          },
          keys("type 3\ntype 4\ntype 16\nkey enter"),
@@ -339,8 +340,8 @@ std::vector<Case> LineDefCases()
         // An offset beyond the range of -255..255 is shown and kept by Enter.
         {"sidedef_xoff_kept", 1, KIND_LINEDEF,
          [] {
-             return First(LineDefs, NumLineDefs, 1,
-                          [](const LineDef &l) { return l.sidedef2 >= 0 && SideDefs[l.sidedef2].xoff > 255; });
+             return First(Lv().LineDefs.data(), Lv().NumLineDefs, 1,
+                          [](const LineDef &l) { return l.sidedef2 >= 0 && Lv().SideDefs[l.sidedef2].xoff > 255; });
          },
          keys("type 3\ntype 4\nkey enter"), nullptr},
     };
@@ -352,10 +353,10 @@ std::vector<Case> VertexCases()
     auto keys = [](const char *k) { return [k](const Sel &) { return std::string(k); }; };
     return {
         {"vertex_x", 1, KIND_VERTEX, three,
-         [](const Sel &sel) { return "{shot:menu_vertex}type 1\ntype " + N(Vertexes[sel[0]].x + 64) + "\nkey enter"; },
+         [](const Sel &sel) { return "{shot:menu_vertex}type 1\ntype " + N(Lv().Vertexes[sel[0]].x + 64) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) { ForSel(sel, [&](int16_t n) { s.vertexes[n].x += 64; }); }, true},
         {"vertex_y", 1, KIND_VERTEX, three,
-         [](const Sel &sel) { return "type 2\ntype " + N(Vertexes[sel[0]].y - 64) + "\nkey enter"; },
+         [](const Sel &sel) { return "type 2\ntype " + N(Lv().Vertexes[sel[0]].y - 64) + "\nkey enter"; },
          [](Snapshot &s, const Sel &sel) { ForSel(sel, [&](int16_t n) { s.vertexes[n].y -= 64; }); }, true},
         {"vertex_esc", 1, KIND_VERTEX, three, keys("type 1\ntype 5\nkey esc"), nullptr},
         // Coordinates reach at least -10000..10000 (the map's bounds when
@@ -372,8 +373,8 @@ std::vector<Case> VertexCases()
         // past the 16-bit range is refused.
         {"vertex_overflow", 1, KIND_VERTEX,
          [] {
-             Sel sel = Extremes(Vertexes, NumVertexes, [](const Vertex &v) { return v.y; });
-             Vertexes[sel[1]].y = 32000;
+             Sel sel = Extremes(Lv().Vertexes.data(), Lv().NumVertexes, [](const Vertex &v) { return v.y; });
+             Lv().Vertexes[sel[1]].y = 32000;
              return sel;
          },
          keys("type 2\ntype 10000\nkey enter"), nullptr, false, 1},
@@ -388,7 +389,7 @@ std::vector<Case> SectorCases()
         return [f](Snapshot &s, const Sel &sel) { ForSel(sel, [&](int16_t n) { f(s.sectors[n]); }); };
     };
     auto light300 = [] {
-        Sectors[3].light = 300;
+        Lv().Sectors[3].light = 300;
         return Sel{3};
     };
     return {
@@ -422,7 +423,7 @@ std::vector<Case> SectorCases()
         // -512..511 (confirmed by Enter) and a light level above 255
         // (kept by Enter; another value out of range is refused).
         {"sector_floor_kept", 1, KIND_SECTOR,
-         [] { return First(Sectors, NumSectors, 1, [](const Sector &s) { return s.floorh == 520; }); },
+         [] { return First(Lv().Sectors.data(), Lv().NumSectors, 1, [](const Sector &s) { return s.floorh == 520; }); },
          keys("type 1\nkey enter"), nullptr},
         {"sector_light_kept", 1, KIND_SECTOR, light300, keys("type 5\nkey enter"), nullptr},
         {"sector_light_refused", 1, KIND_SECTOR, light300, keys("type 5\ntype 400\nkey enter\nkey esc"), nullptr,
@@ -478,8 +479,8 @@ TEST_F(Properties, EveryKindOnRealLevels)
 
         const Snapshot after = TakeSnapshot();
         EXPECT_TRUE(after == want) << ::testing::PrintToString(Differences(want, after));
-        EXPECT_EQ(MadeChanges, !(want == before) ? 1 : 0);
-        EXPECT_EQ(MadeMapChanges, c.map ? 1 : 0);
+        EXPECT_EQ(Lv().MadeChanges, !(want == before) ? 1 : 0);
+        EXPECT_EQ(Lv().MadeMapChanges, c.map ? 1 : 0);
         EXPECT_EQ(static_cast<int>(notices.size()), c.notices) << ::testing::PrintToString(notices);
         EXPECT_EQ(Beeps() - beeps, c.beeps + c.notices);
 
@@ -528,15 +529,15 @@ TEST_F(Properties, ChosenTextureIsSavedAndPlays)
     const std::string base = Save("BASE");
     Load(1);
     int16_t start = 0;
-    while (Things[start].type != 1)
+    while (Lv().Things[start].type != 1)
         start++;
-    const int16_t room = GetCurObject(KIND_SECTOR, Things[start].xpos, Things[start].ypos, Things[start].xpos,
-                                      Things[start].ypos);
+    const int16_t room = GetCurObject(KIND_SECTOR, Lv().Things[start].xpos, Lv().Things[start].ypos, Lv().Things[start].xpos,
+                                      Lv().Things[start].ypos);
     ASSERT_GE(room, 0);
     Sel walls;
-    for (int16_t n = 0; n < NumLineDefs; n++)
-        if (LineDefs[n].sidedef2 < 0 && SideDefs[LineDefs[n].sidedef1].sector == room &&
-            std::strncmp(SideDefs[LineDefs[n].sidedef1].tex3, "BROWN1", 8) != 0)
+    for (int16_t n = 0; n < Lv().NumLineDefs; n++)
+        if (Lv().LineDefs[n].sidedef2 < 0 && Lv().SideDefs[Lv().LineDefs[n].sidedef1].sector == room &&
+            std::strncmp(Lv().SideDefs[Lv().LineDefs[n].sidedef1].tex3, "BROWN1", 8) != 0)
             walls.push_back(n);
     ASSERT_GE(walls.size(), 3u);
     SelPtr list = ListOfSel(walls);
@@ -544,7 +545,7 @@ TEST_F(Properties, ChosenTextureIsSavedAndPlays)
     ForgetSelection(&list);
     std::vector<std::string> want;
     for (int16_t n : walls) {
-        const SideDef &sd = SideDefs[LineDefs[n].sidedef1];
+        const SideDef &sd = Lv().SideDefs[Lv().LineDefs[n].sidedef1];
         EXPECT_EQ(std::string(sd.tex3, strnlen(sd.tex3, 8)), "BROWN1");
     }
     const std::string saved = Save("E1M1");

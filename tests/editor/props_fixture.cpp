@@ -11,6 +11,7 @@
 #include "editor/edit.h"
 #include "editor/editor.h"
 #include "editor/infopanel.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "support/paths.h"
 #include "wad/wads.h"
@@ -40,10 +41,10 @@ void OpenFreedoom()
 
 void CloseAll()
 {
-    ForgetSelection(&Selected);
-    ForgetLevelData();
+    ForgetSelection(&Ses().Selected);
+    Lv().Forget();
     CloseWadFiles();
-    Level = nullptr;
+    Lv().Marker = nullptr;
 }
 
 std::string Name(const char *field)
@@ -94,8 +95,8 @@ void PropsTest::SetUp()
     ::testing::internal::GetCapturedStdout();
     notices.clear();
     SetOpAnswers(&Answers);
-    Expert = 0;
-    EditMode = KIND_THING;
+    Opt.Expert = 0;
+    Prefs.EditMode = KIND_THING;
     dir = testpaths::MakeTempDir();
 }
 
@@ -105,7 +106,7 @@ void PropsTest::TearDown()
     ForgetWTextureNames();
     ForgetFTextureNames();
     CloseAll();
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
     if (!dir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -118,19 +119,19 @@ void PropsTest::Load(int16_t mission)
     CloseAll();
     OpenFreedoom();
     ::testing::internal::CaptureStdout();
-    ReadLevelData(1, mission);
+    ReadLevelData(Lv(), 1, mission);
     ::testing::internal::GetCapturedStdout();
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 std::string PropsTest::Save(const std::string &name)
 {
     const std::string path = dir + "/" + name + ".WAD";
-    Expert = 1;
+    Opt.Expert = 1;
     ::testing::internal::CaptureStdout();
     const Bool ok = SaveLevelData(path.c_str());
     ::testing::internal::GetCapturedStdout();
-    Expert = 0;
+    Opt.Expert = 0;
     EXPECT_TRUE(ok) << path;
     return path;
 }

@@ -23,6 +23,7 @@
 #include "editor/autosave.h"
 #include "editor/changes.h"
 #include "editor/editor.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "props_fixture.h"
 #include "support/paths.h"
@@ -69,9 +70,9 @@ protected:
     static void Change(bool geometry)
     {
         BeginLevelChange();
-        Things[2].xpos = static_cast<int16_t>(Things[2].xpos + 24);
+        Lv().Things[2].xpos = static_cast<int16_t>(Lv().Things[2].xpos + 24);
         if (geometry)
-            Vertexes[7].y = static_cast<int16_t>(Vertexes[7].y - 16);
+            Lv().Vertexes[7].y = static_cast<int16_t>(Lv().Vertexes[7].y - 16);
         EndLevelChange();
     }
     // Files in the state directory other than the recovery files.
@@ -122,7 +123,7 @@ protected:
     static std::vector<std::string> NoticeLines(const std::string &line1, const std::string &line2)
     {
         const int width = std::max<int>({30, static_cast<int>(line1.size()), static_cast<int>(line2.size())});
-        const int x = (ScrMaxX - 22 - 8 * width) / 2, y = (ScrMaxY - 53) / 2;
+        const int x = (Scr.ScrMaxX - 22 - 8 * width) / 2, y = (Scr.ScrMaxY - 53) / 2;
         return {Text(x + 10, y + 8, static_cast<int>(line1.size()), WHITE),
                 Text(x + 10, y + 18, static_cast<int>(line2.size()), WHITE)};
     }
@@ -132,7 +133,7 @@ protected:
 
 void MoveThing(int16_t by)
 {
-    Things[2].xpos = static_cast<int16_t>(Things[2].xpos + by);
+    Lv().Things[2].xpos = static_cast<int16_t>(Lv().Things[2].xpos + by);
 }
 
 TEST_F(Recovery, NamesDifferByLevelMainWadAndPatch)
@@ -151,19 +152,19 @@ TEST_F(Recovery, NamesDifferByLevelMainWadAndPatch)
     const std::string fromPatch = Path();
     EXPECT_EQ(fromPatch.rfind(state + "/zovek/E1M1-MINE-", 0), 0u) << fromPatch;
     fs::copy_file(testpaths::FreedoomWad(), dir + "/freedoom1.wad");
-    ForgetSelection(&Selected);
-    ForgetLevelData();
+    ForgetSelection(&Ses().Selected);
+    Lv().Forget();
     CloseWadFiles();
     static char copy[600];
     std::snprintf(copy, sizeof copy, "%s/freedoom1.wad", dir.c_str());
-    char *const mainwad = MainWad;
-    MainWad = copy;
+    char *const mainwad = Opt.MainWad;
+    Opt.MainWad = copy;
     ::testing::internal::CaptureStdout();
     OpenMainWad(copy);
-    ReadLevelData(1, 1);
+    ReadLevelData(Lv(), 1, 1);
     ::testing::internal::GetCapturedStdout();
     const std::string otherMain = Path();
-    MainWad = mainwad;
+    Opt.MainWad = mainwad;
     EXPECT_NE(otherMain, e1m1);
     EXPECT_NE(otherMain, fromPatch);
     EXPECT_EQ(otherMain.rfind(state + "/zovek/E1M1-freedoom1-", 0), 0u) << otherMain;
@@ -270,7 +271,7 @@ TEST_F(Recovery, ADeclinedRecoveryOutlivesTheNextEditsAutosaves)
     EXPECT_EQ(offered, 0);
     StartAutosave();
     BeginLevelChange();
-    Sectors[3].light = 7;
+    Lv().Sectors[3].light = 7;
     EndLevelChange();
     plat::Delay(31000);
     AutosaveTick();
@@ -302,17 +303,17 @@ TEST_F(Recovery, ARecoveryFileTheLoaderWouldRefuseIsKeptAsideNotOffered)
         std::function<void()> damage;
         std::function<std::string()> message;
     } cases[] = {
-        {"LineDef names a missing Vertex", [] { LineDefs[0].start = 30000; },
+        {"LineDef names a missing Vertex", [] { Lv().LineDefs[0].start = 30000; },
          [] { return "LineDef #0 of level E1M1 names Vertex #30000, but the level has only " +
-                     std::to_string(NumVertexes); }},
-        {"SideDef names a missing Sector", [] { SideDefs[5].sector = NumSectors; },
-         [] { return "SideDef #5 of level E1M1 names Sector #" + std::to_string(NumSectors) +
-                     ", but the level has only " + std::to_string(NumSectors); }},
-        {"LineDef names a missing SideDef", [] { LineDefs[3].sidedef2 = NumSideDefs; },
-         [] { return "LineDef #3 of level E1M1 names SideDef #" + std::to_string(NumSideDefs) +
-                     ", but the level has only " + std::to_string(NumSideDefs); }},
-        {"no Vertices", [] { NumVertexes = 0; },
-         [] { return "LineDef #0 of level E1M1 names Vertex #" + std::to_string(LineDefs[0].start) +
+                     std::to_string(Lv().NumVertexes); }},
+        {"SideDef names a missing Sector", [] { Lv().SideDefs[5].sector = Lv().NumSectors; },
+         [] { return "SideDef #5 of level E1M1 names Sector #" + std::to_string(Lv().NumSectors) +
+                     ", but the level has only " + std::to_string(Lv().NumSectors); }},
+        {"LineDef names a missing SideDef", [] { Lv().LineDefs[3].sidedef2 = Lv().NumSideDefs; },
+         [] { return "LineDef #3 of level E1M1 names SideDef #" + std::to_string(Lv().NumSideDefs) +
+                     ", but the level has only " + std::to_string(Lv().NumSideDefs); }},
+        {"no Vertices", [] { Lv().NumVertexes = 0; },
+         [] { return "LineDef #0 of level E1M1 names Vertex #" + std::to_string(Lv().LineDefs[0].start) +
                      ", but the level has only 0"; }},
     };
     for (const auto &c : cases) {
@@ -341,7 +342,7 @@ TEST_F(Recovery, ARecoveryFileTheLoaderWouldRefuseIsKeptAsideNotOffered)
         const std::string line1 = "The recovery file of E1M1 is refused and kept aside:";
         EXPECT_EQ(NoticeLines(line1, message), (std::vector<std::string>{line1, message}));
         EXPECT_TRUE(TakeSnapshot() == loaded);
-        EXPECT_EQ(Edit.Recovered, 0);
+        EXPECT_EQ(Ses().Edit.Recovered, 0);
         // Kept, byte for byte, and never offered again.
         const std::vector<std::string> files = Files();
         ASSERT_EQ(files.size(), 1u);
@@ -388,7 +389,7 @@ TEST_F(Recovery, TheNewerOfTheDeclinedAndAKilledSessionsFileIsOffered)
         fs::remove_all(state);
         const std::string first = Leave([] { MoveThing(24); });
         Load(1);
-        const int16_t x = Things[2].xpos;
+        const int16_t x = Lv().Things[2].xpos;
         Drive("key n", [] { OfferRecovery(); });
         EndAutosave();
         const std::string killed = Leave([] { MoveThing(48); });
@@ -403,7 +404,7 @@ TEST_F(Recovery, TheNewerOfTheDeclinedAndAKilledSessionsFileIsOffered)
         Bool taken = 0;
         Drive("key y", [&] { taken = OfferRecovery(); });
         ASSERT_EQ(taken, 1);
-        EXPECT_EQ(Things[2].xpos, x + (declinedNewer ? 24 : 48));
+        EXPECT_EQ(Lv().Things[2].xpos, x + (declinedNewer ? 24 : 48));
         // The one taken goes with the clean end; the other stays.
         StartAutosave();
         EndAutosave();
@@ -439,7 +440,7 @@ TEST_F(Recovery, AFileAnotherRunningSessionHoldsIsNeitherOfferedNorRemoved)
     ASSERT_EQ(pipe(other.toChild), 0);
     ASSERT_EQ(pipe(other.fromChild), 0);
     Load(1);
-    const int16_t x = Things[2].xpos;
+    const int16_t x = Lv().Things[2].xpos;
     other.pid = fork();
     ASSERT_GE(other.pid, 0);
     if (other.pid == 0) {
@@ -468,7 +469,7 @@ TEST_F(Recovery, AFileAnotherRunningSessionHoldsIsNeitherOfferedNorRemoved)
     EXPECT_EQ(taken, 0);
     StartAutosave();
     BeginLevelChange();
-    Sectors[3].light = 7;
+    Lv().Sectors[3].light = 7;
     EndLevelChange();
     plat::Delay(31000);
     AutosaveTick();
@@ -483,7 +484,7 @@ TEST_F(Recovery, AFileAnotherRunningSessionHoldsIsNeitherOfferedNorRemoved)
     Load(1);
     Drive("key y", [&] { taken = OfferRecovery(); });
     EXPECT_EQ(taken, 1);
-    EXPECT_EQ(Things[2].xpos, x + 24);
+    EXPECT_EQ(Lv().Things[2].xpos, x + 24);
     StartAutosave();
     EndAutosave();
     EXPECT_EQ(Files(), std::vector<std::string>());
@@ -510,7 +511,7 @@ TEST_F(Recovery, TheAutosaveWritesAfterTheIntervalAndCleansUp)
 
     // Undone to the level as read: the file goes; redone, it comes back.
     ASSERT_TRUE(UndoStep());
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     AutosaveTick();
     EXPECT_FALSE(fs::exists(path));
     ASSERT_TRUE(RedoStep());

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 #include "core/memory.h"
@@ -178,7 +179,7 @@ void RefCopySectors(Snapshot &l, std::vector<int16_t> &list)
             else if (!none(sd.tex2))
                 std::memcpy(sd.tex3, sd.tex2, 8);
             else
-                SetTextureName(sd.tex3, DefaultWallTexture);
+                SetTextureName(sd.tex3, Prefs.DefaultWallTexture);
         }
         oldl[k] = made.sidedef1;
         newl[k] = made.sidedef2;
@@ -207,9 +208,9 @@ protected:
     }
     void TearDown() override
     {
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
         OpTest::TearDown();
     }
     // n distinct numbers below count, in random order.
@@ -234,13 +235,13 @@ protected:
 
 TEST_F(ReferenceTest, DeletingAtOnceEqualsDeletingOneByOne)
 {
-    ReadLevelData(1, 1);
+    ReadLevelData(Lv(), 1, 1);
     const Snapshot level = TakeSnapshot();
     const struct {
         int16_t kind;
         int32_t count;
-    } kinds[] = {{KIND_VERTEX, NumVertexes}, {KIND_LINEDEF, NumLineDefs}, {KIND_SIDEDEF, NumSideDefs},
-                 {KIND_SECTOR, NumSectors}, {KIND_THING, NumThings}};
+    } kinds[] = {{KIND_VERTEX, Lv().NumVertexes}, {KIND_LINEDEF, Lv().NumLineDefs}, {KIND_SIDEDEF, Lv().NumSideDefs},
+                 {KIND_SECTOR, Lv().NumSectors}, {KIND_THING, Lv().NumThings}};
     for (const auto &k : kinds)
         for (size_t n : {size_t{1}, size_t{40}, size_t{300}}) {
             RestoreSnapshot(level);
@@ -260,11 +261,11 @@ TEST_F(ReferenceTest, DeletingAtOnceEqualsDeletingOneByOne)
 
 TEST_F(ReferenceTest, CopyingAtOnceEqualsCopyingOneByOne)
 {
-    ReadLevelData(1, 3);
+    ReadLevelData(Lv(), 1, 3);
     const Snapshot level = TakeSnapshot();
-    for (size_t n : {size_t{1}, size_t{30}, static_cast<size_t>(NumSectors)}) {
+    for (size_t n : {size_t{1}, size_t{30}, static_cast<size_t>(Lv().NumSectors)}) {
         RestoreSnapshot(level);
-        std::vector<int16_t> numbers = Pick(NumSectors, n);
+        std::vector<int16_t> numbers = Pick(Lv().NumSectors, n);
         Snapshot expect = level;
         SelPtr list = List(numbers);
         RefCopySectors(expect, numbers);
@@ -275,7 +276,7 @@ TEST_F(ReferenceTest, CopyingAtOnceEqualsCopyingOneByOne)
         ForgetSelection(&list);
     }
     RestoreSnapshot(level);
-    std::vector<int16_t> numbers = Pick(NumLineDefs, 200);
+    std::vector<int16_t> numbers = Pick(Lv().NumLineDefs, 200);
     Snapshot expect = level;
     SelPtr list = List(numbers);
     RefCopyLineDefs(expect, numbers);
@@ -293,7 +294,7 @@ namespace {
 // operations run: the same level as with memory to spare.
 TEST_F(ReferenceTest, OperationsWithArraysSwappedOut)
 {
-    ReadLevelData(1, 3);
+    ReadLevelData(Lv(), 1, 3);
     // Many Things, which none of the operations needs: the store has
     // something to swap out.
     Snapshot level = TakeSnapshot();
@@ -301,16 +302,16 @@ TEST_F(ReferenceTest, OperationsWithArraysSwappedOut)
     RestoreSnapshot(level);
     auto edit = [&] {
         SelPtr sectors = nullptr;
-        for (int16_t s = 0; s < NumSectors; s += 3)
+        for (int16_t s = 0; s < Lv().NumSectors; s += 3)
             SelectObject(&sectors, s);
         EXPECT_EQ(CopyObjects(KIND_SECTOR, sectors), 1);
         ForgetSelection(&sectors);
-        SelPtr lines = List(Pick(NumLineDefs, 50));
+        SelPtr lines = List(Pick(Lv().NumLineDefs, 50));
         SplitLineDefs(lines);
         ForgetSelection(&lines);
-        SelPtr vertices = List(Pick(NumVertexes, 200));
+        SelPtr vertices = List(Pick(Lv().NumVertexes, 200));
         DeleteObjects(KIND_VERTEX, &vertices);
-        for (int16_t v = 0; v + 40 < NumVertexes; v += 37)
+        for (int16_t v = 0; v + 40 < Lv().NumVertexes; v += 37)
             SplitSector(v, static_cast<int16_t>(v + 1));
     };
     rng.seed(9);
@@ -326,9 +327,8 @@ TEST_F(ReferenceTest, OperationsWithArraysSwappedOut)
     SetMemoryBudget(MemoryInUse() + 8192);
     rng.seed(9);
     edit();
-    EXPECT_EQ(Things, nullptr) << "the Things were not swapped out";
+    EXPECT_TRUE(Lv().Things.Store().SwappedOut()) << "the Things were not swapped out";
     SetMemoryBudget(0);
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     EXPECT_TRUE(TakeSnapshot() == roomy);
     EXPECT_EQ(notices.size(), 2 * notes);
     ClearLevel();

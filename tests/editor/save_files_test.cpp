@@ -18,6 +18,7 @@
 #include "editor/commands.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/font8x8.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"
@@ -121,11 +122,11 @@ protected:
         earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}, {{8, reject}}));
         wadbuilder::WriteFile("MYLEVEL.BAK", older);
         OpenPatch("MYLEVEL.WAD");
-        ReadLevelData(1, 1);
-        Things[0].xpos = static_cast<int16_t>(Things[0].xpos + 8);
-        MadeChanges = 1;
-        MadeMapChanges = mapchanges;
-        Expert = 1;
+        ReadLevelData(Lv(), 1, 1);
+        Lv().Things[0].xpos = static_cast<int16_t>(Lv().Things[0].xpos + 8);
+        Lv().MadeChanges = 1;
+        Lv().MadeMapChanges = mapchanges;
+        Opt.Expert = 1;
     }
 
     // F2 in Expert mode as the editor does it, the name taken with Enter:
@@ -149,14 +150,14 @@ protected:
     // Only the main WAD, open and in the directory.
     void Reset()
     {
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
         for (const auto &e : fs::directory_iterator("."))
             if (e.path().filename() != "MAIN.WAD")
                 fs::remove_all(e.path());
         OpenMainWad(mainname);
-        Expert = 1;
+        Opt.Expert = 1;
     }
 
     // What is wrong with the files after a save that may have been killed
@@ -316,7 +317,7 @@ TEST_F(SaveFilesTest, FileSizeLimitLeavesTheFilesAsTheyWere)
                 limit.rlim_cur = limit.rlim_max = 20000;
                 setrlimit(RLIMIT_FSIZE, &limit);
                 const Bool saved = SaveWithF2();
-                std::printf("saved %d, changes %d\n", saved, MadeChanges);
+                std::printf("saved %d, changes %d\n", saved, Lv().MadeChanges);
                 std::exit(0);
             },
             ::testing::ExitedWithCode(0), "saved 0, changes 1");
@@ -333,7 +334,7 @@ TEST_F(SaveFilesTest, SecondSessionSavedMeanwhile)
     for (Bool expert : {0, 1}) {
         SCOPED_TRACE(expert ? "Expert" : "asked");
         StartOver(0);
-        Expert = expert;
+        Opt.Expert = expert;
         const Bytes original = wadbuilder::ReadFile("MYLEVEL.WAD");
 
         // The other session: E1M1 from MYLEVEL.WAD, a Thing inserted, F2,
@@ -363,7 +364,7 @@ TEST_F(SaveFilesTest, SecondSessionSavedMeanwhile)
             ASSERT_TRUE(testpng::Read(shot, &img));
             // The question's box, centred for its longest line.
             const std::string line1 = "MYLEVEL.WAD was changed by another program since it was opened.";
-            const int x0 = (ScrMaxX - 22 - 8 * static_cast<int>(line1.size())) / 2, y0 = (ScrMaxY - 53) / 2;
+            const int x0 = (Scr.ScrMaxX - 22 - 8 * static_cast<int>(line1.size())) / 2, y0 = (Scr.ScrMaxY - 53) / 2;
             EXPECT_EQ(WhiteTextInShot(img, x0 + 10, y0 + 8, static_cast<int>(line1.size())), line1);
             EXPECT_EQ(WhiteTextInShot(img, x0 + 10, y0 + 18, 40), "Replace it (it is kept as the backup)?");
         }
@@ -378,7 +379,7 @@ TEST_F(SaveFilesTest, SecondSessionSavedMeanwhile)
         // This session's level: its moved Thing, its REJECT from the file it
         // opened.
         EXPECT_EQ(mine.entries[9].data, wadbuilder::ParseWad(original).entries[9].data);
-        EXPECT_EQ(GetLE16(mine.entries[1].data.data()), Things[0].xpos);
+        EXPECT_EQ(GetLE16(mine.entries[1].data.data()), Lv().Things[0].xpos);
         EXPECT_EQ(Files().size(), 2u);
         EXPECT_EQ(std::string(StatusMessage()), "Old MYLEVEL.WAD kept as MYLEVEL.BAK");
     }
@@ -425,7 +426,7 @@ TEST_F(SaveFilesTest, ChangedFilesAreNoticed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         StartOver(0);
-        Expert = 0;
+        Opt.Expert = 0;
         c.change();
         const std::map<std::string, Bytes> before = Files();
         EXPECT_EQ(Ask(c.asked ? "key enter\nkey n\nkey esc" : "key enter"), c.asked ? "(null)" : "MYLEVEL.WAD");
@@ -441,13 +442,13 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
     for (Bool revisions : {0, 1}) {
         SCOPED_TRACE(revisions ? "revisions" : "backup");
         StartOver(0);
-        RevisionTrack = revisions;
-        ForgetLevelData();
-        ReadLevelData(1, 2);  // from the main WAD
-        MadeChanges = 1;
+        Opt.RevisionTrack = revisions;
+        Lv().Forget();
+        ReadLevelData(Lv(), 1, 2);  // from the main WAD
+        Lv().MadeChanges = 1;
         wadbuilder::WriteFile("E1M2.WAD", wadbuilder::ToBytes("a file of the user's"));
-        Edit.episode = 1;
-        Edit.mission = 2;
+        Ses().Edit.episode = 1;
+        Ses().Edit.mission = 2;
         std::string err;
         ASSERT_TRUE(plat::headless::Feed("key enter", &err)) << err;
         EXPECT_EQ(SaveCommand(), 1);
@@ -456,9 +457,9 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
         EXPECT_EQ(wadbuilder::ReadWad("E1M2.WAD").entries.size(), 11u);
         EXPECT_EQ(std::string(StatusMessage()), std::string("Old E1M2.WAD kept as ") + backup);
         // On the screen, in the status line.
-        DrawMap(EditMode, GridScale, 0);
+        DrawMap(Prefs.EditMode, Prefs.GridScale, 0);
         HideMousePointer();
-        EXPECT_EQ(ScreenText(10, ScrMaxY - 13, 29, YELLOW), std::string("Old E1M2.WAD kept as ") + backup);
+        EXPECT_EQ(ScreenText(10, Scr.ScrMaxY - 13, 29, YELLOW), std::string("Old E1M2.WAD kept as ") + backup);
         if (!revisions) {
             EXPECT_TRUE(plat::ScreenSavePNG((ShotDir() + "/save_kept_as_backup.png").c_str()));
         }
@@ -489,8 +490,8 @@ TEST_F(SaveFilesTest, TheFileKeepsItsOwnName)
             NoteTypedName(c.ondisk);
             OpenPatch("MYLEVEL2.WAD");
         }
-        ReadLevelData(1, 1);
-        MadeChanges = 1;
+        ReadLevelData(Lv(), 1, 1);
+        Lv().MadeChanges = 1;
         char *name = AskName("type MYLEVEL2\nkey enter");
         ASSERT_NE(name, nullptr);
         EXPECT_STREQ(name, c.ondisk);
@@ -536,8 +537,8 @@ TEST_F(SaveFilesTest, PathsOfThisSystemAreSavedBack)
         for (char &ch : upper)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         OpenPatch(upper);
-        ReadLevelData(1, 1);
-        MadeChanges = 1;
+        ReadLevelData(Lv(), 1, 1);
+        Lv().MadeChanges = 1;
         const int beeps = plat::headless::TonesStarted();
         char *name = AskName("key enter");
         EXPECT_EQ(plat::headless::TonesStarted(), beeps);
@@ -561,12 +562,12 @@ TEST_F(SaveFilesTest, PathsOfThisSystemAreSavedBack)
 TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
 {
     StartOver(0);
-    Expert = 1;
+    Opt.Expert = 1;
     wadbuilder::WriteFile("RO.WAD", wadbuilder::ToBytes("read-only"));
     fs::permissions("RO.WAD", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    Edit.episode = 1;
-    Edit.mission = 1;
-    MDirPtr const e1m1 = Level;
+    Ses().Edit.episode = 1;
+    Ses().Edit.mission = 1;
+    MDirPtr const e1m1 = Lv().Marker;
     std::vector<std::pair<WadPtr, Bytes>> e1m2;
     MDirPtr m = FindMasterDir(MasterDir, "E1M2");
     ASSERT_NE(m, nullptr);
@@ -581,10 +582,10 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     EXPECT_FALSE(scriptRanOut);
     EXPECT_GE(plat::headless::TonesStarted() - beeps, 1);
     EXPECT_EQ(wadbuilder::ReadFile("RO.WAD"), wadbuilder::ToBytes("read-only"));
-    EXPECT_EQ(Level, e1m1);
-    EXPECT_EQ(Edit.episode, 1);
-    EXPECT_EQ(Edit.mission, 1);
-    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(Lv().Marker, e1m1);
+    EXPECT_EQ(Ses().Edit.episode, 1);
+    EXPECT_EQ(Ses().Edit.mission, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
     m = FindMasterDir(MasterDir, "E1M2");
     for (int k = 0; k <= 10; k++, m = m->next) {
         EXPECT_EQ(m->wadfile, e1m2[static_cast<std::size_t>(k)].first) << k;
@@ -592,21 +593,20 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
                   e1m2[static_cast<std::size_t>(k)].second)
             << k;
     }
-    ForgetLevelData();
-    ReadLevelData(1, 2);
-    ObjectsNeeded(KIND_THING, 0);
-    EXPECT_EQ(Bytes(reinterpret_cast<const uint8_t *>(Things),
-                    reinterpret_cast<const uint8_t *>(Things) + NumThings * sizeof(Thing)),
+    Lv().Forget();
+    ReadLevelData(Lv(), 1, 2);
+    EXPECT_EQ(Bytes(reinterpret_cast<const uint8_t *>(Lv().Things.data()),
+                    reinterpret_cast<const uint8_t *>(Lv().Things.data()) + Lv().NumThings * sizeof(Thing)),
               FreedoomLevels().at("E1M2")[0]);
 
     // Saved as E1M2 into a file that can be written, it is E1M2 there.
-    ForgetLevelData();
-    ReadLevelData(1, 1);
-    MadeChanges = 1;
+    Lv().Forget();
+    ReadLevelData(Lv(), 1, 1);
+    Lv().MadeChanges = 1;
     ASSERT_TRUE(plat::headless::Feed("type E1M2\nkey enter\ntype SAVEDAS\nkey enter", &err)) << err;
     SaveAsCommand();
     EXPECT_EQ(wadbuilder::ReadWad("SAVEDAS.WAD").entries.at(0).name, "E1M2");
-    EXPECT_EQ(Edit.mission, 2);
+    EXPECT_EQ(Ses().Edit.mission, 2);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/edit.h"
+#include "editor/session.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "save/save.h"
@@ -31,17 +32,17 @@ protected:
     void SetUp() override
     {
         dir = testpaths::MakeTempDir();
-        SplitFactor = 8;
-        expert = Expert;
-        Expert = 1;
+        Opt.SplitFactor = 8;
+        expert = Opt.Expert;
+        Opt.Expert = 1;
     }
     void TearDown() override
     {
-        Expert = expert;
-        ForgetLevelData();
+        Opt.Expert = expert;
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
-        MadeMapChanges = MadeChanges = 0;
+        Lv().Marker = nullptr;
+        Lv().MadeMapChanges = Lv().MadeChanges = 0;
         SetMemoryBudget(0);
         (void)std::system(("rm -rf '" + dir + "'").c_str());
     }
@@ -59,15 +60,15 @@ TEST_F(SaveLevelTest, SaveLevelDataOpensTheFileAsPatch)
     static char wadname[512];
     std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
     OpenMainWad(wadname);
-    ReadLevelData(1, 3);
-    const Bool expert = Expert;
-    Expert = 1;
-    MadeChanges = MadeMapChanges = 1;
+    ReadLevelData(Lv(), 1, 3);
+    const Bool expert = Opt.Expert;
+    Opt.Expert = 1;
+    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     const std::string out = dir + "/E1M3.WAD";
     SaveLevelData(out.c_str());
-    Expert = expert;
-    EXPECT_EQ(MadeChanges, 0);
-    EXPECT_EQ(MadeMapChanges, 0);
+    Opt.Expert = expert;
+    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     MDirPtr m = FindMasterDir(MasterDir, "E1M3");
     ASSERT_NE(m, nullptr);
     ASSERT_NE(m->wadfile, nullptr);
@@ -76,7 +77,7 @@ TEST_F(SaveLevelTest, SaveLevelDataOpensTheFileAsPatch)
     for (MDirPtr n = m->next; n && lumps < 10; n = n->next, lumps++)
         EXPECT_EQ(n->wadfile, m->wadfile) << n->dir.name;
     EXPECT_EQ(lumps, 10);
-    ForgetLevelData();
+    Lv().Forget();
     CloseWadFiles();
 }
 
@@ -112,17 +113,17 @@ TEST_F(SaveLevelTest, RenumberedVerticesForceARebuild)
     std::snprintf(main, sizeof main, "%s", testpaths::FreedoomWad().c_str());
     OpenMainWad(main);
     OpenPatchWad(patch);
-    ReadLevelData(1, 1);
-    ASSERT_EQ(NumVertexes, 4);
-    EXPECT_EQ(LevelVertexesRenumbered(), 1);
-    const Bool expert = Expert;
-    Expert = 1;
-    MadeChanges = 1;
-    MadeMapChanges = 0;
+    ReadLevelData(Lv(), 1, 1);
+    ASSERT_EQ(Lv().NumVertexes, 4);
+    EXPECT_EQ(LevelVertexesRenumbered(Lv()), 1);
+    const Bool expert = Opt.Expert;
+    Opt.Expert = 1;
+    Lv().MadeChanges = 1;
+    Lv().MadeMapChanges = 0;
     const std::string out = dir + "/OUT.WAD";
     SaveLevelData(out.c_str());
-    Expert = expert;
-    EXPECT_EQ(MadeMapChanges, 0);
+    Opt.Expert = expert;
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     wadbuilder::ParsedWad saved = wadbuilder::ReadWad(out);
     ASSERT_EQ(saved.entries.size(), 11u);
     const wadbuilder::Bytes &ld = saved.entries[2].data, &vx = saved.entries[4].data;
@@ -137,7 +138,7 @@ TEST_F(SaveLevelTest, RenumberedVerticesForceARebuild)
         EXPECT_EQ(Get16(vx, 4 * e + 2), corners[n][3]);
     }
     EXPECT_EQ(saved.entries[5].size, 4 * 12);  // rebuilt: one subsector of four segs
-    ForgetLevelData();
+    Lv().Forget();
     CloseWadFiles();
 }
 
@@ -150,10 +151,9 @@ TEST_F(SaveLevelTest, RescuedLevelSavedAgainPlaysInTheEngine)
     static char main[512];
     std::snprintf(main, sizeof main, "%s", testpaths::FreedoomWad().c_str());
     OpenMainWad(main);
-    ReadLevelData(1, 1);
-    ObjectsNeeded(KIND_THING, 0);
-    Things[0].angle = static_cast<int16_t>(Things[0].angle + 90);  // the player starts facing elsewhere
-    MadeChanges = 1;
+    ReadLevelData(Lv(), 1, 1);
+    Lv().Things[0].angle = static_cast<int16_t>(Lv().Things[0].angle + 90);  // the player starts facing elsewhere
+    Lv().MadeChanges = 1;
 
     // The fatal error, in a child; the rescue goes beside "E1M1.WAD".
     const fs::path oldcwd = fs::current_path();
@@ -161,6 +161,7 @@ TEST_F(SaveLevelTest, RescuedLevelSavedAgainPlaysInTheEngine)
     setenv("TMPDIR", dir.c_str(), 1);
     EXPECT_FATAL(
         {
+            EditedLevel rescuing(Lv());
             SetMemoryBudget(MemoryInUse() + 4096);
             GetFarMemory(1 << 22);
         },
@@ -172,20 +173,19 @@ TEST_F(SaveLevelTest, RescuedLevelSavedAgainPlaysInTheEngine)
         if (e.path().filename().string().rfind("E1M1-RESCUE-", 0) == 0)
             rescued.push_back(e.path().string());
     ASSERT_EQ(rescued.size(), 1u);
-    const int16_t angle = Things[0].angle;
+    const int16_t angle = Lv().Things[0].angle;
 
     // Opened with -file (as a patch) and saved.
-    ForgetLevelData();
+    Lv().Forget();
     static char patch[600];
     std::snprintf(patch, sizeof patch, "%s", rescued[0].c_str());
     OpenPatchWad(patch);
-    ReadLevelData(1, 1);
-    EXPECT_EQ(LevelLacksNodes(), 1);
-    ObjectsNeeded(KIND_THING, 0);
-    EXPECT_EQ(Things[0].angle, angle);
+    ReadLevelData(Lv(), 1, 1);
+    EXPECT_EQ(LevelLacksNodes(Lv()), 1);
+    EXPECT_EQ(Lv().Things[0].angle, angle);
     const std::string out = dir + "/E1M1.WAD";
     ASSERT_EQ(SaveLevelData(out.c_str()), 1);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     const wadbuilder::ParsedWad saved = wadbuilder::ReadWad(out);
     ASSERT_EQ(saved.entries.size(), 11u);
     for (int k : {5, 6, 7, 9, 10})  // SEGS, SSECTORS, NODES, REJECT, BLOCKMAP

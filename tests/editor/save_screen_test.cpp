@@ -8,6 +8,7 @@
 
 #include "core/options.h"
 #include "editor/edit.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "nodes/nodes.h"
@@ -33,23 +34,23 @@ protected:
         std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
         OpenMainWad(wadname);
         plat::headless::Select();
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();  // with the game's palette from the main WAD
-        ReadLevelData(1, 1);
-        MadeChanges = MadeMapChanges = 1;
-        expert = Expert;
-        Expert = 0;
+        ReadLevelData(Lv(), 1, 1);
+        Lv().MadeChanges = Lv().MadeMapChanges = 1;
+        expert = Opt.Expert;
+        Opt.Expert = 0;
     }
     void TearDown() override
     {
         if (dir.empty())
             return;
-        Expert = expert;
+        Opt.Expert = expert;
         TermGfx();
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
-        MadeChanges = MadeMapChanges = 0;
+        Lv().Marker = nullptr;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         (void)std::system(("rm -rf '" + dir + "'").c_str());
     }
     static int Pixel(int x, int y)
@@ -78,13 +79,13 @@ TEST_F(SaveScreenTest, YesRebuildsWithTheProgressPanel)
     const std::string out = dir + "/E1M1.WAD";
     SaveLevelData(out.c_str());
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(MadeChanges, 0);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
 
     // The panel and its meter, filled by the last phase.
-    const int x0 = ScrMaxX / 16, x1 = ScrMaxX - x0, y0 = ScrMaxY / 4, y1 = ScrMaxY - y0;
-    EXPECT_EQ(nbx0, x0);
-    EXPECT_EQ(nby1, y1);
+    const int x0 = Scr.ScrMaxX / 16, x1 = Scr.ScrMaxX - x0, y0 = Scr.ScrMaxY / 4, y1 = Scr.ScrMaxY - y0;
+    EXPECT_EQ(Ses().nbx0, x0);
+    EXPECT_EQ(Ses().nby1, y1);
     EXPECT_EQ(Pixel((x0 + x1) / 2, y1 - 17), TranslateToDoomColor(LIGHTGREEN));
     EXPECT_EQ(Pixel(x1 - 7, y1 - 12), TranslateToDoomColor(LIGHTGREEN));
     // The phase titles: blue, red, white and yellow lines below the credits.
@@ -108,8 +109,8 @@ TEST_F(SaveScreenTest, NoKeepsTheOldBspAndAsksAgainNextTime)
     plat::headless::PushKey(0x316E);  // 'n'
     const std::string out = dir + "/E1M1.WAD";
     SaveLevelData(out.c_str());
-    EXPECT_EQ(MadeChanges, 0);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
     ASSERT_EQ(w.entries.size(), 11u);
     RawLevel original;
@@ -118,7 +119,7 @@ TEST_F(SaveScreenTest, NoKeepsTheOldBspAndAsksAgainNextTime)
             original = std::move(l);
     for (int k : {5, 6, 7, 9, 10})
         EXPECT_TRUE(w.entries[static_cast<size_t>(k)].data == original.lumps[k - 1]) << w.entries[static_cast<size_t>(k)].name;
-    EXPECT_EQ(w.entries[4].size, NumVertexes * 4);
+    EXPECT_EQ(w.entries[4].size, Lv().NumVertexes * 4);
 }
 
 } // namespace
@@ -133,13 +134,13 @@ TEST_F(SaveScreenTest, NoQuestionWithoutGeometryChangesOrInExpertMode)
         Bool mapchanges, expert, rebuilt;
     } const cases[] = {{0, 0, 0}, {1, 1, 1}};
     for (const Case &k : cases) {
-        MadeChanges = 1;
-        MadeMapChanges = k.mapchanges;
-        Expert = k.expert;
+        Lv().MadeChanges = 1;
+        Lv().MadeMapChanges = k.mapchanges;
+        Opt.Expert = k.expert;
         const std::string out = dir + "/E1M1.WAD";
         SaveLevelData(out.c_str());
-        EXPECT_EQ(MadeChanges, 0);
-        EXPECT_EQ(MadeMapChanges, 0);
+        EXPECT_EQ(Lv().MadeChanges, 0);
+        EXPECT_EQ(Lv().MadeMapChanges, 0);
         // After a rebuild the BSP lumps differ from freedoom1.wad's.
         wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
         ASSERT_EQ(w.entries.size(), 11u);
@@ -149,10 +150,10 @@ TEST_F(SaveScreenTest, NoQuestionWithoutGeometryChangesOrInExpertMode)
                 original = std::move(l);
         EXPECT_EQ(w.entries[6].data == original.lumps[5], !k.rebuilt) << "SSECTORS, Expert " << k.expert;
         // Reload E1M1 from freedoom1.wad for the next case.
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
         OpenMainWad(wadname);
-        ReadLevelData(1, 1);
+        ReadLevelData(Lv(), 1, 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 #include "support/fatal.h"
 
@@ -119,7 +120,7 @@ TEST_F(SelectionTest, SectorsAreFoundAnywhereOnTheMap)
                {4, 5, 1, -1}, {5, 6, 1, -1}, {6, 7, 1, -1}, {7, 4, 1, -1},
                {8, 9, 2, -1}, {9, 10, 2, -1}, {10, 11, 2, -1}, {11, 8, 2, -1}},
               3);
-    MapMinX = MapMinY = MapMaxX = MapMaxY = -1;  // stale bounds
+    Lv().MapMinX = Lv().MapMinY = Lv().MapMaxX = Lv().MapMaxY = -1;  // stale bounds
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 64, 64, 64, 64), 0);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 32700, 32700, 32700, 32700), 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 32760, 32760, 32770, 32770), 1);  // a pick box past the edge
@@ -131,12 +132,12 @@ TEST_F(SelectionTest, SectorsAreFoundAnywhereOnTheMap)
 TEST_F(SelectionTest, DamagedReferencesCountAsAbsent)
 {
     MakeSquare();
-    LineDefs[2].sidedef1 = 40;      // no such SideDef
-    SideDefs[0].sector = 9;         // no such Sector
-    LineDefs[1].end = 300;          // no such Vertex
+    Lv().LineDefs[2].sidedef1 = 40;      // no such SideDef
+    Lv().SideDefs[0].sector = 9;         // no such Sector
+    Lv().LineDefs[1].end = 300;          // no such Vertex
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 64, 64, 64, 64), -1);  // nearest is LineDef 2
     EXPECT_EQ(GetCurObject(KIND_LINEDEF, 60, 126, 70, 130), -1);
-    EXPECT_EQ(IsLineDefInside(1, 0, 0, 500, 500), 0);
+    EXPECT_EQ(IsLineDefInside(Lv(), 1, 0, 0, 500, 500), 0);
     // LineDef 1 has no end inside any box, so its Sector is not wholly inside.
     EXPECT_EQ(SelectObjectsInBox(KIND_SECTOR, -10, -10, 200, 200), nullptr);
     SelPtr l = SelectObjectsInBox(KIND_LINEDEF, -10, -10, 200, 200);

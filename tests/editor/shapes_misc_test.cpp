@@ -11,6 +11,9 @@
 #include "editor/checker.h"
 #include "editor/misc.h"
 #include "editor/objects.h"
+#include "editor/prefs.h"
+#include "editor/session.h"
+#include "editor/shapes.h"
 #include "editor_fixture.h"
 
 using namespace edittest;
@@ -20,8 +23,8 @@ namespace {
 std::vector<std::pair<int, int>> Corners()
 {
     std::vector<std::pair<int, int>> v;
-    for (int16_t n = 0; n < NumVertexes; n++)
-        v.emplace_back(Vertexes[n].x, Vertexes[n].y);
+    for (int16_t n = 0; n < Lv().NumVertexes; n++)
+        v.emplace_back(Lv().Vertexes[n].x, Lv().Vertexes[n].y);
     return v;
 }
 
@@ -45,33 +48,33 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
     MakeLevel({}, {}, 0);
     ASSERT_EQ(InsertRectangle(0, 0, 3, 100), 1);
     EXPECT_EQ(Corners(), (std::vector<std::pair<int, int>>{{-8, -56}, {0, -56}, {0, 48}, {-8, 48}}));
-    ASSERT_EQ(NumSectors, 1);
-    EXPECT_EQ(Sectors[0].ceilh, DefaultCeilingHeight);
-    ASSERT_EQ(NumLineDefs, 4);
+    ASSERT_EQ(Lv().NumSectors, 1);
+    EXPECT_EQ(Lv().Sectors[0].ceilh, Prefs.DefaultCeilingHeight);
+    ASSERT_EQ(Lv().NumLineDefs, 4);
     for (int16_t k = 0; k < 4; k++) {
-        EXPECT_EQ(LineDefs[k].start, (k + 1) % 4);
-        EXPECT_EQ(LineDefs[k].end, k);
-        EXPECT_EQ(LineDefs[k].sidedef1, k);
-        EXPECT_EQ(LineDefs[k].sidedef2, -1);
-        EXPECT_EQ(SideDefs[k].sector, 0);
+        EXPECT_EQ(Lv().LineDefs[k].start, (k + 1) % 4);
+        EXPECT_EQ(Lv().LineDefs[k].end, k);
+        EXPECT_EQ(Lv().LineDefs[k].sidedef1, k);
+        EXPECT_EQ(Lv().LineDefs[k].sidedef2, -1);
+        EXPECT_EQ(Lv().SideDefs[k].sector, 0);
     }
     EXPECT_EQ(GetCurObject(KIND_SECTOR, -4, 0, -4, 0), 0);
     EXPECT_TRUE(FindOpenSectors().empty());
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
 
     // A square room 0..1024 with a 64 x 64 pillar in its middle.
     MakeLevel({{0, 0}, {0, 1024}, {1024, 1024}, {1024, 0}},
               {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
     ASSERT_EQ(InsertRectangle(512, 512, 64, 64), 1);
-    EXPECT_EQ(NumSectors, 1);
-    ASSERT_EQ(NumLineDefs, 8);
+    EXPECT_EQ(Lv().NumSectors, 1);
+    ASSERT_EQ(Lv().NumLineDefs, 8);
     for (int16_t k = 0; k < 4; k++) {
-        EXPECT_EQ(LineDefs[4 + k].start, 4 + k);
-        EXPECT_EQ(LineDefs[4 + k].end, 4 + (k + 1) % 4);
-        EXPECT_EQ(SideDefs[LineDefs[4 + k].sidedef1].sector, 0);
-        EXPECT_EQ(std::string(SideDefs[LineDefs[4 + k].sidedef1].tex3, strnlen(SideDefs[4 + k].tex3, 8)),
-                  DefaultWallTexture);
+        EXPECT_EQ(Lv().LineDefs[4 + k].start, 4 + k);
+        EXPECT_EQ(Lv().LineDefs[4 + k].end, 4 + (k + 1) % 4);
+        EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[4 + k].sidedef1].sector, 0);
+        EXPECT_EQ(std::string(Lv().SideDefs[Lv().LineDefs[4 + k].sidedef1].tex3, strnlen(Lv().SideDefs[4 + k].tex3, 8)),
+                  Prefs.DefaultWallTexture);
     }
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 470, 512, 470, 512), 0);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 512, 512, 512, 512), -1);  // inside the pillar
@@ -83,8 +86,8 @@ TEST_F(ShapeTest, PolygonsAreRaisedToThreeSidesAndRadius8)
 {
     MakeLevel({}, {}, 0);
     ASSERT_EQ(InsertPolygon(0, 0, 2, 0), 1);
-    EXPECT_EQ(NumVertexes, 3);
-    EXPECT_EQ(NumLineDefs, 3);
+    EXPECT_EQ(Lv().NumVertexes, 3);
+    EXPECT_EQ(Lv().NumLineDefs, 3);
     EXPECT_TRUE(FindOpenSectors().empty());
     EXPECT_EQ(BrokenReferences(), "");
 }
@@ -111,12 +114,12 @@ TEST_F(ShapeTest, ShapesTooSmallOrOutOfRangeAreRefused)
         SCOPED_TRACE(c.what);
         MakeLevel({{0, 0}, {0, 64}}, {{0, 1, 0, -1}}, 1);
         notices.clear();
-        MadeChanges = MadeMapChanges = 0;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         const Snapshot before = TakeSnapshot();
         EXPECT_EQ(c.insert(), 0);
         EXPECT_EQ(notices, std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(MadeChanges, 0);
+        EXPECT_EQ(Lv().MadeChanges, 0);
     }
     // The largest that fit.
     MakeLevel({}, {}, 0);
@@ -156,7 +159,7 @@ TEST_F(MiscTest, OperationsCheckTheSelectionFirst)
         SCOPED_TRACE(c.notice);
         TwoSquares();
         notices.clear();
-        MadeChanges = 0;
+        Lv().MadeChanges = 0;
         const Snapshot before = TakeSnapshot();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
@@ -164,7 +167,7 @@ TEST_F(MiscTest, OperationsCheckTheSelectionFirst)
         RunMiscOperation(c.mode, &list, c.item);
         EXPECT_EQ(notices, std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(MadeChanges, 0);
+        EXPECT_EQ(Lv().MadeChanges, 0);
         EXPECT_EQ(Numbers(list), c.selected);
         ForgetSelection(&list);
     }
@@ -180,25 +183,25 @@ TEST_F(MiscTest, OperationsReachTheirObjectOperations)
         std::function<void()> check;
         bool released;  // the operation releases or consumes the selection
     } const cases[] = {
-        {"delete a Vertex and join", KIND_VERTEX, {0}, 3, [] { EXPECT_EQ(NumVertexes, 5); }, true},
-        {"merge Vertices", KIND_VERTEX, {3, 0}, 4, [] { EXPECT_EQ(NumVertexes, 5); }, true},
-        {"split a Sector", KIND_VERTEX, {0, 2}, 5, [] { EXPECT_EQ(NumSectors, 3); }, true},
-        {"split a LineDef", KIND_LINEDEF, {1}, 3, [] { EXPECT_EQ(NumLineDefs, 8); }, false},
-        {"split LineDefs and their Sector", KIND_LINEDEF, {0, 2}, 4, [] { EXPECT_EQ(NumSectors, 3); }, true},
+        {"delete a Vertex and join", KIND_VERTEX, {0}, 3, [] { EXPECT_EQ(Lv().NumVertexes, 5); }, true},
+        {"merge Vertices", KIND_VERTEX, {3, 0}, 4, [] { EXPECT_EQ(Lv().NumVertexes, 5); }, true},
+        {"split a Sector", KIND_VERTEX, {0, 2}, 5, [] { EXPECT_EQ(Lv().NumSectors, 3); }, true},
+        {"split a LineDef", KIND_LINEDEF, {1}, 3, [] { EXPECT_EQ(Lv().NumLineDefs, 8); }, false},
+        {"split LineDefs and their Sector", KIND_LINEDEF, {0, 2}, 4, [] { EXPECT_EQ(Lv().NumSectors, 3); }, true},
         {"flip", KIND_LINEDEF, {2}, 5,
          [] {
-             EXPECT_EQ(LineDefs[2].start, 1);
-             EXPECT_EQ(SideDefs[LineDefs[2].sidedef1].sector, 1);
+             EXPECT_EQ(Lv().LineDefs[2].start, 1);
+             EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[2].sidedef1].sector, 1);
          },
          false},
         {"swap SideDefs", KIND_LINEDEF, {2}, 6,
          [] {
-             EXPECT_EQ(LineDefs[2].start, 2);
-             EXPECT_EQ(SideDefs[LineDefs[2].sidedef1].sector, 1);
+             EXPECT_EQ(Lv().LineDefs[2].start, 2);
+             EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[2].sidedef1].sector, 1);
          },
          false},
         {"make a door", KIND_SECTOR, {1}, 3, [] { EXPECT_EQ(notices.size(), 1u); }, false},
-        {"make a lift", KIND_SECTOR, {1}, 4, [] { EXPECT_EQ(Sectors[1].tag, 1); }, false},
+        {"make a lift", KIND_SECTOR, {1}, 4, [] { EXPECT_EQ(Lv().Sectors[1].tag, 1); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,24 +236,24 @@ TEST_F(MiscTest, OperationsReachTheirObjectOperations)
 TEST_F(MiscTest, AlignTexturesTakesTheFirstSelectedLineDefsSides)
 {
     TwoSquares();
-    Sectors[0].ceilh = 128;
-    Sectors[1].ceilh = 96;
-    for (int16_t n = 0; n < NumSideDefs; n++)
-        SideDefs[n].yoff = 5;
+    Lv().Sectors[0].ceilh = 128;
+    Lv().Sectors[1].ceilh = 96;
+    for (int16_t n = 0; n < Lv().NumSideDefs; n++)
+        Lv().SideDefs[n].yoff = 5;
     SelPtr list = ListOf({2, 5});  // 2 selected last
     RunMiscOperation(KIND_LINEDEF, &list, 7);
     ForgetSelection(&list);
-    const int16_t ref = LineDefs[2].sidedef2;  // in Sector 1: reference 96
-    EXPECT_EQ(SideDefs[ref].yoff, 0);
-    EXPECT_EQ(SideDefs[LineDefs[2].sidedef1].yoff, (96 - 96) % 128);  // into the lower ceiling
-    EXPECT_EQ(SideDefs[LineDefs[5].sidedef1].yoff, 0);
-    EXPECT_EQ(SideDefs[LineDefs[0].sidedef1].yoff, 5);  // not selected
-    Sectors[1].ceilh = 296;
+    const int16_t ref = Lv().LineDefs[2].sidedef2;  // in Sector 1: reference 96
+    EXPECT_EQ(Lv().SideDefs[ref].yoff, 0);
+    EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[2].sidedef1].yoff, (96 - 96) % 128);  // into the lower ceiling
+    EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[5].sidedef1].yoff, 0);
+    EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[0].sidedef1].yoff, 5);  // not selected
+    Lv().Sectors[1].ceilh = 296;
     list = ListOf({5, 0});
     RunMiscOperation(KIND_LINEDEF, &list, 7);
     ForgetSelection(&list);
-    EXPECT_EQ(SideDefs[LineDefs[5].sidedef1].yoff, 0);
-    EXPECT_EQ(SideDefs[LineDefs[0].sidedef1].yoff, (296 - 128) % 128);
+    EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[5].sidedef1].yoff, 0);
+    EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[0].sidedef1].yoff, (296 - 128) % 128);
 }
 
 // A LineDef 4 long: a quarter turn puts both ends on one multiple of 8.
@@ -284,7 +287,7 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
         SCOPED_TRACE(c.what);
         c.level();
         notices.clear();
-        MadeChanges = MadeMapChanges = 0;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         const Snapshot before = TakeSnapshot();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
@@ -295,13 +298,13 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
         if (c.notice.empty()) {
             EXPECT_TRUE(notices.empty());
             EXPECT_FALSE(TakeSnapshot() == before);
-            EXPECT_EQ(MadeChanges, 1);
+            EXPECT_EQ(Lv().MadeChanges, 1);
             EXPECT_TRUE(ReferenceFaults().empty());
         } else {
             EXPECT_EQ(notices, std::vector<std::string>{c.notice});
             EXPECT_TRUE(TakeSnapshot() == before);
-            EXPECT_EQ(MadeChanges, 0);
-            EXPECT_EQ(MadeMapChanges, 0);
+            EXPECT_EQ(Lv().MadeChanges, 0);
+            EXPECT_EQ(Lv().MadeMapChanges, 0);
         }
     }
 }
@@ -325,16 +328,16 @@ protected:
 
 TEST_F(DefaultsTest, EachDefaultTextureIsHeldSeparately)
 {
-    char *track = DefaultDoorTrackTexture, *face = DefaultStairFaceTexture, *side = DefaultStairSideTexture;
-    SetDefaultTexture(&DefaultWallTexture, "BRICK1");
-    EXPECT_STREQ(DefaultWallTexture, "BRICK1");
-    EXPECT_EQ(DefaultDoorTrackTexture, track);
-    EXPECT_EQ(DefaultStairFaceTexture, face);
-    EXPECT_EQ(DefaultStairSideTexture, side);
-    SetDefaultTexture(&DefaultStairSideTexture, "STARTAN3XYZ");
-    EXPECT_STREQ(DefaultStairSideTexture, "STARTAN3");
-    EXPECT_STREQ(DefaultWallTexture, "BRICK1");
-    EXPECT_NE(DefaultStairSideTexture, DefaultWallTexture);
+    char *track = Prefs.DefaultDoorTrackTexture, *face = Prefs.DefaultStairFaceTexture, *side = Prefs.DefaultStairSideTexture;
+    SetDefaultTexture(&Prefs.DefaultWallTexture, "BRICK1");
+    EXPECT_STREQ(Prefs.DefaultWallTexture, "BRICK1");
+    EXPECT_EQ(Prefs.DefaultDoorTrackTexture, track);
+    EXPECT_EQ(Prefs.DefaultStairFaceTexture, face);
+    EXPECT_EQ(Prefs.DefaultStairSideTexture, side);
+    SetDefaultTexture(&Prefs.DefaultStairSideTexture, "STARTAN3XYZ");
+    EXPECT_STREQ(Prefs.DefaultStairSideTexture, "STARTAN3");
+    EXPECT_STREQ(Prefs.DefaultWallTexture, "BRICK1");
+    EXPECT_NE(Prefs.DefaultStairSideTexture, Prefs.DefaultWallTexture);
 }
 
 TEST_F(DefaultsTest, MissingDefaultsAreThoseNotInTheLists)
@@ -342,35 +345,35 @@ TEST_F(DefaultsTest, MissingDefaultsAreThoseNotInTheLists)
     char dash[] = "-", rock[] = "CSTLRCK", door[] = "DOORSTON", flat[] = "FLAT503";
     char *walls[] = {dash, rock, door};
     char *flats[] = {flat};
-    const int16_t nw = NumWTexture, nf = NumFTexture;
-    char **w = WTexture, **f = FTexture;
-    WTexture = walls;
-    FTexture = flats;
-    NumWTexture = 3;
-    NumFTexture = 1;
-    SetDefaultTexture(&DefaultWallTexture, "CSTLRCK");
-    SetDefaultTexture(&DefaultDoorTrackTexture, "cstlrck");  // any case
-    SetDefaultTexture(&DefaultStairFaceTexture, "CSTLRCK");
-    SetDefaultTexture(&DefaultStairSideTexture, "CSTLRCK");
-    SetDefaultTexture(&DefaultDoorFaceTexture, "DOORSTON");
-    SetDefaultTexture(&DefaultFloorTexture, "FLAT503");
-    SetDefaultTexture(&DefaultCeilingTexture, "FLAT504");
+    const int16_t nw = TexNames.NumWTexture, nf = TexNames.NumFTexture;
+    char **w = TexNames.WTexture, **f = TexNames.FTexture;
+    TexNames.WTexture = walls;
+    TexNames.FTexture = flats;
+    TexNames.NumWTexture = 3;
+    TexNames.NumFTexture = 1;
+    SetDefaultTexture(&Prefs.DefaultWallTexture, "CSTLRCK");
+    SetDefaultTexture(&Prefs.DefaultDoorTrackTexture, "cstlrck");  // any case
+    SetDefaultTexture(&Prefs.DefaultStairFaceTexture, "CSTLRCK");
+    SetDefaultTexture(&Prefs.DefaultStairSideTexture, "CSTLRCK");
+    SetDefaultTexture(&Prefs.DefaultDoorFaceTexture, "DOORSTON");
+    SetDefaultTexture(&Prefs.DefaultFloorTexture, "FLAT503");
+    SetDefaultTexture(&Prefs.DefaultCeilingTexture, "FLAT504");
     std::vector<std::string> missing;
     for (const DefaultTexture &d : MissingDefaultTextures())
         missing.push_back(std::string(d.what) + " " + *d.value + " " + d.option);
     EXPECT_EQ(missing, std::vector<std::string>{"ceiling texture FLAT504 ceiltexture"});
 
     // A flat name is not a wall texture.
-    SetDefaultTexture(&DefaultWallTexture, "FLAT503");
+    SetDefaultTexture(&Prefs.DefaultWallTexture, "FLAT503");
     EXPECT_EQ(MissingDefaultTextures().size(), 2u);
     // Without loaded lists nothing is missing.
-    NumWTexture = NumFTexture = 0;
+    TexNames.NumWTexture = TexNames.NumFTexture = 0;
     EXPECT_TRUE(MissingDefaultTextures().empty());
 
-    WTexture = w;
-    FTexture = f;
-    NumWTexture = nw;
-    NumFTexture = nf;
+    TexNames.WTexture = w;
+    TexNames.FTexture = f;
+    TexNames.NumWTexture = nw;
+    TexNames.NumFTexture = nf;
 }
 
 } // namespace

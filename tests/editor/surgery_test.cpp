@@ -7,6 +7,7 @@
 
 #include "core/options.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 
@@ -18,12 +19,12 @@ class SurgeryTest : public OpTest {};
 
 std::vector<int16_t> Ends(int16_t linedef)
 {
-    return {LineDefs[linedef].start, LineDefs[linedef].end};
+    return {Lv().LineDefs[linedef].start, Lv().LineDefs[linedef].end};
 }
 
 int16_t SectorOfSide(int16_t sidedef)
 {
-    return sidedef < 0 ? int16_t{-1} : SideDefs[sidedef].sector;
+    return sidedef < 0 ? int16_t{-1} : Lv().SideDefs[sidedef].sector;
 }
 
 std::string Tex(const char *field)
@@ -35,36 +36,36 @@ TEST_F(SurgeryTest, FreeTags)
 {
     MakeLevel({{0, 0}, {64, 0}}, {{0, 1, 0, -1}, {1, 0, 0, -1}}, 2);
     EXPECT_EQ(FindFreeTag(), 1);
-    LineDefs[0].tag = 1;
-    LineDefs[1].tag = 2;
-    Sectors[1].tag = 3;
-    Sectors[0].tag = -5;
+    Lv().LineDefs[0].tag = 1;
+    Lv().LineDefs[1].tag = 2;
+    Lv().Sectors[1].tag = 3;
+    Lv().Sectors[0].tag = -5;
     EXPECT_EQ(FindFreeTag(), 4);
 }
 
 TEST_F(SurgeryTest, FlippingTwiceRestoresAndOneSidedLineDefsKeepTheirSide)
 {
     MakeLevel({{0, 0}, {64, 0}, {64, 64}}, {{0, 1, 0, 1}, {1, 2, 0, -1}, {2, 0, -1, -1}}, 2);
-    LineDefs[2].sidedef2 = 0;  // damaged: a second side without a first
+    Lv().LineDefs[2].sidedef2 = 0;  // damaged: a second side without a first
     const Snapshot before = TakeSnapshot();
     for (Bool swap : {0, 1}) {
         SelPtr list = ListOf({0, 1});
         FlipLineDefs(list, swap);
         EXPECT_EQ(Ends(0), swap ? (std::vector<int16_t>{1, 0}) : (std::vector<int16_t>{0, 1}));
-        EXPECT_EQ(LineDefs[0].sidedef1, 1);
-        EXPECT_EQ(LineDefs[0].sidedef2, 0);
-        EXPECT_EQ(LineDefs[1].sidedef1, 2);  // one-sided: its SideDef stays first
-        EXPECT_EQ(LineDefs[1].sidedef2, -1);
+        EXPECT_EQ(Lv().LineDefs[0].sidedef1, 1);
+        EXPECT_EQ(Lv().LineDefs[0].sidedef2, 0);
+        EXPECT_EQ(Lv().LineDefs[1].sidedef1, 2);  // one-sided: its SideDef stays first
+        EXPECT_EQ(Lv().LineDefs[1].sidedef2, -1);
         EXPECT_EQ(Ends(1), swap ? (std::vector<int16_t>{2, 1}) : (std::vector<int16_t>{1, 2}));
         FlipLineDefs(list, swap);
         EXPECT_TRUE(TakeSnapshot() == before);
         ForgetSelection(&list);
     }
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     SelPtr damaged = ListOf({2});
     FlipLineDefs(damaged, 0);
-    EXPECT_EQ(LineDefs[2].sidedef1, 0);
-    EXPECT_EQ(LineDefs[2].sidedef2, -1);
+    EXPECT_EQ(Lv().LineDefs[2].sidedef1, 0);
+    EXPECT_EQ(Lv().LineDefs[2].sidedef2, -1);
     ForgetSelection(&damaged);
 }
 
@@ -87,17 +88,17 @@ TEST_F(SurgeryTest, DeletingVerticesJoinsTheirLineDefs)
     // Vertex 1 went (the list's 3 became 2, and then went too).
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 1, 2}));
     ForgetSelection(&list);
-    ASSERT_EQ(NumVertexes, 4);
-    ASSERT_EQ(NumLineDefs, 3);
+    ASSERT_EQ(Lv().NumVertexes, 4);
+    ASSERT_EQ(Lv().NumLineDefs, 3);
     EXPECT_EQ(Ends(0), (std::vector<int16_t>{0, 1}));  // runs to (128, 0) now
-    EXPECT_EQ(Vertexes[1].x, 128);
+    EXPECT_EQ(Lv().Vertexes[1].x, 128);
     EXPECT_EQ(Ends(1), (std::vector<int16_t>{1, 2}));  // runs to (256, 0)
-    EXPECT_EQ(Vertexes[2].x, 256);
-    EXPECT_EQ(LineDefs[1].sidedef1, 1);                // the joined LineDef keeps its SideDef
-    EXPECT_EQ(SideDefs[1].xoff, 2);
-    EXPECT_EQ(NumSideDefs, 3);
+    EXPECT_EQ(Lv().Vertexes[2].x, 256);
+    EXPECT_EQ(Lv().LineDefs[1].sidedef1, 1);                // the joined LineDef keeps its SideDef
+    EXPECT_EQ(Lv().SideDefs[1].xoff, 2);
+    EXPECT_EQ(Lv().NumSideDefs, 3);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
 }
 
 TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
@@ -112,7 +113,7 @@ TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
     EXPECT_TRUE(TakeSnapshot() == before);
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[1], "Cannot delete Vertex #3 and join the LineDefs / The joined LineDef would have no length");
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 }
 
 // Vertices 0..12 along x; LineDefs 9->12, 12->4, 9->0, 1->12, 5->6.
@@ -140,12 +141,12 @@ TEST_F(SurgeryTest, MergingVertices)
         SelPtr list = ListOf(k.list);
         EXPECT_EQ(MergeVertices(&list), 1);
         EXPECT_EQ(list, nullptr);
-        ASSERT_EQ(NumVertexes, 11);
-        ASSERT_EQ(NumLineDefs, 3);  // 9->12 and 12->4 went
+        ASSERT_EQ(Lv().NumVertexes, 11);
+        ASSERT_EQ(Lv().NumLineDefs, 3);  // 9->12 and 12->4 went
         for (int16_t n = 0; n < 3; n++)
             EXPECT_EQ(Ends(n), k.ends[static_cast<size_t>(n)]) << "LineDef " << n;
-        EXPECT_EQ(Vertexes[k.kept].x, k.keptx);
-        EXPECT_EQ(NumSideDefs, 3);
+        EXPECT_EQ(Lv().Vertexes[k.kept].x, k.keptx);
+        EXPECT_EQ(Lv().NumSideDefs, 3);
         EXPECT_EQ(BrokenReferences(), "");
     }
 }
@@ -159,7 +160,7 @@ TEST_F(SurgeryTest, MergingRefusals)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "You must select at least two vertices / ");
     // Vertex 0 lies where Vertex 4 is: merging 9 into 4 would make LineDef 2 (9 -> 0) of no length.
-    Vertexes[0] = Vertexes[4];
+    Lv().Vertexes[0] = Lv().Vertexes[4];
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({4, 9});
     EXPECT_EQ(MergeVertices(&list), 0);
@@ -187,8 +188,8 @@ TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
     EXPECT_EQ(CheckMergedVertices(&list), 1);
     // 0 merged into 3, which is now 2; the list's 4 is now 3.
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 3}));
-    ASSERT_EQ(NumVertexes, 4);
-    EXPECT_EQ(Vertexes[2].x, 100);
+    ASSERT_EQ(Lv().NumVertexes, 4);
+    EXPECT_EQ(Lv().Vertexes[2].x, 100);
     EXPECT_EQ(Ends(0), (std::vector<int16_t>{2, 0}));
     EXPECT_EQ(BrokenReferences(), "");
     ForgetSelection(&list);
@@ -198,11 +199,11 @@ TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
     SelPtr alone = ListOf({3});
     EXPECT_EQ(CheckMergedVertices(&alone), 0);
     make();
-    Expert = 1;
+    Opt.Expert = 1;
     SelPtr dragged = ListOf({0});
     EXPECT_EQ(CheckMergedVertices(&dragged), 1);
     EXPECT_TRUE(questions.empty());
-    EXPECT_EQ(NumVertexes, 4);
+    EXPECT_EQ(Lv().NumVertexes, 4);
     ForgetSelection(&alone);
     ForgetSelection(&dragged);
 }
@@ -219,12 +220,12 @@ Bool ScanEveryVertex(SelPtr *list)
     for (SelPtr cur = *list; cur; cur = next) {
         next = cur->next;
         const int16_t r = cur->objnum;
-        if (r < 0 || r >= NumVertexes)
+        if (r < 0 || r >= Lv().NumVertexes)
             continue;
         int16_t v = 0;
-        while (v < NumVertexes && (v == r || Vertexes[v].x != Vertexes[r].x || Vertexes[v].y != Vertexes[r].y))
+        while (v < Lv().NumVertexes && (v == r || Lv().Vertexes[v].x != Lv().Vertexes[r].x || Lv().Vertexes[v].y != Lv().Vertexes[r].y))
             v++;
-        if (v == NumVertexes)
+        if (v == Lv().NumVertexes)
             continue;
         result = 1;
         SelPtr pair = ListOf({v, r});
@@ -249,7 +250,7 @@ Bool ScanEveryVertex(SelPtr *list)
 
 TEST_F(SurgeryTest, MergesAfterADragAreThoseOfAScanOfEveryVertex)
 {
-    Expert = 1;
+    Opt.Expert = 1;
     uint32_t seed = 12345;
     auto rnd = [&](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
@@ -288,7 +289,7 @@ TEST_F(SurgeryTest, MergesAfterADragAreThoseOfAScanOfEveryVertex)
         EXPECT_EQ(got, want);
         EXPECT_TRUE(TakeSnapshot() == expected);
         EXPECT_EQ(Numbers(b), Numbers(a));
-        merged += NumVertexes < static_cast<int16_t>(count);
+        merged += Lv().NumVertexes < static_cast<int16_t>(count);
         refused += !notices.empty();
         notices.clear();
         ForgetSelection(&a);
@@ -302,27 +303,27 @@ TEST_F(SurgeryTest, MergesAfterADragAreThoseOfAScanOfEveryVertex)
 TEST_F(SurgeryTest, SplittingLineDefs)
 {
     MakeLevel({{0, 0}, {100, 0}, {0, 8}, {8, 8}}, {{0, 1, 0, 1}, {2, 3, 0, -1}}, 2);
-    LineDefs[0].type = 46;
-    LineDefs[0].tag = 5;
-    std::memcpy(SideDefs[1].tex1, "UPPER", 5);
+    Lv().LineDefs[0].type = 46;
+    Lv().LineDefs[0].tag = 5;
+    std::memcpy(Lv().SideDefs[1].tex1, "UPPER", 5);
     SelPtr list = ListOf({0});
     EXPECT_EQ(SplitLineDefs(list), 1);
     ForgetSelection(&list);
-    ASSERT_EQ(NumVertexes, 5);
-    EXPECT_EQ(Vertexes[4].x, 48);  // midpoint 50, rounded down to 8
-    EXPECT_EQ(Vertexes[4].y, 0);
-    ASSERT_EQ(NumLineDefs, 3);
+    ASSERT_EQ(Lv().NumVertexes, 5);
+    EXPECT_EQ(Lv().Vertexes[4].x, 48);  // midpoint 50, rounded down to 8
+    EXPECT_EQ(Lv().Vertexes[4].y, 0);
+    ASSERT_EQ(Lv().NumLineDefs, 3);
     EXPECT_EQ(Ends(0), (std::vector<int16_t>{0, 4}));
     EXPECT_EQ(Ends(2), (std::vector<int16_t>{4, 1}));
-    EXPECT_EQ((std::vector<int16_t>{LineDefs[2].flags, LineDefs[2].type, LineDefs[2].tag}),
+    EXPECT_EQ((std::vector<int16_t>{Lv().LineDefs[2].flags, Lv().LineDefs[2].type, Lv().LineDefs[2].tag}),
               (std::vector<int16_t>{4, 46, 5}));
-    ASSERT_EQ(NumSideDefs, 5);
-    EXPECT_EQ(LineDefs[2].sidedef1, 3);
-    EXPECT_EQ(LineDefs[2].sidedef2, 4);
-    EXPECT_EQ(SideDefs[3].sector, 0);
-    EXPECT_EQ(SideDefs[4].sector, 1);
-    EXPECT_EQ(Tex(SideDefs[4].tex1), "UPPER");
-    EXPECT_EQ(MadeMapChanges, 1);
+    ASSERT_EQ(Lv().NumSideDefs, 5);
+    EXPECT_EQ(Lv().LineDefs[2].sidedef1, 3);
+    EXPECT_EQ(Lv().LineDefs[2].sidedef2, 4);
+    EXPECT_EQ(Lv().SideDefs[3].sector, 0);
+    EXPECT_EQ(Lv().SideDefs[4].sector, 1);
+    EXPECT_EQ(Tex(Lv().SideDefs[4].tex1), "UPPER");
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
 
     // LineDef 1 is too short: its midpoint rounds onto its start.  Nothing is split.
     const Snapshot before = TakeSnapshot();
@@ -345,33 +346,33 @@ void MakeSquareWithPillars()
                {4, 5, 0, -1}, {5, 6, 0, -1}, {6, 7, 0, -1}, {7, 4, 0, -1},
                {8, 9, 0, -1}, {9, 10, 0, -1}, {10, 11, 0, -1}, {11, 8, 0, -1}},
               1);
-    Sectors[0].tag = 6;
-    Sectors[0].light = 200;
+    Lv().Sectors[0].tag = 6;
+    Lv().Sectors[0].light = 200;
 }
 
 TEST_F(SurgeryTest, SplittingASquareSector)
 {
     MakeSquareWithPillars();
     EXPECT_EQ(SplitSector(1, 3), 1);
-    ASSERT_EQ(NumSectors, 2);
-    EXPECT_EQ(std::memcmp(&Sectors[1], &Sectors[0], sizeof(Sector)), 0);
-    ASSERT_EQ(NumLineDefs, 13);
-    const LineDef &ld = LineDefs[12];
+    ASSERT_EQ(Lv().NumSectors, 2);
+    EXPECT_EQ(std::memcmp(&Lv().Sectors[1], &Lv().Sectors[0], sizeof(Sector)), 0);
+    ASSERT_EQ(Lv().NumLineDefs, 13);
+    const LineDef &ld = Lv().LineDefs[12];
     EXPECT_EQ((std::vector<int16_t>{ld.start, ld.end, ld.flags, ld.type, ld.tag}), (std::vector<int16_t>{1, 3, 4, 0, 0}));
     EXPECT_EQ(SectorOfSide(ld.sidedef1), 0);
     EXPECT_EQ(SectorOfSide(ld.sidedef2), 1);
     for (int16_t sd : {ld.sidedef1, ld.sidedef2})
-        for (const char *tex : {SideDefs[sd].tex1, SideDefs[sd].tex2, SideDefs[sd].tex3})
+        for (const char *tex : {Lv().SideDefs[sd].tex1, Lv().SideDefs[sd].tex2, Lv().SideDefs[sd].tex3})
             EXPECT_EQ(Tex(tex), "-");
     // The walk from Vertex 1 went over the top and right sides: they and the
     // pillar in that part face the new Sector 1; the rest stay with 0.
     const int16_t expect[12] = {0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0};
     for (int16_t n = 0; n < 12; n++)
-        EXPECT_EQ(SectorOfSide(LineDefs[n].sidedef1), expect[n]) << "LineDef " << n;
+        EXPECT_EQ(SectorOfSide(Lv().LineDefs[n].sidedef1), expect[n]) << "LineDef " << n;
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 220, 100, 220, 100), 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 20, 100, 20), 0);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     EXPECT_TRUE(notices.empty());
 }
 
@@ -382,7 +383,7 @@ TEST_F(SurgeryTest, SectorSplitRefusals)
     InsertObject(KIND_VERTEX, -1, 0, 256);    // 13: on top of Vertex 1
     InsertObject(KIND_VERTEX, -1, 400, 0);    // 14, 15: outside the room
     InsertObject(KIND_VERTEX, -1, 400, 64);
-    MadeChanges = MadeMapChanges = 0;
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
     const struct {
         int16_t v1, v2;
         const char *notice;
@@ -402,14 +403,14 @@ TEST_F(SurgeryTest, SectorSplitRefusals)
         EXPECT_EQ(notices, (std::vector<std::string>{k.notice}));
     }
     // An open Sector: the top wall has no side on it.
-    LineDefs[1].sidedef1 = -1;
+    Lv().LineDefs[1].sidedef1 = -1;
     notices.clear();
     EXPECT_EQ(SplitSector(0, 2), 0);
     EXPECT_EQ(notices, (std::vector<std::string>{"Cannot find a closed path from Vertex #0 to Vertex #2 / "
                                                  "Check if Sector #0 is closed (cannot go past Vertex #1)"}));
-    LineDefs[1].sidedef1 = 1;
+    Lv().LineDefs[1].sidedef1 = 1;
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 }
 
 TEST_F(SurgeryTest, BoundaryWalksEnd)
@@ -420,10 +421,10 @@ TEST_F(SurgeryTest, BoundaryWalksEnd)
     MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}, {64, 192}},
               {{1, 4, 0, 0}, {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
     EXPECT_EQ(SplitSector(0, 2), 1);
-    EXPECT_EQ(NumSectors, 2);
-    EXPECT_EQ(SectorOfSide(LineDefs[1].sidedef1), 1);
-    EXPECT_EQ(SectorOfSide(LineDefs[2].sidedef1), 1);
-    EXPECT_EQ(SectorOfSide(LineDefs[3].sidedef1), 0);
+    EXPECT_EQ(Lv().NumSectors, 2);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[1].sidedef1), 1);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 1);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[3].sidedef1), 0);
     EXPECT_EQ(BrokenReferences(), "");
 
     // Two squares of one Sector touching at a corner (128, 128); at that
@@ -436,9 +437,9 @@ TEST_F(SurgeryTest, BoundaryWalksEnd)
     EXPECT_EQ(SplitSector(5, 6), 1);
     // The square beyond the corner lies on the new Sector's side.
     for (int16_t n : {0, 1, 2, 3, 5, 6})
-        EXPECT_EQ(SectorOfSide(LineDefs[n].sidedef1), 1) << n;
+        EXPECT_EQ(SectorOfSide(Lv().LineDefs[n].sidedef1), 1) << n;
     for (int16_t n : {4, 7})
-        EXPECT_EQ(SectorOfSide(LineDefs[n].sidedef1), 0) << n;
+        EXPECT_EQ(SectorOfSide(Lv().LineDefs[n].sidedef1), 0) << n;
     EXPECT_EQ(BrokenReferences(), "");
 }
 
@@ -452,11 +453,11 @@ TEST_F(SurgeryTest, TheWalkedSideIsTheOneReassigned)
               {{5, 2, 0, 0}, {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1}, {4, 5, 0, -1}, {5, 0, 0, -1}},
               1);
     EXPECT_EQ(SplitSector(1, 5), 1);
-    EXPECT_EQ(SectorOfSide(LineDefs[0].sidedef2), 1);
-    EXPECT_EQ(SectorOfSide(LineDefs[0].sidedef1), 0);  // the right room stays whole
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[0].sidedef2), 1);
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[0].sidedef1), 0);  // the right room stays whole
     for (int16_t n : {3, 4, 5})
-        EXPECT_EQ(SectorOfSide(LineDefs[n].sidedef1), 0) << n;
-    EXPECT_EQ(SectorOfSide(LineDefs[2].sidedef1), 1);
+        EXPECT_EQ(SectorOfSide(Lv().LineDefs[n].sidedef1), 0) << n;
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 400, 128, 400, 128), 0);
 }
 
@@ -464,34 +465,34 @@ TEST_F(SurgeryTest, SplittingLineDefsAndTheirSector)
 {
     MakeSquareWithPillars();
     EXPECT_EQ(SplitLineDefsAndSector(0, 2), 1);  // left and right walls
-    ASSERT_EQ(NumVertexes, 14);
-    EXPECT_EQ(Vertexes[12].y, 128);  // on LineDef 2
-    EXPECT_EQ(Vertexes[13].y, 128);  // on LineDef 0
-    EXPECT_EQ(Vertexes[13].x, 0);
-    ASSERT_EQ(NumSectors, 2);
-    const LineDef &ld = LineDefs[NumLineDefs - 1];
-    EXPECT_EQ(Ends(static_cast<int16_t>(NumLineDefs - 1)), (std::vector<int16_t>{13, 12}));
+    ASSERT_EQ(Lv().NumVertexes, 14);
+    EXPECT_EQ(Lv().Vertexes[12].y, 128);  // on LineDef 2
+    EXPECT_EQ(Lv().Vertexes[13].y, 128);  // on LineDef 0
+    EXPECT_EQ(Lv().Vertexes[13].x, 0);
+    ASSERT_EQ(Lv().NumSectors, 2);
+    const LineDef &ld = Lv().LineDefs[Lv().NumLineDefs - 1];
+    EXPECT_EQ(Ends(static_cast<int16_t>(Lv().NumLineDefs - 1)), (std::vector<int16_t>{13, 12}));
     EXPECT_EQ(SectorOfSide(ld.sidedef1), 0);
     EXPECT_EQ(SectorOfSide(ld.sidedef2), 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 200, 100, 200), 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 100, 100, 100), 0);
-    EXPECT_EQ(SectorOfSide(LineDefs[4].sidedef1), 1);  // the upper pillar
-    EXPECT_EQ(SectorOfSide(LineDefs[8].sidedef1), 0);  // the lower one
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[4].sidedef1), 1);  // the upper pillar
+    EXPECT_EQ(SectorOfSide(Lv().LineDefs[8].sidedef1), 0);  // the lower one
     EXPECT_EQ(BrokenReferences(), "");
 }
 
 TEST_F(SurgeryTest, AFailedLineDefAndSectorSplitLeavesTheLevelAsItWas)
 {
     MakeSquareWithPillars();
-    MadeChanges = 0;
-    MadeMapChanges = 0;
+    Lv().MadeChanges = 0;
+    Lv().MadeMapChanges = 0;
     const Snapshot before = TakeSnapshot();
     // The outer wall and a pillar's wall both border Sector 0, but no path
     // along the Sector joins them.
     EXPECT_EQ(SplitLineDefsAndSector(0, 8), 0);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(MadeChanges, 0);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     EXPECT_EQ(notices, (std::vector<std::string>{"Vertex #12 is not on the same Sector (#0) as Vertex #13 / "}));
     // Not adjacent to a common Sector; the same LineDef twice.
     MakeLevel({{0, 0}, {0, 64}, {64, 64}, {64, 0}}, {{0, 1, 0, -1}, {2, 3, 1, -1}}, 2);
@@ -501,7 +502,7 @@ TEST_F(SurgeryTest, AFailedLineDefAndSectorSplitLeavesTheLevelAsItWas)
     EXPECT_EQ(notices, (std::vector<std::string>{"LineDefs #0 and #1 are not adjacent to the same Sector / ",
                                                  "LineDefs #1 and #1 are not adjacent to the same Sector / "
                                                  "Select two different LineDefs"}));
-    EXPECT_EQ(NumVertexes, 4);
+    EXPECT_EQ(Lv().NumVertexes, 4);
 }
 
 TEST_F(SurgeryTest, OppositeSectors)
@@ -531,7 +532,7 @@ TEST_F(SurgeryTest, OppositeSectors)
 TEST_F(SurgeryTest, OperationsThatWouldPassTheLimitAreRefused)
 {
     MakeSquareWithPillars();
-    std::vector<Sector> many(32767, Sectors[0]);
+    std::vector<Sector> many(32767, Lv().Sectors[0]);
     const Snapshot s = TakeSnapshot();
     SetArrays(s.things, s.linedefs, s.sidedefs, s.vertexes, many);
     const Snapshot before = TakeSnapshot();
@@ -541,7 +542,7 @@ TEST_F(SurgeryTest, OperationsThatWouldPassTheLimitAreRefused)
     ForgetSelection(&sector);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(notices, (std::vector<std::string>(2, "The level would have more than 32767 Sectors / Nothing was changed")));
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
 }
 
 } // namespace

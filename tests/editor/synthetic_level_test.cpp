@@ -5,6 +5,7 @@
 
 #include "editor/checker.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor_fixture.h"
 #include "support/synthetic_level.h"
 
@@ -39,8 +40,8 @@ TEST_F(SyntheticLevelChecks, TheCheckerFindsNothingAndSidesFaceTheirSectors)
     for (int16_t repair = 0; repair < NUM_REPAIRS; repair++)
         EXPECT_TRUE(CollectRepair(repair).empty()) << RepairQuestion(repair, 0);
     // 12 rooms, 3 x 3 corridors to the right, 2 x 4 upward.
-    EXPECT_EQ(NumSectors, 12 + 9 + 8);
-    EXPECT_EQ(NumLineDefs, synthetic::LineDefsOfGrid(3, 4));
+    EXPECT_EQ(Lv().NumSectors, 12 + 9 + 8);
+    EXPECT_EQ(Lv().NumLineDefs, synthetic::LineDefsOfGrid(3, 4));
     // Rooms are 192 wide on a grid of 256 centred on (0, 0): room (r, c)
     // spans x from -512 + 256 c, y from -384 + 256 r.  A point beside the
     // pillar lies in the room; the middle of a gap, in its corridor.
@@ -58,9 +59,9 @@ TEST_F(SyntheticLevelChecks, TheCheckerFindsNothingAndSidesFaceTheirSectors)
             EXPECT_EQ(GetCurObject(KIND_SECTOR, x0 + 96, y0 + 96, x0 + 96, y0 + 96), -1);
         }
     // Things: a bonus a room and the player's start in the first.
-    EXPECT_EQ(NumThings, 13);
-    EXPECT_EQ(Things[1].type, 1);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, Things[1].xpos, Things[1].ypos, Things[1].xpos, Things[1].ypos), 0);
+    EXPECT_EQ(Lv().NumThings, 13);
+    EXPECT_EQ(Lv().Things[1].type, 1);
+    EXPECT_EQ(GetCurObject(KIND_SECTOR, Lv().Things[1].xpos, Lv().Things[1].ypos, Lv().Things[1].xpos, Lv().Things[1].ypos), 0);
 }
 
 } // namespace

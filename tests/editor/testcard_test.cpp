@@ -17,6 +17,7 @@
 
 #include "core/options.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/geometry.h"
@@ -32,18 +33,18 @@ void DrawTestCard()
 {
     HideMousePointer();
     ClearScreen();
-    const int16_t cx = ScrCenterX, cy = ScrCenterY, ox = OrigX, oy = OrigY;
-    const float sc = Scale;
+    const int16_t cx = Prefs.ScrCenterX, cy = Prefs.ScrCenterY, ox = Ses().OrigX, oy = Ses().OrigY;
+    const float sc = Ses().Scale;
 
     // Menu bar and status line.
     DrawScreenBox3D(0, 0, 410, 16);
     SetColor(WHITE);
     DrawScreenText(20, 4, "File  Edit  Search  Modes  Misc  Objects  Check");
     DrawScreenText(20, 6, "_     _     _       _       _    _        _    ");
-    DrawScreenBox3D(0, ScrMaxY - 17, ScrMaxX, ScrMaxY);
+    DrawScreenBox3D(0, Scr.ScrMaxY - 17, Scr.ScrMaxX, Scr.ScrMaxY);
     SetColor(BLACK);
-    DrawScreenText(5, ScrMaxY - 12, "ZOVEK test card  %dx%d  \x1E up  \x1F down  \xFB checked", ScrMaxX + 1,
-                   ScrMaxY + 1);
+    DrawScreenText(5, Scr.ScrMaxY - 12, "ZOVEK test card  %dx%d  \x1E up  \x1F down  \xFB checked", Scr.ScrMaxX + 1,
+                   Scr.ScrMaxY + 1);
 
     // All 256 palette colours, framed like the colour picker's cells.
     DrawScreenBoxHollow(8, 24, 8 + 16 * 10 + 10, 24 + 16 * 10 + 10);
@@ -64,14 +65,14 @@ void DrawTestCard()
     }
 
     // Map lines and discs in a clipped map view.
-    setviewport(186, 24, ScrMaxX - 190, 300, 1);
+    setviewport(186, 24, Scr.ScrMaxX - 190, 300, 1);
     SetColor(DARKGRAY);
-    DrawScreenBox(0, 0, ScrMaxX - 190 - 186, 300 - 24);
-    ScrCenterX = (ScrMaxX - 190 - 186) / 2;
-    ScrCenterY = (300 - 24) / 2;
-    OrigX = 0;
-    OrigY = 0;
-    Scale = 0.5f;
+    DrawScreenBox(0, 0, Scr.ScrMaxX - 190 - 186, 300 - 24);
+    Prefs.ScrCenterX = (Scr.ScrMaxX - 190 - 186) / 2;
+    Prefs.ScrCenterY = (300 - 24) / 2;
+    Ses().OrigX = 0;
+    Ses().OrigY = 0;
+    Ses().Scale = 0.5f;
     SetColor(WHITE);
     const int pts[][2] = {{-300, -200}, {300, -200}, {300, 200}, {-300, 200}};
     for (int i = 0; i < 4; i++)
@@ -88,34 +89,34 @@ void DrawTestCard()
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     const float scales[] = {0.25f, 1.0f, 2.0f, 4.0f};
     for (int i = 0; i < 4; i++) {
-        Scale = scales[i];
+        Ses().Scale = scales[i];
         SetColor(LIGHTGREEN);
         setfillstyle(SOLID_FILL, TranslateToDoomColor(GREEN));
-        OrigX = static_cast<int16_t>(-(i * 50 - 75) / Scale);
-        OrigY = static_cast<int16_t>(-100 / Scale);
+        Ses().OrigX = static_cast<int16_t>(-(i * 50 - 75) / Ses().Scale);
+        Ses().OrigY = static_cast<int16_t>(-100 / Ses().Scale);
         DrawMapCircle(0, 0, 16);
     }
-    setviewport(0, 0, ScrMaxX, ScrMaxY, 1);
-    ScrCenterX = cx, ScrCenterY = cy, OrigX = ox, OrigY = oy, Scale = sc;
+    setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
+    Prefs.ScrCenterX = cx, Prefs.ScrCenterY = cy, Ses().OrigX = ox, Ses().OrigY = oy, Ses().Scale = sc;
 
     // Panel: buttons, a meter, boxes with text.
-    const int px = ScrMaxX - 185;
-    DrawScreenBox3D(px, 18, ScrMaxX, 300);
-    DrawButtonText(28, px + 10, ScrMaxX - 10, 0, BLACK, "OK");
+    const int px = Scr.ScrMaxX - 185;
+    DrawScreenBox3D(px, 18, Scr.ScrMaxX, 300);
+    DrawButtonText(28, px + 10, Scr.ScrMaxX - 10, 0, BLACK, "OK");
     DrawButtonText(-1, -1, -1, 1, BLACK, "Pressed");
     DrawButtonText2(-1, -1, -1, 0, BLUE, "Two lines", "of text");
-    DrawSetButton(ScrMaxX - 10, 130, 0);
+    DrawSetButton(Scr.ScrMaxX - 10, 130, 0);
     SetColor(BLACK);
     DrawScreenText(px + 10, 121, "Grid: 64");
-    DrawScreenBoxHollow(px + 10, 140, ScrMaxX - 10, 160);
-    DrawScreenMeter(px + 10, 140, ScrMaxX - 10, 160, 0.6f);
-    BoxScreenText(px + 10, 170, ScrMaxX - 10, 190, RED, WHITE, "%d%% done", 60);
-    DrawScreenBoxHollow(px + 10, 200, ScrMaxX - 10, 290);
+    DrawScreenBoxHollow(px + 10, 140, Scr.ScrMaxX - 10, 160);
+    DrawScreenMeter(px + 10, 140, Scr.ScrMaxX - 10, 160, 0.6f);
+    BoxScreenText(px + 10, 170, Scr.ScrMaxX - 10, 190, RED, WHITE, "%d%% done", 60);
+    DrawScreenBoxHollow(px + 10, 200, Scr.ScrMaxX - 10, 290);
     SetColor(LIGHTCYAN);
-    CenterScreenText(px + 10, ScrMaxX - 10, 210, "Centred");
+    CenterScreenText(px + 10, Scr.ScrMaxX - 10, 210, "Centred");
     CenterScreenText(-1, -1, -1, "lines of");
     CenterScreenText(-1, -1, -1, "text");
-    DrawScreenBox3D(186, 310, ScrMaxX, 400);  // big enough for the inner lines
+    DrawScreenBox3D(186, 310, Scr.ScrMaxX, 400);  // big enough for the inner lines
     SetColor(BLACK);
     DrawScreenText(196, 320, "Raised box, 21+ pixels: double edges");
 
@@ -184,7 +185,7 @@ TEST_F(TestCard, HeadlessScreenshotShowsTheCard)
     Card card;
     const std::string png = card.dir + "/testcard_headless.png";
     plat::headless::Select();
-    VideoMode = 2;
+    Opt.VideoMode = 2;
     InitGfx();
     SetMapViewArea();
     plat::headless::SetHeldShift(plat::SHIFT_LEFT);
@@ -214,7 +215,7 @@ TEST_F(TestCard, SdlWindowChild)
     const char *out = std::getenv("ZOVEK_TESTCARD_CHILD");
     if (!out)
         GTEST_SKIP() << "runs only under xvfb-run, from SdlWindowUnderXvfb";
-    VideoMode = 2;
+    Opt.VideoMode = 2;
     InitGfx();
     SetMapViewArea();
     DrawTestCard();
@@ -241,7 +242,7 @@ TEST_F(TestCard, SdlWindowUnderXvfb)
     // The same card drawn here (headless) gives the framebuffer and palette
     // to compare with.
     plat::headless::Select();
-    VideoMode = 2;
+    Opt.VideoMode = 2;
     InitGfx();
     SetMapViewArea();
     DrawTestCard();

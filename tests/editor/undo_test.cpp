@@ -19,6 +19,7 @@
 #include "editor/objects.h"
 #include "editor/panel_edits.h"
 #include "editor/props_common.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "props_fixture.h"
 
@@ -38,23 +39,23 @@ void AsLoop(F f)
     if (!LevelChangeOpen())
         BeginLevelChange();
     f();
-    if (!DragObject)
+    if (!Ses().DragObject)
         EndLevelChange();
 }
 
 void Select(int16_t mode, const Sel &sel)
 {
-    ForgetSelection(&Selected);
-    EditMode = mode;
+    ForgetSelection(&Ses().Selected);
+    Prefs.EditMode = mode;
     for (auto n = sel.rbegin(); n != sel.rend(); ++n)
-        SelectObject(&Selected, *n);
-    Edit.CurObject = sel.empty() ? int16_t{-1} : sel[0];
+        SelectObject(&Ses().Selected, *n);
+    Ses().Edit.CurObject = sel.empty() ? int16_t{-1} : sel[0];
 }
 
 Sel SelectionNow()
 {
     Sel s;
-    for (SelPtr c = Selected; c; c = c->next)
+    for (SelPtr c = Ses().Selected; c; c = c->next)
         s.push_back(c->objnum);
     return s;
 }
@@ -63,10 +64,10 @@ Sel SelectionNow()
 Sel SectorVertices(int16_t sector)
 {
     Sel v;
-    for (int16_t n = 0; n < NumLineDefs; n++)
-        for (int16_t sd : {LineDefs[n].sidedef1, LineDefs[n].sidedef2})
-            if (sd >= 0 && SideDefs[sd].sector == sector)
-                for (int16_t e : {LineDefs[n].start, LineDefs[n].end})
+    for (int16_t n = 0; n < Lv().NumLineDefs; n++)
+        for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
+            if (sd >= 0 && Lv().SideDefs[sd].sector == sector)
+                for (int16_t e : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
                     if (std::find(v.begin(), v.end(), e) == v.end())
                         v.push_back(e);
     return v;
@@ -83,15 +84,15 @@ protected:
         SetMapViewArea();
         ResetEditState();
         Load(1);
-        Expert = 1;
-        GridScale = 0;
-        Scale = 1.0f;
+        Opt.Expert = 1;
+        Prefs.GridScale = 0;
+        Ses().Scale = 1.0f;
     }
     void TearDown() override
     {
         if (LevelChangeOpen())
             EndLevelChange();
-        DragObject = 0;
+        Ses().DragObject = 0;
         ResetEditState();
         SetUndoMemoryLimit(64u << 20);
         PropsTest::TearDown();
@@ -102,12 +103,12 @@ protected:
     void Drag(int dx, int dy)
     {
         int16_t x = 0, y = 0;
-        GetObjectCoords(EditMode, Edit.CurObject, &x, &y);
+        GetObjectCoords(Prefs.EditMode, Ses().Edit.CurObject, &x, &y);
         CenterMapAroundCoords(x, y);
         AsLoop([] { DispatchKey('D', 0); });
-        ASSERT_TRUE(DragObject);
-        PointerX = static_cast<int16_t>(PointerX + dx);
-        PointerY = static_cast<int16_t>(PointerY - dy);
+        ASSERT_TRUE(Ses().DragObject);
+        Scr.PointerX = static_cast<int16_t>(Scr.PointerX + dx);
+        Scr.PointerY = static_cast<int16_t>(Scr.PointerY - dy);
         AsLoop([] { DragStep(); });
         AsLoop([] { DispatchKey('D', 0); });
         EXPECT_FALSE(LevelChangeOpen());
@@ -137,7 +138,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
 {
     const int16_t t0 = 0;
     int16_t oneSided = 0;
-    while (LineDefs[oneSided].sidedef2 >= 0)
+    while (Lv().LineDefs[oneSided].sidedef2 >= 0)
         oneSided++;
     const std::vector<Case> cases = {
         // First, while the level has no reference faults (the repairs wait
@@ -145,7 +146,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         // bit again.
         {"checker repair", "", 2,
          [oneSided] {
-             AsLoop([oneSided] { LineDefs[oneSided].flags = static_cast<int16_t>(LineDefs[oneSided].flags & ~1); });
+             AsLoop([oneSided] { Lv().LineDefs[oneSided].flags = static_cast<int16_t>(Lv().LineDefs[oneSided].flags & ~1); });
              AsLoop([] { RepairCrossReferences(); });
          }},
         {"drag", "move 2 Vertices", 1,
@@ -156,7 +157,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         {"insert", "add 1 Thing", 1,
          [&] {
              Select(KIND_THING, {});
-             AsLoop([&] { InsertObject(KIND_THING, t0, static_cast<int16_t>(Things[t0].xpos + 32), Things[t0].ypos); });
+             AsLoop([&] { InsertObject(KIND_THING, t0, static_cast<int16_t>(Lv().Things[t0].xpos + 32), Lv().Things[t0].ypos); });
          }},
         {"delete", "delete 1 Sector", 1,
          [] {
@@ -170,8 +171,8 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
              GetObjectCoords(KIND_THING, 4, &x, &y);
              CenterMapAroundCoords(x, y);
              AsLoop([] { DispatchKey('O', 0); });
-             ASSERT_TRUE(DragObject);
-             PointerX = static_cast<int16_t>(PointerX + 40);
+             ASSERT_TRUE(Ses().DragObject);
+             Scr.PointerX = static_cast<int16_t>(Scr.PointerX + 40);
              AsLoop([] { DragStep(); });
              AsLoop([] { DispatchKey('D', 0); });
          }},
@@ -207,7 +208,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         {"door", "Make door from Sector", 1,
          [this] {
              std::vector<Sel> sectors;
-             for (int16_t s = 0; s < NumSectors; s++)
+             for (int16_t s = 0; s < Lv().NumSectors; s++)
                  sectors.push_back({s});
              FirstThatChanges(sectors, KIND_SECTOR, [this] {
                  Script("key 3\n");
@@ -233,7 +234,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         {"standard shape", "insert a standard shape", 1,
          [this] {
              Select(KIND_THING, {});
-             CenterMapAroundCoords(Things[0].xpos, Things[0].ypos);
+             CenterMapAroundCoords(Lv().Things[0].xpos, Lv().Things[0].ypos);
              Drive("key 1\nkey enter\nkey enter\n", [] { AsLoop([] { DispatchKey(0x4300, 0); }); });
          }},
     };
@@ -248,7 +249,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         ASSERT_EQ(UndoPosition(), steps + c.steps) << "one step however many objects";
         EXPECT_EQ(UndoSteps(), UndoPosition());
         const Sel selAfter = SelectionNow();
-        const int16_t modeAfter = EditMode;
+        const int16_t modeAfter = Prefs.EditMode;
         std::vector<Snapshot> mid(static_cast<std::size_t>(c.steps) + 1);
         mid.back() = TakeSnapshot();
         for (int i = c.steps - 1; i >= 0; i--) {
@@ -266,9 +267,9 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
             EXPECT_EQ(Differences(mid[static_cast<std::size_t>(i)], TakeSnapshot()), std::vector<std::string>());
             states.push_back(mid[static_cast<std::size_t>(i)]);
         }
-        EXPECT_EQ(EditMode, modeAfter);
+        EXPECT_EQ(Prefs.EditMode, modeAfter);
         EXPECT_EQ(SelectionNow(), selAfter);
-        EXPECT_EQ(MadeChanges, 1);
+        EXPECT_EQ(Lv().MadeChanges, 1);
     }
     const int32_t all = UndoPosition();
     ASSERT_EQ(states.size(), static_cast<std::size_t>(all) + 1);
@@ -277,20 +278,20 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
     // only.
     const Snapshot saved = TakeSnapshot();
     AsLoop([this] { Save("UNDO"); });
-    Expert = 1;
+    Opt.Expert = 1;
     EXPECT_EQ(UndoPosition(), all) << "a save is no step";
-    EXPECT_EQ(MadeChanges, 0);
-    EXPECT_EQ(MadeMapChanges, 0);
-    AsLoop([] { Things[0].angle = static_cast<int16_t>(Things[0].angle + 45); });
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    AsLoop([] { Lv().Things[0].angle = static_cast<int16_t>(Lv().Things[0].angle + 45); });
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     ASSERT_TRUE(UndoStep());
     EXPECT_EQ(Differences(saved, TakeSnapshot()), std::vector<std::string>());
-    EXPECT_EQ(MadeChanges, 0) << "back where it was saved";
+    EXPECT_EQ(Lv().MadeChanges, 0) << "back where it was saved";
     // Past the save: changed again, with geometry (the standard shape).
     ASSERT_TRUE(UndoStep());
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     // All the way back, through every state exactly as it was.
     while (UndoPosition() > 0) {
         EXPECT_EQ(Differences(states[static_cast<std::size_t>(UndoPosition())], TakeSnapshot()),
@@ -300,14 +301,14 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
     }
     EXPECT_FALSE(UndoStep()) << "nothing left to undo";
     EXPECT_EQ(Differences(states.front(), TakeSnapshot()), std::vector<std::string>());
-    EXPECT_EQ(MadeChanges, 1) << "the level is not what was saved";
+    EXPECT_EQ(Lv().MadeChanges, 1) << "the level is not what was saved";
     while (RedoStep()) {
     }
     EXPECT_EQ(UndoPosition(), all + 1);
     ASSERT_TRUE(UndoStep());
     EXPECT_EQ(Differences(saved, TakeSnapshot()), std::vector<std::string>());
-    EXPECT_EQ(MadeChanges, 0);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
 
     // The memory bound: the oldest steps go first.  What is kept still
     // undoes to the exact states, the saved state stays reachable.
@@ -320,7 +321,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
     ASSERT_LT(kept, all + 1);
     EXPECT_EQ(UndoPosition(), kept);
     ASSERT_TRUE(UndoStep());
-    EXPECT_EQ(MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeChanges, 0);
     for (int32_t i = 1; i < kept; i++) {
         ASSERT_TRUE(UndoStep());
         EXPECT_EQ(Differences(states[static_cast<std::size_t>(all - i)], TakeSnapshot()), std::vector<std::string>())
@@ -328,11 +329,11 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
     }
     EXPECT_FALSE(UndoStep());
     // A new change after undoing drops the redo steps, and stays in the bound.
-    AsLoop([] { Things[1].type = 2001; });
+    AsLoop([] { Lv().Things[1].type = 2001; });
     EXPECT_EQ(UndoSteps(), UndoPosition());
     EXPECT_FALSE(RedoStep());
     EXPECT_LE(UndoHistoryBytes(), bound);
-    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
 }
 
 // A step keeps what changed: a small change costs a few records, a move of
@@ -357,7 +358,7 @@ TEST_F(Undo, ADragIsNamedAfterWhatItMoved)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         Select(c.mode, c.selected);
-        Edit.CurObject = c.grabbed;
+        Ses().Edit.CurObject = c.grabbed;
         Drag(32, 0);
         EXPECT_STREQ(LevelChangeLabel(), c.label);
         ASSERT_TRUE(UndoStep());
@@ -367,16 +368,16 @@ TEST_F(Undo, ADragIsNamedAfterWhatItMoved)
 
 TEST_F(Undo, StepsHoldOnlyWhatChanged)
 {
-    AsLoop([] { Vertexes[10].x = static_cast<int16_t>(Vertexes[10].x + 8); });
+    AsLoop([] { Lv().Vertexes[10].x = static_cast<int16_t>(Lv().Vertexes[10].x + 8); });
     EXPECT_LT(UndoHistoryBytes(), 600u);
     const std::size_t small = UndoHistoryBytes();
     AsLoop([] {
-        for (int16_t n = 0; n < NumVertexes; n++)
-            Vertexes[n].y = static_cast<int16_t>(Vertexes[n].y + 8);
+        for (int16_t n = 0; n < Lv().NumVertexes; n++)
+            Lv().Vertexes[n].y = static_cast<int16_t>(Lv().Vertexes[n].y + 8);
     });
     const std::size_t all = UndoHistoryBytes() - small;
-    EXPECT_GE(all, static_cast<std::size_t>(NumVertexes) * sizeof(Vertex));
-    EXPECT_LT(all, static_cast<std::size_t>(NumVertexes) * sizeof(Vertex) + 1000);
+    EXPECT_GE(all, static_cast<std::size_t>(Lv().NumVertexes) * sizeof(Vertex));
+    EXPECT_LT(all, static_cast<std::size_t>(Lv().NumVertexes) * sizeof(Vertex) + 1000);
     // One Thing removed from the middle: the Things after it shift, but the
     // step holds the one record.
     const std::size_t before = UndoHistoryBytes();
@@ -384,16 +385,16 @@ TEST_F(Undo, StepsHoldOnlyWhatChanged)
     EXPECT_LT(UndoHistoryBytes() - before, 600u);
     const Snapshot deleted = TakeSnapshot();
     ASSERT_TRUE(UndoStep());
-    EXPECT_EQ(static_cast<std::size_t>(NumThings), deleted.things.size() + 1);
+    EXPECT_EQ(static_cast<std::size_t>(Lv().NumThings), deleted.things.size() + 1);
     ASSERT_TRUE(RedoStep());
     EXPECT_TRUE(TakeSnapshot() == deleted);
 
     SetUndoMemoryLimit(0);
     EXPECT_EQ(UndoSteps(), 0);
-    AsLoop([] { Things[0].xpos = 0; });
+    AsLoop([] { Lv().Things[0].xpos = 0; });
     EXPECT_EQ(UndoSteps(), 0);
     EXPECT_FALSE(UndoStep());
-    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
 }
 
 // Ctrl+Z and Ctrl+Y through the dispatcher: the view comes back (mode,
@@ -411,20 +412,20 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_EQ(UndoPosition(), steps - 1);
     EXPECT_EQ(std::string(StatusMessage()), "Undo: move 3 Vertices");
-    EXPECT_EQ(EditMode, KIND_VERTEX);
+    EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     EXPECT_EQ(SelectionNow(), (Sel{12, 13, 14}));
-    EXPECT_EQ(Edit.CurObject, 12);
-    EXPECT_EQ(MadeChanges, 0);
-    EXPECT_EQ(MadeMapChanges, 0);
+    EXPECT_EQ(Ses().Edit.CurObject, 12);
+    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Lv().MadeMapChanges, 0);
     // The status line, as drawn.
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
-    EXPECT_EQ(Text(10, ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
     Shot("undo_status_line");
     AsLoop([] { DispatchKey(0x1519, plat::SHIFT_CTRL); });
     EXPECT_EQ(std::string(StatusMessage()), "Redo: move 3 Vertices");
     EXPECT_TRUE(TakeSnapshot() == moved);
-    EXPECT_EQ(MadeChanges, 1);
-    EXPECT_EQ(MadeMapChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeMapChanges, 1);
     // The next command clears the message.
     AsLoop([] { DispatchKey('H', 0); });
     EXPECT_EQ(std::string(StatusMessage()), "");
@@ -436,11 +437,11 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     GetObjectCoords(KIND_THING, 3, &x, &y);
     CenterMapAroundCoords(x, y);
     AsLoop([] { DispatchKey('D', 0); });
-    PointerX = static_cast<int16_t>(PointerX + 64);
+    Scr.PointerX = static_cast<int16_t>(Scr.PointerX + 64);
     AsLoop([] { DragStep(); });
-    EXPECT_NE(Things[3].xpos, x);
+    EXPECT_NE(Lv().Things[3].xpos, x);
     AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });
-    EXPECT_FALSE(DragObject);
+    EXPECT_FALSE(Ses().DragObject);
     EXPECT_FALSE(LevelChangeOpen());
     EXPECT_TRUE(TakeSnapshot() == start);
     EXPECT_EQ(std::string(StatusMessage()), "Undo: move 1 Thing");

@@ -10,6 +10,7 @@
 #include "editor/changes.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "editor/undo.h"
 #include "editor/view3d_level.h"
 #include "editor/view3d_mode.h"
@@ -60,10 +61,10 @@ protected:
     }
     static const Thing &Start()
     {
-        for (int16_t n = 0; n < NumThings; n++)
-            if (Things[n].type == 1)
-                return Things[n];
-        return Things[0];
+        for (int16_t n = 0; n < Lv().NumThings; n++)
+            if (Lv().Things[n].type == 1)
+                return Lv().Things[n];
+        return Lv().Things[0];
     }
     Game game_ = GAME_HERETIC;
     // Turns the camera until the cross is on a surface of the kind (false
@@ -94,16 +95,16 @@ TEST_F(View3D, OurBspDrawsWhatTheLevelsOwnBspDraws)
     // Every side of every LineDef is in the segs, the Vertices are the
     // level's followed by the split points.
     const LevelInView::Bsp &bsp = ours.Tree();
-    ASSERT_GE(bsp.vertexes.size(), static_cast<std::size_t>(NumVertexes));
-    EXPECT_EQ(std::memcmp(bsp.vertexes.data(), Vertexes, NumVertexes * sizeof(Vertex)), 0);
-    std::vector<int> sides(static_cast<std::size_t>(NumLineDefs) * 2, 0);
+    ASSERT_GE(bsp.vertexes.size(), static_cast<std::size_t>(Lv().NumVertexes));
+    EXPECT_EQ(std::memcmp(bsp.vertexes.data(), Lv().Vertexes, Lv().NumVertexes * sizeof(Vertex)), 0);
+    std::vector<int> sides(static_cast<std::size_t>(Lv().NumLineDefs) * 2, 0);
     for (const view3d::BspSeg &s : bsp.segs) {
-        ASSERT_TRUE(s.linedef >= 0 && s.linedef < NumLineDefs && (s.side == 0 || s.side == 1));
+        ASSERT_TRUE(s.linedef >= 0 && s.linedef < Lv().NumLineDefs && (s.side == 0 || s.side == 1));
         sides[static_cast<std::size_t>(s.linedef) * 2 + s.side]++;
     }
-    for (int16_t n = 0; n < NumLineDefs; n++) {
-        EXPECT_EQ(sides[n * 2] > 0, LineDefs[n].sidedef1 >= 0) << n;
-        EXPECT_EQ(sides[n * 2 + 1] > 0, LineDefs[n].sidedef2 >= 0) << n;
+    for (int16_t n = 0; n < Lv().NumLineDefs; n++) {
+        EXPECT_EQ(sides[n * 2] > 0, Lv().LineDefs[n].sidedef1 >= 0) << n;
+        EXPECT_EQ(sides[n * 2 + 1] > 0, Lv().LineDefs[n].sidedef2 >= 0) << n;
     }
     ASSERT_FALSE(bsp.nodes.empty());
 
@@ -115,8 +116,8 @@ TEST_F(View3D, OurBspDrawsWhatTheLevelsOwnBspDraws)
     std::vector<uint8_t> pa(w * h), pb(w * h);
     const Thing &start = Start();
     const double places[][2] = {{double(start.xpos), double(start.ypos)},
-                                {double(Things[NumThings / 3].xpos), double(Things[NumThings / 3].ypos)},
-                                {double(Things[2 * NumThings / 3].xpos), double(Things[2 * NumThings / 3].ypos)}};
+                                {double(Lv().Things[Lv().NumThings / 3].xpos), double(Lv().Things[Lv().NumThings / 3].ypos)},
+                                {double(Lv().Things[2 * Lv().NumThings / 3].xpos), double(Lv().Things[2 * Lv().NumThings / 3].ypos)}};
     for (const auto &p : places)
         for (int angle = 0; angle < 360; angle += 45) {
             const view3d::Camera cam = view3d::CameraAt(ours.Level(), p[0], p[1], angle);
@@ -137,16 +138,16 @@ TEST_F(View3D, TheTreeIsBuiltAgainOnlyWhenTheGeometryChanged)
     std::string error;
     ASSERT_TRUE(view.Open(&error) && view.Update(&error)) << error;
     EXPECT_EQ(view.Builds(), 1);
-    std::memcpy(SideDefs[0].tex3, "STARTAN3", 8);
-    Sectors[0].floorh = static_cast<int16_t>(Sectors[0].floorh + 8);
+    std::memcpy(Lv().SideDefs[0].tex3, "STARTAN3", 8);
+    Lv().Sectors[0].floorh = static_cast<int16_t>(Lv().Sectors[0].floorh + 8);
     ASSERT_TRUE(view.Update(&error));
     EXPECT_EQ(view.Builds(), 1);
-    EXPECT_EQ(view.Level().sectors[0].floor, Sectors[0].floorh);
-    Vertexes[0].x = static_cast<int16_t>(Vertexes[0].x + 8);
+    EXPECT_EQ(view.Level().sectors[0].floor, Lv().Sectors[0].floorh);
+    Lv().Vertexes[0].x = static_cast<int16_t>(Lv().Vertexes[0].x + 8);
     ASSERT_TRUE(view.Update(&error));
     EXPECT_EQ(view.Builds(), 2);
-    EXPECT_EQ(view.Tree().vertexes[0].x, Vertexes[0].x);
-    SideDefs[1].sector = SideDefs[2].sector == SideDefs[1].sector ? SideDefs[1].sector : SideDefs[2].sector;
+    EXPECT_EQ(view.Tree().vertexes[0].x, Lv().Vertexes[0].x);
+    Lv().SideDefs[1].sector = Lv().SideDefs[2].sector == Lv().SideDefs[1].sector ? Lv().SideDefs[1].sector : Lv().SideDefs[2].sector;
     ASSERT_TRUE(view.Update(&error));
     EXPECT_GE(view.Builds(), 2);
 }
@@ -225,7 +226,7 @@ TEST_F(View3D, ATextureChosenForTheWallUnderTheCross)
     ASSERT_TRUE(mode.PlaceAtPlayerStart());
     ASSERT_TRUE(Aim(mode, view3d::SurfaceKind::Middle));
     const view3d::Surface wall = mode.Current();
-    const std::string before = Name(SideDefs[wall.sidedef].tex3);
+    const std::string before = Name(Lv().SideDefs[wall.sidedef].tex3);
     const char *pick = before == "STARTAN3" ? "BROWN1" : "STARTAN3";
     EXPECT_NE(mode.StatusLine().find("SideDef " + std::to_string(wall.sidedef) + "): middle texture " + before),
               std::string::npos)
@@ -234,9 +235,9 @@ TEST_F(View3D, ATextureChosenForTheWallUnderTheCross)
     Script(std::string("type ") + pick + "\nkey enter\n");
     mode.Key(ENTER, 0);
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(Name(SideDefs[wall.sidedef].tex3), pick);
+    EXPECT_EQ(Name(Lv().SideDefs[wall.sidedef].tex3), pick);
     EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_TRUE(MadeChanges);
+    EXPECT_TRUE(Lv().MadeChanges);
     mode.Draw();
     EXPECT_NE(mode.StatusLine().find(std::string("middle texture ") + pick), std::string::npos) << mode.StatusLine();
     Shot("view3d_texture_chosen");
@@ -245,10 +246,10 @@ TEST_F(View3D, ATextureChosenForTheWallUnderTheCross)
     mode.Key(ENTER, 0);
     EXPECT_EQ(UndoSteps(), steps + 1);
     mode.Key(26, CTRL);
-    EXPECT_EQ(Name(SideDefs[wall.sidedef].tex3), before);
+    EXPECT_EQ(Name(Lv().SideDefs[wall.sidedef].tex3), before);
     EXPECT_EQ(mode.StatusLine().rfind("Undo: texture ", 0), 0u) << mode.StatusLine();
     mode.Key(25, CTRL);
-    EXPECT_EQ(Name(SideDefs[wall.sidedef].tex3), pick);
+    EXPECT_EQ(Name(Lv().SideDefs[wall.sidedef].tex3), pick);
 }
 
 // + and - on a floor or a ceiling: by 8, with Shift by 1, each one step;
@@ -267,7 +268,7 @@ TEST_F(View3D, FloorsAndCeilingsRaisedAndLowered)
     Shot("view3d_looking_down");
     const view3d::Surface s = mode.Current();
     const bool isFloor = s.kind == view3d::SurfaceKind::Floor;
-    auto height = [&] { return isFloor ? Sectors[s.sector].floorh : Sectors[s.sector].ceilh; };
+    auto height = [&] { return isFloor ? Lv().Sectors[s.sector].floorh : Lv().Sectors[s.sector].ceilh; };
     const int16_t h0 = height();
     const int steps = UndoSteps();
     mode.Key('=', 0);
@@ -324,9 +325,9 @@ TEST_F(View3D, AnEmptyLevelShowsBlack)
 TEST_F(View3D, F6FromTheMapAndBack)
 {
     const Thing &start = Start();
-    Scale = 1.0f;
+    Ses().Scale = 1.0f;
     CenterMapAroundCoords(start.xpos, start.ypos);
-    const int px = ScrCenterX, py = OriginRow();
+    const int px = Prefs.ScrCenterX, py = OriginRow();
     Script("move " + std::to_string(px) + " " + std::to_string(py) + "\nwait 5\nscreenshot " +
            (std::filesystem::path(testpaths::ZovekBin()).parent_path() / "screens" / "view3d_e1m1_f6.png").string() +
            "\npress left 319 239\nwait 20\nmove 359 239\nwait 20\nrelease left 319 239\nwait 20\n"
@@ -334,8 +335,8 @@ TEST_F(View3D, F6FromTheMapAndBack)
     const Snapshot before = TakeSnapshot();
     Key(F6);
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(OrigX, start.xpos + std::lround(32 * std::cos(80 * M_PI / 180)));
-    EXPECT_EQ(OrigY, start.ypos + std::lround(32 * std::sin(80 * M_PI / 180)));
+    EXPECT_EQ(Ses().OrigX, start.xpos + std::lround(32 * std::cos(80 * M_PI / 180)));
+    EXPECT_EQ(Ses().OrigY, start.ypos + std::lround(32 * std::sin(80 * M_PI / 180)));
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(UndoSteps(), 0);
     EXPECT_FALSE(LevelChangeOpen());
@@ -343,8 +344,8 @@ TEST_F(View3D, F6FromTheMapAndBack)
     Script("key esc\n");
     CenterMapAroundCoords(0, 0);
     Key(0x5900, SHIFT);
-    EXPECT_EQ(OrigX, start.xpos);
-    EXPECT_EQ(OrigY, start.ypos);
+    EXPECT_EQ(Ses().OrigX, start.xpos);
+    EXPECT_EQ(Ses().OrigY, start.ypos);
 }
 
 } // namespace

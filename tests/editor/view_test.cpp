@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
+#include "editor/session.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
@@ -23,8 +24,8 @@ protected:
     // Draws the map of the level in memory, 1:1 around (ox, oy).
     static void Draw(int16_t mode, int ox = 0, int oy = 0, int16_t grid = 0)
     {
-        EditMode = mode;
-        Scale = 1.0f;
+        Prefs.EditMode = mode;
+        Ses().Scale = 1.0f;
         SetViewOrigin(ox, oy);
         HideMousePointer();
         DrawMap(mode, grid, 0);
@@ -65,11 +66,11 @@ TEST_F(View, LineDefColoursFollowTheMode)
     };
     for (const Case &c : cases) {
         MakeLevel({{0, 0}, {100, 0}}, {{0, 1, c.sector >= 0 ? int16_t{0} : int16_t{-1}, -1}}, 1);
-        LineDefs[0].flags = c.flags;
-        LineDefs[0].type = c.type;
-        LineDefs[0].tag = c.tag;
-        Sectors[0].tag = c.stag;
-        Sectors[0].special = c.special;
+        Lv().LineDefs[0].flags = c.flags;
+        Lv().LineDefs[0].type = c.type;
+        Lv().LineDefs[0].tag = c.tag;
+        Lv().Sectors[0].tag = c.stag;
+        Lv().Sectors[0].special = c.special;
         Draw(c.mode, 50, 0);
         EXPECT_EQ(MapPx(30, 0), C(c.color)) << c.mode << " " << c.flags << " " << c.type << " " << c.tag;
     }
@@ -88,11 +89,11 @@ TEST_F(View, DamagedReferencesAreDrawnAsAbsent)
     };
     for (const Case &c : cases) {
         MakeLevel({{0, 0}, {100, 0}, {0, 100}}, {{0, 1, 0, 0}, {1, 2, 0, -1}}, 1);
-        LineDefs[0].flags = 4;
-        LineDefs[0].sidedef1 = c.sidedef1;
-        LineDefs[0].sidedef2 = c.sidedef2;
-        SideDefs[0].sector = c.sector1;
-        SideDefs[1].sector = c.sector2;
+        Lv().LineDefs[0].flags = 4;
+        Lv().LineDefs[0].sidedef1 = c.sidedef1;
+        Lv().LineDefs[0].sidedef2 = c.sidedef2;
+        Lv().SideDefs[0].sector = c.sector1;
+        Lv().SideDefs[1].sector = c.sector2;
         Draw(KIND_SECTOR, 50, 0);
         EXPECT_EQ(MapPx(30, 0), C(c.color)) << c.sidedef1 << " " << c.sidedef2 << " " << c.sector2;
         // Highlights and picking of the damaged level stay in bounds.
@@ -107,19 +108,19 @@ TEST_F(View, DamagedReferencesAreDrawnAsAbsent)
 TEST_F(View, GridLinesFallOnMultiplesOfTheGrid)
 {
     MakeLevel({{-2000, -2000}, {-1990, -2000}}, {{0, 1, -1, -1}}, 0);
-    GridColor = 77;
+    Opt.GridColor = 77;
     Draw(KIND_VERTEX, 100, 0, 64);
     const int row = MENU_BAR_HEIGHT + 40;
     std::vector<int> columns;
-    for (int x = 0; x <= ScrMaxX - 186; x++)
+    for (int x = 0; x <= Scr.ScrMaxX - 186; x++)
         if (Px(x, row) == 77)
             columns.push_back(x);
     EXPECT_EQ(columns, (std::vector<int>{63, 127, 191, 255, 319, 383, 447}));
     // Hidden, or in a quick redraw: no grid.
-    HideGrid = 1;
+    Prefs.HideGrid = 1;
     Draw(KIND_VERTEX, 100, 0, 64);
     EXPECT_NE(Px(127, row), 77);
-    HideGrid = 0;
+    Prefs.HideGrid = 0;
     DrawMap(KIND_VERTEX, 64, 1);
     EXPECT_NE(Px(127, row), 77);
 }
@@ -130,26 +131,26 @@ TEST_F(View, TheViewAtTheEdgeOfTheMapsRange)
 {
     MakeLevel({{-32000, 0}, {-31000, 0}, {32767, 32767}}, {{0, 1, -1, -1}}, 0);
     for (int16_t grid : {8, 64, 256}) {
-        Scale = 1.0f / 21;
+        Ses().Scale = 1.0f / 21;
         SetViewOrigin(32767, 32767);
         HideMousePointer();
         DrawMap(KIND_VERTEX, grid, 0);
     }
     // At 1:21 around (31000, 0) the LineDef 62000 units away is not drawn
     // (in 16 bits the distance would wrap to 2536 units: on the screen).
-    Scale = 1.0f / 21;
+    Ses().Scale = 1.0f / 21;
     SetViewOrigin(31000, 0);
     HideMousePointer();
     DrawMap(KIND_VERTEX, 0, 0);
     int lit = 0;
-    for (int x = 0; x <= ScrMaxX - 186; x++)
+    for (int x = 0; x <= Scr.ScrMaxX - 186; x++)
         lit += Px(x, MENU_BAR_HEIGHT + MapToScreenY(0)) == C(LIGHTGRAY);
     EXPECT_EQ(lit, 0);
     // The view's origin cannot leave the range.
     SetViewOrigin(40000, -40000);
-    EXPECT_EQ(OrigX, 32767);
-    EXPECT_EQ(OrigY, -32768);
-    EXPECT_EQ(ScreenToMapX(ScrMaxX), 32767);
+    EXPECT_EQ(Ses().OrigX, 32767);
+    EXPECT_EQ(Ses().OrigY, -32768);
+    EXPECT_EQ(ScreenToMapX(Scr.ScrMaxX), 32767);
 }
 
 TEST_F(View, ThingsAreDiscsInThingsModeAndCrossesElsewhere)
@@ -172,9 +173,9 @@ TEST_F(View, ScaleBoxShowsScaleGridAndColour)
         const char *text;
     } cases[] = {{0.25f, "Map Scale : 1:4"}, {0.3f, "Map Scale : 1:3"}, {2.0f, "Map Scale : 2:1"}, {1.0f, "Map Scale : 1:1"}};
     MakeLevel({{0, 0}, {8, 0}}, {{0, 1, -1, -1}}, 0);
-    const int x0 = ScrMaxX - 185, y0 = ScrMaxY - 56;
+    const int x0 = Scr.ScrMaxX - 185, y0 = Scr.ScrMaxY - 56;
     for (const Case &c : cases) {
-        Scale = c.scale;
+        Ses().Scale = c.scale;
         HideMousePointer();
         DrawMap(KIND_VERTEX, 32, 0);
         EXPECT_EQ(Text(x0 + 5, y0 + 10, 16, BLACK), c.text);
@@ -190,19 +191,19 @@ TEST_F(View, StatusLineIsRepaintedAfterTheScreenWasCleared)
 {
     MakeLevel({{0, 0}, {8, 0}}, {{0, 1, -1, -1}}, 0);
     StartEdit(1, 1);
-    std::snprintf(WorkFilename, sizeof WorkFilename, "MYLEVEL.WAD");
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
-    EXPECT_EQ(Text(10, ScrMaxY - 13, 8, BLACK), "Editing:");
-    EXPECT_EQ(Text(83, ScrMaxY - 13, 11, WHITE), "MYLEVEL.WAD");
+    std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "MYLEVEL.WAD");
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 8, BLACK), "Editing:");
+    EXPECT_EQ(Text(83, Scr.ScrMaxY - 13, 11, WHITE), "MYLEVEL.WAD");
     ClearScreen();
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
-    EXPECT_EQ(Text(10, ScrMaxY - 13, 8, BLACK), "Editing:");
-    EXPECT_EQ(Text(ScrMaxX - 180, ScrMaxY - 46, 11, BLACK), "Map Scale :");
-    std::snprintf(WorkFilename, sizeof WorkFilename, "/home/someone/levels/with/a/long/path/MYLEVEL.WAD");
-    UpdateScreen(1, &Edit.CurObject, &Edit.OldObject, 0, 0);
-    EXPECT_EQ(Text(83, ScrMaxY - 13, 20, WHITE), "<g/path/MYLEVEL.WAD");
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 8, BLACK), "Editing:");
+    EXPECT_EQ(Text(Scr.ScrMaxX - 180, Scr.ScrMaxY - 46, 11, BLACK), "Map Scale :");
+    std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "/home/someone/levels/with/a/long/path/MYLEVEL.WAD");
+    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    EXPECT_EQ(Text(83, Scr.ScrMaxY - 13, 20, WHITE), "<g/path/MYLEVEL.WAD");
     // Nothing of it is drawn over the indicators beside the box.
-    EXPECT_EQ(Text(ScrMaxX - 390, ScrMaxY - 13, 1, BLACK), "L");
+    EXPECT_EQ(Text(Scr.ScrMaxX - 390, Scr.ScrMaxY - 13, 1, BLACK), "L");
 }
 
 TEST_F(View, HelpHintsAtTheDocumentationOnLargeScreensOnly)
@@ -212,7 +213,7 @@ TEST_F(View, HelpHintsAtTheDocumentationOnLargeScreensOnly)
         MakeLevel({{0, 0}, {8, 0}}, {{0, 1, -1, -1}}, 0);
         plat::headless::PushKey(0x1C0D);
         DisplayHelp(KIND_VERTEX);
-        const int x1 = ScrMaxX - 186;
+        const int x1 = Scr.ScrMaxX - 186;
         EXPECT_EQ(Text(10 + (x1 - 20) / 2 - 18 * 4, 287, 18, WHITE), "Using the Mouse...") << mode;
         const std::string hint = "If you need more help, READ THE DAMN DOCUMENTATION!";
         if (mode == 2) {
@@ -231,8 +232,8 @@ TEST_F(View, HighlightsDrawnTwiceLeaveNoTrace)
 {
     MakeLevel({{0, 0}, {128, 0}, {128, 128}, {0, 128}}, {{0, 3, 0, -1}, {3, 2, 0, -1}, {2, 1, 0, -1}, {1, 0, 0, -1}}, 1,
               {{64, 64, 0, 2001, 7}});
-    LineDefs[0].tag = 4;
-    Sectors[0].tag = 4;
+    Lv().LineDefs[0].tag = 4;
+    Lv().Sectors[0].tag = 4;
     for (int16_t mode : {KIND_THING, KIND_LINEDEF, KIND_VERTEX, KIND_SECTOR}) {
         Draw(mode, 64, 64);
         const std::vector<uint8_t> before = Screen();
@@ -262,10 +263,10 @@ TEST_F(View, SelectedSectorsAndLineDefsLookAsIfHighlightedOneByOne)
               {{0, 1, 0, -1}, {1, 2, 1, -1}, {2, 3, 2, -1}, {7, 6, 2, -1}, {6, 5, 1, -1}, {5, 4, 0, -1},
                {4, 0, 0, -1}, {3, 7, 2, -1}, {1, 5, 1, 0}, {2, 6, 2, 1}},
               3, {});
-    Sectors[0].tag = Sectors[2].tag = 6;
-    LineDefs[3].tag = 6;
-    LineDefs[0].tag = LineDefs[9].tag = 7;
-    Sectors[1].tag = 7;
+    Lv().Sectors[0].tag = Lv().Sectors[2].tag = 6;
+    Lv().LineDefs[3].tag = 6;
+    Lv().LineDefs[0].tag = Lv().LineDefs[9].tag = 7;
+    Lv().Sectors[1].tag = 7;
     const struct {
         int16_t kind;
         std::vector<int16_t> picked;

@@ -17,6 +17,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/edit.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 #include "platform/headless.h"
@@ -85,19 +86,19 @@ protected:
         olddir = fs::current_path();
         fs::current_path(dir);
         fs::create_symlink(testpaths::FreedoomWad(), "MAIN.WAD");
-        savedMainWad = MainWad;
-        savedRevisions = RevisionTrack;
-        savedMax = MaxNumberOfRevisions;
-        savedExpert = Expert;
+        savedMainWad = Opt.MainWad;
+        savedRevisions = Opt.RevisionTrack;
+        savedMax = Opt.MaxNumberOfRevisions;
+        savedExpert = Opt.Expert;
         std::snprintf(mainname, sizeof mainname, "MAIN.WAD");
-        MainWad = mainname;
-        RevisionTrack = 0;
-        MaxNumberOfRevisions = 99;
+        Opt.MainWad = mainname;
+        Opt.RevisionTrack = 0;
+        Opt.MaxNumberOfRevisions = 99;
         OpenMainWad(mainname);
         plat::headless::Select();
         plat::headless::SetScriptEndHandler(OnScriptEnd);
         scriptRanOut = false;
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();
     }
     void TearDown() override
@@ -106,14 +107,14 @@ protected:
             return;
         plat::headless::SetScriptEndHandler(nullptr);
         TermGfx();
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
-        MadeChanges = MadeMapChanges = 0;
-        MainWad = savedMainWad;
-        RevisionTrack = savedRevisions;
-        MaxNumberOfRevisions = savedMax;
-        Expert = savedExpert;
+        Lv().Marker = nullptr;
+        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        Opt.MainWad = savedMainWad;
+        Opt.RevisionTrack = savedRevisions;
+        Opt.MaxNumberOfRevisions = savedMax;
+        Opt.Expert = savedExpert;
         fs::current_path(olddir);
         fs::remove_all(dir);
     }

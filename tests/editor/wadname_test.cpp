@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "editor/session.h"
 #include "save/save.h"
 #include "wadname_fixture.h"
 
@@ -18,7 +19,7 @@ using namespace wadnametest;
 
 TEST_F(WadNameTest, NamesFromTheDialog)
 {
-    ReadLevelData(1, 1);  // from the main WAD
+    ReadLevelData(Lv(), 1, 1);  // from the main WAD
     fs::create_symlink(testpaths::FreedoomWad(), "IWAD.WAD");
     fs::create_directory("maps");
     fs::create_directory("maps.wad");
@@ -60,13 +61,13 @@ TEST_F(WadNameTest, DefaultIsTheLevelsPatch)
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
     wadbuilder::WriteFile("MYLEVEL.BAK", wadbuilder::ToBytes("an older backup"));
     WadPtr record = OpenPatch("MYLEVEL.WAD");
-    ReadLevelData(1, 1);
-    ASSERT_EQ(Level->wadfile, record);
+    ReadLevelData(Lv(), 1, 1);
+    ASSERT_EQ(Lv().Marker->wadfile, record);
 
     EXPECT_EQ(Ask("key enter"), "MYLEVEL.WAD");
     EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.WAD"), earlier);
     EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), wadbuilder::ToBytes("an older backup"));
-    EXPECT_EQ(Level->wadfile, record);
+    EXPECT_EQ(Lv().Marker->wadfile, record);
     EXPECT_STREQ(record->filename, "MYLEVEL.WAD");
 }
 
@@ -104,7 +105,7 @@ TEST_F(WadNameTest, RevisionNumbers)
         {"a tie: the first by name", {{"MYLEVEL.R5", 3}, {"MYLEVEL.R2", 3}, {"MYLEVEL.R1", 1}}, 99, "MYLEVEL.R3"},
         {"a fraction of a second apart", {{"MYLEVEL.R1", 3 + 0.3 / 3600}, {"MYLEVEL.R2", 3 + 0.1 / 3600}}, 99, "MYLEVEL.R2"},
     };
-    RevisionTrack = 1;
+    Opt.RevisionTrack = 1;
     int n = 0;
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -117,9 +118,9 @@ TEST_F(WadNameTest, RevisionNumbers)
         }
         fs::create_directory("MYLEVEL.R60");  // a directory is no revision
         WritePatch("MYLEVEL.WAD", {"E1M1"});
-        MaxNumberOfRevisions = k.maxrevisions;
+        Opt.MaxNumberOfRevisions = k.maxrevisions;
         EXPECT_EQ(BackupFileName("MYLEVEL.WAD"), k.expect);
-        EXPECT_EQ(MaxNumberOfRevisions, std::min<int16_t>(k.maxrevisions, 99));
+        EXPECT_EQ(Opt.MaxNumberOfRevisions, std::min<int16_t>(k.maxrevisions, 99));
     }
 }
 
@@ -130,14 +131,14 @@ TEST_F(WadNameTest, BackupThatCannotBeMadeStopsTheSave)
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
     fs::create_directory("MYLEVEL.BAK");
     WadPtr record = OpenPatch("MYLEVEL.WAD");
-    ReadLevelData(1, 1);
+    ReadLevelData(Lv(), 1, 1);
     const int beeps = plat::headless::TonesStarted();
     EXPECT_EQ(Ask("type MYLEVEL\nkey enter\nkey space"), "(null)");
     EXPECT_EQ(plat::headless::TonesStarted() - beeps, 1);
     EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.WAD"), earlier);
     EXPECT_TRUE(fs::is_directory("MYLEVEL.BAK"));
     EXPECT_STREQ(record->filename, "MYLEVEL.WAD");
-    EXPECT_EQ(ReadThrough(Level->next), FreedoomLevels().at("E1M1")[0]);
+    EXPECT_EQ(ReadThrough(Lv().Marker->next), FreedoomLevels().at("E1M1")[0]);
 }
 
 // Saving over the open patch: the earlier file becomes the backup (or the
@@ -152,20 +153,20 @@ TEST_F(WadNameTest, SaveOverTheOpenPatch)
         reject[i] = static_cast<uint8_t>(i * 7 + 1);
     for (Bool revisions : {0, 1}) {
         SCOPED_TRACE(revisions ? "revisions" : "backup");
-        RevisionTrack = revisions;
+        Opt.RevisionTrack = revisions;
         if (revisions) {
             // Afresh: the file written below is not the one saved before.
-            ForgetLevelData();
+            Lv().Forget();
             CloseWadFiles();
             OpenMainWad(mainname);
         }
         const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M2"}, {{8, reject}}));
         OpenPatch("MYLEVEL.WAD");
-        ReadLevelData(1, 2);
-        ASSERT_EQ(LevelVertexesRenumbered(), 0);
-        Things[0].xpos = static_cast<int16_t>(Things[0].xpos + 8);
-        MadeChanges = 1;
-        MadeMapChanges = 0;
+        ReadLevelData(Lv(), 1, 2);
+        ASSERT_EQ(LevelVertexesRenumbered(Lv()), 0);
+        Lv().Things[0].xpos = static_cast<int16_t>(Lv().Things[0].xpos + 8);
+        Lv().MadeChanges = 1;
+        Lv().MadeMapChanges = 0;
 
         char *name = AskName("key enter", 1, 2);
         ASSERT_NE(name, nullptr);
@@ -192,23 +193,23 @@ TEST_F(WadNameTest, SaveOverTheOpenPatch)
         ASSERT_NE(m, nullptr);
         EXPECT_STREQ(m->wadfile->filename, "MYLEVEL.WAD");
         EXPECT_EQ(FindRecord(backup), nullptr);
-        ForgetLevelData();
+        Lv().Forget();
         fs::remove(backup);
     }
     // With no changes between them, saves again give R1, R2 ... and keep R0.
-    RevisionTrack = 1;
+    Opt.RevisionTrack = 1;
     wadbuilder::WriteFile("MYLEVEL.R0", wadbuilder::ToBytes("first"));
     fs::last_write_time("MYLEVEL.R0", fs::file_time_type::clock::now() - std::chrono::hours(1));
     for (const char *next : {"MYLEVEL.R1", "MYLEVEL.R2"}) {
         const Bytes current = wadbuilder::ReadFile("MYLEVEL.WAD");
-        ReadLevelData(1, 2);
-        MadeChanges = 1;
+        ReadLevelData(Lv(), 1, 2);
+        Lv().MadeChanges = 1;
         char *name = AskName("key enter", 1, 2);
         ASSERT_NE(name, nullptr);
         SaveLevelData(name);
         FreeMemory(name);
         EXPECT_EQ(wadbuilder::ReadFile(next), current);
-        ForgetLevelData();
+        Lv().Forget();
     }
     EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.R0"), wadbuilder::ToBytes("first"));
 }
@@ -220,7 +221,7 @@ TEST_F(WadNameTest, APatchWithOtherLevelsIsReplacedOnlyWhenTheUserAgrees)
 {
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("EPISODE.WAD", {"E1M1", "E1M2"}));
     OpenPatch("EPISODE.WAD");
-    ReadLevelData(1, 2);
+    ReadLevelData(Lv(), 1, 2);
     EXPECT_EQ(Ask("key enter\nkey n\nkey esc", 1, 2), "(null)");
     EXPECT_EQ(wadbuilder::ReadFile("EPISODE.WAD"), earlier);
     EXPECT_FALSE(fs::exists("EPISODE.BAK"));
@@ -233,11 +234,11 @@ TEST_F(WadNameTest, APatchWithOtherLevelsIsReplacedOnlyWhenTheUserAgrees)
 // comes from the backup, which a second save must not replace.
 TEST_F(WadNameTest, BackupStillInUseIsKept)
 {
-    Expert = 1;
+    Opt.Expert = 1;
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1", "E1M2"}));
     OpenPatch("MYLEVEL.WAD");
-    ReadLevelData(1, 1);
-    MadeChanges = 1;
+    ReadLevelData(Lv(), 1, 1);
+    Lv().MadeChanges = 1;
     char *name = AskName("key enter");
     ASSERT_NE(name, nullptr);
     SaveLevelData(name);
@@ -250,7 +251,7 @@ TEST_F(WadNameTest, BackupStillInUseIsKept)
     EXPECT_EQ(Ask("key enter\nkey space"), "(null)");
     EXPECT_EQ(plat::headless::TonesStarted() - beeps, 1);
     EXPECT_EQ(wadbuilder::ReadFile("MYLEVEL.BAK"), earlier);
-    EXPECT_STREQ(Level->wadfile->filename, "MYLEVEL.WAD");
+    EXPECT_STREQ(Lv().Marker->wadfile->filename, "MYLEVEL.WAD");
     EXPECT_EQ(ReadThrough(other->next), FreedoomLevels().at("E1M2")[0]);
     // Another name still saves.
     EXPECT_EQ(Ask("type COPY\nkey enter"), "COPY.WAD");
@@ -265,9 +266,9 @@ TEST_F(WadNameTest, FailedSaveLeavesTheFilesAsTheyWere)
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1"}));
     wadbuilder::WriteFile("MYLEVEL.BAK", wadbuilder::ToBytes("an older backup"));
     OpenPatch("MYLEVEL.WAD");
-    ReadLevelData(1, 1);
-    MadeChanges = 1;
-    Expert = 1;
+    ReadLevelData(Lv(), 1, 1);
+    Lv().MadeChanges = 1;
+    Opt.Expert = 1;
     std::string err;
     // The name's Enter, then a key for the notice.
     ASSERT_TRUE(plat::headless::Feed("key enter\nkey space", &err)) << err;
@@ -282,7 +283,7 @@ TEST_F(WadNameTest, FailedSaveLeavesTheFilesAsTheyWere)
             limit.rlim_cur = limit.rlim_max = 4096;
             setrlimit(RLIMIT_FSIZE, &limit);
             const Bool saved = SaveLevelData(name);
-            std::printf("saved %d, changes %d, script done %d\n", saved, MadeChanges,
+            std::printf("saved %d, changes %d, script done %d\n", saved, Lv().MadeChanges,
                         plat::headless::ScriptDone() ? 1 : 0);
             std::exit(0);
         },
@@ -298,9 +299,9 @@ TEST_F(WadNameTest, SaveThatCannotMakeItsFileIsSurvived)
 {
     WritePatch("MYLEVEL.WAD", {"E1M1"});
     OpenPatch("MYLEVEL.WAD");
-    ReadLevelData(1, 1);
-    MadeChanges = 1;
-    Expert = 1;
+    ReadLevelData(Lv(), 1, 1);
+    Lv().MadeChanges = 1;
+    Opt.Expert = 1;
     std::string err;
     ASSERT_TRUE(plat::headless::Feed("key space", &err)) << err;
     const int beeps = plat::headless::TonesStarted();
@@ -308,7 +309,7 @@ TEST_F(WadNameTest, SaveThatCannotMakeItsFileIsSurvived)
     EXPECT_TRUE(plat::headless::ScriptDone());
     EXPECT_FALSE(scriptRanOut);
     EXPECT_GE(plat::headless::TonesStarted() - beeps, 1);
-    EXPECT_EQ(MadeChanges, 1);
+    EXPECT_EQ(Lv().MadeChanges, 1);
     // The level still comes from the patch.
     MDirPtr m = FindMasterDir(MasterDir, "E1M1");
     ASSERT_NE(m, nullptr);

@@ -62,35 +62,35 @@ void RemoveDir()
 void LoadAndRebuildLevels()
 {
     int levels = 0;
+    Level level;
     for (MDirPtr m = MasterDir; m && levels < 2; m = m->next) {
         if (!IsLevelMarkerName(m->dir.name))
             continue;
         levels++;
         try {
-            ReadLevelDataAt(m);
-            const int16_t vertexes = NumVertexes;
-            MadeMapChanges = 1;
+            ReadLevelDataAt(level, m);
+            const int16_t vertexes = level.NumVertexes;
+            level.MadeMapChanges = 1;
             int32_t pos = 12;
             Directory dir[10];
             SaveReport report;
             SaveOptions options;
             options.threads = 1;
-            if (!WriteLevelLumps(Null, &pos, 1, dir, &report, 1, options))
+            if (!WriteLevelLumps(level, Null, &pos, 1, dir, &report, 1, options))
                 std::abort();  // nothing can fail writing to /dev/null
             // A level saved without a word about limits is one the game can
             // load: it has segs, and the level in memory is as it was.
             if (report.limits == 0 && (report.rebuilt != 1 || report.numSegs < 1 || report.numSSectors < 1))
                 std::abort();
-            if (NumVertexes != vertexes)
+            if (level.NumVertexes != vertexes)
                 std::abort();
         } catch (const FatalExit &) {
-            // The fatal error's clean-ups have closed the WAD files and
-            // released the level: the master directory is gone.
-            Level = nullptr;
+            // The fatal error's clean-ups have closed the WAD files: the
+            // master directory is gone (the level goes with this function).
             return;
         }
-        ForgetLevelData();
-        Level = nullptr;
+        level.Forget();
+        level.Marker = nullptr;
     }
 }
 
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         std::abort();
     Null = std::fopen("/dev/null", "w");
     ProgErrorExitHook = ThrowOnExit;
-    Quieter = 1;
-    Quiet = 1;
+    Opt.Quieter = 1;
+    Opt.Quiet = 1;
     return 0;
 }
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         plat::headless::Select();
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();
         HideMousePointer();
         Noise();

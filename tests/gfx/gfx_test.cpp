@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         plat::headless::Select();
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();
         HideMousePointer();
         ClearScreen();
@@ -39,12 +39,12 @@ protected:
 TEST_F(Gfx, InitGfxOpensTheScreenAndTermGfxClosesIt)
 {
     EXPECT_TRUE(plat::ScreenIsOpen());
-    EXPECT_EQ(GfxMode, 2);
-    EXPECT_EQ(ScrMaxX, 639);
-    EXPECT_EQ(ScrMaxY, 479);
+    EXPECT_EQ(Scr.GfxMode, 2);
+    EXPECT_EQ(Scr.ScrMaxX, 639);
+    EXPECT_EQ(Scr.ScrMaxY, 479);
     TermGfx();
     EXPECT_FALSE(plat::ScreenIsOpen());
-    EXPECT_EQ(GfxMode, 0);
+    EXPECT_EQ(Scr.GfxMode, 0);
     // Drawing in text mode is harmless.
     SetColor(WHITE);
     DrawScreenBox3D(0, 0, 100, 100);
@@ -359,14 +359,14 @@ TEST_F(FirstInit, AskedModeIsPromptedUntilValid)
             plat::headless::Select();
             WithInput("1\n5\n3\n");
             testing::internal::CaptureStdout();
-            VideoMode = 7;
+            Opt.VideoMode = 7;
             InitGfx();
             std::fflush(stdout);
             std::string out = testing::internal::GetCapturedStdout();
             int prompts = 0;
             for (std::size_t at = 0; (at = out.find("Which video mode", at)) != std::string::npos; at++)
                 prompts++;
-            std::exit(prompts == 3 && ScrMaxX == 799 && ScrMaxY == 599 && VideoMode == 7 && GfxMode == 7 ? 0 : 1);
+            std::exit(prompts == 3 && Scr.ScrMaxX == 799 && Scr.ScrMaxY == 599 && Opt.VideoMode == 7 && Scr.GfxMode == 7 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -377,9 +377,9 @@ TEST_F(FirstInit, PromptTextIsExact)
         {
             plat::headless::Select();
             WithInput("x\n4\n");
-            VideoMode = 1;
+            Opt.VideoMode = 1;
             InitGfx();
-            std::exit(ScrMaxX == 1023 ? 0 : 1);
+            std::exit(Scr.ScrMaxX == 1023 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
         "\nThe VIDEO MODE setting in RIXA.INI is either invalid or set to ASK.  Please\n"
@@ -398,7 +398,7 @@ TEST_F(FirstInit, NegativeModeIsFatalWithoutPrompt)
         {
             plat::headless::Select();
             dup2(STDERR_FILENO, STDOUT_FILENO);
-            VideoMode = -1;
+            Opt.VideoMode = -1;
             InitGfx();
         },
         ::testing::ExitedWithCode(5),
@@ -411,7 +411,7 @@ TEST_F(FirstInit, EndOfInputAtThePromptIsFatal)
         {
             plat::headless::Select();
             WithInput("9\n");
-            VideoMode = 8;
+            Opt.VideoMode = 8;
             InitGfx();
         },
         ::testing::ExitedWithCode(5), "video mode \\(8\\) is not supported");

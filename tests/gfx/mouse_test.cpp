@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         plat::headless::Select();
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();
         HideMousePointer();
         // The map area, as the editor's map view sets it.
-        SetPointerShadeArea(0, 19, ScrMaxX - 186, ScrMaxY - 19);
+        SetPointerShadeArea(0, 19, Scr.ScrMaxX - 186, Scr.ScrMaxY - 19);
         // A background where every pixel differs from its neighbours.
         uint8_t *p = plat::ScreenPixels();
         for (int i = 0; i < 640 * 480; i++)
@@ -64,10 +64,10 @@ TEST_F(Mouse, PointerIsPaintedAndHidingRestoresTheScreen)
     const std::vector<uint8_t> bg = Screen();
     plat::headless::SetMouse(500, 100, 0);  // over the panel
     ShowMousePointer();
-    EXPECT_TRUE(MouseVisible);
+    EXPECT_TRUE(Scr.MouseVisible);
     ExpectPointer(500, 100, 28, 255, 16, bg);
     HideMousePointer();
-    EXPECT_FALSE(MouseVisible);
+    EXPECT_FALSE(Scr.MouseVisible);
     EXPECT_EQ(Screen(), bg);
     // Visibility is a flag: two shows and one hide leave it hidden.
     ShowMousePointer();
@@ -134,10 +134,10 @@ TEST_F(Mouse, RepaintsOnlyWhenSomethingChanged)
     plat::ScreenPixels()[101 * 640 + 101] = 99;
     MouseMoved(100, 100);
     EXPECT_EQ(Px(101, 101), 99);
-    ForceShow = 1;
+    Scr.ForceShow = 1;
     MouseMoved(100, 100);
     EXPECT_EQ(Px(101, 101), 16);
-    EXPECT_FALSE(ForceShow);
+    EXPECT_FALSE(Scr.ForceShow);
     // Shift pressed alone, pointer still: repainted in the Shift colours.
     plat::headless::SetHeldShift(plat::SHIFT_LEFT);
     MouseMoved(100, 100);
@@ -145,7 +145,7 @@ TEST_F(Mouse, RepaintsOnlyWhenSomethingChanged)
     plat::headless::SetHeldShift(0);
     // A move restores the old place and paints the new one.
     MouseMoved(300, 300);
-    EXPECT_EQ(OldPointerX, 300);
+    EXPECT_EQ(Scr.OldPointerX, 300);
     ExpectPointer(300, 300, 28, 255, 16, bg);
     EXPECT_EQ(Px(100, 100), bg[100 * 640 + 100]);
     HideMousePointer();
@@ -157,18 +157,18 @@ TEST_F(Mouse, RepaintsOnlyWhenSomethingChanged)
 TEST_F(Mouse, AtTheRightEdgeTheSavedRectangleMovesLeft)
 {
     const std::vector<uint8_t> bg = Screen();
-    const int x = ScrMaxX - 3;
+    const int x = Scr.ScrMaxX - 3;
     plat::headless::SetMouse(x, 470, 0);  // also past the bottom edge
     ShowMousePointer();
     ExpectPointer(x, 470, 28, 255, 16, bg);
     // Pixels left of the pointer inside the saved rectangle are untouched.
-    EXPECT_EQ(Px(ScrMaxX - 9, 470), bg[470 * 640 + ScrMaxX - 9]);
+    EXPECT_EQ(Px(Scr.ScrMaxX - 9, 470), bg[470 * 640 + Scr.ScrMaxX - 9]);
     HideMousePointer();
     EXPECT_EQ(Screen(), bg);
     // Moving along the edge restores each place.
     ShowMousePointer();
-    MouseMoved(ScrMaxX, 0);
-    MouseMoved(ScrMaxX - 5, 479);
+    MouseMoved(Scr.ScrMaxX, 0);
+    MouseMoved(Scr.ScrMaxX - 5, 479);
     MouseMoved(0, 0);
     HideMousePointer();
     EXPECT_EQ(Screen(), bg);
@@ -211,7 +211,7 @@ TEST_F(Mouse, CoordinatesLimitsAndDriverDetection)
     EXPECT_EQ(x, 123);
     EXPECT_EQ(y, 45);
     EXPECT_EQ(b, 0);
-    EXPECT_TRUE(MouseVisible);  // SetMouseCoords shows the pointer
+    EXPECT_TRUE(Scr.MouseVisible);  // SetMouseCoords shows the pointer
     HideMousePointer();
     GetMouseCoords(nullptr, nullptr, nullptr);
     plat::MouseSetRangeX(0, 100);
@@ -227,10 +227,10 @@ TEST_F(Mouse, CoordinatesLimitsAndDriverDetection)
     EXPECT_EQ(y, 400);
 
     CheckMouseDriver();
-    EXPECT_EQ(UseMouse, 1);
+    EXPECT_EQ(Scr.UseMouse, 1);
     plat::headless::SetMousePresent(false);
     CheckMouseDriver();
-    EXPECT_EQ(UseMouse, 0);
+    EXPECT_EQ(Scr.UseMouse, 0);
 }
 
 TEST_F(Mouse, WaitForResetFollowsTheMouseUntilReleased)
@@ -238,7 +238,7 @@ TEST_F(Mouse, WaitForResetFollowsTheMouseUntilReleased)
     plat::headless::SetMouse(50, 60, 0);
     ShowMousePointer();
     WaitForReset();  // no button: returns at once
-    EXPECT_EQ(OldPointerX, 50);
+    EXPECT_EQ(Scr.OldPointerX, 50);
 
     std::string err;
     ASSERT_TRUE(plat::headless::Feed("press left 70 80\nmove 90 100\nrelease left 110 120\n", &err)) << err;
@@ -246,8 +246,8 @@ TEST_F(Mouse, WaitForResetFollowsTheMouseUntilReleased)
     GetMouseCoords(nullptr, nullptr, &b);
     EXPECT_EQ(b, plat::MOUSE_LEFT);
     WaitForReset();
-    EXPECT_EQ(OldPointerX, 110);
-    EXPECT_EQ(OldPointerY, 120);
+    EXPECT_EQ(Scr.OldPointerX, 110);
+    EXPECT_EQ(Scr.OldPointerY, 120);
     HideMousePointer();
 }
 

@@ -75,7 +75,7 @@ protected:
         if (!dir_)
             GTEST_SKIP() << "runs only under xvfb-run, from Window.ShowsWhatTheRasterDrewWithEveryRenderer";
         plat::detail::SetBackend(plat::detail::MakeSdlBackend());
-        VideoMode = 2;
+        Opt.VideoMode = 2;
         InitGfx();
         ASSERT_TRUE(plat::ScreenIsOpen());
         std::printf("renderer: %s\n", plat::ScreenRenderer());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/memory.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 #include "support/paths.h"
@@ -99,11 +100,11 @@ protected:
     }
     void TearDown() override
     {
-        ForgetLevelData();
+        Lv().Forget();
         ForgetWTextureNames();
         ForgetFTextureNames();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
         LevelStoreTest::TearDown();
     }
     static std::string wadpath;
@@ -116,20 +117,19 @@ OmgReading *FreedoomTest::omg = nullptr;
 void ExpectLevelMatches(const std::string &name, const OmgLevel &want)
 {
     SCOPED_TRACE(name);
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
-    const int got[5] = {NumThings, NumLineDefs, NumSideDefs, NumVertexes, NumSectors};
+    const int got[5] = {Lv().NumThings, Lv().NumLineDefs, Lv().NumSideDefs, Lv().NumVertexes, Lv().NumSectors};
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(got[i], want.counts[i]) << "count " << i;
-    EXPECT_EQ(MapMinX, want.bounds[0]);
-    EXPECT_EQ(MapMinY, want.bounds[1]);
-    EXPECT_EQ(MapMaxX, want.bounds[2]);
-    EXPECT_EQ(MapMaxY, want.bounds[3]);
-    ASSERT_EQ(static_cast<std::size_t>(NumVertexes), want.vertexes.size());
-    for (int i = 0; i < NumVertexes; i++)
-        ASSERT_EQ(std::make_pair(int(Vertexes[i].x), int(Vertexes[i].y)), want.vertexes[i]) << "Vertex " << i;
-    ASSERT_EQ(static_cast<std::size_t>(NumLineDefs), want.linedefs.size());
-    for (int i = 0; i < NumLineDefs; i++)
-        ASSERT_EQ(std::make_pair(int(LineDefs[i].start), int(LineDefs[i].end)), want.linedefs[i]) << "LineDef " << i;
+    EXPECT_EQ(Lv().MapMinX, want.bounds[0]);
+    EXPECT_EQ(Lv().MapMinY, want.bounds[1]);
+    EXPECT_EQ(Lv().MapMaxX, want.bounds[2]);
+    EXPECT_EQ(Lv().MapMaxY, want.bounds[3]);
+    ASSERT_EQ(static_cast<std::size_t>(Lv().NumVertexes), want.vertexes.size());
+    for (int i = 0; i < Lv().NumVertexes; i++)
+        ASSERT_EQ(std::make_pair(int(Lv().Vertexes[i].x), int(Lv().Vertexes[i].y)), want.vertexes[i]) << "Vertex " << i;
+    ASSERT_EQ(static_cast<std::size_t>(Lv().NumLineDefs), want.linedefs.size());
+    for (int i = 0; i < Lv().NumLineDefs; i++)
+        ASSERT_EQ(std::make_pair(int(Lv().LineDefs[i].start), int(Lv().LineDefs[i].end)), want.linedefs[i]) << "LineDef " << i;
 }
 
 TEST_F(FreedoomTest, EveryLevelAgreesWithOmg)
@@ -138,9 +138,9 @@ TEST_F(FreedoomTest, EveryLevelAgreesWithOmg)
     for (int episode = 1; episode <= 4; episode++)
         for (int mission = 1; mission <= 9; mission++) {
             std::string name = "E" + std::to_string(episode) + "M" + std::to_string(mission);
-            ReadLevelData(episode, mission);
-            ASSERT_NE(Level, nullptr);
-            EXPECT_EQ(std::strncmp(Level->dir.name, name.c_str(), 8), 0);
+            ReadLevelData(Lv(), episode, mission);
+            ASSERT_NE(Lv().Marker, nullptr);
+            EXPECT_EQ(std::strncmp(Lv().Marker->dir.name, name.c_str(), 8), 0);
             ExpectLevelMatches(name, omg->levels.at(name));
         }
 }
@@ -150,35 +150,31 @@ TEST_F(FreedoomTest, EveryLevelAgreesWithOmg)
 // intact, one kind at a time.
 TEST_F(FreedoomTest, LevelLoadsIntactWhenItsArraysMustBeSwapped)
 {
-    ReadLevelData(1, 5);
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
+    ReadLevelData(Lv(), 1, 5);
     auto copy = [](const void *p, std::size_t n) {
         return std::string(static_cast<const char *>(p), n);
     };
-    const std::string things = copy(Things, NumThings * sizeof(Thing));
-    const std::string sidedefs = copy(SideDefs, NumSideDefs * sizeof(SideDef));
-    const std::string sectors = copy(Sectors, NumSectors * sizeof(Sector));
+    const std::string things = copy(Lv().Things.data(), Lv().NumThings * sizeof(Thing));
+    const std::string sidedefs = copy(Lv().SideDefs.data(), Lv().NumSideDefs * sizeof(SideDef));
+    const std::string sectors = copy(Lv().Sectors.data(), Lv().NumSectors * sizeof(Sector));
     const std::size_t all = things.size() + sidedefs.size() + sectors.size()
-                            + NumLineDefs * sizeof(LineDef) + NumVertexes * sizeof(Vertex);
-    ForgetLevelData();
+                            + Lv().NumLineDefs * sizeof(LineDef) + Lv().NumVertexes * sizeof(Vertex);
+    Lv().Forget();
 
     std::size_t base = MemoryInUse();
     // Room for the largest array and the vertex-usage table, far from all.
     SetMemoryBudget(base + sidedefs.size() + 70000);
     ASSERT_LT(sidedefs.size() + 70000, all);
-    ReadLevelData(1, 5);
+    ReadLevelData(Lv(), 1, 5);
     EXPECT_FALSE(SwapFiles().empty());
 
-    ObjectsNeeded(KIND_SIDEDEF, 0);
-    EXPECT_EQ(copy(SideDefs, NumSideDefs * sizeof(SideDef)), sidedefs);
-    ObjectsNeeded(KIND_THING, 0);
-    EXPECT_EQ(copy(Things, NumThings * sizeof(Thing)), things);
-    ObjectsNeeded(KIND_SECTOR, 0);
-    EXPECT_EQ(copy(Sectors, NumSectors * sizeof(Sector)), sectors);
+    EXPECT_EQ(copy(Lv().SideDefs.data(), Lv().NumSideDefs * sizeof(SideDef)), sidedefs);
+    EXPECT_EQ(copy(Lv().Things.data(), Lv().NumThings * sizeof(Thing)), things);
+    EXPECT_EQ(copy(Lv().Sectors.data(), Lv().NumSectors * sizeof(Sector)), sectors);
     ExpectLevelMatches("E1M5", omg->levels.at("E1M5"));
     EXPECT_LE(MemoryInUse(), base + sidedefs.size() + 70000);
 
-    ForgetLevelData();
+    Lv().Forget();
     EXPECT_TRUE(SwapFiles().empty());
 }
 
@@ -188,13 +184,13 @@ TEST_F(FreedoomTest, NameListsAgreeWithOmg)
     ReadWTextureNames();
     ReadFTextureNames();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::vector<std::string>(WTexture, WTexture + NumWTexture), omg->textures);
+    EXPECT_EQ(std::vector<std::string>(TexNames.WTexture, TexNames.WTexture + TexNames.NumWTexture), omg->textures);
     // omg takes the flats between F_START and F_END; freedoom1's F2 and F3
     // sections are empty, so that is exactly the F1 section.
-    EXPECT_EQ(std::vector<std::string>(FTexture, FTexture + NumFTexture), omg->flats);
-    for (int i = 0; i < NumFTexture; i++)
-        EXPECT_EQ(std::strstr(FTexture[i], "_START") == nullptr && std::strstr(FTexture[i], "_END") == nullptr, true)
-            << FTexture[i];
+    EXPECT_EQ(std::vector<std::string>(TexNames.FTexture, TexNames.FTexture + TexNames.NumFTexture), omg->flats);
+    for (int i = 0; i < TexNames.NumFTexture; i++)
+        EXPECT_EQ(std::strstr(TexNames.FTexture[i], "_START") == nullptr && std::strstr(TexNames.FTexture[i], "_END") == nullptr, true)
+            << TexNames.FTexture[i];
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "editor/session.h"
 #include "level/geometry.h"
 #include "support/node_levels.h"
 
@@ -54,7 +55,7 @@ TEST(IsLineDefInsideTest, Cases)
     };
     for (const Case &k : cases) {
         MakeLevel({k.a, k.b}, {{0, 1, 0, -1}}, 1);
-        EXPECT_EQ(IsLineDefInside(0, 0, 0, 127, 127) != 0, k.inside) << k.a.x << "," << k.a.y;
+        EXPECT_EQ(IsLineDefInside(Lv(), 0, 0, 0, 127, 127) != 0, k.inside) << k.a.x << "," << k.a.y;
         ClearLevel();
     }
 }

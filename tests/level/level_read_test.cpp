@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/memory.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 #include "support/level_wads.h"
@@ -20,9 +21,9 @@ class LevelReadTest : public LevelStoreTest {
 protected:
     void TearDown() override
     {
-        ForgetLevelData();
+        Lv().Forget();
         CloseWadFiles();
-        Level = nullptr;
+        Lv().Marker = nullptr;
         LevelStoreTest::TearDown();
     }
     void Open(const WadBuilder &wad)
@@ -55,22 +56,21 @@ TEST_F(LevelReadTest, VerticesThatNoLineDefUsesAtTheEndAreDropped)
     AddLevel(wad, "E1M1", lumps);
     Open(wad);
 
-    ReadLevelData(1, 1);
+    ReadLevelData(Lv(), 1, 1);
 
-    ASSERT_EQ(NumVertexes, 400);
-    ASSERT_EQ(NumLineDefs, 200);
+    ASSERT_EQ(Lv().NumVertexes, 400);
+    ASSERT_EQ(Lv().NumLineDefs, 200);
     for (int i = 0; i < 400; i++)
-        ASSERT_EQ(std::memcmp(&Vertexes[i], &lumps.vertexes[i], sizeof(Vertex)), 0) << i;
-    ObjectsNeeded(KIND_LINEDEF, 0);
+        ASSERT_EQ(std::memcmp(&Lv().Vertexes[i], &lumps.vertexes[i], sizeof(Vertex)), 0) << i;
     for (int i = 0; i < 200; i++) {
-        ASSERT_EQ(LineDefs[i].start, 2 * i);
-        ASSERT_EQ(LineDefs[i].end, 2 * i + 1);
+        ASSERT_EQ(Lv().LineDefs[i].start, 2 * i);
+        ASSERT_EQ(Lv().LineDefs[i].end, 2 * i + 1);
     }
-    EXPECT_EQ(MapMinX, 0);
-    EXPECT_EQ(MapMaxX, 399);
-    EXPECT_EQ(MapMaxY, 798);
-    ASSERT_NE(Level, nullptr);
-    EXPECT_EQ(std::strncmp(Level->dir.name, "E1M1", 8), 0);
+    EXPECT_EQ(Lv().MapMinX, 0);
+    EXPECT_EQ(Lv().MapMaxX, 399);
+    EXPECT_EQ(Lv().MapMaxY, 798);
+    ASSERT_NE(Lv().Marker, nullptr);
+    EXPECT_EQ(std::strncmp(Lv().Marker->dir.name, "E1M1", 8), 0);
 }
 
 TEST_F(LevelReadTest, UnusedVerticesBetweenUsedOnesAreClosedUpAndBoundsTakeOnlyUsedOnes)
@@ -86,24 +86,23 @@ TEST_F(LevelReadTest, UnusedVerticesBetweenUsedOnesAreClosedUpAndBoundsTakeOnlyU
     AddLevel(wad, "E2M7", lumps);
     Open(wad);
 
-    ReadLevelData(2, 7);
+    ReadLevelData(Lv(), 2, 7);
 
-    ASSERT_EQ(NumVertexes, 4);
+    ASSERT_EQ(Lv().NumVertexes, 4);
     const Vertex want[] = {{-512, 0}, {1024, 768}, {0, 300}, {5, 6}};
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(Vertexes[i].x, want[i].x) << i;
-        EXPECT_EQ(Vertexes[i].y, want[i].y) << i;
+        EXPECT_EQ(Lv().Vertexes[i].x, want[i].x) << i;
+        EXPECT_EQ(Lv().Vertexes[i].y, want[i].y) << i;
     }
-    ObjectsNeeded(KIND_LINEDEF, 0);
     const int16_t ends[4][2] = {{2, 0}, {0, 1}, {1, 2}, {3, 3}};
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(LineDefs[i].start, ends[i][0]) << i;
-        EXPECT_EQ(LineDefs[i].end, ends[i][1]) << i;
+        EXPECT_EQ(Lv().LineDefs[i].start, ends[i][0]) << i;
+        EXPECT_EQ(Lv().LineDefs[i].end, ends[i][1]) << i;
     }
-    EXPECT_EQ(MapMinX, -512);
-    EXPECT_EQ(MapMaxX, 1024);
-    EXPECT_EQ(MapMinY, 0);
-    EXPECT_EQ(MapMaxY, 768);
+    EXPECT_EQ(Lv().MapMinX, -512);
+    EXPECT_EQ(Lv().MapMaxX, 1024);
+    EXPECT_EQ(Lv().MapMinY, 0);
+    EXPECT_EQ(Lv().MapMaxY, 768);
 }
 
 TEST_F(LevelReadTest, LevelWithoutLineDefsHasNoVerticesAndKeepsTheBounds)
@@ -114,21 +113,21 @@ TEST_F(LevelReadTest, LevelWithoutLineDefsHasNoVerticesAndKeepsTheBounds)
     WadBuilder wad("IWAD");
     AddLevel(wad, "E1M1", lumps);
     Open(wad);
-    MapMinX = 11;
-    MapMinY = 22;
-    MapMaxX = 33;
-    MapMaxY = 44;
+    Lv().MapMinX = 11;
+    Lv().MapMinY = 22;
+    Lv().MapMaxX = 33;
+    Lv().MapMaxY = 44;
 
-    ReadLevelData(1, 1);
+    ReadLevelData(Lv(), 1, 1);
 
-    EXPECT_EQ(NumVertexes, 0);
-    EXPECT_EQ(Vertexes, nullptr);
-    EXPECT_EQ(NumLineDefs, 0);
-    EXPECT_EQ(NumThings, 1);
-    EXPECT_EQ(MapMinX, 11);
-    EXPECT_EQ(MapMinY, 22);
-    EXPECT_EQ(MapMaxX, 33);
-    EXPECT_EQ(MapMaxY, 44);
+    EXPECT_EQ(Lv().NumVertexes, 0);
+    EXPECT_EQ(Lv().Vertexes, nullptr);
+    EXPECT_EQ(Lv().NumLineDefs, 0);
+    EXPECT_EQ(Lv().NumThings, 1);
+    EXPECT_EQ(Lv().MapMinX, 11);
+    EXPECT_EQ(Lv().MapMinY, 22);
+    EXPECT_EQ(Lv().MapMaxX, 33);
+    EXPECT_EQ(Lv().MapMaxY, 44);
 }
 
 TEST_F(LevelReadTest, RecordsComeInFileOrderAndPartialRecordsAreIgnored)
@@ -154,20 +153,19 @@ TEST_F(LevelReadTest, RecordsComeInFileOrderAndPartialRecordsAreIgnored)
         .Marker("BLOCKMAP");
     Open(wad);
 
-    ReadLevelData(1, 1);
+    ReadLevelData(Lv(), 1, 1);
 
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-    ASSERT_EQ(NumThings, 2);
-    ASSERT_EQ(NumLineDefs, 3);
-    ASSERT_EQ(NumSideDefs, 3);
-    ASSERT_EQ(NumVertexes, 3);
-    ASSERT_EQ(NumSectors, 2);
-    EXPECT_EQ(std::memcmp(Things, lumps.things.data(), 2 * sizeof(Thing)), 0);
-    EXPECT_EQ(std::memcmp(LineDefs, lumps.linedefs.data(), 3 * sizeof(LineDef)), 0);
-    EXPECT_EQ(std::memcmp(SideDefs, lumps.sidedefs.data(), 3 * sizeof(SideDef)), 0);
-    EXPECT_EQ(std::memcmp(Sectors, lumps.sectors.data(), 2 * sizeof(Sector)), 0);
-    EXPECT_EQ(LineDefs[2].sidedef1, NO_OBJECT);
-    EXPECT_EQ(LineDefs[0].sidedef2, NO_OBJECT);
+    ASSERT_EQ(Lv().NumThings, 2);
+    ASSERT_EQ(Lv().NumLineDefs, 3);
+    ASSERT_EQ(Lv().NumSideDefs, 3);
+    ASSERT_EQ(Lv().NumVertexes, 3);
+    ASSERT_EQ(Lv().NumSectors, 2);
+    EXPECT_EQ(std::memcmp(Lv().Things, lumps.things.data(), 2 * sizeof(Thing)), 0);
+    EXPECT_EQ(std::memcmp(Lv().LineDefs, lumps.linedefs.data(), 3 * sizeof(LineDef)), 0);
+    EXPECT_EQ(std::memcmp(Lv().SideDefs, lumps.sidedefs.data(), 3 * sizeof(SideDef)), 0);
+    EXPECT_EQ(std::memcmp(Lv().Sectors, lumps.sectors.data(), 2 * sizeof(Sector)), 0);
+    EXPECT_EQ(Lv().LineDefs[2].sidedef1, NO_OBJECT);
+    EXPECT_EQ(Lv().LineDefs[0].sidedef2, NO_OBJECT);
 }
 
 // The lumps are taken after the level's own marker, a later level's lumps
@@ -187,15 +185,15 @@ TEST_F(LevelReadTest, EachLevelReadsItsOwnLumps)
     AddLevel(wad, "E1M2", b);
     Open(wad);
 
-    ReadLevelData(1, 2);
-    EXPECT_EQ(NumThings, 0);
-    EXPECT_EQ(NumLineDefs, 3);
-    EXPECT_EQ(MapMinX, 100);
-    ReadLevelData(1, 1);
-    EXPECT_EQ(NumThings, 1);
-    EXPECT_EQ(NumLineDefs, 1);
-    EXPECT_EQ(NumSectors, 0);
-    EXPECT_EQ(MapMaxX, 8);
+    ReadLevelData(Lv(), 1, 2);
+    EXPECT_EQ(Lv().NumThings, 0);
+    EXPECT_EQ(Lv().NumLineDefs, 3);
+    EXPECT_EQ(Lv().MapMinX, 100);
+    ReadLevelData(Lv(), 1, 1);
+    EXPECT_EQ(Lv().NumThings, 1);
+    EXPECT_EQ(Lv().NumLineDefs, 1);
+    EXPECT_EQ(Lv().NumSectors, 0);
+    EXPECT_EQ(Lv().MapMaxX, 8);
 }
 
 struct DamageCase {
@@ -298,19 +296,19 @@ TEST_F(LevelReadTest, DamagedLevelsAreRefusedWithAMessageNamingTheFault)
         c.build(wad);
         AddLevel(wad, "E2M1", GoodLevel());
         Open(wad);
-        EXPECT_FATAL(ReadLevelData(1, 1), c.message);
-        ReadLevelData(2, 1);
-        ASSERT_EQ(NumLineDefs, 4);
+        EXPECT_FATAL(ReadLevelData(Lv(), 1, 1), c.message);
+        ReadLevelData(Lv(), 2, 1);
+        ASSERT_EQ(Lv().NumLineDefs, 4);
         std::string error;
-        EXPECT_FALSE(TryReadLevelData(1, 1, &error));
+        EXPECT_FALSE(TryReadLevelData(Lv(), 1, 1, &error));
         EXPECT_TRUE(std::regex_match(error, std::regex(c.message))) << error;
-        EXPECT_EQ(Level, nullptr);
-        EXPECT_EQ(NumThings + NumLineDefs + NumSideDefs + NumVertexes + NumSectors, 0);
-        EXPECT_EQ(LineDefs, nullptr);
-        EXPECT_EQ(SideDefs, nullptr);
+        EXPECT_EQ(Lv().Marker, nullptr);
+        EXPECT_EQ(Lv().NumThings + Lv().NumLineDefs + Lv().NumSideDefs + Lv().NumVertexes + Lv().NumSectors, 0);
+        EXPECT_EQ(Lv().LineDefs, nullptr);
+        EXPECT_EQ(Lv().SideDefs, nullptr);
         // The level store goes on: a sound level loads after it.
-        ASSERT_TRUE(TryReadLevelData(2, 1, &error)) << error;
-        EXPECT_EQ(NumLineDefs, 4);
+        ASSERT_TRUE(TryReadLevelData(Lv(), 2, 1, &error)) << error;
+        EXPECT_EQ(Lv().NumLineDefs, 4);
         CloseWadFiles();
     }
 }

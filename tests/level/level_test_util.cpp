@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/memory.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 #include "support/paths.h"
 
@@ -34,7 +35,7 @@ void LevelStoreTest::SetUp()
 void LevelStoreTest::TearDown()
 {
     SetMemoryBudget(0);
-    ForgetLevelData();
+    Lv().Forget();
     ForgetWTextureNames();
     ForgetFTextureNames();
     if (hadtmpdir)
@@ -93,33 +94,33 @@ bool Intact(const T *array, int16_t count, F make)
 void MakeLevelArrays(int16_t things, int16_t linedefs, int16_t sidedefs, int16_t vertexes,
                      int16_t sectors)
 {
-    ForgetLevelData();
-    NumThings = things;
-    Things = NewArray<Thing>(things);
+    Lv().Forget();
+    Lv().NumThings = things;
+    Lv().Things = NewArray<Thing>(things);
     for (int n = 0; n < things; n++)
-        Things[n] = ThingAt(n);
-    NumLineDefs = linedefs;
-    LineDefs = NewArray<LineDef>(linedefs);
+        Lv().Things[n] = ThingAt(n);
+    Lv().NumLineDefs = linedefs;
+    Lv().LineDefs = NewArray<LineDef>(linedefs);
     for (int n = 0; n < linedefs; n++)
-        LineDefs[n] = LineDefAt(n);
-    NumSideDefs = sidedefs;
-    SideDefs = NewArray<SideDef>(sidedefs);
+        Lv().LineDefs[n] = LineDefAt(n);
+    Lv().NumSideDefs = sidedefs;
+    Lv().SideDefs = NewArray<SideDef>(sidedefs);
     for (int n = 0; n < sidedefs; n++)
-        SideDefs[n] = SideDefAt(n);
-    NumVertexes = vertexes;
-    Vertexes = NewArray<Vertex>(vertexes);
+        Lv().SideDefs[n] = SideDefAt(n);
+    Lv().NumVertexes = vertexes;
+    Lv().Vertexes = NewArray<Vertex>(vertexes);
     for (int n = 0; n < vertexes; n++)
-        Vertexes[n] = VertexAt(n);
-    NumSectors = sectors;
-    Sectors = NewArray<Sector>(sectors);
+        Lv().Vertexes[n] = VertexAt(n);
+    Lv().NumSectors = sectors;
+    Lv().Sectors = NewArray<Sector>(sectors);
     for (int n = 0; n < sectors; n++)
-        Sectors[n] = SectorAt(n);
+        Lv().Sectors[n] = SectorAt(n);
 }
 
-bool ThingsIntact() { return Intact(Things, NumThings, ThingAt); }
-bool LineDefsIntact() { return Intact(LineDefs, NumLineDefs, LineDefAt); }
-bool SideDefsIntact() { return Intact(SideDefs, NumSideDefs, SideDefAt); }
-bool VertexesIntact() { return Intact(Vertexes, NumVertexes, VertexAt); }
-bool SectorsIntact() { return Intact(Sectors, NumSectors, SectorAt); }
+bool ThingsIntact() { return Intact(Lv().Things.data(), Lv().NumThings, ThingAt); }
+bool LineDefsIntact() { return Intact(Lv().LineDefs.data(), Lv().NumLineDefs, LineDefAt); }
+bool SideDefsIntact() { return Intact(Lv().SideDefs.data(), Lv().NumSideDefs, SideDefAt); }
+bool VertexesIntact() { return Intact(Lv().Vertexes.data(), Lv().NumVertexes, VertexAt); }
+bool SectorsIntact() { return Intact(Lv().Sectors.data(), Lv().NumSectors, SectorAt); }
 
 } // namespace leveltest

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "core/memory.h"
+#include "editor/session.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
@@ -33,6 +35,9 @@ protected:
         if (testpaths::FreedoomWad().empty())
             GTEST_SKIP() << "freedoom1.wad is not installed";
         LevelStoreTest::SetUp();
+        // The test's level, lent as the editor lends the level it edits:
+        // a fatal error rescues its changes.
+        lend.emplace(level);
         oldcwd = fs::current_path();
         // A level of the main WAD is rescued beside "E1M1.WAD": here.
         fs::current_path(tmpdir);
@@ -47,20 +52,21 @@ protected:
             return;
         fs::current_path(oldcwd);
         CloseWadFiles();
-        Level = nullptr;
-        MadeChanges = MadeMapChanges = 0;
+        lend.reset();
         LevelStoreTest::TearDown();
     }
+
+    Level level;
+    std::optional<EditedLevel> lend;
 
     // Reads E1M1 and changes it: a Thing turned and moved, a Sector lit.
     void LoadAndChange()
     {
-        ReadLevelData(1, 1);
-        ObjectsNeeded(KIND_THING, KIND_SECTOR, 0);
-        Things[0].angle = static_cast<int16_t>(Things[0].angle + 90);
-        Things[0].xpos = static_cast<int16_t>(Things[0].xpos + 8);
-        Sectors[0].light = 96;
-        MadeChanges = 1;
+        ReadLevelData(Lv(), 1, 1);
+        Lv().Things[0].angle = static_cast<int16_t>(Lv().Things[0].angle + 90);
+        Lv().Things[0].xpos = static_cast<int16_t>(Lv().Things[0].xpos + 8);
+        Lv().Sectors[0].light = 96;
+        Lv().MadeChanges = 1;
     }
 
     // The files in dir whose names end in "-RESCUE-XXXXXX.WAD".
@@ -86,35 +92,34 @@ protected:
     {
         std::string out;
         char line[200];
-        const int32_t sizes[10] = {NumThings * 10, NumLineDefs * 14, NumSideDefs * 30, NumVertexes * 4, 0, 0, 0,
-                                   NumSectors * 26, 0, 0};
+        const int32_t sizes[10] = {Lv().NumThings * 10, Lv().NumLineDefs * 14, Lv().NumSideDefs * 30, Lv().NumVertexes * 4, 0, 0, 0,
+                                   Lv().NumSectors * 26, 0, 0};
         out += std::string("LUMP ") + marker + " 0\n";
         for (int k = 0; k < 10; k++)
             out += std::string("LUMP ") + LevelLumpNames[k] + " " + std::to_string(sizes[k]) + "\n";
-        ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-        for (int i = 0; i < NumThings; i++) {
-            const Thing &t = Things[i];
+        for (int i = 0; i < Lv().NumThings; i++) {
+            const Thing &t = Lv().Things[i];
             std::snprintf(line, sizeof line, "THING %d %d %d %d %d\n", t.xpos, t.ypos, t.angle, t.type, t.when);
             out += line;
         }
-        for (int i = 0; i < NumLineDefs; i++) {
-            const LineDef &l = LineDefs[i];
+        for (int i = 0; i < Lv().NumLineDefs; i++) {
+            const LineDef &l = Lv().LineDefs[i];
             std::snprintf(line, sizeof line, "LINEDEF %d %d %d %d %d %d %d\n", l.start, l.end, l.flags, l.type,
                           l.tag, static_cast<uint16_t>(l.sidedef1), static_cast<uint16_t>(l.sidedef2));
             out += line;
         }
-        for (int i = 0; i < NumSideDefs; i++) {
-            const SideDef &s = SideDefs[i];
+        for (int i = 0; i < Lv().NumSideDefs; i++) {
+            const SideDef &s = Lv().SideDefs[i];
             std::snprintf(line, sizeof line, "SIDEDEF %d %d %s %s %s %d\n", s.xoff, s.yoff, Name8(s.tex1).c_str(),
                           Name8(s.tex2).c_str(), Name8(s.tex3).c_str(), s.sector);
             out += line;
         }
-        for (int i = 0; i < NumVertexes; i++) {
-            std::snprintf(line, sizeof line, "VERTEX %d %d\n", Vertexes[i].x, Vertexes[i].y);
+        for (int i = 0; i < Lv().NumVertexes; i++) {
+            std::snprintf(line, sizeof line, "VERTEX %d %d\n", Lv().Vertexes[i].x, Lv().Vertexes[i].y);
             out += line;
         }
-        for (int i = 0; i < NumSectors; i++) {
-            const Sector &s = Sectors[i];
+        for (int i = 0; i < Lv().NumSectors; i++) {
+            const Sector &s = Lv().Sectors[i];
             std::snprintf(line, sizeof line, "SECTOR %d %d %s %s %d %d %d\n", s.floorh, s.ceilh,
                           Name8(s.floort).c_str(), Name8(s.ceilt).c_str(), s.light, s.special, s.tag);
             out += line;
@@ -157,13 +162,11 @@ TEST_F(RescueTest, FatalErrorWritesTheChangedLevelBesideTheOutputFile)
         SCOPED_TRACE(c.name);
         EXPECT_FATAL(
             {
-                if (c.allneeded) {
-                    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
-                } else {
-                    ObjectsNeeded(0);
+                if (!c.allneeded) {
                     FreeSomeMemory();
-                    if (Things || LineDefs || SideDefs || Vertexes || Sectors)
-                        std::exit(1);
+                    for (int16_t kind : {KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR})
+                        if (!Lv().Store(kind)->SwappedOut())
+                            std::exit(1);
                 }
                 SetMemoryBudget(MemoryInUse() + 4096);
                 GetFarMemory(1 << 22);
@@ -193,13 +196,12 @@ TEST_F(RescueTest, FatalErrorWritesTheChangedLevelBesideTheOutputFile)
         ASSERT_EQ(w.entries.size(), 11u);
         EXPECT_EQ(w.entries[0].name, "E1M1");
         EXPECT_EQ(w.entries[0].size, 0);
-        ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
         const struct {
             const void *data;
             std::size_t size;
-        } arrays[10] = {{Things, NumThings * sizeof(Thing)},       {LineDefs, NumLineDefs * sizeof(LineDef)},
-                        {SideDefs, NumSideDefs * sizeof(SideDef)}, {Vertexes, NumVertexes * sizeof(Vertex)},
-                        {nullptr, 0}, {nullptr, 0}, {nullptr, 0},   {Sectors, NumSectors * sizeof(Sector)},
+        } arrays[10] = {{Lv().Things.data(), Lv().NumThings * sizeof(Thing)},       {Lv().LineDefs.data(), Lv().NumLineDefs * sizeof(LineDef)},
+                        {Lv().SideDefs.data(), Lv().NumSideDefs * sizeof(SideDef)}, {Lv().Vertexes.data(), Lv().NumVertexes * sizeof(Vertex)},
+                        {nullptr, 0}, {nullptr, 0}, {nullptr, 0},   {Lv().Sectors.data(), Lv().NumSectors * sizeof(Sector)},
                         {nullptr, 0}, {nullptr, 0}};
         for (int k = 0; k < 10; k++) {
             const wadbuilder::WadEntry &e = w.entries[static_cast<std::size_t>(k) + 1];
@@ -249,11 +251,11 @@ TEST_F(RescueTest, BesideThePatchOrToldWhyNot)
     EXPECT_EQ(RescueFiles("maps", "MYLEVEL").size(), 1u);
     EXPECT_TRUE(RescueFiles(".", "E1M1").empty());
 
-    MadeChanges = 0;
+    Lv().MadeChanges = 0;
     EXPECT_FATAL(ProgError("no changes"), "Program Error: \\*\\*\\* no changes \\*\\*\\*\n*$");
     EXPECT_EQ(RescueFiles("maps", "MYLEVEL").size(), 1u);
 
-    MadeChanges = 1;
+    Lv().MadeChanges = 1;
     fs::remove_all("maps");  // the patch stays open
     EXPECT_FATAL(ProgError("the disk went away"),
                  "Program Error: \\*\\*\\* the disk went away \\*\\*\\*\n+"

@@ -1,4 +1,4 @@
-// The swap store: arrays to disk and back, declarations, file safety and the
+// The swap store: arrays to disk and back when reached, file safety and the
 // fatal file errors.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include "core/memory.h"
+#include "editor/session.h"
+#include "level/level_view.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 
@@ -18,64 +20,74 @@ namespace {
 
 class SwapTest : public LevelStoreTest {};
 
-TEST_F(SwapTest, ObjectsNeededReloadsExactlyTheDeclaredArrays)
+constexpr int16_t Kinds[] = {KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR};
+
+// Swapping writes every array to a file of its own; reaching an array reads
+// back that one alone.
+TEST_F(SwapTest, ReachingAnArrayReadsBackThatArrayAlone)
 {
     MakeLevelArrays(100, 200, 300, 400, 50);
-    ObjectsNeeded(0);
     FreeSomeMemory();
     EXPECT_EQ(SwapFiles().size(), 5u);
-    for (char *h : {ThingsH, LineDefsH, SideDefsH, VertexesH, SectorsH}) {
-        EXPECT_EQ(std::string(h).rfind(tmpdir + "/" + SWAP_PREFIX, 0), 0u) << h;
+    for (int16_t kind : Kinds) {
+        const LevelArrayStore &a = *Lv().Store(kind);
+        EXPECT_EQ(a.Block(), nullptr);
+        const std::string h = a.SwapFile();
+        EXPECT_EQ(h.rfind(tmpdir + "/" + SWAP_PREFIX, 0), 0u) << h;
         struct stat st;
-        ASSERT_EQ(stat(h, &st), 0) << h;
+        ASSERT_EQ(stat(h.c_str(), &st), 0) << h;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << h;
     }
-    EXPECT_EQ(std::filesystem::file_size(SideDefsH), 300u * sizeof(SideDef));
+    EXPECT_EQ(std::filesystem::file_size(Lv().SideDefs.Store().SwapFile()), 300u * sizeof(SideDef));
 
-    ObjectsNeeded(KIND_SEG, KIND_NODE, KIND_REJECT, 0);
-    EXPECT_EQ(SwapFiles().size(), 5u);
-
-    std::string linedefsfile = LineDefsH;
-    ObjectsNeeded(KIND_LINEDEF, KIND_VERTEX, 0);
+    const std::string linedefsfile = Lv().LineDefs.Store().SwapFile();
     EXPECT_TRUE(LineDefsIntact());
     EXPECT_TRUE(VertexesIntact());
-    EXPECT_STREQ(LineDefsH, "...");
-    EXPECT_STREQ(VertexesH, "...");
+    EXPECT_FALSE(Lv().LineDefs.Store().SwappedOut());
+    EXPECT_FALSE(Lv().Vertexes.Store().SwappedOut());
     EXPECT_FALSE(std::filesystem::exists(linedefsfile));
-    EXPECT_EQ(Things, nullptr);
-    EXPECT_EQ(SideDefs, nullptr);
-    EXPECT_EQ(Sectors, nullptr);
+    for (const LevelArrayStore *a : {&Lv().Things.Store(), &Lv().SideDefs.Store(), &Lv().Sectors.Store()})
+        EXPECT_TRUE(a->SwappedOut());
     EXPECT_EQ(SwapFiles().size(), 3u);
-    EXPECT_EQ(NeedThings, 0);
-    EXPECT_EQ(NeedLineDefs, 1);
 
-    // Declarations replace each other; a list ends at the first value <= 0.
-    ObjectsNeeded(KIND_THING, -1, KIND_SECTOR, 0);
+    // A read-only view reads back what it shows.
+    const LevelView view = ViewOf(Lv());
+    EXPECT_EQ(view.sectors.size(), 50u);
+    EXPECT_EQ(view.sidedefs.size(), 300u);
+    EXPECT_EQ(SwapFiles().size(), 1u);  // the Things
     EXPECT_TRUE(ThingsIntact());
-    EXPECT_EQ(Sectors, nullptr);
-    EXPECT_EQ(NeedLineDefs, 0);
+    EXPECT_TRUE(SwapFiles().empty());
 }
 
-TEST_F(SwapTest, FreeSomeMemoryCompactsTheNeededArraysAndSkipsEmptyKinds)
+TEST_F(SwapTest, EmptyKindsGetNoFileAndLargeArraysComeBackWhole)
 {
     MakeLevelArrays(0, 200, 3000, 400, 0);  // SideDefs span several 32 KiB pieces
-    ObjectsNeeded(KIND_SIDEDEF, KIND_THING, 0);
     FreeSomeMemory();
-    EXPECT_EQ(SwapFiles().size(), 2u);  // LineDefs and Vertices; no file for empty kinds
-    EXPECT_STREQ(ThingsH, "...");
-    EXPECT_STREQ(SectorsH, "...");
-    EXPECT_STREQ(SideDefsH, "...");
+    EXPECT_EQ(SwapFiles().size(), 3u);
+    EXPECT_FALSE(Lv().Things.Store().SwappedOut());
+    EXPECT_FALSE(Lv().Sectors.Store().SwappedOut());
+    EXPECT_EQ(Lv().Things.data(), nullptr);
     EXPECT_TRUE(SideDefsIntact());
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     EXPECT_TRUE(LineDefsIntact());
     EXPECT_TRUE(VertexesIntact());
     EXPECT_TRUE(SwapFiles().empty());
 }
 
-TEST_F(SwapTest, SwapInOfAnUnswappedHandleGivesNothing)
+// Two levels swap and come back each on its own.
+TEST_F(SwapTest, EveryLevelSwapsItsOwnArrays)
 {
-    SwapHandle h = "...";
-    EXPECT_EQ(SwapIn(h, 100), nullptr);
+    MakeLevelArrays(100, 200, 300, 400, 50);
+    Level other;
+    other.NumVertexes = 3;
+    other.Vertexes.Resize(3);
+    for (int i = 0; i < 3; i++)
+        other.Vertexes[i] = {static_cast<int16_t>(7 * i), 9};
+    FreeSomeMemory();
+    EXPECT_EQ(SwapFiles().size(), 6u);
+    EXPECT_TRUE(other.Vertexes.Store().SwappedOut());
+    EXPECT_EQ(other.Vertexes[2].x, 14);
+    EXPECT_TRUE(VertexesIntact());
+    EXPECT_EQ(SwapFiles().size(), 4u);
 }
 
 // Forgetting a level removes its swap files without reading them back, so it
@@ -84,15 +96,14 @@ TEST_F(SwapTest, ForgetLevelDataRemovesSwapFilesWithoutMemory)
 {
     std::size_t before = MemoryInUse();
     MakeLevelArrays(100, 200, 300, 400, 50);
-    ObjectsNeeded(KIND_THING, 0);
     FreeSomeMemory();
     SetMemoryBudget(MemoryInUse());
-    ForgetLevelData();
+    Lv().Forget();
     EXPECT_TRUE(SwapFiles().empty());
-    for (char *h : {ThingsH, LineDefsH, SideDefsH, VertexesH, SectorsH})
-        EXPECT_STREQ(h, "...");
-    EXPECT_EQ(NumThings + NumLineDefs + NumSideDefs + NumVertexes + NumSectors, 0);
-    EXPECT_EQ(Things, nullptr);
+    for (int16_t kind : Kinds)
+        EXPECT_FALSE(Lv().Store(kind)->SwappedOut());
+    EXPECT_EQ(Lv().NumThings + Lv().NumLineDefs + Lv().NumSideDefs + Lv().NumVertexes + Lv().NumSectors, 0);
+    EXPECT_EQ(Lv().Things.Store().Block(), nullptr);
     EXPECT_EQ(MemoryInUse(), before);
 }
 
@@ -119,8 +130,8 @@ TEST_F(SwapTest, FileProblemsAreFatal)
         {
             MakeLevelArrays(10, 0, 0, 0, 0);
             FreeSomeMemory();
-            std::remove(ThingsH);
-            ObjectsNeeded(KIND_THING, 0);
+            std::remove(Lv().Things.Store().SwapFile());
+            ThingsIntact();
         },
         "error opening temporary file \".*\\{RIX\\}.*\"");
     // The swap file was cut short.
@@ -128,8 +139,8 @@ TEST_F(SwapTest, FileProblemsAreFatal)
         {
             MakeLevelArrays(4000, 0, 0, 0, 0);
             FreeSomeMemory();
-            std::filesystem::resize_file(ThingsH, 32768 + 10);
-            ObjectsNeeded(KIND_THING, 0);
+            std::filesystem::resize_file(Lv().Things.Store().SwapFile(), 32768 + 10);
+            ThingsIntact();
         },
         "error reading from temporary file \".*\\{RIX\\}.*\"");
 }
@@ -143,8 +154,7 @@ TEST_F(SwapTest, PathThatFitsTheHandleExactlyIsAccepted)
     setenv("TMPDIR", dir.c_str(), 1);
     MakeLevelArrays(10, 0, 0, 0, 0);
     FreeSomeMemory();
-    EXPECT_EQ(std::strlen(ThingsH), 127u);
-    ObjectsNeeded(KIND_THING, 0);
+    EXPECT_EQ(std::strlen(Lv().Things.Store().SwapFile()), 127u);
     EXPECT_TRUE(ThingsIntact());
 }
 

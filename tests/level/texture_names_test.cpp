@@ -44,20 +44,20 @@ TEST_F(TextureNamesTest, WallListHoldsDashAndBothLumpsSortedWithDuplicates)
     testing::internal::CaptureStdout();
     ReadWTextureNames();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading wall texture names\n");
-    EXPECT_EQ(List(WTexture, NumWTexture),
+    EXPECT_EQ(List(TexNames.WTexture, TexNames.NumWTexture),
               (std::vector<std::string>{"-", "A-B", "AASHITTY", "BIGDOORS", "BROWN1", "BROWN1",
                                         "STARTAN3", "ZZWOLF1", "\xC9TOILE"}));
 
     ForgetWTextureNames();
-    EXPECT_EQ(NumWTexture, 0);
-    EXPECT_EQ(WTexture, nullptr);
+    EXPECT_EQ(TexNames.NumWTexture, 0);
+    EXPECT_EQ(TexNames.WTexture, nullptr);
 }
 
 TEST_F(TextureNamesTest, WallListWithoutTexture2HasOnlyTexture1)
 {
     Open(WadBuilder("IWAD").Add("TEXTURE1", TextureLump({"B", "A"})));
     ReadWTextureNames();
-    EXPECT_EQ(List(WTexture, NumWTexture), (std::vector<std::string>{"-", "A", "B"}));
+    EXPECT_EQ(List(TexNames.WTexture, TexNames.NumWTexture), (std::vector<std::string>{"-", "A", "B"}));
 }
 
 TEST_F(TextureNamesTest, FlatListTakesTheF1AndF2SectionsWithoutMarkers)
@@ -70,14 +70,14 @@ TEST_F(TextureNamesTest, FlatListTakesTheF1AndF2SectionsWithoutMarkers)
     testing::internal::CaptureStdout();
     ReadFTextureNames();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading floor/ceiling texture names\n");
-    EXPECT_EQ(List(FTexture, NumFTexture), (std::vector<std::string>{"AFLAT", "FLOOR0_1", "NUKAGE1"}));
+    EXPECT_EQ(List(TexNames.FTexture, TexNames.NumFTexture), (std::vector<std::string>{"AFLAT", "FLOOR0_1", "NUKAGE1"}));
 }
 
 TEST_F(TextureNamesTest, FlatSectionWithoutEndMarkerRunsToTheEndOfTheDirectory)
 {
     Open(WadBuilder("IWAD").Add("PLAYPAL", "x").Marker("F1_START").Add("LAVA1", "x").Add("CEIL", "x"));
     ReadFTextureNames();
-    EXPECT_EQ(List(FTexture, NumFTexture), (std::vector<std::string>{"CEIL", "LAVA1"}));
+    EXPECT_EQ(List(TexNames.FTexture, TexNames.NumFTexture), (std::vector<std::string>{"CEIL", "LAVA1"}));
 }
 
 struct BadLump {

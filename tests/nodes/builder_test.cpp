@@ -11,6 +11,7 @@
 
 #include "core/memory.h"
 #include "core/options.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 #include "nodes/nodes.h"
 #include "sector_check.h"
@@ -86,7 +87,7 @@ TEST_F(BuilderTest, CollinearSegsSortBySense)
 TEST_F(BuilderTest, CrossingLinesSplitRoundAndRepeatThePick)
 {
     MakeLevel({{101, -100}, {101, 100}, {0, -3}, {200, -3}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
-    const NodeBuild build = BuildNodes(ViewOfLevelArrays());
+    const NodeBuild build = BuildNodes(ViewOf(Lv()));
     EXPECT_EQ(build.repeatedPicks, 1);
     BuiltLumps b = LumpsOf(build);
     ASSERT_EQ(b.status, NODES_OK);
@@ -330,12 +331,10 @@ TEST(SwapTest, BuildWithArraysSwappedOut)
     setenv("TMPDIR", tmp.c_str(), 1);
     InitSwap();
     LoadRawLevel(e1m1);
-    ObjectsNeeded(0);
     FreeSomeMemory();
-    EXPECT_EQ(SideDefs, nullptr);
-    EXPECT_EQ(Vertexes, nullptr);
+    EXPECT_TRUE(Lv().SideDefs.Store().SwappedOut());
+    EXPECT_TRUE(Lv().Vertexes.Store().SwappedOut());
     const BuiltLumps swapped = BuildWithBuilder();
-    ObjectsNeeded(KIND_THING, KIND_LINEDEF, KIND_SIDEDEF, KIND_VERTEX, KIND_SECTOR, 0);
     ClearLevel();
     if (old)
         setenv("TMPDIR", oldtmp.c_str(), 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "editor/session.h"
 #include "support/paths.h"
 
 namespace nodetest {
@@ -41,10 +42,10 @@ int PointOnSide(int32_t x, int32_t y, const GameNode &n)
 
 int32_t SectorOfSide(int32_t linedef, int32_t flip)
 {
-    if (linedef < 0 || linedef >= NumLineDefs)
+    if (linedef < 0 || linedef >= Lv().NumLineDefs)
         return -1;
-    const int16_t sd = flip ? LineDefs[linedef].sidedef2 : LineDefs[linedef].sidedef1;
-    return sd >= 0 && sd < NumSideDefs ? SideDefs[sd].sector : -1;
+    const int16_t sd = flip ? Lv().LineDefs[linedef].sidedef2 : Lv().LineDefs[linedef].sidedef1;
+    return sd >= 0 && sd < Lv().NumSideDefs ? Lv().SideDefs[sd].sector : -1;
 }
 
 // The LineDefs by the squares of 128 units their boxes touch, so that a
@@ -53,20 +54,20 @@ class LineGrid {
 public:
     LineGrid()
     {
-        for (int32_t v = 0; v < NumVertexes; v++) {
-            x0_ = std::min<int32_t>(x0_, Vertexes[v].x);
-            y0_ = std::min<int32_t>(y0_, Vertexes[v].y);
-            x1_ = std::max<int32_t>(x1_, Vertexes[v].x);
-            y1_ = std::max<int32_t>(y1_, Vertexes[v].y);
+        for (int32_t v = 0; v < Lv().NumVertexes; v++) {
+            x0_ = std::min<int32_t>(x0_, Lv().Vertexes[v].x);
+            y0_ = std::min<int32_t>(y0_, Lv().Vertexes[v].y);
+            x1_ = std::max<int32_t>(x1_, Lv().Vertexes[v].x);
+            y1_ = std::max<int32_t>(y1_, Lv().Vertexes[v].y);
         }
         if (x1_ < x0_)
             x0_ = x1_ = y0_ = y1_ = 0;
         cols_ = (x1_ - x0_) / CELL + 1;
         rows_ = (y1_ - y0_) / CELL + 1;
         cells_.resize(static_cast<size_t>(cols_) * static_cast<size_t>(rows_));
-        stamp_.assign(static_cast<size_t>(std::max<int16_t>(NumLineDefs, 0)), 0);
-        for (int32_t n = 0; n < NumLineDefs; n++) {
-            const Vertex a = Vertexes[LineDefs[n].start], b = Vertexes[LineDefs[n].end];
+        stamp_.assign(static_cast<size_t>(std::max<int16_t>(Lv().NumLineDefs, 0)), 0);
+        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+            const Vertex a = Lv().Vertexes[Lv().LineDefs[n].start], b = Lv().Vertexes[Lv().LineDefs[n].end];
             for (int32_t r = Row(std::min(a.y, b.y)); r <= Row(std::max(a.y, b.y)); r++)
                 for (int32_t c = Col(std::min(a.x, b.x)); c <= Col(std::max(a.x, b.x)); c++)
                     cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)].push_back(n);
@@ -129,9 +130,9 @@ int32_t FirstSideMet(LineGrid &grid, double px, double py, int quarter)
     int32_t sector = -1;
     bool clash = false;
     grid.ForEachNear(bx0, by0, bx1, by1, [&](int32_t n) {
-        const LineDef &ld = LineDefs[n];
-        double x1 = Vertexes[ld.start].x, y1 = Vertexes[ld.start].y;
-        double x2 = Vertexes[ld.end].x, y2 = Vertexes[ld.end].y;
+        const LineDef &ld = Lv().LineDefs[n];
+        double x1 = Lv().Vertexes[ld.start].x, y1 = Lv().Vertexes[ld.start].y;
+        double x2 = Lv().Vertexes[ld.end].x, y2 = Lv().Vertexes[ld.end].y;
         turn(x1, y1);
         turn(x2, y2);
         if ((y1 > py) == (y2 > py))
@@ -161,9 +162,9 @@ int32_t SectorOfPoint(LineGrid &grid, double px, double py)
 {
     bool online = false;
     grid.ForEachNear(px, py, px, py, [&](int32_t n) {
-        const LineDef &ld = LineDefs[n];
-        const double x1 = Vertexes[ld.start].x, y1 = Vertexes[ld.start].y;
-        const double x2 = Vertexes[ld.end].x, y2 = Vertexes[ld.end].y;
+        const LineDef &ld = Lv().LineDefs[n];
+        const double x1 = Lv().Vertexes[ld.start].x, y1 = Lv().Vertexes[ld.start].y;
+        const double x2 = Lv().Vertexes[ld.end].x, y2 = Lv().Vertexes[ld.end].y;
         online = online || ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1) == 0 && std::min(x1, x2) <= px &&
                             px <= std::max(x1, x2) && std::min(y1, y2) <= py && py <= std::max(y1, y2));
     });
@@ -259,8 +260,8 @@ SectorCheck CheckSectors(const BuiltLumps &b)
 
     const std::vector<GameNode> nodes = NodesOf(b);
     LineGrid grid;
-    for (int32_t t = 0; t < NumThings; t++) {
-        const Thing &th = Things[t];
+    for (int32_t t = 0; t < Lv().NumThings; t++) {
+        const Thing &th = Lv().Things[t];
         const int32_t want = SectorOfPoint(grid, th.xpos, th.ypos);
         if (want == -2) {
             r.onlines++;
@@ -424,12 +425,12 @@ void ForEachForeignLineDef(const BuiltLumps &b, LineGrid &grid, F f)
         std::vector<int32_t> near;
         grid.ForEachNear(bx0, by0, bx1, by1, [&](int32_t n) { near.push_back(n); });
         for (const int32_t n : near) {
-            const LineDef &ld = LineDefs[n];
+            const LineDef &ld = Lv().LineDefs[n];
             const int32_t front = SectorOfSide(n, 0), back = SectorOfSide(n, 1);
             if ((front == sector || front < 0) && (back == sector || back < 0))
                 continue;
-            const Point a{static_cast<double>(Vertexes[ld.start].x), static_cast<double>(Vertexes[ld.start].y)};
-            const Point c{static_cast<double>(Vertexes[ld.end].x), static_cast<double>(Vertexes[ld.end].y)};
+            const Point a{static_cast<double>(Lv().Vertexes[ld.start].x), static_cast<double>(Lv().Vertexes[ld.start].y)};
+            const Point c{static_cast<double>(Lv().Vertexes[ld.end].x), static_cast<double>(Lv().Vertexes[ld.end].y)};
             if (std::max(a.x, c.x) < bx0 || std::min(a.x, c.x) > bx1 || std::max(a.y, c.y) < by0 ||
                 std::min(a.y, c.y) > by1)
                 continue;

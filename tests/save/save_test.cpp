@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/options.h"
+#include "editor/session.h"
 #include "level/geometry.h"
 #include "nodes/nodes.h"
 #include "save/save.h"
@@ -31,8 +32,8 @@ std::vector<std::vector<int16_t>> PlainBlockLists(const BlockMap &bm)
         for (int32_t c = 0; c < bm.columns; c++) {
             std::vector<int16_t> list;
             const int32_t x0 = bm.xorigin + 128 * c, y0 = bm.yorigin + 128 * r;
-            for (int16_t n = 0; n < NumLineDefs; n++)
-                if (IsLineDefInside(n, x0, y0, x0 + 127, y0 + 127))
+            for (int16_t n = 0; n < Lv().NumLineDefs; n++)
+                if (IsLineDefInside(Lv(), n, x0, y0, x0 + 127, y0 + 127))
                     list.push_back(n);
             lists.push_back(list);
         }
@@ -63,13 +64,13 @@ protected:
     void SetUp() override
     {
         dir = testpaths::MakeTempDir();
-        SplitFactor = 8;
+        Opt.SplitFactor = 8;
     }
     void TearDown() override
     {
         ClearLevel();
-        Level = nullptr;
-        MadeMapChanges = MadeChanges = 0;
+        Lv().Marker = nullptr;
+        Lv().MadeMapChanges = Lv().MadeChanges = 0;
         std::string cmd = "rm -rf '" + dir + "'";
         (void)std::system(cmd.c_str());
     }
@@ -80,7 +81,7 @@ TEST(BlockMapTest, OriginAndSizeFromTheBounds)
 {
     MakeLevel({{-1000, -300}, {1000, 700}}, {{0, 1, 0, -1}}, 1);
     BlockMap bm;
-    ComputeBlockMap(&bm);
+    ComputeBlockMap(Lv(), &bm);
     EXPECT_EQ(bm.xorigin, -1064);
     EXPECT_EQ(bm.columns, 17);
     EXPECT_EQ(bm.yorigin, (-300 / 8 - 8) * 8);
@@ -110,7 +111,7 @@ TEST(BlockMapTest, SameListsAsTheDefinitionOnRealAndRandomLevels)
     for (const RawLevel &level : levels) {
         LoadRawLevel(level);
         BlockMap bm;
-        ComputeBlockMap(&bm);
+        ComputeBlockMap(Lv(), &bm);
         EXPECT_TRUE(bm.lists == PlainBlockLists(bm)) << level.name;
         ClearLevel();
     }
@@ -126,7 +127,7 @@ TEST(BlockMapTest, SameListsAsTheDefinitionOnRealAndRandomLevels)
     }
     MakeLevel(v, lines, 1);
     BlockMap bm;
-    ComputeBlockMap(&bm);
+    ComputeBlockMap(Lv(), &bm);
     EXPECT_TRUE(bm.lists == PlainBlockLists(bm));
     ClearLevel();
 }
@@ -137,7 +138,7 @@ TEST(BlockMapTest, SharesIdenticalListsOnlyWhenOffsetsWouldNotFit)
     // would end past word 32767.
     MakeLevel({{-10000, -10000}, {10000, 10000}, {0, 100}, {100, 0}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
     BlockMap bm;
-    ComputeBlockMap(&bm);
+    ComputeBlockMap(Lv(), &bm);
     std::vector<uint16_t> words;
     Bool shared = 0;
     uint16_t limit = 0;
@@ -151,7 +152,7 @@ TEST(BlockMapTest, SharesIdenticalListsOnlyWhenOffsetsWouldNotFit)
 
     // 60000 units: the offset table alone passes word 32767.
     MakeLevel({{-30000, -30000}, {30000, 30000}}, {{0, 1, 0, -1}}, 1);
-    ComputeBlockMap(&bm);
+    ComputeBlockMap(Lv(), &bm);
     EXPECT_FALSE(LayOutBlockMap(bm, &words, &shared, &limit));
     EXPECT_EQ(limit, LIMIT_BLOCKMAP);
     EXPECT_TRUE(words.empty());
@@ -179,11 +180,11 @@ TEST_F(SaveTest, PwadLayout)
 {
     MakeTwoRooms();
     MasterDirectory marker = FakeMarker("E1M3");
-    Level = &marker;
-    MadeMapChanges = 1;
+    Lv().Marker = &marker;
+    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/E1M3.WAD";
     SaveReport report;
-    WriteLevelFile(out.c_str(), 1, &report);
+    WriteLevelFile(Lv(), out.c_str(), 1, &report);
     EXPECT_EQ(report.limits, 0);
     EXPECT_EQ(report.rebuilt, 1);
 
@@ -232,7 +233,7 @@ TEST_F(SaveTest, PwadLayout)
     // Each block's offset leads to its own list (no sharing needed here),
     // the lists back to back after the offset table, as defined.
     BlockMap def;
-    ComputeBlockMap(&def);
+    ComputeBlockMap(Lv(), &def);
     const std::vector<std::vector<int16_t>> lists = PlainBlockLists(def);
     size_t at = 4 + lists.size();
     for (size_t b = 0; b < lists.size(); b++) {
@@ -245,7 +246,7 @@ TEST_F(SaveTest, PwadLayout)
     }
     EXPECT_EQ(static_cast<int32_t>(2 * at), sizes[10]);
     // The level in memory is as before: no split Vertices, flags untouched.
-    EXPECT_EQ(NumVertexes, 6);
+    EXPECT_EQ(Lv().NumVertexes, 6);
     // An independent reader agrees.
     const std::string cmd = "/usr/bin/python3 " + testpaths::SourceDir() + "/tests/nodes/check_bsp.py " + out + " > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -255,13 +256,13 @@ TEST_F(SaveTest, SplitVerticesAreWrittenThenDropped)
 {
     MakeLevel({{101, -100}, {101, 100}, {0, -3}, {200, -3}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
     MasterDirectory marker = FakeMarker("E2M1");
-    Level = &marker;
-    MadeMapChanges = 1;
+    Lv().Marker = &marker;
+    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/OUT.WAD";
     SaveReport report;
-    WriteLevelFile(out.c_str(), 1, &report);
+    WriteLevelFile(Lv(), out.c_str(), 1, &report);
     EXPECT_EQ(report.numVertexes, 5);
-    EXPECT_EQ(NumVertexes, 4);
+    EXPECT_EQ(Lv().NumVertexes, 4);
     wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
     ASSERT_TRUE(w.ok);
     ASSERT_EQ(w.entries.size(), 11u);
@@ -280,8 +281,8 @@ TEST_F(SaveTest, ProgressGoesToTheCallbacksGiven)
                {4, 5, 1, 0}},
               2);
     MasterDirectory marker = FakeMarker("E1M1");
-    Level = &marker;
-    MadeMapChanges = 1;
+    Lv().Marker = &marker;
+    Lv().MadeMapChanges = 1;
     std::vector<std::string> phases;
     std::vector<double> meter, nodes;
     SaveOptions options;
@@ -292,7 +293,7 @@ TEST_F(SaveTest, ProgressGoesToTheCallbacksGiven)
     options.progress.meter = [&](double f) { meter.push_back(f); };
     options.progress.nodes = [&](double f) { nodes.push_back(f); };
     SaveReport report;
-    ASSERT_EQ(WriteLevelFile((dir + "/OUT.WAD").c_str(), 1, &report, 1, nullptr, nullptr, options), 1) << report.error;
+    ASSERT_EQ(WriteLevelFile(Lv(), (dir + "/OUT.WAD").c_str(), 1, &report, 1, nullptr, nullptr, options), 1) << report.error;
     EXPECT_EQ(phases, (std::vector<std::string>{"Rebuilding the NODES... 4", "Rebuilding the REJECT data... 15",
                                                 "Rebuilding the BLOCKMAP... 14"}));
     ASSERT_EQ(nodes.size(), static_cast<size_t>(report.numSSectors));
@@ -327,15 +328,15 @@ TEST_F(SaveTest, VertexLimitLeavesTheLevelIntact)
     v[3] = {200, -3};
     MakeLevel(v, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
     MasterDirectory marker = FakeMarker("E1M1");
-    Level = &marker;
-    MadeMapChanges = 1;
+    Lv().Marker = &marker;
+    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/OUT.WAD";
     SaveReport report;
-    WriteLevelFile(out.c_str(), 1, &report);
+    WriteLevelFile(Lv(), out.c_str(), 1, &report);
     EXPECT_EQ(report.limits, LIMIT_VERTEXES);
     EXPECT_EQ(report.rebuilt, 0);
     EXPECT_NE(std::strstr(report.message, "32767 Vertices"), nullptr);
-    EXPECT_EQ(NumVertexes, 32767);
+    EXPECT_EQ(Lv().NumVertexes, 32767);
     wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
     ASSERT_EQ(w.entries.size(), 11u);
     EXPECT_EQ(w.entries[2].size, 2 * 14);
@@ -355,30 +356,30 @@ TEST_F(SaveTest, UnchangedLumpsAreCopies)
     static char wadname[512];
     std::snprintf(wadname, sizeof wadname, "%s", testpaths::FreedoomWad().c_str());
     OpenMainWad(wadname);
-    ReadLevelData(1, 2);
-    EXPECT_EQ(LevelVertexesRenumbered(), 0);  // its unused Vertices come last
+    ReadLevelData(Lv(), 1, 2);
+    EXPECT_EQ(LevelVertexesRenumbered(Lv()), 0);  // its unused Vertices come last
     RawLevel original;
     for (RawLevel &l : ReadWadLevels(wadname))
         if (l.name == "E1M2")
             original = std::move(l);
     for (Bool mapchanges : {0, 1}) {
-        MadeMapChanges = mapchanges;
+        Lv().MadeMapChanges = mapchanges;
         const std::string out = dir + "/COPY.WAD";
         SaveReport report;
-        WriteLevelFile(out.c_str(), 0, &report);
+        WriteLevelFile(Lv(), out.c_str(), 0, &report);
         wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
         ASSERT_EQ(w.entries.size(), 11u);
         EXPECT_EQ(w.entries[0].name, "E1M2");
         for (int k : {4, 5, 6, 7, 9, 10}) {
             if (k == 4 && mapchanges) {
-                EXPECT_EQ(w.entries[4].size, NumVertexes * 4);
+                EXPECT_EQ(w.entries[4].size, Lv().NumVertexes * 4);
                 continue;
             }
             EXPECT_TRUE(w.entries[static_cast<size_t>(k)].data == original.lumps[k - 1])
                 << w.entries[static_cast<size_t>(k)].name << " MadeMapChanges " << mapchanges;
         }
     }
-    ForgetLevelData();
+    Lv().Forget();
     CloseWadFiles();
     MasterDir = nullptr;
 }
@@ -394,8 +395,8 @@ TEST_F(SaveTest, FailedWriteLeavesTheEarlierFile)
 {
     MakeTwoRooms();
     MasterDirectory marker = FakeMarker("E1M1");
-    Level = &marker;
-    MadeMapChanges = 1;
+    Lv().Marker = &marker;
+    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/E1M1.WAD";
     wadbuilder::WriteFile(out, wadbuilder::ToBytes("the earlier file"));
     // In a child: the file size limit would hold for the rest of the tests.
@@ -406,7 +407,7 @@ TEST_F(SaveTest, FailedWriteLeavesTheEarlierFile)
             limit.rlim_cur = limit.rlim_max = 200;
             setrlimit(RLIMIT_FSIZE, &limit);
             SaveReport report;
-            const Bool written = WriteLevelFile(out.c_str(), 1, &report);
+            const Bool written = WriteLevelFile(Lv(), out.c_str(), 1, &report);
             std::fprintf(stderr, "%s\n", report.error);
             std::exit(written ? 1 : 0);
         },
@@ -425,13 +426,13 @@ TEST_F(SaveTest, FileThatCannotBeMadeIsReported)
 {
     MakeTwoRooms();
     MasterDirectory marker = FakeMarker("E1M1");
-    Level = &marker;
-    MadeMapChanges = 1;
+    Lv().Marker = &marker;
+    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/NO/SUCH/DIR/E1M1.WAD";
     SaveReport report;
-    EXPECT_EQ(WriteLevelFile(out.c_str(), 1, &report), 0);
+    EXPECT_EQ(WriteLevelFile(Lv(), out.c_str(), 1, &report), 0);
     EXPECT_EQ(std::string(report.error), "Unable to open file \"" + out + "\"");
-    EXPECT_EQ(NumVertexes, 6);  // the level in memory as it was
+    EXPECT_EQ(Lv().NumVertexes, 6);  // the level in memory as it was
 }
 
 } // namespace
@@ -452,7 +453,7 @@ TEST(BlockMapTest, OriginNearTheLowestCoordinateStaysInRange)
         MakeLevel({{c.low, c.low}, {c.low, high}, {high, high}, {high, c.low}},
                   {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
         BlockMap bm;
-        ComputeBlockMap(&bm);
+        ComputeBlockMap(Lv(), &bm);
         EXPECT_EQ(bm.xorigin, c.origin) << c.low;
         EXPECT_EQ(bm.yorigin, c.origin) << c.low;
         EXPECT_GT(bm.xorigin + 128 * bm.columns, high) << c.low;
@@ -486,11 +487,11 @@ TEST_F(SaveTest, LevelWithoutLoadableLineDefsIsReported)
     for (const Case &c : cases) {
         MakeLevel({{0, 0}, {0, 128}, {128, 128}}, c.lines, 1);
         MasterDirectory marker = FakeMarker("E1M1");
-        Level = &marker;
-        MadeMapChanges = 1;
+        Lv().Marker = &marker;
+        Lv().MadeMapChanges = 1;
         const std::string out = dir + "/E1M1.WAD";
         SaveReport report;
-        EXPECT_EQ(WriteLevelFile(out.c_str(), 1, &report), 1) << c.what;
+        EXPECT_EQ(WriteLevelFile(Lv(), out.c_str(), 1, &report), 1) << c.what;
         EXPECT_EQ(report.limits, LIMIT_NO_LINEDEFS) << c.what;
         EXPECT_EQ(report.rebuilt, 0) << c.what;
         EXPECT_NE(std::strstr(report.message, c.says), nullptr) << c.what << ": " << report.message;
@@ -508,14 +509,14 @@ TEST_F(SaveTest, LumpsPastTwoGigabytesAreRefused)
 {
     MakeTwoRooms();
     MasterDirectory marker = FakeMarker("E1M1");
-    Level = &marker;
-    MadeMapChanges = 1;
+    Lv().Marker = &marker;
+    Lv().MadeMapChanges = 1;
     std::FILE *file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     int32_t pos = INT32_MAX - 100;
     Directory dir[10];
     SaveReport report;
-    EXPECT_EQ(WriteLevelLumps(file, &pos, 1, dir, &report), 0);
+    EXPECT_EQ(WriteLevelLumps(Lv(), file, &pos, 1, dir, &report), 0);
     EXPECT_STREQ(report.error, "the file would pass the 2 GB limit of a WAD file");
     EXPECT_LE(pos, INT32_MAX);
     EXPECT_GE(pos, INT32_MAX - 100);

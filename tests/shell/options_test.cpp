@@ -10,6 +10,7 @@
 
 #include "core/memory.h"
 #include "editor/objects.h"
+#include "editor/session.h"
 #include "shell/zovek.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"
@@ -97,7 +98,7 @@ protected:
     static std::vector<std::string> Patches()
     {
         std::vector<std::string> out;
-        for (char **p = PatchWads; p && *p; p++)
+        for (char **p = Opt.PatchWads; p && *p; p++)
             out.push_back(*p);
         return out;
     }
@@ -131,7 +132,7 @@ TEST_F(OptionsTest, TableHasItsOptionsInOrder)
     EXPECT_EQ(options[31].short_name, nullptr);
     EXPECT_EQ(options[31].opt_type, OPT_STRING);
     EXPECT_EQ(options[32].opt_type, OPT_NONE);
-    EXPECT_EQ(options[13].data_ptr, &DefaultWallTexture);
+    EXPECT_EQ(options[13].data_ptr, &Prefs.DefaultWallTexture);
 }
 
 TEST_F(OptionsTest, ConfigurationLinesSetTheirOptionsSilently)
@@ -152,20 +153,20 @@ TEST_F(OptionsTest, ConfigurationLinesSetTheirOptionsSilently)
     // The last line is an option named "#" (the name ends at white space).
     EXPECT_EQ(o.exitcode, 5);
     EXPECT_NE(o.out.find("invalid line in " + cfgname_ + " (no '=')"), std::string::npos) << o.out;
-    EXPECT_EQ(Debug, 1);
-    EXPECT_EQ(Quiet, 1);
-    EXPECT_EQ(InitialScale, 0);
-    EXPECT_EQ(VideoMode, 4464);
-    EXPECT_EQ(SplitFactor, -3);
-    EXPECT_STREQ(DefaultWallTexture, "STONE  ");
-    EXPECT_STREQ(MainWad, "");
+    EXPECT_EQ(Opt.Debug, 1);
+    EXPECT_EQ(Opt.Quiet, 1);
+    EXPECT_EQ(Opt.InitialScale, 0);
+    EXPECT_EQ(Opt.VideoMode, 4464);
+    EXPECT_EQ(Opt.SplitFactor, -3);
+    EXPECT_STREQ(Prefs.DefaultWallTexture, "STONE  ");
+    EXPECT_STREQ(Opt.MainWad, "");
     EXPECT_EQ(Patches(), (std::vector<std::string>{"z", "A.WAD", "B.WAD"}));
-    EXPECT_EQ(Expert, 1);
+    EXPECT_EQ(Opt.Expert, 1);
 
     o = Config("quieter=off\n");
     EXPECT_FALSE(o.fatal());
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(Quieter, 0);
+    EXPECT_EQ(Opt.Quieter, 0);
 }
 
 struct BadLine {
@@ -228,15 +229,15 @@ TEST_F(OptionsTest, RefusedConfigurationLinesSayWhatIsWrong)
                 << o.out;
         else
             EXPECT_NE(o.out.find("\nProgram Error: *** " + error + " ***\n"), std::string::npos) << o.out;
-        EXPECT_EQ(Quiet, 0) << c.text.substr(0, 40);  // nothing after the refused line was read
+        EXPECT_EQ(Opt.Quiet, 0) << c.text.substr(0, 40);  // nothing after the refused line was read
     }
 
     auto o = Config("#" + std::string(3000, 'c') + "\nwalltexture=" + std::string(1011, 'W') + "\nfloortexture=" +
                     std::string(1009, 'F') + "\r\nquiet=1\n");
     EXPECT_FALSE(o.fatal()) << o.out;
-    EXPECT_EQ(std::string(DefaultWallTexture), std::string(1011, 'W'));
-    EXPECT_EQ(std::string(DefaultFloorTexture), std::string(1009, 'F'));
-    EXPECT_EQ(Quiet, 1);
+    EXPECT_EQ(std::string(Prefs.DefaultWallTexture), std::string(1011, 'W'));
+    EXPECT_EQ(std::string(Prefs.DefaultFloorTexture), std::string(1009, 'F'));
+    EXPECT_EQ(Opt.Quiet, 1);
 }
 
 TEST_F(OptionsTest, MissingConfigurationFileOnlyWarns)
@@ -267,14 +268,14 @@ TEST_F(OptionsTest, CommandLineSetsOptionsAndTellsWhat)
                      "Mouse buttons swapped.\n"
                      "Mouse buttons restored.\n"
                      "Grid Color Set: 4464.\n");
-    EXPECT_EQ(Quiet, 0);
-    EXPECT_EQ(Quieter, 1);
-    EXPECT_EQ(InitialScale, 3);
+    EXPECT_EQ(Opt.Quiet, 0);
+    EXPECT_EQ(Opt.Quieter, 1);
+    EXPECT_EQ(Opt.InitialScale, 3);
     EXPECT_EQ(Patches(), (std::vector<std::string>{"z", "x", "y", "a", "b"}));
-    EXPECT_EQ(Expert, 1);
-    EXPECT_EQ(RevisionTrack, 0);
-    EXPECT_STREQ(MainWad, "MY.WAD");
-    EXPECT_EQ(GridColor, 4464);
+    EXPECT_EQ(Opt.Expert, 1);
+    EXPECT_EQ(Opt.RevisionTrack, 0);
+    EXPECT_STREQ(Opt.MainWad, "MY.WAD");
+    EXPECT_EQ(Opt.GridColor, 4464);
 }
 
 TEST_F(OptionsTest, BadArgumentsAreFatal)

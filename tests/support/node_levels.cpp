@@ -1,5 +1,8 @@
 #include "support/node_levels.h"
 
+#include "editor/session.h"
+#include "support/synthetic_level.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -17,16 +20,6 @@
 namespace nodetest {
 
 namespace {
-
-template <typename T>
-T *CopyArray(const std::vector<T> &v)
-{
-    if (v.empty())
-        return nullptr;
-    T *p = static_cast<T *>(GetFarMemory(v.size() * sizeof(T)));
-    std::memcpy(p, v.data(), v.size() * sizeof(T));
-    return p;
-}
 
 template <typename T>
 std::vector<T> RecordsOf(const std::vector<uint8_t> &lump)
@@ -47,18 +40,7 @@ void SetArrays(const std::vector<Thing> &things, const std::vector<LineDef> &lin
                const std::vector<SideDef> &sidedefs, const std::vector<Vertex> &vertexes,
                const std::vector<Sector> &sectors)
 {
-    ClearLevel();
-    Things = CopyArray(things);
-    NumThings = static_cast<int16_t>(things.size());
-    LineDefs = CopyArray(linedefs);
-    NumLineDefs = static_cast<int16_t>(linedefs.size());
-    SideDefs = CopyArray(sidedefs);
-    NumSideDefs = static_cast<int16_t>(sidedefs.size());
-    Vertexes = CopyArray(vertexes);
-    NumVertexes = static_cast<int16_t>(vertexes.size());
-    Sectors = CopyArray(sectors);
-    NumSectors = static_cast<int16_t>(sectors.size());
-    ComputeMapBounds();
+    FillLevel(Lv(), things, linedefs, sidedefs, vertexes, sectors);
 }
 
 } // namespace
@@ -166,14 +148,7 @@ LevelArrays ArraysOf(const RawLevel &level)
 
 void ClearLevel()
 {
-    for (void **p : {reinterpret_cast<void **>(&Things), reinterpret_cast<void **>(&LineDefs),
-                     reinterpret_cast<void **>(&SideDefs), reinterpret_cast<void **>(&Vertexes),
-                     reinterpret_cast<void **>(&Sectors)}) {
-        if (*p)
-            FreeFarMemory(*p);
-        *p = nullptr;
-    }
-    NumThings = NumLineDefs = NumSideDefs = NumVertexes = NumSectors = 0;
+    Lv().Forget();
 }
 
 BuiltLumps LumpsOf(const NodeBuild &build)
@@ -194,7 +169,7 @@ BuiltLumps LumpsOf(const NodeBuild &build)
 
 BuiltLumps BuildWithBuilder(const NodeBuildOptions &options)
 {
-    return LumpsOf(BuildNodes(ViewOfLevelArrays(), options));
+    return LumpsOf(BuildNodes(ViewOf(Lv()), options));
 }
 
 // ---------------------------------------------------------------------------
@@ -421,10 +396,10 @@ BuiltLumps BuildWithReference(int16_t splitfactor)
 {
     Reference r;
     r.factor = splitfactor;
-    r.v.assign(Vertexes, Vertexes + NumVertexes);
+    r.v.assign(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
     RSeg *head = nullptr, *tail = nullptr;
-    for (int32_t n = 0; n < NumLineDefs; n++) {
-        const LineDef &ld = LineDefs[n];
+    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
+        const LineDef &ld = Lv().LineDefs[n];
         const Vertex a = r.v[ld.start], b = r.v[ld.end];
         if (ld.sidedef1 >= 0) {
             RSeg *s = r.New();

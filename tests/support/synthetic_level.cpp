@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/memory.h"
+#include "editor/session.h"
 #include "level/swapmem.h"
 
 namespace synthetic {
@@ -174,35 +175,40 @@ Level GridOfRooms(int32_t rows, int32_t cols)
 namespace {
 
 template <typename T>
-void Put(T *&array, int16_t &count, const std::vector<T> &records)
+void Put(LevelArray<T> &array, int16_t &count, const std::vector<T> &records)
 {
-    array = nullptr;
     count = static_cast<int16_t>(records.size());
-    if (records.empty())
-        return;
-    array = static_cast<T *>(GetFarMemory(records.size() * sizeof(T)));
-    std::memcpy(array, records.data(), records.size() * sizeof(T));
+    array.Resize(records.size());
+    if (!records.empty())
+        std::memcpy(array.data(), records.data(), records.size() * sizeof(T));
 }
 
 } // namespace
 
 void LoadIntoArrays(const Level &level)
 {
-    ForgetLevelData();
-    Put(Things, NumThings, level.things);
-    Put(LineDefs, NumLineDefs, level.linedefs);
-    Put(SideDefs, NumSideDefs, level.sidedefs);
-    Put(Vertexes, NumVertexes, level.vertexes);
-    Put(Sectors, NumSectors, level.sectors);
-    MapMinX = MapMinY = 32767;
-    MapMaxX = MapMaxY = -32768;
-    for (const Vertex &v : level.vertexes) {
-        MapMinX = std::min(MapMinX, v.x);
-        MapMinY = std::min(MapMinY, v.y);
-        MapMaxX = std::max(MapMaxX, v.x);
-        MapMaxY = std::max(MapMaxY, v.y);
-    }
-    MadeChanges = MadeMapChanges = 0;
+    FillLevel(Lv(), level.things, level.linedefs, level.sidedefs, level.vertexes, level.sectors);
+    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 } // namespace synthetic
+
+void FillLevel(Level &into, const std::vector<Thing> &things, const std::vector<LineDef> &linedefs,
+               const std::vector<SideDef> &sidedefs, const std::vector<Vertex> &vertexes,
+               const std::vector<Sector> &sectors)
+{
+    into.Forget();
+    synthetic::Put(into.Things, into.NumThings, things);
+    synthetic::Put(into.LineDefs, into.NumLineDefs, linedefs);
+    synthetic::Put(into.SideDefs, into.NumSideDefs, sidedefs);
+    synthetic::Put(into.Vertexes, into.NumVertexes, vertexes);
+    synthetic::Put(into.Sectors, into.NumSectors, sectors);
+    into.MapMinX = into.MapMinY = 32767;
+    into.MapMaxX = into.MapMaxY = -32767;
+    for (const Vertex &v : vertexes) {
+        into.MapMinX = std::min(into.MapMinX, v.x);
+        into.MapMinY = std::min(into.MapMinY, v.y);
+        into.MapMaxX = std::max(into.MapMaxX, v.x);
+        into.MapMaxY = std::max(into.MapMaxY, v.y);
+    }
+}

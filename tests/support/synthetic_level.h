@@ -46,3 +46,14 @@ Level GridOfRooms(int32_t rows, int32_t cols);
 void LoadIntoArrays(const Level &level);
 
 } // namespace synthetic
+
+// How the tests and benchmarks build a level: `into` gets these records
+// (what it held is released) and map bounds around its Vertices; its marker
+// and change flags are left alone.
+void FillLevel(Level &into, const std::vector<Thing> &things, const std::vector<LineDef> &linedefs,
+               const std::vector<SideDef> &sidedefs, const std::vector<Vertex> &vertexes,
+               const std::vector<Sector> &sectors);
+
+namespace synthetic {
+
+} // namespace synthetic

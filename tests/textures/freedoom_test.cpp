@@ -68,30 +68,30 @@ protected:
 
 TEST_F(FreedoomTextures, EveryWallTextureFlatAndSpriteRenders)
 {
-    ASSERT_GT(NumWTexture, 800);
+    ASSERT_GT(TexNames.NumWTexture, 800);
     int drawn = 0;
-    for (int i = 0; i < NumWTexture; i++) {
-        if (std::strcmp(WTexture[i], "-") == 0)
+    for (int i = 0; i < TexNames.NumWTexture; i++) {
+        if (std::strcmp(TexNames.WTexture[i], "-") == 0)
             continue;
         int16_t w, h;
-        GetWallTextureSize(&w, &h, WTexture[i]);
-        EXPECT_GT(w, 0) << WTexture[i];
-        EXPECT_GT(h, 0) << WTexture[i];
+        GetWallTextureSize(&w, &h, TexNames.WTexture[i]);
+        EXPECT_GT(w, 0) << TexNames.WTexture[i];
+        EXPECT_GT(h, 0) << TexNames.WTexture[i];
         Fill(251);
-        DisplayWallTexture(PX0, PY0, PX1, PY1, WTexture[i]);
+        DisplayWallTexture(PX0, PY0, PX1, PY1, TexNames.WTexture[i]);
         drawn += Pixel(PX0, PY0) != 251 || Pixel(PX0 + w / 2, PY0 + h / 2) != 251;
     }
-    EXPECT_GT(drawn, NumWTexture * 9 / 10);
+    EXPECT_GT(drawn, TexNames.NumWTexture * 9 / 10);
 
-    ASSERT_GT(NumFTexture, 50);
-    for (int i = 0; i < NumFTexture; i++)
-        DisplayFloorTexture(10, 10, 73, 73, FTexture[i]);
+    ASSERT_GT(TexNames.NumFTexture, 50);
+    for (int i = 0; i < TexNames.NumFTexture; i++)
+        DisplayFloorTexture(10, 10, 73, 73, TexNames.FTexture[i]);
 
     std::vector<std::string> sprites = Sprites();
     ASSERT_GT(sprites.size(), 800u);
     for (const std::string &s : sprites) {
         Fill(251);
-        DisplayPic(0, 0, ScrMaxX, ScrMaxY, s.c_str());
+        DisplayPic(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, s.c_str());
         EXPECT_NE(Region(0, 0, 320, 240), std::vector<int>(320 * 240, 251)) << s;
     }
 }
@@ -138,10 +138,10 @@ TEST_F(FreedoomTextures, SampleIsPixelEqualToOmgRendering)
     std::set<std::string> textures = {"SW1EXIT", "TEKWALL1", "BIGDOOR6", "SKULWALL", "LITERED", "CRBLWDH6",
                                       "AASTINKY", "BRNPOIS2", "COMP2",    "STONE",    "BIGMURAL"};
     std::set<std::string> flats, pics = {"TROOA1", "PLAYA1", "CYBRA1", "SPIDJ1"};
-    for (int i = 1; i < NumWTexture; i += 60)
-        textures.insert(WTexture[i]);
-    for (int i = 0; i < NumFTexture; i += 20)
-        flats.insert(FTexture[i]);
+    for (int i = 1; i < TexNames.NumWTexture; i += 60)
+        textures.insert(TexNames.WTexture[i]);
+    for (int i = 0; i < TexNames.NumFTexture; i += 20)
+        flats.insert(TexNames.FTexture[i]);
     std::vector<std::string> sprites = Sprites();
     for (std::size_t i = 0; i < sprites.size(); i += 60)
         pics.insert(sprites[i]);
@@ -174,7 +174,7 @@ TEST_F(FreedoomTextures, SampleIsPixelEqualToOmgRendering)
         Reference ref = LoadReference(out + "/pic_" + n + ".ref");
         ASSERT_GT(ref.width, 0) << n;
         const int w = ref.width + 2, h = ref.height + 2;
-        std::vector<int> got = Render([&] { DisplayPic(0, 0, ScrMaxX, ScrMaxY, n.c_str()); }, 0, 0, w, h);
+        std::vector<int> got = Render([&] { DisplayPic(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, n.c_str()); }, 0, 0, w, h);
         EXPECT_EQ(got, Crop(ref, w, h)) << "picture " << n;
     }
     std::filesystem::remove_all(out);

@@ -298,7 +298,7 @@ TEST_F(NameList, PreviewHookGetsThePaneAndTheTypedName)
         names.push_back(c.name);
     EXPECT_EQ(names, (std::vector<std::string>{"WOOD", "S", "ST", "STARTAN"}));
     // Box height 128 + 40, centred vertically; the pane right of the list.
-    const int y0 = (ScrMaxY - 148) / 2;
+    const int y0 = (Scr.ScrMaxY - 148) / 2;
     const int x1 = 8 * 10 + 133;  // the prompt is 10 characters wider than the list
     for (const HookCall &c : hookCalls) {
         EXPECT_EQ(c.x1, x1);
@@ -314,7 +314,7 @@ TEST_F(NameList, PreviewHookGetsThePaneAndTheTypedName)
 
 TEST_F(NameList, WorksWithoutAMouse)
 {
-    UseMouse = 0;
+    Scr.UseMouse = 0;
     EXPECT_EQ(Run("", "type star\nkey tab\nkey enter"), "STARG");
     Script("key down\nkey enter");
     EXPECT_EQ(DisplayMenu(10, 10, nullptr, "One", "Two", static_cast<const char *>(nullptr)), 2);
@@ -430,7 +430,7 @@ TEST_F(Dialogs, ConfirmAndNotifyLayout)
     // One prompt: 46 characters wide (the last line), 43 high, centred.
     Script("type n");
     Confirm(-1, -1, "Quit?", nullptr);
-    int x0 = (ScrMaxX - 22 - 8 * 46) / 2, y0 = (ScrMaxY - 43) / 2;
+    int x0 = (Scr.ScrMaxX - 22 - 8 * 46) / 2, y0 = (Scr.ScrMaxY - 43) / 2;
     EXPECT_EQ(Text(x0 + 10, y0 + 8, 46, WHITE), "Quit?");
     EXPECT_EQ(Text(x0 + 10, y0 + 28, 46, YELLOW), "Press Y to confirm, or any other key to cancel");
     EXPECT_EQ(Pixel(x0 + 8 * 46 + 22, y0 + 43), Doom(DARKGRAY));
@@ -440,8 +440,8 @@ TEST_F(Dialogs, ConfirmAndNotifyLayout)
     const std::string longer(52, 'W');
     Script("key enter");
     Notify(-1, -1, "First line", longer.c_str());
-    x0 = (ScrMaxX - 22 - 8 * 52) / 2;
-    y0 = (ScrMaxY - 53) / 2;
+    x0 = (Scr.ScrMaxX - 22 - 8 * 52) / 2;
+    y0 = (Scr.ScrMaxY - 53) / 2;
     EXPECT_EQ(Text(x0 + 10, y0 + 8, 52, WHITE), "First line");
     EXPECT_EQ(Text(x0 + 10, y0 + 18, 52, WHITE), longer);
     EXPECT_EQ(Text(x0 + 10, y0 + 38, 52, YELLOW), "Press any key to continue...");
@@ -462,7 +462,7 @@ TEST_F(Dialogs, DisplayMessageClearsTheScreenAndReturnsAtOnce)
     EXPECT_TRUE(plat::KeyWaiting());  // nothing read
     const std::string text = "Reading data for level E1M1...";
     const int len = static_cast<int>(text.size());
-    const int x0 = (ScrMaxX - 40 - 8 * len) / 2, y0 = (ScrMaxY - 40) / 2;
+    const int x0 = (Scr.ScrMaxX - 40 - 8 * len) / 2, y0 = (Scr.ScrMaxY - 40) / 2;
     EXPECT_EQ(Text(x0 + 20, y0 + 17, len, BLACK), text);
     EXPECT_EQ(Pixel(x0 - 1, y0 + 20), 0);
     EXPECT_EQ(Pixel(5, 5), 0);

@@ -180,10 +180,10 @@ TEST_F(Menus, PullDownMenuDrawnOverTheRightEdgeEndsOnIt)
 {
     // The editor's Help menu is opened at x = ScrMaxX.
     Script("key esc");
-    PullDownMenu(ScrMaxX, 19, "About", 0x3B00, 'A', 1, "Keyboard help", 0x3B01, 'K', 1, nullptr);
+    PullDownMenu(Scr.ScrMaxX, 19, "About", 0x3B00, 'A', 1, "Keyboard help", 0x3B01, 'K', 1, nullptr);
     const int width = 13 * 8 + 19;
-    const int left = ScrMaxX - width;
-    EXPECT_EQ(Pixel(ScrMaxX, 30), Doom(DARKGRAY));  // right edge
+    const int left = Scr.ScrMaxX - width;
+    EXPECT_EQ(Pixel(Scr.ScrMaxX, 30), Doom(DARKGRAY));  // right edge
     EXPECT_EQ(Pixel(left, 30), Doom(WHITE));        // left edge
     EXPECT_EQ(Pixel(left - 1, 30), BACKGROUND);
     const int y = 19 + 8 + 10;
@@ -197,7 +197,7 @@ TEST_F(Menus, BoxSizeAndCentring)
     Script("key esc");
     DisplayMenuArray(-1, -1, "X", 3, nullptr, Items, nullptr);
     const int width = 7 * 8 + 53, height = 3 * 10 + 28;
-    const int left = (ScrMaxX - width) / 2, top = (ScrMaxY - height) / 2;
+    const int left = (Scr.ScrMaxX - width) / 2, top = (Scr.ScrMaxY - height) / 2;
     EXPECT_EQ(Pixel(left, top + 10), Doom(WHITE));
     EXPECT_EQ(Pixel(left - 1, top + 10), BACKGROUND);
     EXPECT_EQ(Pixel(left + width, top + 10), Doom(DARKGRAY));

@@ -65,7 +65,7 @@ TEST_P(Screens, EveryDialogKind)
                     "Align textures (Y offset)", static_cast<const char *>(nullptr));
     });
     Shoot("menu_pulldown", "key down\nkey down\nkey down\n", "key esc", [] {
-        PullDownMenu(ScrMaxX, 19, "Keyboard help", 0x3B00, 'K', 1, "Mouse help", 0x3B01, 'M', 1,
+        PullDownMenu(Scr.ScrMaxX, 19, "Keyboard help", 0x3B00, 'K', 1, "Mouse help", 0x3B01, 'M', 1,
                      "Show info panel", 0x3B02, 'i', -1, "About...", 0x3B03, 'A', 1, nullptr);
     });
     Shoot("input_integer", "type 128\n", "key esc", [] { InputIntegerValue(-1, -1, -512, 32767, 64); });
@@ -98,7 +98,7 @@ TEST_P(Screens, EveryDialogKind)
     Shoot("notify", "", "key esc", [] { Notify(-1, -1, "This LineDef has no first SideDef!", nullptr); });
     Shoot("message", "", "", [] { DisplayMessage(-1, -1, "Reading data for level %s...", "E1M1"); });
     Shoot("not_implemented", "", "key esc", [] { NotImplemented(); });
-    Shoot("palette", "key right\nkey down\n", "key esc", [] { GetPalette(ScrMaxX - 405, ScrMaxY - 260, 37); });
+    Shoot("palette", "key right\nkey down\n", "key esc", [] { GetPalette(Scr.ScrMaxX - 405, Scr.ScrMaxY - 260, 37); });
     Shoot("things", "key down\nkey down\n", "key esc", [] { GetANewThing(); });
     Shoot("linedef_types", "key end\n", "key esc", [] { GetANewLineDefType(); });
     Shoot("sector_types", "key down\nkey down\nkey down\n", "key esc", [] { GetANewSectorType(); });

@@ -44,8 +44,8 @@ void UiTest::TearDown()
     plat::headless::SetScriptEndHandler(nullptr);
     HideMousePointer();
     closegraph();
-    GfxMode = 0;
-    UseMouse = 0;
+    Scr.GfxMode = 0;
+    Scr.UseMouse = 0;
     plat::headless::Reset();
 }
 
@@ -60,15 +60,15 @@ void UiTest::OpenScreen(int mode)
     ASSERT_EQ(graphresult(), grOk);
     OpenPaletteWad();
     SetDoomPalette(0);
-    GfxMode = static_cast<int16_t>(mode);
+    Scr.GfxMode = static_cast<int16_t>(mode);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    ScrMaxX = static_cast<int16_t>(getmaxx());
-    ScrMaxY = static_cast<int16_t>(getmaxy());
+    Scr.ScrMaxX = static_cast<int16_t>(getmaxx());
+    Scr.ScrMaxY = static_cast<int16_t>(getmaxy());
     std::memset(plat::ScreenPixels(), BACKGROUND, static_cast<std::size_t>(plat::ScreenWidth()) * plat::ScreenHeight());
     ResetMouseLimits();
-    plat::headless::SetMouse(ScrMaxX, ScrMaxY, 0);
-    UseMouse = 1;
+    plat::headless::SetMouse(Scr.ScrMaxX, Scr.ScrMaxY, 0);
+    Scr.UseMouse = 1;
     OpenMouse();
 }
 

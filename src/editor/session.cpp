@@ -1,0 +1,43 @@
+// The editor's preferences, the session lent to it, and the rescue of the
+// level edited on a fatal error.
+#include "editor/session.h"
+
+namespace editor_detail {
+EditSession *Current = nullptr;
+}
+
+namespace {
+
+void Rescue(void *level)
+{
+    RescueLevelData(*static_cast<const Level *>(level));
+}
+
+} // namespace
+
+EditorPrefs Prefs;
+
+SessionScope::SessionScope(EditSession &session) : before_(editor_detail::Current)
+{
+    editor_detail::Current = &session;
+}
+
+SessionScope::~SessionScope()
+{
+    editor_detail::Current = before_;
+}
+
+EditedLevel::EditedLevel(Level &level, bool rescue)
+    : level_(&level), before_(Ses().level), rescue_(rescue)
+{
+    Ses().level = &level;
+    if (rescue_)
+        RegisterCleanUp(CLEANUP_RESCUE, Rescue, level_);
+}
+
+EditedLevel::~EditedLevel()
+{
+    if (rescue_)
+        WithdrawCleanUp(Rescue, level_);
+    Ses().level = before_;
+}
