@@ -9,6 +9,7 @@
 #
 # Extra environment (ZOVEK_RENDERER, ...) is passed on to the program.
 set -u
+. "$(cd "$(dirname "$0")" && pwd)/../tests/support/x_window.sh"
 zovek="$(realpath "$1")" wad="$(realpath "$2")" seconds="${3:-10}"
 dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT
@@ -22,14 +23,7 @@ pid=$!
 exec 3>"$dir/stdin"
 printf 'EDIT 1 5\n' >&3
 
-win=""
-i=0
-while [ -z "$win" ] && [ $i -lt 600 ] && kill -0 "$pid" 2>/dev/null; do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    sleep 0.1
-    i=$((i + 1))
-done
-if [ -z "$win" ]; then
+if ! win=$(find_window); then
     echo "idle_cpu: no window appeared" >&2
     cat "$dir/console.txt" >&2
     kill "$pid" 2>/dev/null

@@ -10,6 +10,7 @@
 #   xvfb-run -a -s '-screen 0 1280x1024x24' sh bench/view3d_fps.sh build/zovek \
 #       /usr/share/games/doom/freedoom1.wad [LEVEL] [KEYS] [RATE]
 set -u
+. "$(cd "$(dirname "$0")" && pwd)/../tests/support/x_window.sh"
 zovek="$(realpath "$1")" wad="$(realpath "$2")" level="${3:-1 1}" keys="${4:-300}" rate="${5:-60}"
 dir=$(mktemp -d) || exit 1
 trap 'rm -rf "$dir"' EXIT
@@ -23,14 +24,7 @@ pid=$!
 exec 3>"$dir/stdin"
 printf 'EDIT %s\n' "$level" >&3
 
-win=""
-i=0
-while [ -z "$win" ] && [ $i -lt 600 ] && kill -0 "$pid" 2>/dev/null; do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    sleep 0.1
-    i=$((i + 1))
-done
-if [ -z "$win" ]; then
+if ! win=$(find_window); then
     echo "view3d_fps: no window appeared" >&2
     cat "$dir/console.txt" >&2
     kill "$pid" 2>/dev/null

@@ -22,11 +22,12 @@ struct LineInfo {
     bool side[2];       // the first and the second side exist
 };
 
-// A seg while the tree is built: the SEGS record and the list it is in.
-struct WorkSeg;
-using SEPtr = WorkSeg *;
+// A seg while the tree is built: where its ends lie and the SEGS record.
+// The lists of segs are arrays of these, so that a list is read in one
+// sweep.  (A seg is known by its LineDef side and its start Vertex: a seg
+// cut in two keeps its start, and the other piece starts at a new Vertex.)
 struct WorkSeg {
-    SEPtr next;
+    int16_t sx, sy, ex, ey;  // its start and end
     int16_t start, end;
     uint16_t angle;
     int16_t linedef, flip;
@@ -123,8 +124,6 @@ inline bool IntersectCoords(int32_t x1, int32_t y1, int32_t ex1, int32_t ey1,
 }
 
 
-void StoreInSegList(SEPtr seg, SEPtr *seglist, SEPtr *slistend);
-
 // Chooses the partition line of a list by the cost rule (candidates.cpp,
 // search.cpp): the candidates' counts with the wide vector instructions
 // and, on large lists, a helper thread.
@@ -132,9 +131,9 @@ class PartitionSearch {
 public:
     explicit PartitionSearch(const NodeBuildOptions &options);
     ~PartitionSearch();
-    // The seg of the list that costs least (the first of them), or null
-    // when no seg divides the list.
-    SEPtr Pick(SEPtr list, const std::vector<Vertex> &vertexes);
+    // The place in segs[0..n) of the seg that costs least (the first of
+    // them), or -1 when no seg divides the list.
+    int32_t Pick(const WorkSeg *segs, int32_t n);
     // Lets go of the working space (and the helper thread) of the searches.
     void Release();
 
@@ -150,22 +149,21 @@ public:
     Builder(const LevelView &level, const NodeBuildOptions &options);
     NodeBuild Run();
 
-    // The steps of the plain build.
-    SEPtr BuildInitialSegList();
-    Bool CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist);
-    SEPtr FindNodeLine(SEPtr seglist);
-    Bool ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2) const;
-    void ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy) const;
-    int16_t CreateSSector(SEPtr seglist);
+    // The steps of the plain build.  The lists of segs still to divide lie
+    // back to back in one array, the list being divided last: its two
+    // parts take its place (the left one first, so that the right one is
+    // divided next).
+    void BuildInitialSegList();
+    Bool CreateNodes(NPtr *node_r, int16_t *ssector_r);
+    int32_t FindNodeLine(int32_t lo, int32_t hi);
+    int16_t CreateSSector(int32_t lo, int32_t hi);
     int16_t EndSSector(int32_t first);
     void SaveNodes(NPtr root);
     void ShowProgress(int objtype);
 
     // Shared with the check and the exact build.
     int16_t AddSplitVertex(int16_t x, int16_t y, bool ongrid);
-    SEPtr NewSeg();
     NPtr NewNode();
-    bool PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *lefts);
     void ForgetOutput();
 
     const NodeBuildOptions &options;
@@ -177,12 +175,15 @@ public:
     std::vector<int32_t> leafSectors;
 
 private:
+    bool PartitionSegs(NPtr node, const WorkSeg &pick, int32_t lo, int32_t hi);
     bool HasSegsWithLength() const;
-    int32_t SectorOfSegs(SEPtr list) const;
+    int32_t SectorOfSegs(int32_t lo, int32_t hi) const;
 
-    std::deque<WorkSeg> segs_;
+    std::vector<WorkSeg> lists_;          // the lists still to divide
+    std::vector<WorkSeg> rights_, lefts_;  // the parts of the list divided
+    int32_t numRights_ = 0, numLefts_ = 0;
     std::deque<WorkNode> nodes_;
-    SEPtr previousPick_ = nullptr;  // the line the previous FindNodeLine returned
+    int64_t previousPick_ = -1;  // the seg the previous FindNodeLine returned
     PartitionSearch search_;
 };
 

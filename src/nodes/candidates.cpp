@@ -240,7 +240,8 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
         size_t head = 0, tail = 0;
         queue[tail++] = 0;
         while (head < tail) {
-            const BoxNode &b = A.boxes[static_cast<size_t>(queue[head++])];
+            const int32_t at = queue[head++];
+            const BoxNode &b = A.boxes[static_cast<size_t>(at)];
             const int64_t x0 = static_cast<int64_t>(b.minx) * C.dy, x1 = static_cast<int64_t>(b.maxx) * C.dy;
             const int64_t y0 = static_cast<int64_t>(b.miny) * C.dx, y1 = static_cast<int64_t>(b.maxy) * C.dx;
             const int64_t least = std::min(x0, x1) - std::max(y0, y1) - k;
@@ -249,14 +250,14 @@ ZV_INLINE int32_t EvaluateCandidateBody(const SegArrays &A, int32_t i, int32_t b
                 right += b.count;
             } else if (most < 0) {
                 left += b.count;
-            } else if (b.left < 0) {
+            } else if (b.right < 0) {
                 v8i accR = {}, accL = {}, accS = {};
                 CountGroup<true>(A.tree, b.lo, iota < (b.hi - b.lo), C, accR, accL, accS, pending);
                 right -= Sum8(accR);
                 left -= Sum8(accL);
                 splits -= Sum8(accS);
             } else {
-                queue[tail++] = b.left;
+                queue[tail++] = at + 1;  // (the first child follows its box)
                 queue[tail++] = b.right;
                 continue;
             }

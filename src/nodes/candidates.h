@@ -33,23 +33,24 @@ struct SegData {
             v->resize(cap);
         pair.resize(cap);
     }
-    void Set(size_t k, const Vertex &a, const Vertex &b)
+    void Set(size_t k, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     {
-        sx[k] = a.x;
-        sy[k] = a.y;
-        ex[k] = b.x;
-        ey[k] = b.y;
+        sx[k] = x1;
+        sy[k] = y1;
+        ex[k] = x2;
+        ey[k] = y2;
         pair[k] = 0;
     }
 };
 
 
 // A box of the tree: the entries [lo, hi) of the tree order, standing for
-// `count` segs; a leaf holds at most eight entries.
+// `count` segs; a leaf holds at most eight entries.  The boxes are kept
+// in preorder: an inner box's first child follows it.
 struct BoxNode {
-    int32_t minx, miny, maxx, maxy;
+    int16_t minx, miny, maxx, maxy;
     int32_t lo, hi;
-    int32_t left, right;  // child boxes, -1 for a leaf
+    int32_t right;  // the second child, -1 for a leaf
     int32_t count;
 };
 
@@ -65,7 +66,6 @@ struct SegArrays {
     // The tree order: each entry's key (where its seg lies) above its
     // number in list order, sorted.
     std::vector<uint64_t> order;
-    std::vector<SEPtr> seg;
     int32_t n = 0;
 
     // What the search evaluates: one candidate, or all candidates that lie
@@ -79,10 +79,11 @@ struct SegArrays {
     std::vector<int32_t> members;
     // Working space of Fill and GroupCandidates.
     std::vector<uint64_t> sortTemp, lineKeys;
-    std::vector<int32_t> workOrder;
-    std::vector<Work> sortedWork, diagonalWork;
+    std::vector<int32_t> slots, lineCount;
+    std::vector<uint32_t> lineKey;
+    std::vector<Work> diagonalWork;
 
-    void Fill(SEPtr head, const std::vector<Vertex> &vertexes);
+    void Fill(const WorkSeg *segs, int32_t count);
     // Makes `work`.
     void GroupCandidates();
 

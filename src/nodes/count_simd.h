@@ -79,11 +79,12 @@ ZV_INLINE int64_t LeastCost(int32_t right, int32_t left, int32_t splits, int32_t
 ZV_INLINE bool SameLineAsBefore(const SegData &L, int32_t i)
 {
     const size_t k = static_cast<size_t>(i), p = k - 1;
+    // (Without branches: the outcome is hard to foresee.)
     const int32_t dx = L.ex[k] - L.sx[k], dy = L.ey[k] - L.sy[k];
-    if (dx <= -32768 || dx >= 32768 || dy <= -32768 || dy >= 32768)
-        return false;
-    return (L.sx[k] == L.ex[p] && L.sy[k] == L.ey[p] && L.ex[k] == L.sx[p] && L.ey[k] == L.sy[p]) ||
-           (L.sx[k] == L.sx[p] && L.sy[k] == L.sy[p] && L.ex[k] == L.ex[p] && L.ey[k] == L.ey[p]);
+    const bool fits = (dx > -32768) & (dx < 32768) & (dy > -32768) & (dy < 32768);
+    const bool reversed = (L.sx[k] == L.ex[p]) & (L.sy[k] == L.ey[p]) & (L.ex[k] == L.sx[p]) & (L.ey[k] == L.sy[p]);
+    const bool same = (L.sx[k] == L.sx[p]) & (L.sy[k] == L.sy[p]) & (L.ex[k] == L.ex[p]) & (L.ey[k] == L.ey[p]);
+    return fits & (reversed | same);
 }
 
 } // namespace nodebuild

@@ -78,45 +78,62 @@ private:
 // false when the Vertex array is full.
 bool ExactBuild::Partition(const NodeLine &line, int32_t lo, int32_t hi)
 {
-    lists_.right.clear();
-    lists_.left.clear();
-    rbox_ = lbox_ = Box16();
+    // Every piece is written to both parts and counts in the one it
+    // belongs to (the side is hard to foresee; a branch on it costs more
+    // than the second store); a part holds at most one piece of each seg,
+    // and the store past its last one needs a place too.
+    const size_t room = static_cast<size_t>(hi - lo) + 1;
+    lists_.right.resize(room);
+    lists_.left.resize(room);
+    int32_t *R = lists_.right.data(), *L = lists_.left.data();
+    size_t nr = 0, nl = 0;
     for (int32_t k = lo; k < hi; k++) {
         const int32_t i = lists_.items[static_cast<size_t>(k)];
         const XSeg &s = segs_[static_cast<size_t>(i)];
         const SideLine sl = Line(s);
         const Against g = Relate(sl, line);
-        bool startright = false;
-        const Where w = Classify(g, s.t0, s.t1, &startright);
-        if (w == ON_RIGHT) {
-            lists_.right.push_back(i);
-            AddTo(rbox_, s);
+        const int s0 = SignAt(g, s.t0), s1 = SignAt(g, s.t1);
+        if (__builtin_expect(s0 * s1 < 0, 0)) {
+            // Across the line: cut where it crosses.
+            const Frac t = Crossing(g);
+            // The crossing, rounded to the nearest unit only as written.
+            const int16_t px = static_cast<int16_t>(sl.ax + FloorDiv(2 * t.n * sl.vx + t.d, 2 * t.d));
+            const int16_t py = static_cast<int16_t>(sl.ay + FloorDiv(2 * t.n * sl.vy + t.d, 2 * t.d));
+            const int16_t nv = B.AddSplitVertex(px, py, false);
+            if (nv < 0)
+                return false;
+            XSeg b = s;  // (before `s` may move)
+            XSeg &a = segs_[static_cast<size_t>(i)];
+            a.t1 = t;
+            a.vend = nv;
+            b.t0 = t;
+            b.vstart = nv;
+            const int32_t bi = static_cast<int32_t>(segs_.size());
+            segs_.push_back(b);
+            if (s0 > 0) {
+                R[nr++] = i;
+                L[nl++] = bi;
+            } else {
+                L[nl++] = i;
+                R[nr++] = bi;
+            }
             continue;
         }
-        if (w == ON_LEFT) {
-            lists_.left.push_back(i);
-            AddTo(lbox_, s);
-            continue;
-        }
-        const Frac t = Crossing(g);
-        // The crossing, rounded to the nearest unit only as written.
-        const int16_t px = static_cast<int16_t>(sl.ax + FloorDiv(2 * t.n * sl.vx + t.d, 2 * t.d));
-        const int16_t py = static_cast<int16_t>(sl.ay + FloorDiv(2 * t.n * sl.vy + t.d, 2 * t.d));
-        const int16_t nv = B.AddSplitVertex(px, py, false);
-        if (nv < 0)
-            return false;
-        XSeg b = s;  // (before `s` may move)
-        XSeg &a = segs_[static_cast<size_t>(i)];
-        a.t1 = t;
-        a.vend = nv;
-        b.t0 = t;
-        b.vstart = nv;
-        (startright ? lists_.right : lists_.left).push_back(i);
-        (startright ? lists_.left : lists_.right).push_back(static_cast<int32_t>(segs_.size()));
-        AddTo(startright ? rbox_ : lbox_, a);
-        AddTo(startright ? lbox_ : rbox_, b);
-        segs_.push_back(b);
+        // Right when it lies right (touching the line at most at one end),
+        // or on the line pointing the line's way.
+        const size_t right = (s0 + s1 > 0) | ((s0 == 0) & (s1 == 0) & g.sameway);
+        R[nr] = i;
+        L[nl] = i;
+        nr += right;
+        nl += right ^ 1;
     }
+    lists_.right.resize(nr);
+    lists_.left.resize(nl);
+    rbox_ = lbox_ = Box16();
+    for (const int32_t i : lists_.right)
+        AddTo(rbox_, segs_[static_cast<size_t>(i)]);
+    for (const int32_t i : lists_.left)
+        AddTo(lbox_, segs_[static_cast<size_t>(i)]);
     return true;
 }
 

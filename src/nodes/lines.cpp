@@ -74,6 +74,8 @@ ZV_INLINE void EvaluateLineBody(const SegArrays &A, const int32_t *members, int3
         ends.push_back(Axis == 0 ? A.list.sy[i] : A.list.sx[i]);
         ends.push_back(Axis == 0 ? A.list.ey[i] : A.list.ex[i]);
     }
+    const int32_t nearfrom = *std::min_element(ends.begin(), ends.end()) - 7;
+    const int32_t nearto = *std::max_element(ends.begin(), ends.end()) + 7;
     std::vector<LineCrossing> &crossings = scratch.crossings;
     crossings.clear();
     int32_t right = 0, left = 0, splits = 0;
@@ -100,8 +102,12 @@ ZV_INLINE void EvaluateLineBody(const SegArrays &A, const int32_t *members, int3
                     // the ends of one of them.
                     const int16_t along = Axis == 0 ? x.py : x.px;
                     bool nearone = false;
-                    for (const int16_t e : ends)
-                        nearone = nearone || (e - 7 <= along && along <= e + 7);
+                    if (nearfrom <= along && along <= nearto)
+                        for (const int16_t e : ends)
+                            if (e - 7 <= along && along <= e + 7) {
+                                nearone = true;
+                                break;
+                            }
                     if (nearone) {
                         crossings.push_back(x);
                         continue;
@@ -126,19 +132,20 @@ ZV_INLINE void EvaluateLineBody(const SegArrays &A, const int32_t *members, int3
         size_t head = 0, tail = 0;
         queue[tail++] = 0;
         while (head < tail) {
-            const BoxNode &b = A.boxes[static_cast<size_t>(queue[head++])];
+            const int32_t at = queue[head++];
+            const BoxNode &b = A.boxes[static_cast<size_t>(at)];
             const bool boxright = Axis == 0 ? b.minx > c : b.maxy < c;
             const bool boxleft = Axis == 0 ? b.maxx < c : b.miny > c;
             if (boxright) {
                 right += b.count;
             } else if (boxleft) {
                 left += b.count;
-            } else if (b.left < 0) {
+            } else if (b.right < 0) {
                 if (!group(A.tree, b.lo, b.hi - b.lo))
                     return;
                 continue;
             } else {
-                queue[tail++] = b.left;
+                queue[tail++] = at + 1;  // (the first child follows its box)
                 queue[tail++] = b.right;
                 continue;
             }

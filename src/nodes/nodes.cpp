@@ -39,6 +39,7 @@
 
 #include "nodes/nodes.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -47,9 +48,10 @@
 
 namespace nodebuild {
 
-// A list whose subtree is still to be built, and where its result goes.
+// A list whose subtree is still to be built (lists_[lo, hi)), and where its
+// result goes.
 struct Pending {
-    SEPtr list;
+    int32_t lo, hi;
     NPtr *node_r;
     int16_t *ssector_r;
 };
@@ -87,97 +89,58 @@ Builder::Builder(const LevelView &level, const NodeBuildOptions &opts) : options
     startVertexes = nvertexes;
 }
 
-SEPtr Builder::NewSeg()
-{
-    return &segs_.emplace_back(WorkSeg{});
-}
-
 NPtr Builder::NewNode()
 {
     return &nodes_.emplace_back(WorkNode{});
 }
 
-void StoreInSegList(SEPtr seg, SEPtr *seglist, SEPtr *slistend)
+void Builder::BuildInitialSegList()
 {
-    if (*seglist)
-        (*slistend)->next = seg;
-    else
-        *seglist = seg;
-    *slistend = seg;
-    seg->next = nullptr;
-}
-
-SEPtr Builder::BuildInitialSegList()
-{
-    SEPtr list = nullptr, last = nullptr;
+    // (With room for the pieces of splits, which are mostly far fewer than
+    // the segs: the array need not grow while the parts of large lists are
+    // also held.)
+    lists_.clear();
+    size_t count = 0;
+    for (const LineInfo &l : lines)
+        count += (l.side[0] ? 1 : 0) + (l.side[1] ? 1 : 0);
+    lists_.reserve(count + count / 4 + 16);
     for (size_t n = 0; n < lines.size(); n++) {
         const LineInfo &l = lines[n];
-        if (l.side[0]) {
-            SEPtr s = NewSeg();
-            s->start = l.v1;
-            s->end = l.v2;
-            s->angle = l.angle[0];
-            s->linedef = static_cast<int16_t>(n);
-            s->flip = 0;
-            s->dist = 0;
-            StoreInSegList(s, &list, &last);
-        }
-        if (l.side[1]) {
-            SEPtr s = NewSeg();
-            s->start = l.v2;
-            s->end = l.v1;
-            s->angle = l.angle[1];
-            s->linedef = static_cast<int16_t>(n);
-            s->flip = 1;
-            s->dist = 0;
-            StoreInSegList(s, &list, &last);
-        }
+        const int16_t ld = static_cast<int16_t>(n);
+        if (l.side[0])
+            lists_.push_back(WorkSeg{l.x1, l.y1, l.x2, l.y2, l.v1, l.v2, l.angle[0], ld, 0, 0});
+        if (l.side[1])
+            lists_.push_back(WorkSeg{l.x2, l.y2, l.x1, l.y1, l.v2, l.v1, l.angle[1], ld, 1, 0});
     }
-    previousPick_ = nullptr;
-    return list;
+    previousPick_ = -1;
 }
 
-Bool Builder::ComputeIntersection(int16_t *x, int16_t *y, SEPtr seg1, SEPtr seg2) const
+// The place of the partition seg in lists_[lo, hi), or -1.
+int32_t Builder::FindNodeLine(int32_t lo, int32_t hi)
 {
-    const std::vector<Vertex> &v = result.vertexes;
-    return ::ComputeIntersection(x, y, v[seg1->start], v[seg1->end], v[seg2->start], v[seg2->end]);
-}
-
-SEPtr Builder::FindNodeLine(SEPtr seglist)
-{
-    SEPtr pick = search_.Pick(seglist, result.vertexes);
+    const int32_t pick = search_.Pick(&lists_[static_cast<size_t>(lo)], hi - lo);
     // After splits the same seg can rightly be the best line of its own
     // sublist again; it still divides that sublist, so the build goes on.
-    if (pick && pick == previousPick_)
-        result.repeatedPicks++;
-    previousPick_ = pick;
-    return pick;
-}
-
-void Builder::ComputeBoundingBox(SEPtr seglist, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy) const
-{
-    int16_t x0 = 32767, y0 = 32767, x1 = -32767, y1 = -32767;
-    for (SEPtr s = seglist; s; s = s->next) {
-        for (int16_t v : {s->start, s->end}) {
-            const Vertex &p = result.vertexes[static_cast<size_t>(v)];
-            if (p.x < x0) x0 = p.x;
-            if (p.x > x1) x1 = p.x;
-            if (p.y < y0) y0 = p.y;
-            if (p.y > y1) y1 = p.y;
-        }
+    int64_t id = -1;
+    if (pick >= 0) {
+        const WorkSeg &s = lists_[static_cast<size_t>(lo + pick)];
+        id = static_cast<int64_t>(static_cast<uint16_t>(s.linedef)) << 17 | (s.flip ? 1 << 16 : 0) |
+             static_cast<uint16_t>(s.start);
     }
-    *minx = x0;
-    *maxx = x1;
-    *miny = y0;
-    *maxy = y1;
+    if (id >= 0 && id == previousPick_)
+        result.repeatedPicks++;
+    previousPick_ = id;
+    return pick >= 0 ? lo + pick : -1;
 }
 
 // The segs of the list are written to SEGS in list order.
-int16_t Builder::CreateSSector(SEPtr seglist)
+int16_t Builder::CreateSSector(int32_t lo, int32_t hi)
 {
     const int32_t first = static_cast<int32_t>(result.segs.size());
-    for (SEPtr s = seglist; s; s = s->next)
-        result.segs.push_back(Seg{s->start, s->end, s->angle, s->linedef, s->flip, s->dist});
+    for (int32_t k = lo; k < hi; k++) {
+        const WorkSeg &s = lists_[static_cast<size_t>(k)];
+        result.segs.push_back(Seg{s.start, s.end, s.angle, s.linedef, s.flip, s.dist});
+    }
     return EndSSector(first);
 }
 
@@ -209,46 +172,89 @@ int16_t Builder::AddSplitVertex(int16_t x, int16_t y, bool ongrid)
     return static_cast<int16_t>(v.size() - 1);
 }
 
-// Divides `list` along the node's line into the right and the left list,
-// splitting the segs that cross it.  False when the Vertex array is full.
-bool Builder::PartitionSegs(NPtr node, SEPtr pick, SEPtr list, SEPtr *rights, SEPtr *lefts)
+namespace {
+
+// The bounding box of segs[0..n) as the nodes keep it (a Vertex at -32768
+// leaves the greatest value at -32767).
+void BoxOfSegs(const WorkSeg *segs, int32_t n, int16_t *minx, int16_t *maxx, int16_t *miny, int16_t *maxy)
 {
-    SEPtr rlast = nullptr, llast = nullptr;
-    *rights = *lefts = nullptr;
+    int32_t x0 = 32767, x1 = -32767, y0 = 32767, y1 = -32767;
+    for (int32_t k = 0; k < n; k++) {
+        const WorkSeg &s = segs[k];
+        x0 = std::min({x0, static_cast<int32_t>(s.sx), static_cast<int32_t>(s.ex)});
+        x1 = std::max({x1, static_cast<int32_t>(s.sx), static_cast<int32_t>(s.ex)});
+        y0 = std::min({y0, static_cast<int32_t>(s.sy), static_cast<int32_t>(s.ey)});
+        y1 = std::max({y1, static_cast<int32_t>(s.sy), static_cast<int32_t>(s.ey)});
+    }
+    *minx = static_cast<int16_t>(x0);
+    *maxx = static_cast<int16_t>(x1);
+    *miny = static_cast<int16_t>(y0);
+    *maxy = static_cast<int16_t>(y1);
+}
+
+} // namespace
+
+// Divides lists_[lo, hi) along the node's line (that of `pick`) into
+// rights_[0, numRights_) and lefts_[0, numLefts_), splitting the segs that
+// cross it, and sets the node's boxes.  False when the Vertex array is
+// full.
+bool Builder::PartitionSegs(NPtr node, const WorkSeg &pick, int32_t lo, int32_t hi)
+{
+    // Every seg is written to both parts and counts in the one it belongs
+    // to (the side is hard to foresee; a branch on it costs more than the
+    // second store).  A part holds at most one piece of each seg, and the
+    // store past its last one needs a place too.
+    const size_t room = static_cast<size_t>(hi - lo) + 1;
+    if (rights_.size() < room) {
+        rights_.resize(room);
+        lefts_.resize(room);
+    }
+    WorkSeg *R = rights_.data(), *L = lefts_.data();
+    int32_t nr = 0, nl = 0;
     const int32_t x = node->x, y = node->y, dx = node->dx, dy = node->dy;
-    SEPtr next;
-    for (SEPtr s = list; s; s = next) {
-        next = s->next;
-        const Vertex S = result.vertexes[static_cast<size_t>(s->start)];
-        const Vertex E = result.vertexes[static_cast<size_t>(s->end)];
-        const int32_t a = static_cast<int32_t>(Wrap16(S.x - x)) * dy;
-        const int32_t b = static_cast<int32_t>(Wrap16(S.y - y)) * dx;
-        const int32_t c = static_cast<int32_t>(Wrap16(E.x - x)) * dy;
-        const int32_t d = static_cast<int32_t>(Wrap16(E.y - y)) * dx;
-        const bool isright =
-            SegGoesRight(a, b, c, d, ((Wrap16(E.x - S.x) > 0) == (dx > 0)) && ((Wrap16(E.y - S.y) > 0) == (dy > 0)));
-        SEPtr *home = isright ? rights : lefts, *homelast = isright ? &rlast : &llast;
-        SEPtr *other = isright ? lefts : rights, *otherlast = isright ? &llast : &rlast;
-        StoreInSegList(s, home, homelast);
-        if (isright ? (c < d) : (c > d)) {
-            int16_t px, py;
-            if (!ComputeIntersection(&px, &py, pick, s))
-                continue;
+    for (int32_t k = lo; k < hi; k++) {
+        WorkSeg s = lists_[static_cast<size_t>(k)];
+        const int32_t a = static_cast<int32_t>(Wrap16(s.sx - x)) * dy;
+        const int32_t b = static_cast<int32_t>(Wrap16(s.sy - y)) * dx;
+        const int32_t c = static_cast<int32_t>(Wrap16(s.ex - x)) * dy;
+        const int32_t d = static_cast<int32_t>(Wrap16(s.ey - y)) * dx;
+        // The side test without branches (which side is hard to foresee):
+        // right when the start lies right, or on the line with the end
+        // right, or both on it and the seg pointing the line's way.  A seg
+        // across the line is split.
+        const int sR = a > b, sL = a < b, eR = c > d, eL = c < d;
+        const int same = ((Wrap16(s.ex - s.sx) > 0) == (dx > 0)) & ((Wrap16(s.ey - s.sy) > 0) == (dy > 0));
+        const int isright = sR | ((sL ^ 1) & (eR | ((eL ^ 1) & same)));
+        int16_t px, py;
+        if (__builtin_expect((sR & eL) | (sL & eR), 0) &&
+            IntersectCoords(pick.sx, pick.sy, pick.ex, pick.ey, s.sx, s.sy, s.ex, s.ey, &px, &py)) {
             const int16_t nv = AddSplitVertex(px, py, true);
             if (nv < 0)
                 return false;
-            SEPtr t = NewSeg();
-            t->start = nv;
-            t->end = s->end;
-            t->angle = s->angle;
-            t->linedef = s->linedef;
-            t->flip = s->flip;
-            t->dist = static_cast<uint16_t>(s->dist + ComputeDist(px - S.x, py - S.y));
-            s->end = nv;
-            StoreInSegList(t, other, otherlast);
+            const Vertex v = result.vertexes[static_cast<size_t>(nv)];
+            WorkSeg t = s;
+            t.sx = v.x;
+            t.sy = v.y;
+            t.start = nv;
+            t.dist = static_cast<uint16_t>(s.dist + ComputeDist(px - s.sx, py - s.sy));
+            s.ex = v.x;
+            s.ey = v.y;
+            s.end = nv;
+            if (isright)
+                L[nl++] = t;
+            else
+                R[nr++] = t;
             ShowProgress(KIND_VERTEX);
         }
+        R[nr] = s;
+        L[nl] = s;
+        nr += isright;
+        nl += isright ^ 1;
     }
+    numRights_ = nr;
+    numLefts_ = nl;
+    BoxOfSegs(R, nr, &node->minx1, &node->maxx1, &node->miny1, &node->maxy1);
+    BoxOfSegs(L, nl, &node->minx2, &node->maxx2, &node->miny2, &node->maxy2);
     return true;
 }
 
@@ -277,14 +283,15 @@ bool Builder::HasSegsWithLength() const
 }
 
 // The Sector of a list's segs, or MIXED_SECTORS.
-int32_t Builder::SectorOfSegs(SEPtr list) const
+int32_t Builder::SectorOfSegs(int32_t lo, int32_t hi) const
 {
     int32_t sector = MIXED_SECTORS;
-    for (SEPtr s = list; s; s = s->next) {
-        const int32_t here = s->linedef >= 0 && static_cast<size_t>(s->linedef) < lines.size()
-                                 ? lines[static_cast<size_t>(s->linedef)].sector[s->flip ? 1 : 0]
+    for (int32_t k = lo; k < hi; k++) {
+        const WorkSeg &s = lists_[static_cast<size_t>(k)];
+        const int32_t here = s.linedef >= 0 && static_cast<size_t>(s.linedef) < lines.size()
+                                 ? lines[static_cast<size_t>(s.linedef)].sector[s.flip ? 1 : 0]
                                  : -1;
-        if (s == list)
+        if (k == lo)
             sector = here;
         else if (here != sector)
             return MIXED_SECTORS;
@@ -294,48 +301,53 @@ int32_t Builder::SectorOfSegs(SEPtr list) const
 
 // The tree is built depth first, the right side before the left, exactly as
 // a recursion would; an explicit stack keeps deep trees off the call stack.
-Bool Builder::CreateNodes(NPtr *node_r, int16_t *ssector_r, SEPtr seglist)
+Bool Builder::CreateNodes(NPtr *node_r, int16_t *ssector_r)
 {
     std::vector<Pending> stack;
-    stack.push_back({seglist, node_r, ssector_r});
+    stack.push_back({0, static_cast<int32_t>(lists_.size()), node_r, ssector_r});
     while (!stack.empty()) {
-        Pending p = stack.back();
+        const Pending p = stack.back();
         stack.pop_back();
         *p.node_r = nullptr;
         *p.ssector_r = 0;
-        if (result.status != NODES_OK)
-            continue;
-
-        SEPtr pick = FindNodeLine(p.list);
-        if (!pick) {
-            leafSectors.push_back(SectorOfSegs(p.list));
-            *p.ssector_r = static_cast<int16_t>(CreateSSector(p.list) | 0x8000);
+        if (result.status != NODES_OK) {
+            lists_.resize(static_cast<size_t>(p.lo));
             continue;
         }
+
+        const int32_t at = FindNodeLine(p.lo, p.hi);
+        if (at < 0) {
+            leafSectors.push_back(SectorOfSegs(p.lo, p.hi));
+            *p.ssector_r = static_cast<int16_t>(CreateSSector(p.lo, p.hi) | 0x8000);
+            lists_.resize(static_cast<size_t>(p.lo));
+            continue;
+        }
+        const WorkSeg pick = lists_[static_cast<size_t>(at)];
         NPtr node = NewNode();
         *p.node_r = node;
-        node->pick = pick->linedef * 2 + (pick->flip ? 1 : 0);
-        const Vertex a = result.vertexes[static_cast<size_t>(pick->start)];
-        const Vertex b = result.vertexes[static_cast<size_t>(pick->end)];
-        node->x = a.x;
-        node->y = a.y;
-        node->dx = Wrap16(b.x - a.x);
-        node->dy = Wrap16(b.y - a.y);
-        SEPtr rights, lefts;
-        PartitionSegs(node, pick, p.list, &rights, &lefts);
-        if (result.status == NODES_OK && (!rights || !lefts))
+        node->pick = pick.linedef * 2 + (pick.flip ? 1 : 0);
+        node->x = pick.sx;
+        node->y = pick.sy;
+        node->dx = Wrap16(pick.ex - pick.sx);
+        node->dy = Wrap16(pick.ey - pick.sy);
+        PartitionSegs(node, pick, p.lo, p.hi);
+        if (result.status == NODES_OK && (numRights_ == 0 || numLefts_ == 0))
             result.status = NODES_CANNOT_SPLIT;
+        lists_.resize(static_cast<size_t>(p.lo));
         if (result.status != NODES_OK)
             continue;
-        ComputeBoundingBox(rights, &node->minx1, &node->maxx1, &node->miny1, &node->maxy1);
-        ComputeBoundingBox(lefts, &node->minx2, &node->maxx2, &node->miny2, &node->maxy2);
-        stack.push_back({lefts, &node->node2, &node->child2});
-        stack.push_back({rights, &node->node1, &node->child1});
+        lists_.insert(lists_.end(), lefts_.begin(), lefts_.begin() + numLefts_);
+        const int32_t mid = static_cast<int32_t>(lists_.size());
+        lists_.insert(lists_.end(), rights_.begin(), rights_.begin() + numRights_);
+        stack.push_back({p.lo, mid, &node->node2, &node->child2});
+        stack.push_back({mid, static_cast<int32_t>(lists_.size()), &node->node1, &node->child1});
     }
     // The plain build's working space goes before the check and the exact
     // build take theirs.
     search_.Release();
-    segs_ = std::deque<WorkSeg>();
+    lists_ = std::vector<WorkSeg>();
+    rights_ = std::vector<WorkSeg>();
+    lefts_ = std::vector<WorkSeg>();
     // (A level without a seg of any length keeps its one plain subsector.)
     if (!options.plain && result.status == NODES_OK && HasSegsWithLength() &&
         !PlainTreeIsRight(*this, *node_r, *ssector_r))
@@ -384,10 +396,10 @@ void Builder::SaveNodes(NPtr root)
 NodeBuild Builder::Run()
 {
     if (result.status == NODES_OK) {
-        SEPtr list = BuildInitialSegList();
+        BuildInitialSegList();
         NPtr root = nullptr;
         int16_t ssector = 0;
-        result.divided = CreateNodes(&root, &ssector, list);
+        result.divided = CreateNodes(&root, &ssector);
         if (root && result.status == NODES_OK)
             SaveNodes(root);
     }

@@ -224,11 +224,11 @@ void PartitionSearch::Release()
     S.scratch = Scratch();
 }
 
-SEPtr PartitionSearch::Pick(SEPtr list, const std::vector<Vertex> &vertexes)
+int32_t PartitionSearch::Pick(const WorkSeg *segs, int32_t n)
 {
     State &S = *state_;
     SegArrays &A = S.arrays;
-    A.Fill(list, vertexes);
+    A.Fill(segs, n);
     int32_t bestcost = 32767, best = -1;
     const int32_t factor = S.options.splitFactor;
     if (factor < 0) {
@@ -262,7 +262,7 @@ SEPtr PartitionSearch::Pick(SEPtr list, const std::vector<Vertex> &vertexes)
         else
             SearchRange(s, &bestcost, &best, S.scratch);
     }
-    return best >= 0 ? A.seg[static_cast<size_t>(best)] : nullptr;
+    return best;
 }
 
 } // namespace nodebuild

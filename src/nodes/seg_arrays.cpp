@@ -18,27 +18,23 @@ constexpr int32_t TREE_MIN_SEGS = 64;
 // a length (and a vector whose negation fits 16 bits).
 inline bool Reversed(const SegData &L, size_t p, size_t k)
 {
+    // (Without branches: the outcome is hard to foresee.)
     const int32_t dx = L.ex[k] - L.sx[k], dy = L.ey[k] - L.sy[k];
-    return (dx != 0 || dy != 0) && dx > -32768 && dx < 32768 && dy > -32768 && dy < 32768 &&
-           L.sx[k] == L.ex[p] && L.sy[k] == L.ey[p] && L.ex[k] == L.sx[p] && L.ey[k] == L.sy[p];
+    return ((dx != 0) | (dy != 0)) & (dx > -32768) & (dx < 32768) & (dy > -32768) & (dy < 32768) &
+           (L.sx[k] == L.ex[p]) & (L.sy[k] == L.ey[p]) & (L.ex[k] == L.sx[p]) & (L.ey[k] == L.sy[p]);
 }
 
 
 
 } // namespace
 
-void SegArrays::Fill(SEPtr head, const std::vector<Vertex> &vertexes)
+void SegArrays::Fill(const WorkSeg *segs, int32_t count)
 {
-    n = 0;
-    for (SEPtr s = head; s; s = s->next)
-        n++;
-    const size_t cap = static_cast<size_t>(n) + 8;
-    list.Resize(cap);
-    seg.resize(cap);
-    int32_t i = 0;
-    for (SEPtr s = head; s; s = s->next, i++) {
-        list.Set(static_cast<size_t>(i), vertexes[s->start], vertexes[s->end]);
-        seg[static_cast<size_t>(i)] = s;
+    n = count;
+    list.Resize(static_cast<size_t>(n) + 8);
+    for (int32_t i = 0; i < n; i++) {
+        const WorkSeg &s = segs[i];
+        list.Set(static_cast<size_t>(i), s.sx, s.sy, s.ex, s.ey);
     }
     boxes.clear();
     if (n < TREE_MIN_SEGS)
@@ -55,22 +51,33 @@ void SegArrays::Fill(SEPtr head, const std::vector<Vertex> &vertexes)
         v = (v | (v << 1)) & 0x55555555;
         return v;
     };
-    order.clear();
+    order.resize(static_cast<size_t>(n));
+    size_t entries = 0;
+    uint64_t differ = 0;    // the key bits in which some entry differs from the first
+    bool joinable = false;  // the seg before has an entry of its own
     for (int32_t k = 0; k < n; k++) {
         const size_t u = static_cast<size_t>(k);
-        if (k > 0 && !order.empty() && static_cast<int32_t>(order.back() & 0xFFFFFFFF) == k - 1 &&
-            list.pair[u - 1] == 0 && Reversed(list, u - 1, u)) {
+        if (joinable && Reversed(list, u - 1, u)) {
             list.pair[u - 1] = -1;
+            joinable = false;
             continue;
         }
         // (To 16 units: 12 bits of each coordinate, a key of 24.)
         const uint32_t mx = static_cast<uint32_t>(list.sx[u] + list.ex[u] + 65536) >> 5;
         const uint32_t my = static_cast<uint32_t>(list.sy[u] + list.ey[u] + 65536) >> 5;
-        order.push_back(static_cast<uint64_t>(spread(mx) | spread(my) << 1) << 32 | static_cast<uint32_t>(k));
+        const uint64_t e = static_cast<uint64_t>(spread(mx) | spread(my) << 1) << 32 | static_cast<uint32_t>(k);
+        order[entries++] = e;
+        differ |= e ^ order[0];
+        joinable = true;
     }
-    const int32_t m = static_cast<int32_t>(order.size());
+    order.resize(entries);
+    const int32_t m = static_cast<int32_t>(entries);
     sortTemp.resize(static_cast<size_t>(m));
     for (int shift = 32; shift < 56; shift += 8) {
+        // (A byte that is the same in every key leaves the order as it is:
+        // the segs of a small part of the map share the high bytes.)
+        if (((differ >> shift) & 255) == 0)
+            continue;
         uint32_t count[257] = {};
         for (const uint64_t e : order)
             count[((e >> shift) & 255) + 1]++;
@@ -97,13 +104,13 @@ void SegArrays::Fill(SEPtr head, const std::vector<Vertex> &vertexes)
 int32_t SegArrays::Build(int32_t lo, int32_t hi)
 {
     const int32_t index = static_cast<int32_t>(boxes.size());
-    boxes.push_back(BoxNode{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, lo, hi, -1, -1, 0});
+    boxes.push_back(BoxNode{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN, lo, hi, -1, 0});
     if (hi - lo <= 8) {
         BoxNode &b = boxes[static_cast<size_t>(index)];
         for (int32_t k = lo; k < hi; k++) {
             const size_t s = order[static_cast<size_t>(k)] & 0xFFFFFFFF;
             b.count += list.pair[s] ? 2 : 1;
-            const int32_t sx = list.sx[s], sy = list.sy[s], ex = list.ex[s], ey = list.ey[s];
+            const int16_t sx = list.sx[s], sy = list.sy[s], ex = list.ex[s], ey = list.ey[s];
             b.minx = std::min({b.minx, sx, ex});
             b.maxx = std::max({b.maxx, sx, ex});
             b.miny = std::min({b.miny, sy, ey});
@@ -124,7 +131,6 @@ int32_t SegArrays::Build(int32_t lo, int32_t hi)
     const int32_t right = Build(mid, hi);
     BoxNode &b = boxes[static_cast<size_t>(index)];
     const BoxNode &l = boxes[static_cast<size_t>(left)], &r = boxes[static_cast<size_t>(right)];
-    b.left = left;
     b.right = right;
     b.count = l.count + r.count;
     b.minx = std::min(l.minx, r.minx);
@@ -138,60 +144,58 @@ void SegArrays::GroupCandidates()
 {
     work.clear();
     diagonalWork.clear();
-    // Each axis line's candidates: its key (axis and coordinate, 17 bits)
-    // above the candidate's number, sorted.
+    // Each axis line (its key: axis and coordinate, 17 bits) gets a number
+    // in the order of its first candidate, found through a small hash
+    // table; each axis candidate's line number is kept above its own.
+    size_t tablesize = 64;
+    while (tablesize < 2 * static_cast<size_t>(n))
+        tablesize *= 2;
+    slots.assign(tablesize, -1);
+    lineKey.clear();
+    lineCount.clear();
     lineKeys.clear();
     for (int32_t i = 0; i < n; i++) {
         const size_t u = static_cast<size_t>(i);
         const int32_t x = list.sx[u], y = list.sy[u], ex = list.ex[u], ey = list.ey[u];
         if ((x == ex && y == ey) || (i > 0 && SameLineAsBefore(list, i)))
             continue;  // never chosen
-        if (x == ex || y == ey) {
-            const uint64_t key = x == ex ? static_cast<uint32_t>(x + 32768) : 65536u + static_cast<uint32_t>(y + 32768);
-            lineKeys.push_back(key << 32 | static_cast<uint32_t>(i));
-        } else {
+        if (x != ex && y != ey) {
             diagonalWork.push_back(Work{i, -1, -1});
+            continue;
         }
+        const uint32_t key = x == ex ? static_cast<uint32_t>(x + 32768) : 65536u + static_cast<uint32_t>(y + 32768);
+        size_t h = (key * 0x9E3779B1u) >> 16 & (tablesize - 1);
+        while (slots[h] >= 0 && lineKey[static_cast<size_t>(slots[h])] != key)
+            h = (h + 1) & (tablesize - 1);
+        if (slots[h] < 0) {
+            slots[h] = static_cast<int32_t>(lineKey.size());
+            lineKey.push_back(key);
+            lineCount.push_back(0);
+        }
+        lineCount[static_cast<size_t>(slots[h])]++;
+        lineKeys.push_back(static_cast<uint64_t>(slots[h]) << 32 | static_cast<uint32_t>(i));
     }
-    // A stable counting sort on the key, in two passes (the numbers are in
-    // order already).
-    const size_t m = lineKeys.size();
-    std::vector<uint64_t> &lineTemp = sortTemp;
-    lineTemp.resize(m);
-    uint32_t low[513] = {}, high[257] = {};
-    for (const uint64_t k : lineKeys) {
-        low[((k >> 32) & 511) + 1]++;
-        high[(k >> 41) + 1]++;
+    // The lines in the order of their first candidates, each with its
+    // candidates in order, then the other candidates: the lines hold the
+    // best candidate more often, and a diagonal candidate starts with the
+    // cost of a split, so that a low bound found early drops most of them
+    // before they are counted.
+    int32_t begin = 0;
+    for (int32_t &c : lineCount) {
+        const int32_t size = c;
+        c = begin;  // from here on: where the line's next member goes
+        work.push_back(Work{-1, begin, begin + size});
+        begin += size;
     }
-    for (int b = 0; b < 512; b++)
-        low[b + 1] += low[b];
-    for (int b = 0; b < 256; b++)
-        high[b + 1] += high[b];
-    for (const uint64_t k : lineKeys)
-        lineTemp[low[(k >> 32) & 511]++] = k;
-    for (const uint64_t k : lineTemp)
-        lineKeys[high[k >> 41]++] = k;
-    members.resize(m);
-    for (size_t k = 0; k < m;) {
-        size_t e = k;
-        for (; e < m && (lineKeys[e] >> 32) == (lineKeys[k] >> 32); e++)
-            members[e] = static_cast<int32_t>(lineKeys[e] & 0xFFFFFFFF);
-        work.push_back(Work{members[k], static_cast<int32_t>(k), static_cast<int32_t>(e)});
-        k = e;
+    members.resize(lineKeys.size());
+    for (const uint64_t e : lineKeys) {
+        const size_t line = static_cast<size_t>(e >> 32);
+        const int32_t i = static_cast<int32_t>(e & 0xFFFFFFFF);
+        if (work[line].first < 0)
+            work[line].first = i;
+        members[static_cast<size_t>(lineCount[line]++)] = i;
     }
-    // The lines in the order of their first candidates, then the other
-    // candidates: the lines hold the best candidate more often, and a
-    // diagonal candidate starts with the cost of a split, so that a low
-    // bound found early drops most of them before they are counted.
-    workOrder.assign(static_cast<size_t>(n), -1);
-    for (size_t w = 0; w < work.size(); w++)
-        workOrder[static_cast<size_t>(work[w].first)] = static_cast<int32_t>(w);
-    sortedWork.clear();
-    for (const int32_t w : workOrder)
-        if (w >= 0)
-            sortedWork.push_back(work[static_cast<size_t>(w)]);
-    sortedWork.insert(sortedWork.end(), diagonalWork.begin(), diagonalWork.end());
-    work.swap(sortedWork);
+    work.insert(work.end(), diagonalWork.begin(), diagonalWork.end());
 }
 
 

@@ -15,6 +15,7 @@
 # console.txt and windows.txt (the program's windows once the editor was
 # left).  Exits non-zero when a step fails.
 set -u
+. "$(cd "$(dirname "$0")" && pwd)/../support/x_window.sh"
 zovek="$1" wad="$2" out="$3"
 # The run command's configuration for freedoom1.wad: default textures it has.
 config="$(cd "$(dirname "$0")/../.." && pwd)/scripts/freedoom1.ini"
@@ -44,33 +45,6 @@ fail() {
     exit 1
 }
 
-find_window() {
-    i=0
-    while [ $i -lt 600 ]; do
-        w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-        if [ -n "$w" ]; then
-            echo "$w"
-            return 0
-        fi
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
-
-# Screenshot of the window once it has stopped changing.
-shot() {
-    prev="" i=0
-    while [ $i -lt 30 ]; do
-        sleep 0.5
-        import -window "$win" "PNG24:$1" || return 1
-        sum=$(md5sum <"$1")
-        [ "$sum" = "$prev" ] && return 0
-        prev="$sum"
-        i=$((i + 1))
-    done
-    return 0
-}
 
 printf 'EDIT 1 1\n' >&3
 win=$(find_window) || fail "no window appeared"

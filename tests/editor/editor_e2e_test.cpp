@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/headless_zovek.h"
 #include "support/paths.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -25,47 +26,7 @@ using testrun::RunShell;
 
 namespace fs = std::filesystem;
 
-class EditorE2E : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        wad = testpaths::FreedoomWad();
-        if (wad.empty())
-            GTEST_SKIP() << "freedoom1.wad is not installed";
-        dir = testpaths::MakeTempDir();
-    }
-    void TearDown() override
-    {
-        if (!dir.empty() && !HasFailure())
-            fs::remove_all(dir);
-    }
-    // Runs zovek in dir on freedoom1.wad with shell input and an event
-    // script; extra options after the WAD.  The configuration is the run
-    // command's for freedoom1.wad (default textures the WAD has), unless the
-    // options name another.
-    Result Zovek(const std::string &input, const std::string &script, const std::string &options = "")
-    {
-        wadbuilder::WriteFile(dir + "/events", wadbuilder::ToBytes(script));
-        wadbuilder::WriteFile(dir + "/input", wadbuilder::ToBytes(input));
-        const std::string config = options.find("-config") == std::string::npos
-                                       ? "-config " + Quote(testpaths::SourceDir() + "/scripts/freedoom1.ini") + " "
-                                       : "";
-        return RunShell("cd " + Quote(dir) + " && XDG_STATE_HOME=" + Quote(dir + "/state") +
-                       " ZOVEK_BACKEND=headless ZOVEK_SCRIPT=events " +
-                       Quote(testpaths::ZovekBin()) + " -w " + Quote(wad) + " " + config + options + " <input");
-    }
-    Result Python(const std::string &script, const std::string &args)
-    {
-        return RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/" + script) + " " + args);
-    }
-    static std::string ShotDir()
-    {
-        const fs::path d = fs::path(testpaths::ZovekBin()).parent_path() / "screens";
-        fs::create_directories(d);
-        return d.string();
-    }
-    std::string wad, dir;
-};
+class EditorE2E : public HeadlessZovekTest {};
 
 // Lit pixels in the map area of a screenshot (anything but black).
 long MapPixels(const testpng::Image &img)

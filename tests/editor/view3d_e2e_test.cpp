@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/headless_zovek.h"
 #include "support/paths.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -25,39 +26,8 @@ using testrun::RunShell;
 
 namespace fs = std::filesystem;
 
-class View3DE2E : public ::testing::Test {
+class View3DE2E : public HeadlessZovekTest {
 protected:
-    void SetUp() override
-    {
-        wad = testpaths::FreedoomWad();
-        if (wad.empty())
-            GTEST_SKIP() << "freedoom1.wad is not installed";
-        dir = testpaths::MakeTempDir();
-    }
-    void TearDown() override
-    {
-        if (!dir.empty() && !HasFailure())
-            fs::remove_all(dir);
-    }
-    Result Zovek(const std::string &input, const std::string &script, const std::string &options = "")
-    {
-        wadbuilder::WriteFile(dir + "/events", wadbuilder::ToBytes(script));
-        wadbuilder::WriteFile(dir + "/input", wadbuilder::ToBytes(input));
-        return RunShell("cd " + Quote(dir) + " && XDG_STATE_HOME=" + Quote(dir + "/state") +
-                        " ZOVEK_BACKEND=headless ZOVEK_SCRIPT=events " + Quote(testpaths::ZovekBin()) + " -w " +
-                        Quote(wad) + " -config " + Quote(testpaths::SourceDir() + "/scripts/freedoom1.ini") + " " +
-                        options + " <input");
-    }
-    Result Python(const std::string &script, const std::string &args)
-    {
-        return RunShell("/usr/bin/python3 " + Quote(testpaths::SourceDir() + "/tests/" + script) + " " + args);
-    }
-    static std::string ShotDir()
-    {
-        const fs::path d = fs::path(testpaths::ZovekBin()).parent_path() / "screens";
-        fs::create_directories(d);
-        return d.string();
-    }
     // The lines of omg_diff.py's report after its "== NAME" line: how the
     // level of a file differs from that of BASE.WAD (E1M1 saved unchanged
     // first by the script).
@@ -73,7 +43,6 @@ protected:
                 lines.push_back(line);
         return lines;
     }
-    std::string wad, dir;
     // Script lines that save the level as it was loaded, as BASE.WAD.
     const std::string SaveBase = "key f2\ntype BASE\nkey enter\nwait 100\n";
 };

@@ -9,6 +9,7 @@
 # shell printed) and OUTDIR/windows.txt (the program's windows once Esc was
 # pressed).  Exits non-zero when a step fails.
 set -u
+. "$(cd "$(dirname "$0")" && pwd)/../support/x_window.sh"
 zovek="$1" wad="$2" out="$3"
 
 fifo="$out/stdin"
@@ -32,36 +33,6 @@ fail() {
     exit 1
 }
 
-# Waits up to 60 s (a loaded machine) for a visible window of the program;
-# prints its id.
-find_window() {
-    i=0
-    while [ $i -lt 600 ]; do
-        w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-        if [ -n "$w" ]; then
-            echo "$w"
-            return 0
-        fi
-        sleep 0.1
-        i=$((i + 1))
-    done
-    return 1
-}
-
-# Screenshot of the window once it has stopped changing (two equal shots
-# half a second apart, at most 15 s).
-shot() {
-    prev="" i=0
-    while [ $i -lt 30 ]; do
-        sleep 0.5
-        import -window "$win" "PNG24:$1" || return 1
-        sum=$(md5sum <"$1")
-        [ "$sum" = "$prev" ] && return 0
-        prev="$sum"
-        i=$((i + 1))
-    done
-    return 0
-}
 
 printf 'VIEW\n' >&3
 win=$(find_window) || fail "no window appeared"
