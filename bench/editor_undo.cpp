@@ -36,8 +36,9 @@ bool Fresh(benchmark::State &state)
 
 void MoveVertices(int32_t count, int16_t dx)
 {
+    Vertex *vertexes = Lv().Vertexes.data();
     for (int32_t n = 0; n < count; n++)
-        Lv().Vertexes[n].x = static_cast<int16_t>(Lv().Vertexes[n].x + dx);
+        vertexes[n].x = static_cast<int16_t>(vertexes[n].x + dx);
 }
 
 void BM_EndOfAChangeThatChangedNothing(benchmark::State &state)

@@ -8,8 +8,11 @@ naming the folders it builds on (the build writes it from the same lists
 that link the libraries).  Every #include "dir/..." in SRC_DIR/<folder>/
 must name the folder itself or one it builds on, and no library code may end
 the process: only the fatal-error routine (core/fatal.cpp) and the programs'
-entry points (*_main.cpp) call exit.  Prints each fault and exits 1 when
-there is one.
+entry points (*_main.cpp) call exit.  A global (declared `extern` in a
+header of a folder) is written only from its own folder: elsewhere it is
+read, or changed through its folder's functions.  The top of the program
+(shell/ and the entry points) sets the option values up, and may write any.
+Prints each fault and exits 1 when there is one.
 """
 import os
 import re
@@ -59,9 +62,68 @@ def strip_comments(line, in_block):
     return ''.join(out), in_block
 
 
+EXTERN = re.compile(r'^\s*extern\s+(?!"C")([^;()]*?)\s*;')
+EXTERN_FUNCPTR = re.compile(r'^\s*extern\s+[^;]*\(\s*\*\s*([A-Za-z_]\w*)\s*\)\s*\(')
+MAY_WRITE_ANY = {'shell'}
+
+
+def source_files(src):
+    for folder in sorted(os.listdir(src)):
+        top = os.path.join(src, folder)
+        if os.path.isdir(top):
+            for name in sorted(os.listdir(top)):
+                if name.endswith(('.cpp', '.h')):
+                    yield folder, name, os.path.join(top, name)
+
+
+def owned_globals(src):
+    """The globals declared extern in the headers of each folder: name -> folder."""
+    owner = {}
+    for folder, name, path in source_files(src):
+        if not name.endswith('.h'):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for line in f:
+                m = EXTERN_FUNCPTR.match(line)
+                if m:
+                    owner[m.group(1)] = folder
+                    continue
+                m = EXTERN.match(line)
+                if m:
+                    for part in m.group(1).split(','):
+                        w = re.findall(r'([A-Za-z_]\w*)\s*(?:\[[^\]]*\])*\s*$', part.strip())
+                        if w:
+                            owner[w[-1]] = folder
+    return owner
+
+
+def check_writes(src):
+    owner = owned_globals(src)
+    if not owner:
+        return []
+    names = '|'.join(map(re.escape, sorted(owner)))
+    chain = r'((?:\s*(?:\.|->)\s*\w+|\s*\[[^\]]*\])*)'
+    write = re.compile(r'(?<![\w.>:])(%s)%s\s*(?:[-+*/%%|&^]|<<|>>)?=(?!=)|(?:\+\+|--)\s*(%s)\b'
+                       r'|(?<![\w.>:])(%s)%s\s*(?:\+\+|--)' % (names, chain, names, names, chain))
+    faults = []
+    for folder, name, path in source_files(src):
+        if folder in MAY_WRITE_ANY or name.endswith('_main.cpp'):
+            continue
+        in_block = False
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for number, line in enumerate(f, 1):
+                code, in_block = strip_comments(line, in_block)
+                for m in write.finditer(code):
+                    g = m.group(1) or m.group(3) or m.group(4)
+                    if owner[g] != folder:
+                        faults.append('%s:%d: writes %s, a global of %s/ (change it through %s/)'
+                                      % (os.path.join(folder, name), number, g, owner[g], owner[g]))
+    return faults
+
+
 def check(layers_path, src):
     uses = read_layers(layers_path)
-    faults = []
+    faults = check_writes(src)
     for folder in sorted(os.listdir(src)):
         top = os.path.join(src, folder)
         if not os.path.isdir(top):

@@ -82,8 +82,7 @@ void NoDragNoBox()
 // painted pointer and every later read agree (with or without a mouse).
 void MovePointer(int x, int y)
 {
-    Scr.PointerX = static_cast<int16_t>(x);
-    Scr.PointerY = static_cast<int16_t>(y);
+    SetPointerPosition(x, y);
     SetMouseCoords(x, y);
 }
 
@@ -229,18 +228,18 @@ uint16_t AltCommand(const Cmd &c)
     case plat::KEY_M: return ModesMenu();
     case plat::KEY_H: return RunMenu(Scr.ScrMaxX, 19, HelpMenu, 2);
     case plat::KEY_I: Misc(234, 19); return 0;
-    case plat::KEY_D: Opt.DraftMode = Opt.DraftMode ? 0 : 1; return 0;
+    case plat::KEY_D: Prefs.DraftMode = Prefs.DraftMode ? 0 : 1; return 0;
     case plat::KEY_G: Prefs.HideGrid = Prefs.HideGrid ? 0 : 1; return 0;
-    case plat::KEY_P: Ses().pickupwait = Ses().pickupwait == -1 ? Opt.PickupWait : -1; return 0;
+    case plat::KEY_P: Ses().pickupwait = Ses().pickupwait == -1 ? Prefs.PickupWait : -1; return 0;
     case plat::KEY_ALT_EQUALS:
-        Opt.GridColor = static_cast<int16_t>(Opt.GridColor + (c.shift() ? 16 : 1));
-        if (Opt.GridColor > 255)
-            Opt.GridColor = 0;
+        Prefs.GridColor = static_cast<int16_t>(Prefs.GridColor + (c.shift() ? 16 : 1));
+        if (Prefs.GridColor > 255)
+            Prefs.GridColor = 0;
         return 0;
     case plat::KEY_ALT_MINUS:
-        Opt.GridColor = static_cast<int16_t>(Opt.GridColor - (c.shift() ? 16 : 1));
-        if (Opt.GridColor < 0)
-            Opt.GridColor = 255;
+        Prefs.GridColor = static_cast<int16_t>(Prefs.GridColor - (c.shift() ? 16 : 1));
+        if (Prefs.GridColor < 0)
+            Prefs.GridColor = 255;
         return 0;
     case plat::KEY_O:
         if (Scr.PointerY < 20)
@@ -281,7 +280,7 @@ void Mark(const Cmd &c)
         Ses().StretchSelBox = 0;
         Redraw();
         SelPtr old = nullptr;
-        if (Opt.AdditiveSelBox)
+        if (Prefs.AdditiveSelBox)
             old = Ses().Selected;
         else
             ForgetSelection(&Ses().Selected);
@@ -552,7 +551,7 @@ const KeyCommand KeyCommands[] = {
     {Match::Scan, plat::KEY_F4, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
     {Match::Scan, plat::KEY_SHIFT_F4, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
     {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
-    {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Opt.InfoShown = Opt.InfoShown ? 0 : 1; Redraw(); }},
+    {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Prefs.InfoShown = Prefs.InfoShown ? 0 : 1; Redraw(); }},
     {Match::Char, '+', '=', [](const Cmd &) { return Ses().Scale < 4.0f; },
      [](const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(); }},
     {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Ses().Scale) > 0.05; },

@@ -110,11 +110,8 @@ Bool DragStep()
         // every step of the drag.
         tx = Ses().Edit.DragRefX + HoldBack(tx - Ses().Edit.DragRefX, MAP_MIN - minx, MAP_MAX - maxx, Prefs.GridScale);
         ty = Ses().Edit.DragRefY + HoldBack(ty - Ses().Edit.DragRefY, MAP_MIN - miny, MAP_MAX - maxy, Prefs.GridScale);
-        if (MoveObjectsToCoords(Prefs.EditMode, Ses().Selected, tx, ty, Prefs.GridScale)) {
-            Ses().Edit.DragRefX = SnapToGrid(tx, Prefs.GridScale);
-            Ses().Edit.DragRefY = SnapToGrid(ty, Prefs.GridScale);
+        if (MoveObjectsToCoords(Prefs.EditMode, Ses().Selected, tx, ty, Prefs.GridScale))
             moved = 1;
-        }
     }
     if (temporary)
         ForgetSelection(&Ses().Selected);
@@ -165,6 +162,4 @@ void ToggleDrag()
         grid = 0;
     }
     MoveObjectsToCoords(Prefs.EditMode, nullptr, x, y, grid);
-    Ses().Edit.DragRefX = SnapToGrid(x, grid);
-    Ses().Edit.DragRefY = SnapToGrid(y, grid);
 }

@@ -123,7 +123,7 @@ int NextRevision(const std::string &path)
         }
     }
     const int next = current + 1;
-    return next > Opt.MaxNumberOfRevisions ? 0 : next;
+    return next > Prefs.MaxNumberOfRevisions ? 0 : next;
 }
 
 // A refusal: the save does not happen, and the user is told why.
@@ -220,9 +220,9 @@ std::string BackupFileName(const char *path)
             file = real;
             std::free(real);
         }
-    if (Opt.MaxNumberOfRevisions > 99)
-        Opt.MaxNumberOfRevisions = 99;
-    if (Opt.RevisionTrack)
+    if (Prefs.MaxNumberOfRevisions > 99)
+        Prefs.MaxNumberOfRevisions = 99;
+    if (Prefs.RevisionTrack)
         return WithExtension(file, ".R" + std::to_string(NextRevision(file)));
     return WithExtension(file, ".BAK");
 }
@@ -231,8 +231,8 @@ char *GetWadFileName(int16_t episode, int16_t mission)
 {
     char *name = static_cast<char *>(GetMemory(kNameSize));
     std::memset(name, 0, kNameSize);
-    if (Opt.MaxNumberOfRevisions > 99)
-        Opt.MaxNumberOfRevisions = 99;
+    if (Prefs.MaxNumberOfRevisions > 99)
+        Prefs.MaxNumberOfRevisions = 99;
 
     // The level's own patch, or a new file named after the level.
     const char *levelfile = Lv().Marker && Lv().Marker->wadfile ? Lv().Marker->wadfile->filename : nullptr;

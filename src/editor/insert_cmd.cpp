@@ -293,7 +293,7 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
     if (allin)
         AddFirstSides(lines, oldsector);
 
-    if (Opt.DraftMode) {
+    if (Prefs.DraftMode) {
         // Back to drawing, from the Vertex selected last.
         ForgetSelection(&Ses().Selected);
         Prefs.EditMode = KIND_VERTEX;
@@ -317,7 +317,7 @@ void NewSector(int16_t *curobj)
     // In draft mode the user goes on with the next outline, whatever came of
     // this one.
     auto draft = [&] {
-        if (Opt.DraftMode) {
+        if (Prefs.DraftMode) {
             ForgetSelection(&Ses().Selected);
             Prefs.EditMode = KIND_LINEDEF;
             *curobj = lines.empty() ? int16_t{-1} : lines.front();

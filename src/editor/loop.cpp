@@ -304,19 +304,19 @@ void StartEdit(int16_t episode, int16_t mission)
         std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "%s", file);
     else
         std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "%s.WAD", LevelMarkerName(episode, mission).c_str());
-    Ses().pickupwait = Opt.PickupWait < 0 ? int16_t{-1} : Opt.PickupWait;
+    Ses().pickupwait = Prefs.PickupWait < 0 ? int16_t{-1} : Prefs.PickupWait;
     // A recovered level is not what its file holds.
     Lv().MadeChanges = Ses().Edit.Recovered;
     // A new level has no BSP data of its own to keep.
     Lv().MadeMapChanges = Ses().Edit.NewLevel || Ses().Edit.RecoveredMap ? 1 : 0;
-    if (Opt.InitialScale < 1)
-        Opt.InitialScale = 1;
-    if (Opt.InitialScale > 20)
-        Opt.InitialScale = 20;
-    Ses().Scale = TranslateToScale(Opt.InitialScale);
-    Prefs.GridScale = SaneGrid(Opt.InitialGrid);
-    if (Opt.GridColor < 0 || Opt.GridColor > 255)
-        Opt.GridColor = Opt.GridColor < 0 ? 0 : 255;
+    if (Prefs.InitialScale < 1)
+        Prefs.InitialScale = 1;
+    if (Prefs.InitialScale > 20)
+        Prefs.InitialScale = 20;
+    Ses().Scale = TranslateToScale(Prefs.InitialScale);
+    Prefs.GridScale = SaneGrid(Prefs.InitialGrid);
+    if (Prefs.GridColor < 0 || Prefs.GridColor > 255)
+        Prefs.GridColor = Prefs.GridColor < 0 ? 0 : 255;
     ForgetSelection(&Ses().Selected);
     CenterMapAroundCoords((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     ResetMouseLimits();

@@ -48,8 +48,7 @@ void CenterMapAroundCoords(int xpos, int ypos)
     SetViewOrigin(xpos, ypos);
     // On the point itself, so that the jumps of GoToObject and the keyboard
     // pointer find it there.
-    Scr.PointerX = Prefs.ScrCenterX;
-    Scr.PointerY = static_cast<int16_t>(OriginRow());
+    SetPointerPosition(Prefs.ScrCenterX, OriginRow());
 }
 
 namespace {

@@ -50,7 +50,7 @@ void DrawGrid(int16_t grid)
     const int32_t y1 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY + 19) / Ses().Scale), g);
     if ((x1 - x0) / g > MAX_GRID_LINES || (y1 - y0) / g > MAX_GRID_LINES)
         return;
-    setcolor(Opt.GridColor);
+    setcolor(Prefs.GridColor);
     for (int32_t x = x0; x <= x1; x += g)
         DrawMapLine(x, y0, x, y1);
     for (int32_t y = y0; y <= y1; y += g)
@@ -270,11 +270,11 @@ void InfoBox(int16_t grid)
 
     const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
     bool coords = false;
-    if (forceStatus || scr != oldscr || Ses().pickupwait != oldpickupwait || Opt.DraftMode != oldDraftMode) {
+    if (forceStatus || scr != oldscr || Ses().pickupwait != oldpickupwait || Prefs.DraftMode != oldDraftMode) {
         forceStatus = false;
         oldscr = scr;
         oldpickupwait = Ses().pickupwait;
-        oldDraftMode = Opt.DraftMode;
+        oldDraftMode = Prefs.DraftMode;
         coords = true;
         DrawScreenBox3D(0, Scr.ScrMaxY - 18, Scr.ScrMaxX - 316, Scr.ScrMaxY);
         if (statusMessage[0]) {
@@ -289,7 +289,7 @@ void InfoBox(int16_t grid)
         DrawScreenText(Scr.ScrMaxX - 390, Scr.ScrMaxY - 13, "L");
         SetColor(Ses().pickupwait != -1 ? YELLOW : BLACK);
         DrawScreenText(Scr.ScrMaxX - 380, Scr.ScrMaxY - 13, "W");
-        SetColor(Opt.DraftMode == 1 ? YELLOW : BLACK);
+        SetColor(Prefs.DraftMode == 1 ? YELLOW : BLACK);
         DrawScreenText(Scr.ScrMaxX - 370, Scr.ScrMaxY - 13, "D");
     }
 
@@ -302,10 +302,10 @@ void InfoBox(int16_t grid)
         CenterScreenText(Scr.ScrMaxX - 308, Scr.ScrMaxX - 191, Scr.ScrMaxY - 13, " %d,%d", mx, my);
     }
 
-    if (grid != oldgrid || Ses().Scale != oldscale || Opt.GridColor != oldgridcolor) {
+    if (grid != oldgrid || Ses().Scale != oldscale || Prefs.GridColor != oldgridcolor) {
         oldgrid = grid;
         oldscale = Ses().Scale;
-        oldgridcolor = Opt.GridColor;
+        oldgridcolor = Prefs.GridColor;
         const int x0 = Scr.ScrMaxX - PANEL_WIDTH, y0 = Scr.ScrMaxY - 56;
         DrawScreenBox3D(x0, y0, Scr.ScrMaxX, Scr.ScrMaxY);
         SetColor(BLACK);
@@ -316,8 +316,8 @@ void InfoBox(int16_t grid)
         DrawSetButton(x0 + 170, y0 + 20, 0);
         DrawScreenText(x0 + 5, y0 + 25, "Grid Size : %d", grid);
         DrawSetButton(x0 + 170, y0 + 35, 0);
-        DrawScreenText(x0 + 5, y0 + 40, "Grid Color: %d", Opt.GridColor);
-        setcolor(Opt.GridColor);
+        DrawScreenText(x0 + 5, y0 + 40, "Grid Color: %d", Prefs.GridColor);
+        setcolor(Prefs.GridColor);
         DrawScreenBox(x0 + 130, y0 + 40, x0 + 133, y0 + 48);
         DrawScreenRect(x0 + 128, y0 + 38, x0 + 135, y0 + 50, BLACK);
         DrawSetButton(x0 + 170, y0 + 50, 0);

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The drag reference point: where the previous move of the drag ended.
-int32_t RefX = 0, RefY = 0;
 
 bool InRange(int64_t v)
 {
@@ -202,11 +200,11 @@ int MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy,
     newx = SnapToGrid(newx, grid);
     newy = SnapToGrid(newy, grid);
     if (!obj) {
-        RefX = newx;
-        RefY = newy;
+        Ses().Edit.DragRefX = newx;
+        Ses().Edit.DragRefY = newy;
         return 1;
     }
-    const int32_t dx = newx - RefX, dy = newy - RefY;
+    const int32_t dx = newx - Ses().Edit.DragRefX, dy = newy - Ses().Edit.DragRefY;
     if (dx == 0 && dy == 0)
         return 0;
     switch (objtype) {
@@ -224,8 +222,8 @@ int MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy,
     default:
         return 1;
     }
-    RefX = newx;
-    RefY = newy;
+    Ses().Edit.DragRefX = newx;
+    Ses().Edit.DragRefY = newy;
     return 1;
 }
 

@@ -308,9 +308,9 @@ Bool ScaleBoxClick(int16_t buttons)
     if (InBox(x0 + 138, y0 + 38, x0 + 170, y0 + 50)) {
         // A colour option out of the palette's range starts the cursor at its edge.
         const int16_t c = GetPalette(static_cast<int16_t>(x0 - 220), static_cast<int16_t>(y0 - 250),
-                                     static_cast<int16_t>(std::clamp<int>(Opt.GridColor, 0, 255)));
+                                     static_cast<int16_t>(std::clamp<int>(Prefs.GridColor, 0, 255)));
         if (c != -1)
-            Opt.GridColor = c;
+            Prefs.GridColor = c;
         return 1;
     }
     return 0;

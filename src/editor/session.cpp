@@ -3,7 +3,7 @@
 #include "editor/session.h"
 
 namespace editor_detail {
-EditSession *Current = nullptr;
+EditSession *CurrentSession = nullptr;
 }
 
 namespace {
@@ -17,14 +17,14 @@ void Rescue(void *level)
 
 EditorPrefs Prefs;
 
-SessionScope::SessionScope(EditSession &session) : before_(editor_detail::Current)
+SessionScope::SessionScope(EditSession &session) : before_(editor_detail::CurrentSession)
 {
-    editor_detail::Current = &session;
+    editor_detail::CurrentSession = &session;
 }
 
 SessionScope::~SessionScope()
 {
-    editor_detail::Current = before_;
+    editor_detail::CurrentSession = before_;
 }
 
 EditedLevel::EditedLevel(Level &level, bool rescue)

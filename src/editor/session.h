@@ -18,6 +18,16 @@ struct EditorPrefs {
     int16_t GridScale = 0;           // grid spacing in map units, 0 = none; also the snap size
     Bool HideGrid = 0;               // grid drawing switched off
     int16_t MoveSpeed = 20;          // 1 or 20: keyboard pointer step, edge-scroll speed factor
+    // Options the editor reads and switches while it runs.
+    int16_t InitialScale = 8;       // zoom factor of a new edit (1 .. 20)
+    int16_t InitialGrid = 0;        // grid of a new edit
+    int16_t GridColor = 8;          // the grid's colour
+    Bool DraftMode = 0;             // draw without Things and details
+    Bool InfoShown = 1;             // the object panel is shown
+    Bool AdditiveSelBox = 0;        // the selection box adds to the selection
+    int16_t PickupWait = 100;       // pick-up delay of a new edit, in loop cycles
+    Bool RevisionTrack = 0;         // saves keep numbered revisions
+    int16_t MaxNumberOfRevisions = 99;
     // The centre of the map area on the screen.
     int16_t ScrCenterX = 0, ScrCenterY = 0;
     // Default textures and heights of new objects (options; where they leave
@@ -58,7 +68,7 @@ struct EditState {
     Bool Leave = 0;                    // a command ends the loop
     uint32_t LastScroll = 0;           // when the map last scrolled at an edge (ms)
     int wheel = 0;                     // wheel steps not yet turned into zooms
-    int32_t DragRefX = 0, DragRefY = 0;  // where the last step of the drag ended (snapped)
+    int32_t DragRefX = 0, DragRefY = 0;  // the reference point of a move: where its last step ended (snapped)
 };
 
 struct EditSession {
@@ -81,18 +91,18 @@ struct EditSession {
 };
 
 namespace editor_detail {
-extern EditSession *Current;
+extern EditSession *CurrentSession;
 }
 
 // The session being edited; there must be one.
 inline EditSession &Ses()
 {
-    return *editor_detail::Current;
+    return *editor_detail::CurrentSession;
 }
 // Its level.
 inline Level &Lv()
 {
-    return *editor_detail::Current->level;
+    return *editor_detail::CurrentSession->level;
 }
 
 // Lends a session to the editor while it lives (the one lent before comes

@@ -14,6 +14,12 @@
 
 ScreenState Scr;
 
+void SetPointerPosition(int x, int y)
+{
+    Scr.PointerX = static_cast<int16_t>(x);
+    Scr.PointerY = static_cast<int16_t>(y);
+}
+
 namespace {
 
 bool firsttime = true;

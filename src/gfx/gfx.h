@@ -48,6 +48,10 @@ struct ScreenState {
 };
 extern ScreenState Scr;
 
+// Sets where the pointer is (Scr.PointerX, Scr.PointerY) for the menus and
+// the editor; the mouse is moved separately (SetMouseCoords).
+void SetPointerPosition(int x, int y);
+
 void InitGfx();
 void TermGfx();
 int DetectVGA256();

@@ -31,7 +31,7 @@ void CloseLogFile()
 }
 } // namespace
 
-OptDesc options[33] = {
+const OptDesc OptionsTable[33] = {
     {"d", "debug", OPT_BOOLEAN, "Debug mode ON", "Debug mode OFF", &Opt.Debug},
     {"q", "quiet", OPT_BOOLEAN, "Quiet mode ON", "Quiet mode OFF", &Opt.Quiet},
     {"qq", "quieter", OPT_BOOLEAN, "Quieter mode ON", "Quieter mode OFF", &Opt.Quieter},
@@ -41,9 +41,9 @@ OptDesc options[33] = {
     {nullptr, "file", OPT_STRINGLIST, "Patch WAD file", nullptr, &Opt.PatchWads},
     {"pw", "pwad", OPT_STRINGACC, "Patch WAD file", nullptr, &Opt.PatchWads},
     {nullptr, "config", OPT_STRING, "Config file", nullptr, &Opt.CfgFile},
-    {"z", "zoom", OPT_INTEGER, "Initial zoom factor", nullptr, &Opt.InitialScale},
+    {"z", "zoom", OPT_INTEGER, "Initial zoom factor", nullptr, &Prefs.InitialScale},
     {"v", "video", OPT_INTEGER, "Default video mode", nullptr, &Opt.VideoMode},
-    {"a", "addselbox", OPT_BOOLEAN, "Additive selection box", "Select objects in box only", &Opt.AdditiveSelBox},
+    {"a", "addselbox", OPT_BOOLEAN, "Additive selection box", "Select objects in box only", &Prefs.AdditiveSelBox},
     {"sf", "splitfactor", OPT_INTEGER, "Split factor", nullptr, &Opt.SplitFactor},
     {nullptr, "walltexture", OPT_STRING, "Default wall texture", nullptr, &Prefs.DefaultWallTexture},
     {nullptr, "lowertexture", OPT_STRING, "Default lower wall texture", nullptr, &Prefs.DefaultLowerTexture},
@@ -57,12 +57,12 @@ OptDesc options[33] = {
     {nullptr, "floorheight", OPT_INTEGER, "Default floor height", nullptr, &Prefs.DefaultFloorHeight},
     {nullptr, "ceilheight", OPT_INTEGER, "Default ceiling height", nullptr, &Prefs.DefaultCeilingHeight},
     {nullptr, "stairheight", OPT_INTEGER, "Default stair heigth", nullptr, &Prefs.DefaultStairHeight},
-    {"dm", "draftmode", OPT_BOOLEAN, "Draft Mode ON", "Draft Mode OFF", &Opt.DraftMode},
-    {"r", "revision", OPT_BOOLEAN, "Tracking Revisions", nullptr, &Opt.RevisionTrack},
-    {nullptr, "maxrevisions", OPT_INTEGER, "Maximum # of Revisions Set", nullptr, &Opt.MaxNumberOfRevisions},
-    {"g", "grid", OPT_INTEGER, "Inital grid size", nullptr, &Opt.InitialGrid},
-    {"gc", "gridcolor", OPT_INTEGER, "Grid Color Set", nullptr, &Opt.GridColor},
-    {nullptr, "pickupwait", OPT_INTEGER, "Pickup Wait Set", nullptr, &Opt.PickupWait},
+    {"dm", "draftmode", OPT_BOOLEAN, "Draft Mode ON", "Draft Mode OFF", &Prefs.DraftMode},
+    {"r", "revision", OPT_BOOLEAN, "Tracking Revisions", nullptr, &Prefs.RevisionTrack},
+    {nullptr, "maxrevisions", OPT_INTEGER, "Maximum # of Revisions Set", nullptr, &Prefs.MaxNumberOfRevisions},
+    {"g", "grid", OPT_INTEGER, "Inital grid size", nullptr, &Prefs.InitialGrid},
+    {"gc", "gridcolor", OPT_INTEGER, "Grid Color Set", nullptr, &Prefs.GridColor},
+    {nullptr, "pickupwait", OPT_INTEGER, "Pickup Wait Set", nullptr, &Prefs.PickupWait},
     {nullptr, "game", OPT_STRING, "Game", nullptr, &Opt.ChosenGame},
     {nullptr, nullptr, OPT_NONE, nullptr, nullptr, nullptr},
 };
@@ -230,7 +230,7 @@ void ParseConfigFileOptions(const char *filename)
             p++;
         char *value = p;
 
-        const OptDesc *opt = options;
+        const OptDesc *opt = OptionsTable;
         while (opt->opt_type != OPT_NONE && !(opt->long_name && strcasecmp(name, opt->long_name) == 0))
             opt++;
         if (opt->opt_type == OPT_NONE) {
@@ -286,7 +286,7 @@ Bool ParseCommandLineOptions(int argc, char *argv[])
             std::fflush(stdout);
             return 0;
         }
-        const OptDesc *opt = options;
+        const OptDesc *opt = OptionsTable;
         while (opt->opt_type != OPT_NONE) {
             if (opt->short_name && strcasecmp(arg + 1, opt->short_name) == 0)
                 break;

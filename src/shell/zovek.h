@@ -25,7 +25,7 @@ struct OptDesc {
     const char *msg_if_false;  // shown when a Boolean is cleared there
     void *data_ptr;            // the global it sets
 };
-extern OptDesc options[33];
+extern const OptDesc OptionsTable[33];
 
 // Start-up and the shell.
 int ZovekMain(int argc, char *argv[]);

@@ -281,7 +281,7 @@ TEST_F(Commands, KeysWithoutACommandBeep)
         {'z', 0, 1},
     };
     Prefs.EditMode = KIND_VERTEX;
-    Opt.PickupWait = 100;
+    Prefs.PickupWait = 100;
     for (const Case &c : cases) {
         Ses().Edit.CurObject = -1;
         const int beeps = Beeps();
@@ -289,7 +289,7 @@ TEST_F(Commands, KeysWithoutACommandBeep)
         EXPECT_EQ(Beeps() - beeps, c.beeps) << std::hex << c.key;
     }
     EXPECT_EQ(Prefs.HideGrid, 1);
-    EXPECT_EQ(Opt.DraftMode, 1);
+    EXPECT_EQ(Prefs.DraftMode, 1);
     EXPECT_EQ(Ses().pickupwait, 100);
 }
 
@@ -426,7 +426,7 @@ TEST_F(Commands, MarkTogglesAndTheBoxSelectsWhatItSpans)
     EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{3, 2, 1, 0}));
     EXPECT_EQ(Ses().Edit.CurObject, 3);
     // Additive: the old selection stays beside the new one.
-    Opt.AdditiveSelBox = 1;
+    Prefs.AdditiveSelBox = 1;
     Scr.PointerX = static_cast<int16_t>(ScreenX(250));
     Scr.PointerY = static_cast<int16_t>(ScreenY(130));
     Key('M', SHIFT);

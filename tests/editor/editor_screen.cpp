@@ -32,22 +32,22 @@ void EditorScreen::SetUp()
     OpTest::SetUp();
     plat::headless::Select();
     plat::headless::SetScriptEndHandler(ThrowAtScriptEnd);
-    pickup_ = Opt.PickupWait;
-    scale_ = Opt.InitialScale;
-    grid_ = Opt.InitialGrid;
-    gridcolor_ = Opt.GridColor;
+    pickup_ = Prefs.PickupWait;
+    scale_ = Prefs.InitialScale;
+    grid_ = Prefs.InitialGrid;
+    gridcolor_ = Prefs.GridColor;
     quiet_ = Opt.Quiet;
-    addsel_ = Opt.AdditiveSelBox;
-    draft_ = Opt.DraftMode;
+    addsel_ = Prefs.AdditiveSelBox;
+    draft_ = Prefs.DraftMode;
     // Beeps are counted (each sounds one tone); the panel's click is not.
     Opt.Quieter = 0;
     Opt.Quiet = 1;
-    Opt.PickupWait = -1;
-    Opt.InitialScale = 1;
-    Opt.InitialGrid = 0;
-    Opt.GridColor = 8;
-    Opt.AdditiveSelBox = 0;
-    Opt.DraftMode = 0;
+    Prefs.PickupWait = -1;
+    Prefs.InitialScale = 1;
+    Prefs.InitialGrid = 0;
+    Prefs.GridColor = 8;
+    Prefs.AdditiveSelBox = 0;
+    Prefs.DraftMode = 0;
     Prefs.EditMode = KIND_VERTEX;
     Prefs.HideGrid = 0;
     Prefs.MoveSpeed = 20;
@@ -73,13 +73,13 @@ void EditorScreen::TearDown()
         CloseWadFiles();
         Lv().Marker = nullptr;
     }
-    Opt.PickupWait = pickup_;
-    Opt.InitialScale = scale_;
-    Opt.InitialGrid = grid_;
-    Opt.GridColor = gridcolor_;
+    Prefs.PickupWait = pickup_;
+    Prefs.InitialScale = scale_;
+    Prefs.InitialGrid = grid_;
+    Prefs.GridColor = gridcolor_;
     Opt.Quiet = quiet_;
-    Opt.AdditiveSelBox = addsel_;
-    Opt.DraftMode = draft_;
+    Prefs.AdditiveSelBox = addsel_;
+    Prefs.DraftMode = draft_;
     OpTest::TearDown();
 }
 

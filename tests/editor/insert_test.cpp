@@ -29,11 +29,11 @@ protected:
         OpTest::SetUp();
         mode_ = Prefs.EditMode;
         grid_ = Prefs.GridScale;
-        draft_ = Opt.DraftMode;
+        draft_ = Prefs.DraftMode;
         edittype_ = Ses().EditType;
         Prefs.EditMode = KIND_VERTEX;
         Prefs.GridScale = 0;
-        Opt.DraftMode = 0;
+        Prefs.DraftMode = 0;
         Ses().EditType = 0;
         ForgetSelection(&Ses().Selected);
         cur = -1;
@@ -45,7 +45,7 @@ protected:
         ForgetSelection(&Ses().Selected);
         Prefs.EditMode = mode_;
         Prefs.GridScale = grid_;
-        Opt.DraftMode = draft_;
+        Prefs.DraftMode = draft_;
         Ses().EditType = edittype_;
         OpTest::TearDown();
     }
@@ -295,7 +295,7 @@ TEST_F(InsertTest, JoiningRefusals)
 TEST_F(InsertTest, DraftModeGoesBackToDrawing)
 {
     Rooms();
-    Opt.DraftMode = 1;
+    Prefs.DraftMode = 1;
     Mark({12, 13, 14});
     InsertCommand(1, &cur);
     EXPECT_EQ(Lv().NumLineDefs, 11);

@@ -138,7 +138,7 @@ TEST_F(Loop, QuickClicksAreNeverLost)
 // cycles run meanwhile.  A mark shows which object is current.
 TEST_F(Loop, PickupDelayIsMeasuredInTime)
 {
-    Opt.PickupWait = 100;
+    Prefs.PickupWait = 100;
     Prefs.EditMode = KIND_VERTEX;
     const int beeps = Beeps();
     EXPECT_FALSE(Run(At(256, 128) + "wait 100\nkey m\nwait 100\nkey m\n"));
@@ -146,7 +146,7 @@ TEST_F(Loop, PickupDelayIsMeasuredInTime)
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{5});
     // Without the delay the object is current at once.
     ForgetSelection(&Ses().Selected);
-    Opt.PickupWait = -1;
+    Prefs.PickupWait = -1;
     EXPECT_FALSE(Run(At(0, 128) + "key m\n"));
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{3});
 }
@@ -174,7 +174,7 @@ TEST_F(Loop, DragOnAGrid)
     for (const Case &c : cases) {
         TwoRooms();
         Prefs.EditMode = KIND_VERTEX;
-        Opt.InitialGrid = c.grid;
+        Prefs.InitialGrid = c.grid;
         const int x = X(256), y = Y(128);
         EXPECT_FALSE(Run(Move(x, y) + Press("right", x, y) + Move(x + c.dx / 2, y + c.dy / 2) +
                          Move(x + c.dx, y + c.dy) + Release("right", x + c.dx, y + c.dy)));
@@ -190,7 +190,7 @@ TEST_F(Loop, DragOnAGrid)
 TEST_F(Loop, DraggingALineDefMovesItsVertices)
 {
     Prefs.EditMode = KIND_LINEDEF;
-    Opt.InitialGrid = 32;
+    Prefs.InitialGrid = 32;
     const int x = X(256), y = Y(64);
     EXPECT_FALSE(Run(Move(x, y) + Press("right", x, y) + Move(x + 40, y) + Release("right", x + 40, y)));
     EXPECT_EQ(Lv().Vertexes[4].x, 288);
@@ -340,12 +340,12 @@ TEST_F(Loop, OptionsOutOfRangeAreMadeSound)
         {1000, 255, 3, 256, 255, 1.0f / 3},
     };
     for (const Case &c : cases) {
-        Opt.InitialGrid = c.grid;
-        Opt.GridColor = c.color;
-        Opt.InitialScale = c.scale;
+        Prefs.InitialGrid = c.grid;
+        Prefs.GridColor = c.color;
+        Prefs.InitialScale = c.scale;
         StartEdit(1, 1);
         EXPECT_EQ(Prefs.GridScale, c.egrid) << c.grid;
-        EXPECT_EQ(Opt.GridColor, c.ecolor) << c.color;
+        EXPECT_EQ(Prefs.GridColor, c.ecolor) << c.color;
         EXPECT_EQ(Ses().Scale, c.escale) << c.scale;
         // Snapping and drawing work with them.
         UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);

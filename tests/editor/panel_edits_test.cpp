@@ -328,23 +328,23 @@ TEST_F(PanelEdits, ScaleBox)
             Ses().OrigX = 100;
             Ses().OrigY = -200;
             Prefs.GridScale = 32;
-            Opt.GridColor = 40;
+            Prefs.GridColor = 40;
             plat::headless::SetMouse(c.at.x, c.at.y, 0);
             Bool hit = 0;
             Drive(Keys(c.keys), [&] { hit = ScaleBoxClick(c.buttons); });
             EXPECT_EQ(hit, c.hit);
             EXPECT_FLOAT_EQ(Ses().Scale, c.scale);
             EXPECT_EQ(Prefs.GridScale, c.grid);
-            EXPECT_EQ(Opt.GridColor, c.colour);
+            EXPECT_EQ(Prefs.GridColor, c.colour);
             // The view zooms about its centre.
             EXPECT_EQ(Ses().OrigX, 100);
             EXPECT_EQ(Ses().OrigY, -200);
         }
         // A grid colour past the palette starts the picker on its last colour.
-        Opt.GridColor = 300;
+        Prefs.GridColor = 300;
         plat::headless::SetMouse(x0 + 150, y0 + 45, 0);
         Drive("key enter", [] { ScaleBoxClick(1); });
-        EXPECT_EQ(Opt.GridColor, 255);
+        EXPECT_EQ(Prefs.GridColor, 255);
     }
 }
 

@@ -442,7 +442,7 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
     for (Bool revisions : {0, 1}) {
         SCOPED_TRACE(revisions ? "revisions" : "backup");
         StartOver(0);
-        Opt.RevisionTrack = revisions;
+        Prefs.RevisionTrack = revisions;
         Lv().Forget();
         ReadLevelData(Lv(), 1, 2);  // from the main WAD
         Lv().MadeChanges = 1;

@@ -108,7 +108,7 @@ TEST_F(View, DamagedReferencesAreDrawnAsAbsent)
 TEST_F(View, GridLinesFallOnMultiplesOfTheGrid)
 {
     MakeLevel({{-2000, -2000}, {-1990, -2000}}, {{0, 1, -1, -1}}, 0);
-    Opt.GridColor = 77;
+    Prefs.GridColor = 77;
     Draw(KIND_VERTEX, 100, 0, 64);
     const int row = MENU_BAR_HEIGHT + 40;
     std::vector<int> columns;

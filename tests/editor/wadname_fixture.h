@@ -87,13 +87,13 @@ protected:
         fs::current_path(dir);
         fs::create_symlink(testpaths::FreedoomWad(), "MAIN.WAD");
         savedMainWad = Opt.MainWad;
-        savedRevisions = Opt.RevisionTrack;
-        savedMax = Opt.MaxNumberOfRevisions;
+        savedRevisions = Prefs.RevisionTrack;
+        savedMax = Prefs.MaxNumberOfRevisions;
         savedExpert = Opt.Expert;
         std::snprintf(mainname, sizeof mainname, "MAIN.WAD");
         Opt.MainWad = mainname;
-        Opt.RevisionTrack = 0;
-        Opt.MaxNumberOfRevisions = 99;
+        Prefs.RevisionTrack = 0;
+        Prefs.MaxNumberOfRevisions = 99;
         OpenMainWad(mainname);
         plat::headless::Select();
         plat::headless::SetScriptEndHandler(OnScriptEnd);
@@ -112,8 +112,8 @@ protected:
         Lv().Marker = nullptr;
         Lv().MadeChanges = Lv().MadeMapChanges = 0;
         Opt.MainWad = savedMainWad;
-        Opt.RevisionTrack = savedRevisions;
-        Opt.MaxNumberOfRevisions = savedMax;
+        Prefs.RevisionTrack = savedRevisions;
+        Prefs.MaxNumberOfRevisions = savedMax;
         Opt.Expert = savedExpert;
         fs::current_path(olddir);
         fs::remove_all(dir);

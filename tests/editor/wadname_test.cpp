@@ -105,7 +105,7 @@ TEST_F(WadNameTest, RevisionNumbers)
         {"a tie: the first by name", {{"MYLEVEL.R5", 3}, {"MYLEVEL.R2", 3}, {"MYLEVEL.R1", 1}}, 99, "MYLEVEL.R3"},
         {"a fraction of a second apart", {{"MYLEVEL.R1", 3 + 0.3 / 3600}, {"MYLEVEL.R2", 3 + 0.1 / 3600}}, 99, "MYLEVEL.R2"},
     };
-    Opt.RevisionTrack = 1;
+    Prefs.RevisionTrack = 1;
     int n = 0;
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -118,9 +118,9 @@ TEST_F(WadNameTest, RevisionNumbers)
         }
         fs::create_directory("MYLEVEL.R60");  // a directory is no revision
         WritePatch("MYLEVEL.WAD", {"E1M1"});
-        Opt.MaxNumberOfRevisions = k.maxrevisions;
+        Prefs.MaxNumberOfRevisions = k.maxrevisions;
         EXPECT_EQ(BackupFileName("MYLEVEL.WAD"), k.expect);
-        EXPECT_EQ(Opt.MaxNumberOfRevisions, std::min<int16_t>(k.maxrevisions, 99));
+        EXPECT_EQ(Prefs.MaxNumberOfRevisions, std::min<int16_t>(k.maxrevisions, 99));
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(WadNameTest, SaveOverTheOpenPatch)
         reject[i] = static_cast<uint8_t>(i * 7 + 1);
     for (Bool revisions : {0, 1}) {
         SCOPED_TRACE(revisions ? "revisions" : "backup");
-        Opt.RevisionTrack = revisions;
+        Prefs.RevisionTrack = revisions;
         if (revisions) {
             // Afresh: the file written below is not the one saved before.
             Lv().Forget();
@@ -197,7 +197,7 @@ TEST_F(WadNameTest, SaveOverTheOpenPatch)
         fs::remove(backup);
     }
     // With no changes between them, saves again give R1, R2 ... and keep R0.
-    Opt.RevisionTrack = 1;
+    Prefs.RevisionTrack = 1;
     wadbuilder::WriteFile("MYLEVEL.R0", wadbuilder::ToBytes("first"));
     fs::last_write_time("MYLEVEL.R0", fs::file_time_type::clock::now() - std::chrono::hours(1));
     for (const char *next : {"MYLEVEL.R1", "MYLEVEL.R2"}) {

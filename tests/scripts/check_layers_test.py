@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks scripts/check_layers.py itself: on a small tree it reports an
 include of a folder that is not built on and library code that ends the
-process, and passes what is allowed.
+process, and a global written outside its own folder, and passes what is
+allowed.
 
 usage: check_layers_test.py SOURCE_DIR
 """
@@ -10,12 +11,15 @@ import subprocess
 import sys
 import tempfile
 
-LAYERS = "platform: \ncore: platform\nlevel: core platform\neditor: level core\n"
+LAYERS = "platform: \ncore: platform\nlevel: core platform\neditor: level core\nshell: editor level core\n"
 
 FILES = {
     'core/fatal.cpp': '#include "platform/p.h"\nvoid End() { std::exit(5); }\n',
     'core/memory.cpp': '#include "core/core.h"\n// exit(1) in a comment\nconst char *s = "exit(1)";\n',
-    'level/levels.cpp': '#include "core/core.h"\n#include "level/levels.h"\n',
+    'level/levels.cpp': '#include "core/core.h"\n#include "level/levels.h"\nvoid R() { Count = 0; Names.n++; }\n',
+    'level/levels.h': '#pragma once\nextern int Count, Other;\nextern Lists Names;\n',
+    'core/core.h': '#pragma once\nextern void (*Hook)(int code);\n',
+    'shell/zovek.cpp': 'void S() { Count = 2; }\n',
     'editor/edit.cpp': '#include "level/levels.h"\nvoid F() { std::atexit(G); }\n',
     'editor/tool_main.cpp': 'int main() { exit(2); }\n',
     'platform/p.h': '#pragma once\n',
@@ -26,6 +30,9 @@ FAULTS = {
     'core/log.cpp': ('#include "core/core.h"\nvoid L() { if (bad) std::exit(1); }\n',
                      'core/log.cpp:2: library code ends the process'),
     'editor/quit.cpp': ('void Q() { _Exit(3); }\n', 'editor/quit.cpp:1: library code ends the process'),
+    'editor/view.cpp': ('void V() { int n = Count; n++; if (Count == 1) {} }\nvoid W() { Names.n += 2; }\n',
+                        'editor/view.cpp:2: writes Names, a global of level/'),
+    'editor/hook.cpp': ('void H() { Hook = nullptr; }\n', 'editor/hook.cpp:1: writes Hook, a global of core/'),
 }
 
 

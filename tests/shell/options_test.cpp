@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         dir = testpaths::MakeTempDir();
-        for (const OptDesc *o = options; o->opt_type != OPT_NONE; o++) {
+        for (const OptDesc *o = OptionsTable; o->opt_type != OPT_NONE; o++) {
             Saved s{};
             switch (o->opt_type) {
             case OPT_BOOLEAN:
@@ -51,7 +51,7 @@ protected:
             return true;
         };
         std::size_t i = 0;
-        for (const OptDesc *o = options; o->opt_type != OPT_NONE; o++, i++) {
+        for (const OptDesc *o = OptionsTable; o->opt_type != OPT_NONE; o++, i++) {
             switch (o->opt_type) {
             case OPT_BOOLEAN:
             case OPT_INTEGER:
@@ -121,18 +121,18 @@ private:
 // The options in their order, and `game` after them.
 TEST_F(OptionsTest, TableHasItsOptionsInOrder)
 {
-    EXPECT_STREQ(options[0].long_name, "debug");
-    EXPECT_STREQ(options[2].short_name, "qq");
-    EXPECT_EQ(options[6].short_name, nullptr);
-    EXPECT_EQ(options[6].opt_type, OPT_STRINGLIST);
-    EXPECT_EQ(options[7].opt_type, OPT_STRINGACC);
-    EXPECT_STREQ(options[24].msg_if_true, "Default stair heigth");
-    EXPECT_STREQ(options[30].long_name, "pickupwait");
-    EXPECT_STREQ(options[31].long_name, "game");
-    EXPECT_EQ(options[31].short_name, nullptr);
-    EXPECT_EQ(options[31].opt_type, OPT_STRING);
-    EXPECT_EQ(options[32].opt_type, OPT_NONE);
-    EXPECT_EQ(options[13].data_ptr, &Prefs.DefaultWallTexture);
+    EXPECT_STREQ(OptionsTable[0].long_name, "debug");
+    EXPECT_STREQ(OptionsTable[2].short_name, "qq");
+    EXPECT_EQ(OptionsTable[6].short_name, nullptr);
+    EXPECT_EQ(OptionsTable[6].opt_type, OPT_STRINGLIST);
+    EXPECT_EQ(OptionsTable[7].opt_type, OPT_STRINGACC);
+    EXPECT_STREQ(OptionsTable[24].msg_if_true, "Default stair heigth");
+    EXPECT_STREQ(OptionsTable[30].long_name, "pickupwait");
+    EXPECT_STREQ(OptionsTable[31].long_name, "game");
+    EXPECT_EQ(OptionsTable[31].short_name, nullptr);
+    EXPECT_EQ(OptionsTable[31].opt_type, OPT_STRING);
+    EXPECT_EQ(OptionsTable[32].opt_type, OPT_NONE);
+    EXPECT_EQ(OptionsTable[13].data_ptr, &Prefs.DefaultWallTexture);
 }
 
 TEST_F(OptionsTest, ConfigurationLinesSetTheirOptionsSilently)
@@ -155,7 +155,7 @@ TEST_F(OptionsTest, ConfigurationLinesSetTheirOptionsSilently)
     EXPECT_NE(o.out.find("invalid line in " + cfgname_ + " (no '=')"), std::string::npos) << o.out;
     EXPECT_EQ(Opt.Debug, 1);
     EXPECT_EQ(Opt.Quiet, 1);
-    EXPECT_EQ(Opt.InitialScale, 0);
+    EXPECT_EQ(Prefs.InitialScale, 0);
     EXPECT_EQ(Opt.VideoMode, 4464);
     EXPECT_EQ(Opt.SplitFactor, -3);
     EXPECT_STREQ(Prefs.DefaultWallTexture, "STONE  ");
@@ -270,12 +270,12 @@ TEST_F(OptionsTest, CommandLineSetsOptionsAndTellsWhat)
                      "Grid Color Set: 4464.\n");
     EXPECT_EQ(Opt.Quiet, 0);
     EXPECT_EQ(Opt.Quieter, 1);
-    EXPECT_EQ(Opt.InitialScale, 3);
+    EXPECT_EQ(Prefs.InitialScale, 3);
     EXPECT_EQ(Patches(), (std::vector<std::string>{"z", "x", "y", "a", "b"}));
     EXPECT_EQ(Opt.Expert, 1);
-    EXPECT_EQ(Opt.RevisionTrack, 0);
+    EXPECT_EQ(Prefs.RevisionTrack, 0);
     EXPECT_STREQ(Opt.MainWad, "MY.WAD");
-    EXPECT_EQ(Opt.GridColor, 4464);
+    EXPECT_EQ(Prefs.GridColor, 4464);
 }
 
 TEST_F(OptionsTest, BadArgumentsAreFatal)
