@@ -17,7 +17,7 @@ void RotateAndScaleCoords(int16_t *x, int16_t *y, double angle, double scale);
 
 // True when some part of LineDef n lies in the ordered box, edges included;
 // false when one of its Vertices does not exist.  The arrays must be in
-// memory (ObjectsNeeded); for loops over many LineDefs.
+// memory (HeldInMemory); for loops over many LineDefs.
 bool LineDefMeetsBox(const Level &level, int32_t n, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 // True when some part of LineDef ldnum lies in the box (x0, y0)-(x1, y1),
 // edges included; the box must be ordered (x0 <= x1, y0 <= y1).  The box
