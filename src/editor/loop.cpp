@@ -24,6 +24,7 @@
 #include "gfx/mouse.h"
 #include "level/game.h"
 #include "level/levels.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "wad/wads.h"
 
@@ -332,14 +333,17 @@ ClickKey MenuBarClick(int x)
         uint16_t key;
         Bool alt, waitrelease;
     } zones[] = {
-        {12, 59, 0x2100, 1, 0},  {60, 107, 0x1200, 1, 0},  {108, 171, 0x1F00, 1, 0}, {172, 227, 0x3200, 1, 0},
-        {228, 275, 0x1700, 1, 0}, {276, 347, 0x1800, 1, 0}, {348, 405, 0x2E00, 1, 0}, {406, 439, 'V', 0, 1},
-        {440, 459, 'L', 0, 1},    {460, 479, 'S', 0, 1},    {480, 499, 'T', 0, 1},    {500, 525, 0x2200, 1, 1},
+        {12, 59, plat::KEY_F << 8, 1, 0},    {60, 107, plat::KEY_E << 8, 1, 0},  // File, Edit
+        {108, 171, plat::KEY_S << 8, 1, 0},  {172, 227, plat::KEY_M << 8, 1, 0}, // Search, Modes
+        {228, 275, plat::KEY_I << 8, 1, 0},  {276, 347, plat::KEY_O << 8, 1, 0}, // Misc, Objects
+        {348, 405, plat::KEY_C << 8, 1, 0},                                       // Check
+        {406, 439, 'V', 0, 1}, {440, 459, 'L', 0, 1}, {460, 479, 'S', 0, 1}, {480, 499, 'T', 0, 1},
+        {500, 525, plat::KEY_G << 8, 1, 1},
     };
     ClickKey k;
     k.altkey = plat::SHIFT_ALT;
     if (x >= Scr.ScrMaxX - 43) {
-        k.key = 0x2300;
+        k.key = plat::KEY_H << 8;
         return k;
     }
     for (const auto &z : zones)
@@ -359,7 +363,7 @@ ClickKey MapClick(int16_t buttons, uint16_t shift)
     switch (buttons) {
     case plat::MOUSE_LEFT:
         if (shifted) {
-            k.key = 0x5200;
+            k.key = plat::KEY_INSERT << 8;
         } else if (shift & plat::SHIFT_ALT) {
             k.key = 'M';
             k.altkey = 1;
@@ -372,7 +376,7 @@ ClickKey MapClick(int16_t buttons, uint16_t shift)
         break;
     case plat::MOUSE_RIGHT:
         if (shifted)
-            k.key = 0x5300;
+            k.key = plat::KEY_DELETE << 8;
         else if (shift & plat::SHIFT_CTRL)
             k.key = 'O';
         else if (!Ses().DragObject)
@@ -380,7 +384,7 @@ ClickKey MapClick(int16_t buttons, uint16_t shift)
         break;
     case plat::MOUSE_LEFT | plat::MOUSE_RIGHT:
     case plat::MOUSE_MIDDLE:
-        k.key = 0x5200;
+        k.key = plat::KEY_INSERT << 8;
         k.dropkey = 1;
         break;
     default:
