@@ -81,10 +81,10 @@ ZV_INLINE bool SameLineAsBefore(const SegData &L, int32_t i)
     const size_t k = static_cast<size_t>(i), p = k - 1;
     // (Without branches: the outcome is hard to foresee.)
     const int32_t dx = L.ex[k] - L.sx[k], dy = L.ey[k] - L.sy[k];
-    const bool fits = (dx > -32768) & (dx < 32768) & (dy > -32768) & (dy < 32768);
-    const bool reversed = (L.sx[k] == L.ex[p]) & (L.sy[k] == L.ey[p]) & (L.ex[k] == L.sx[p]) & (L.ey[k] == L.sy[p]);
-    const bool same = (L.sx[k] == L.sx[p]) & (L.sy[k] == L.sy[p]) & (L.ex[k] == L.ex[p]) & (L.ey[k] == L.ey[p]);
-    return fits & (reversed | same);
+    const int fits = int{dx > -32768} & int{dx < 32768} & int{dy > -32768} & int{dy < 32768};
+    const int reversed = int{L.sx[k] == L.ex[p]} & int{L.sy[k] == L.ey[p]} & int{L.ex[k] == L.sx[p]} & int{L.ey[k] == L.sy[p]};
+    const int same = int{L.sx[k] == L.sx[p]} & int{L.sy[k] == L.sy[p]} & int{L.ex[k] == L.ex[p]} & int{L.ey[k] == L.ey[p]};
+    return (fits & (reversed | same)) != 0;
 }
 
 } // namespace nodebuild

@@ -223,7 +223,7 @@ bool Builder::PartitionSegs(NPtr node, const WorkSeg &pick, int32_t lo, int32_t 
         // right, or both on it and the seg pointing the line's way.  A seg
         // across the line is split.
         const int sR = a > b, sL = a < b, eR = c > d, eL = c < d;
-        const int same = ((Wrap16(s.ex - s.sx) > 0) == (dx > 0)) & ((Wrap16(s.ey - s.sy) > 0) == (dy > 0));
+        const int same = int{(Wrap16(s.ex - s.sx) > 0) == (dx > 0)} & int{(Wrap16(s.ey - s.sy) > 0) == (dy > 0)};
         const int isright = sR | ((sL ^ 1) & (eR | ((eL ^ 1) & same)));
         int16_t px, py;
         if (__builtin_expect((sR & eL) | (sL & eR), 0) &&

@@ -20,8 +20,8 @@ inline bool Reversed(const SegData &L, size_t p, size_t k)
 {
     // (Without branches: the outcome is hard to foresee.)
     const int32_t dx = L.ex[k] - L.sx[k], dy = L.ey[k] - L.sy[k];
-    return ((dx != 0) | (dy != 0)) & (dx > -32768) & (dx < 32768) & (dy > -32768) & (dy < 32768) &
-           (L.sx[k] == L.ex[p]) & (L.sy[k] == L.ey[p]) & (L.ex[k] == L.sx[p]) & (L.ey[k] == L.sy[p]);
+    return (int{(dx != 0) | (dy != 0)} & int{dx > -32768} & int{dx < 32768} & int{dy > -32768} & int{dy < 32768} &
+            int{L.sx[k] == L.ex[p]} & int{L.sy[k] == L.ey[p]} & int{L.ex[k] == L.sx[p]} & int{L.ey[k] == L.sy[p]}) != 0;
 }
 
 
