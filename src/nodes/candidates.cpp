@@ -362,10 +362,7 @@ void SearchFlatPlain(const SegArrays &A, int32_t factor, Scratch &scratch, int32
 
 FlatSearchFn PickFlatSearch(bool portable)
 {
-    if (portable)
-        return SearchFlatPlain;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? SearchFlatAVX2 : SearchFlatPlain;
+    return UseAvx2(portable) ? SearchFlatAVX2 : SearchFlatPlain;
 }
 
 int32_t EvaluateCandidateAVX2(const SegArrays &A, int32_t i, int32_t bound, int32_t factor, Scratch &scratch)
@@ -384,10 +381,7 @@ int32_t EvaluateCandidatePlain(const SegArrays &A, int32_t i, int32_t bound, int
 // has them, unless `portable`).
 EvalFn PickEvaluator(bool portable)
 {
-    if (portable)
-        return EvaluateCandidatePlain;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? EvaluateCandidateAVX2 : EvaluateCandidatePlain;
+    return UseAvx2(portable) ? EvaluateCandidateAVX2 : EvaluateCandidatePlain;
 }
 
 } // namespace nodebuild

@@ -22,6 +22,16 @@ using v8c = int8_t __attribute__((vector_size(8)));
 #define ZV_INLINE inline __attribute__((always_inline))
 
 // Eight entries, widened to 32 bits.
+// Whether the wide vector counting is used: the processor has AVX2 and the
+// build was not asked to be portable.
+inline bool UseAvx2(bool portable)
+{
+    if (portable)
+        return false;
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 ZV_INLINE v8i Load8(const int16_t *p)
 {
     v8s v;

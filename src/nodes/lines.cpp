@@ -209,10 +209,7 @@ void EvaluateLinePlain(const SegArrays &A, const int32_t *members, int32_t count
 
 LineEvalFn PickLineEvaluator(bool portable)
 {
-    if (portable)
-        return EvaluateLinePlain;
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? EvaluateLineAVX2 : EvaluateLinePlain;
+    return UseAvx2(portable) ? EvaluateLineAVX2 : EvaluateLinePlain;
 }
 
 

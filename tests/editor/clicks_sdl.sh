@@ -29,7 +29,6 @@ fail() {
     exit 1
 }
 
-
 printf 'EDIT 1 1\n' >&3
 win=$(find_window) || fail "no window appeared"
 xdotool windowfocus --sync "$win" 2>/dev/null

@@ -45,7 +45,6 @@ fail() {
     exit 1
 }
 
-
 printf 'EDIT 1 1\n' >&3
 win=$(find_window) || fail "no window appeared"
 xdotool mousemove --window "$win" 300 250

@@ -33,7 +33,6 @@ fail() {
     exit 1
 }
 
-
 printf 'VIEW\n' >&3
 win=$(find_window) || fail "no window appeared"
 # The pointer goes to the window's corner (the program draws its own pointer
