@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/options.h"
+#include "editor/ask.h"
 #include "editor/changes.h"
 #include "editor/checker.h"
 #include "editor/editor.h"
@@ -319,7 +320,7 @@ void Mark(const Cmd &c)
     HighlightObject(Prefs.EditMode, Ses().Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
     if (Ses().EditType && Prefs.EditMode == KIND_VERTEX) {
-        LineDrawingMark(&Ses().Edit.CurObject);
+        ShowOpResult(LineDrawingMark(&Ses().Edit.CurObject));
         Redraw();
     }
     Ses().DragObject = 0;
@@ -331,7 +332,9 @@ void Copy(const Cmd &)
 {
     if (!Ses().Selected)
         SelectObject(&Ses().Selected, Ses().Edit.CurObject);
-    if (CopyObjects(Prefs.EditMode, Ses().Selected)) {
+    const OpResult copied = CopyObjects(Prefs.EditMode, Ses().Selected);
+    ShowOpResult(copied);
+    if (copied.ok) {
         // The copies follow the pointer from where they lie.
         Ses().Edit.CurObject = Ses().Selected->objnum;
         Ses().DragObject = 0;
@@ -471,7 +474,7 @@ void FlipOrSplit(const Cmd &c)
         TemporarySelection temp;
         LabelForSelection(c.keychar == '.' ? "split" : "flip");
         if (c.keychar == '.')
-            SplitLineDefs(Ses().Selected);
+            ShowOpResult(SplitLineDefs(Ses().Selected));
         else
             FlipLineDefs(Ses().Selected, c.shift() ? 0 : 1);
     }
@@ -585,7 +588,9 @@ const KeyCommand KeyCommands[] = {
     {Match::Scan, plat::KEY_DELETE, 0, HasCurrent, Delete},
     {Match::Scan, plat::KEY_INSERT, 0, nullptr,
      [](const Cmd &c) {
-         InsertCommand(static_cast<int16_t>(c.altkey), &Ses().Edit.CurObject);
+         RunAndShow([&](OpAnswer answer) {
+             return InsertCommand(static_cast<int16_t>(c.altkey), &Ses().Edit.CurObject, answer);
+         });
          NoDragNoBox();
          Redraw();
      }},

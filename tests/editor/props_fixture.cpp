@@ -27,7 +27,7 @@ void CatchNotice(const char *line1, const char *line2)
     PropsTest::notices.push_back(std::string(line1 ? line1 : "") + " / " + (line2 ? line2 : ""));
 }
 
-const OpAnswers Answers = {nullptr, CatchNotice};
+const OpAnswers Answers = {CatchNotice};
 
 char WadName[512];
 

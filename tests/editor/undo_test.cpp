@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "editor/ask.h"
 #include "editor/changes.h"
 #include "editor/checker.h"
 #include "editor/commands.h"
@@ -147,7 +148,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         {"checker repair", "", 2,
          [oneSided] {
              AsLoop([oneSided] { Lv().LineDefs[oneSided].flags = static_cast<int16_t>(Lv().LineDefs[oneSided].flags & ~1); });
-             AsLoop([] { RepairCrossReferences(); });
+             AsLoop([] { RepairCrossReferences(AskOpQuestion); });
          }},
         {"drag", "move 2 Vertices", 1,
          [this] {
