@@ -317,7 +317,7 @@ void Mark(const Cmd &c)
     else
         SelectObject(&Ses().Selected, Ses().Edit.CurObject);
     HideMousePointer();
-    HighlightObject(Prefs.EditMode, Ses().Edit.CurObject, LIGHTBLUE);
+    HighlightObject(Ses(), Prefs.EditMode, Ses().Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
     if (Ses().EditType && Prefs.EditMode == KIND_VERTEX) {
         ShowOpResult(LineDrawingMark(&Ses().Edit.CurObject));
@@ -498,7 +498,7 @@ void ToggleEditType(const Cmd &)
     Ses().EditType = Ses().EditType ? 0 : 1;
     if (Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) {
         HideMousePointer();
-        InfoBox(Prefs.GridScale);
+        InfoBox(Ses(), Prefs.GridScale);
         ShowMousePointer();
     }
 }
@@ -549,11 +549,11 @@ const KeyCommand KeyCommands[] = {
          Redraw();
      }},
     {Match::Scan, plat::KEY_F7, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
-    {Match::Scan, plat::KEY_F6, 0, nullptr, [](const Cmd &) { View3DCommand(0); }},
-    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](const Cmd &) { View3DCommand(1); }},
+    {Match::Scan, plat::KEY_F6, 0, nullptr, [](const Cmd &) { View3DCommand(Ses(), 0); }},
+    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](const Cmd &) { View3DCommand(Ses(), 1); }},
     {Match::Scan, plat::KEY_F4, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
     {Match::Scan, plat::KEY_SHIFT_F4, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
-    {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
+    {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(Ses()); }},
     {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Prefs.InfoShown = Prefs.InfoShown ? 0 : 1; Redraw(); }},
     {Match::Char, '+', '=', [](const Cmd &) { return Ses().Scale < 4.0f; },
      [](const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(); }},
