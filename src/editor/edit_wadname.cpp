@@ -19,7 +19,6 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
 #include "gfx/gfx.h"

@@ -11,7 +11,6 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/edit.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"
