@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
 #include "editor/session.h"
