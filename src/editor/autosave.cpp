@@ -39,11 +39,9 @@
 
 #include "core/memory.h"
 #include "core/options.h"
-#include "editor/changes.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
-#include "editor/undo.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "platform/platform.h"
@@ -59,7 +57,7 @@ constexpr int MAX_SESSIONS = 1000;  // files of sessions of one level at once
 // The state of the autosave of one edit.
 bool Active = false;
 bool Written = false;           // this edit wrote its recovery file
-uint32_t WrittenCount = 0;      // LevelChangeCount() when the file was last written
+uint32_t WrittenCount = 0;      // Ses().history.ChangeCount() when the file was last written
 uint32_t LastWrite = 0;         // plat::Millis() of the last write (or try)
 bool Failed = false;            // the last write failed (told once until one succeeds)
 
@@ -355,9 +353,9 @@ bool WriteArrays(const LevelArrayData arrays[5], std::string *error)
 // there and newer than the recovery file.
 int LatestState(LevelArrayData arrays[5])
 {
-    if (!PathReady || !Lv().MadeChanges || LevelChangeCount() == WrittenCount)
+    if (!PathReady || !Ses().history.Modified() || Ses().history.ChangeCount() == WrittenCount)
         return 0;
-    return UndoSnapshotArrays(arrays);
+    return Ses().history.SnapshotArrays(arrays);
 }
 
 void OnHangUp(int sig)
@@ -374,7 +372,7 @@ void OnHangUp(int sig)
     const int state = LatestState(arrays);
     if (state < 0) {
         // The snapshot is being updated: the signal comes again when it is done.
-        UndoRaiseAfterUpdate(sig);
+        Ses().history.RaiseAfterUpdate(sig);
         errno = err;
         return;
     }
@@ -436,6 +434,13 @@ void RemoveRecovery()
 uint32_t IntervalMs()
 {
     return static_cast<uint32_t>(AutosaveMinutes() * 60000.0);
+}
+
+// The history tells of saves: the recovery file goes.
+void OnHistory(void *, HistoryEvent event)
+{
+    if (event == HistoryEvent::Saved)
+        ForgetRecovery();
 }
 
 // Makes every missing directory of path (mode 0700).
@@ -821,12 +826,13 @@ void StartAutosave()
     Active = true;
     Written = false;
     Failed = false;
-    WrittenCount = LevelChangeCount();
+    WrittenCount = Ses().history.ChangeCount();
     LastWrite = plat::Millis();
     std::string error;
     UpdatePath(false, &error);
     SetHandlers(true);
     RegisterCleanUp(CLEANUP_RESCUE, WriteOnFatalError);
+    Ses().history.Listen(OnHistory, nullptr);
     // Dialogs wait for keys inside commands: the autosave goes on there.
     plat::SetIdleHook(AutosaveTick);
 }
@@ -835,11 +841,11 @@ void AutosaveTick()
 {
     if (!Active)
         return;
-    if (!Lv().MadeChanges) {
+    if (!Ses().history.Modified()) {
         // Undone to where it was saved: what the file holds is not wanted.
         if (Written)
             RemoveRecovery();
-        WrittenCount = LevelChangeCount();
+        WrittenCount = Ses().history.ChangeCount();
         return;
     }
     if (!PathReady) {
@@ -850,21 +856,21 @@ void AutosaveTick()
     }
     const uint32_t interval = IntervalMs();
     const uint32_t now = plat::Millis();
-    if (interval == 0 || LevelChangeCount() == WrittenCount || now - LastWrite < interval)
+    if (interval == 0 || Ses().history.ChangeCount() == WrittenCount || now - LastWrite < interval)
         return;
     // Between changes the arrays are the level; while a change is open (a
     // command waits in a dialog), the level as the last change left it.
     LevelArrayData arrays[5];
-    if (!LevelChangeOpen())
+    if (!Ses().history.IsOpen())
         LocateLevelArrays(Lv(), arrays);
-    else if (UndoSnapshotArrays(arrays) <= 0)
+    else if (Ses().history.SnapshotArrays(arrays) <= 0)
         return;
     LastWrite = now;
     std::string error;
     if (WriteArrays(arrays, &error)) {
         Written = true;
         Failed = false;
-        WrittenCount = LevelChangeCount();
+        WrittenCount = Ses().history.ChangeCount();
         LogMessage(": Autosaved to \"%s\".\n", Path);
     } else if (!Failed) {
         // Told once; the next interval tries again.
@@ -878,6 +884,7 @@ void AutosaveTick()
 
 void EndAutosave()
 {
+    Ses().history.StopListening(OnHistory, nullptr);
     plat::SetIdleHook(nullptr);
     SetHandlers(false);
     // This edit's own file and the one it took the level from go; a
@@ -899,7 +906,7 @@ void ForgetRecovery()
     // The files of the name the level had until now; a Save As or a save
     // into another file gives later writes another name.
     RemoveRecovery();
-    WrittenCount = LevelChangeCount();
+    WrittenCount = Ses().history.ChangeCount();
     std::string error;
     UpdatePath(false, &error);
 }

@@ -440,7 +440,6 @@ RepairCounts RepairCrossReferences()
                                                                            : flags | 0x04);
             }
             ForgetSelection(&list);
-            Lv().MadeChanges = 1;
             break;
         case REPAIR_UNUSED_VERTICES:
             DeleteObjects(KIND_VERTEX, &list);

@@ -368,7 +368,7 @@ void Delete(const Cmd &)
 void Quit(const Cmd &)
 {
     ForgetSelection(&Ses().Selected);
-    if (!Lv().MadeChanges) {
+    if (!LevelModified()) {
         Ses().Edit.Leave = 1;
         return;
     }
@@ -391,7 +391,7 @@ void Escape(const Cmd &)
         return;
     }
     ForgetSelection(&Ses().Selected);
-    if (Lv().MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
+    if (LevelModified() && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
         Redraw();
         return;
     }

@@ -127,7 +127,6 @@ void MakeDoorFromSector(int16_t sector)
         SetTextureName(sd.tex2, "-");
     }
     Lv().Sectors[sector].ceilh = Lv().Sectors[sector].floorh;
-    Lv().MadeChanges = 1;
 }
 
 void MakeLiftFromSector(int16_t sector)
@@ -210,7 +209,6 @@ void MakeLiftFromSector(int16_t sector)
         SetTextureName(sd.tex1, "-");
         SetTextureName(sd.tex2, "-");
     }
-    Lv().MadeChanges = 1;
 }
 
 int16_t MakeStairsFromSectors(SelPtr sectors)
@@ -252,7 +250,6 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
         return -1;
     }
 
-    bool reversed = false;
     int32_t h = minh;
     int16_t prev = steps[0];
     for (size_t k = 1; k < steps.size(); k++) {
@@ -267,7 +264,6 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
             if (SideSector(Lv(), ld.sidedef1) == cur) {
                 std::swap(ld.start, ld.end);
                 std::swap(ld.sidedef1, ld.sidedef2);
-                reversed = true;
             }
             SideDef &back = Lv().SideDefs[ld.sidedef2];
             SetTextureName(back.tex1, "-");
@@ -282,9 +278,6 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
         }
         prev = cur;
     }
-    Lv().MadeChanges = 1;
-    if (reversed)
-        Lv().MadeMapChanges = 1;
     return static_cast<int16_t>(steps.size() + 1);
 }
 
@@ -322,5 +315,4 @@ void AlignTextures(SelPtr *sdlist)
         Lv().SideDefs[d].yoff = static_cast<int16_t>(diff % 128);  // the sign of the difference
     }
     ForgetSelection(sdlist);
-    Lv().MadeChanges = 1;
 }

@@ -1,7 +1,6 @@
 // Sector constructors: doors, lifts and stairs; aligning textures.  Each
 // works on the level arrays only; refusals go through OpNotify (ask.h) and
-// change nothing.  Every change sets MadeChanges, and MadeMapChanges when
-// LineDefs were reversed.
+// change nothing.
 #pragma once
 
 #include <cstdint>

@@ -159,12 +159,11 @@ int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const ch
         if (n < 0 || n >= count || done[static_cast<std::size_t>(n)])
             continue;
         done[static_cast<std::size_t>(n)] = 1;
-        const Bool before = Lv().MadeChanges;
-        Lv().MadeChanges = 0;
+        bool hit = false;
         switch (q.field) {
-        case FindField::ThingType: Store(Lv().Things[n].type, number); break;
-        case FindField::LineDefType: Store(Lv().LineDefs[n].type, number); break;
-        case FindField::LineDefTag: Store(Lv().LineDefs[n].tag, number); break;
+        case FindField::ThingType: hit |= Store(Lv().Things[n].type, number); break;
+        case FindField::LineDefType: hit |= Store(Lv().LineDefs[n].type, number); break;
+        case FindField::LineDefTag: hit |= Store(Lv().LineDefs[n].tag, number); break;
         case FindField::LineDefTexture: {
             // Two LineDefs may share a SideDef: each part is looked at once
             // per side, and a part already changed no longer holds the name.
@@ -174,18 +173,17 @@ int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const ch
                     continue;
                 for (int k = 0; k < 3; k++)
                     if (SameName(Part(Lv().SideDefs[sd], k), q.name))
-                        StoreName(Part(Lv().SideDefs[sd], k), name);
+                        hit |= StoreName(Part(Lv().SideDefs[sd], k), name);
             }
             break;
         }
-        case FindField::SectorType: Store(Lv().Sectors[n].special, number); break;
-        case FindField::SectorTag: Store(Lv().Sectors[n].tag, number); break;
-        case FindField::SectorFloor: StoreName(Lv().Sectors[n].floort, name); break;
-        case FindField::SectorCeiling: StoreName(Lv().Sectors[n].ceilt, name); break;
-        case FindField::SectorLight: Store(Lv().Sectors[n].light, number); break;
+        case FindField::SectorType: hit |= Store(Lv().Sectors[n].special, number); break;
+        case FindField::SectorTag: hit |= Store(Lv().Sectors[n].tag, number); break;
+        case FindField::SectorFloor: hit |= StoreName(Lv().Sectors[n].floort, name); break;
+        case FindField::SectorCeiling: hit |= StoreName(Lv().Sectors[n].ceilt, name); break;
+        case FindField::SectorLight: hit |= Store(Lv().Sectors[n].light, number); break;
         }
-        changed += Lv().MadeChanges ? 1 : 0;
-        Lv().MadeChanges = before || Lv().MadeChanges;
+        changed += hit ? 1 : 0;
     }
     return changed;
 }

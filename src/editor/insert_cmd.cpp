@@ -128,7 +128,6 @@ std::vector<int16_t> JoinPairs(const std::vector<Pair> &pairs)
                     ld = static_cast<int16_t>(Lv().NumLineDefs - 1);
                     Lv().LineDefs[ld].start = p.v2;
                     Lv().LineDefs[ld].end = p.v1;
-                    Lv().MadeChanges = Lv().MadeMapChanges = 1;
                 }
             } else if (SplitSector(p.v1, p.v2)) {
                 // The split's LineDef joins the pair.
@@ -203,8 +202,6 @@ void TurnBareLineDefs(const std::vector<int16_t> &lines, int away)
             turn.push_back(l);
     for (int16_t l : turn)
         std::swap(Lv().LineDefs[l].start, Lv().LineDefs[l].end);
-    if (!turn.empty())
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
 }
 
 // Gives every listed LineDef without a first SideDef one (all textures
@@ -242,7 +239,6 @@ void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
         const auto sd = static_cast<int16_t>(Lv().NumSideDefs - 1);
         Lv().SideDefs[sd].sector = facing[k];
         Lv().LineDefs[bare[k]].sidedef1 = sd;
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
     }
 }
 
@@ -392,7 +388,6 @@ void NewSector(int16_t *curobj)
             std::memcpy(Lv().SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
         }
     }
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     ForgetSelection(&Ses().Selected);
     SelectObject(&Ses().Selected, sector);
     draft();
@@ -414,7 +409,6 @@ void NewObject(int16_t *curobj)
             return;
         }
     }
-    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
     if (!InsertObject(Prefs.EditMode, *curobj, x, y))
         return;
     *curobj = GetMaxObjectNum(Prefs.EditMode);
@@ -436,13 +430,10 @@ void NewObject(int16_t *curobj)
     if (ok) {
         Lv().LineDefs[*curobj].start = start;
         Lv().LineDefs[*curobj].end = end;
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
     } else {
         // The LineDef goes again; the level is as it was.
         DeleteObject(KIND_LINEDEF, *curobj);
         *curobj = -1;
-        Lv().MadeChanges = changes;
-        Lv().MadeMapChanges = mapchanges;
     }
 }
 

@@ -61,7 +61,6 @@ Bool MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t p
         return 0;
     const std::vector<Vertex> before(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
     const std::vector<char> zerobefore = ZeroLength();
-    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
     if (!RotateAndScaleObjects(objtype, list, degrees * 0.0174533, percent * 0.01))
         return 0;
     if (objtype == KIND_THING)
@@ -70,8 +69,6 @@ Bool MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t p
     for (size_t n = 0; n < zero.size(); n++)
         if (zero[n] && !zerobefore[n]) {
             std::copy(before.begin(), before.end(), Lv().Vertexes.data());
-            Lv().MadeChanges = changes;
-            Lv().MadeMapChanges = mapchanges;
             // Turned or scaled Vertices land on multiples of 8, so short
             // LineDefs can lose their length without being made smaller.
             if (percent < 100)

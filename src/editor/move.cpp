@@ -99,9 +99,6 @@ bool MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, i
             vertexes[n].y = static_cast<int16_t>(vertexes[n].y + dy);
         }
     }
-    Lv().MadeChanges = 1;
-    if (objtype == KIND_VERTEX)
-        Lv().MadeMapChanges = 1;
     return true;
 }
 
@@ -160,9 +157,6 @@ bool RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angl
             Lv().Vertexes[objs[k]].y = to[k].second;
         }
     }
-    Lv().MadeChanges = 1;
-    if (objtype == KIND_VERTEX)
-        Lv().MadeMapChanges = 1;
     return true;
 }
 

@@ -184,8 +184,8 @@ void PlayCommand()
         return;
     }
 
-    // A full rebuild into the temporary file: the level in memory, the
-    // change flags and the WAD files open stay as they are.
+    // A full rebuild into the temporary file: the level in memory, its
+    // history and the WAD files open stay as they are.
     DisplayMessage(-1, -1, "Building %s for the game...", marker);
     plat::ScreenPresent();
     SaveReport report;

@@ -125,7 +125,6 @@ Bool InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corners,
         ld.start = s >= 0 ? a : b;
         ld.end = s >= 0 ? b : a;
     }
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return 1;
 }
 

@@ -107,7 +107,6 @@ int16_t FindFreeTag()
 
 void FlipLineDefs(SelPtr obj, Bool swapvertices)
 {
-    bool changed = false;
     for (SelPtr cur = obj; cur; cur = cur->next) {
         if (!IsLineDefNum(Lv(), cur->objnum))
             continue;
@@ -118,10 +117,7 @@ void FlipLineDefs(SelPtr obj, Bool swapvertices)
         // The game needs the first side: a lone SideDef stays (or becomes) the first.
         if (!IsSideDefNum(Lv(), ld.sidedef1) && IsSideDefNum(Lv(), ld.sidedef2))
             std::swap(ld.sidedef1, ld.sidedef2);
-        changed = true;
     }
-    if (changed)
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
 }
 
 int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
@@ -154,7 +150,6 @@ int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
         for (SelPtr later = cur->next; later; later = later->next)
             if (later->objnum > v)
                 later->objnum--;
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
         joined++;
     }
     return joined;
@@ -205,7 +200,6 @@ Bool MergeVertices(SelPtr *list)
         (start ? Lv().LineDefs[n].start : Lv().LineDefs[n].end) = k;
     // The other Vertices go, with the LineDefs that still use them.
     DeleteObjects(KIND_VERTEX, list);
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return 1;
 }
 
@@ -325,7 +319,6 @@ int32_t SplitLineDefs(SelPtr obj)
             Lv().LineDefs[copy].sidedef2 = static_cast<int16_t>(Lv().NumSideDefs - 1);
         }
     }
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return count;
 }
 
@@ -437,7 +430,6 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
         if (SideSector(Lv(), Lv().LineDefs[i].sidedef2) == s && GetOppositeSector(n, 0) == t)
             Lv().SideDefs[Lv().LineDefs[i].sidedef2].sector = t;
     }
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return 1;
 }
 
@@ -512,7 +504,6 @@ Bool SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
     // refused Sector split is undone exactly by cutting the arrays back.
     const int16_t vertexes = Lv().NumVertexes, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
     const LineDef old1 = Lv().LineDefs[linedef1], old2 = Lv().LineDefs[linedef2];
-    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
     SelPtr list = nullptr;
     SelectObject(&list, linedef1);
     SelectObject(&list, linedef2);
@@ -526,8 +517,6 @@ Bool SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
         TruncateRecords(Lv().Vertexes, Lv().NumVertexes, vertexes);
         Lv().LineDefs[linedef1] = old1;
         Lv().LineDefs[linedef2] = old2;
-        Lv().MadeChanges = changes;
-        Lv().MadeMapChanges = mapchanges;
     }
     return 0;
 }

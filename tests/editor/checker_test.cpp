@@ -221,7 +221,7 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
     answer = 0;
     RepairCounts counts = RepairCrossReferences();
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
     ASSERT_EQ(questions.size(), static_cast<size_t>(NUM_REPAIRS));
     for (int16_t r = 0; r < NUM_REPAIRS; r++) {
         EXPECT_EQ(counts.found[r], 1) << r;
@@ -252,7 +252,7 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
         EXPECT_EQ(Lv().LineDefs[0].flags, 1);
         EXPECT_EQ(Lv().LineDefs[3].flags, 1);
         EXPECT_EQ(Lv().LineDefs[2].flags, 4);
-        EXPECT_EQ(Lv().MadeChanges, 1);
+        EXPECT_EQ(Modified(), 1);
         EXPECT_EQ(BrokenReferences(), "");
         EXPECT_TRUE(FindOpenSectors().empty());
     }

@@ -60,8 +60,8 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
     }
     EXPECT_EQ(GetCurObject(KIND_SECTOR, -4, 0, -4, 0), 0);
     EXPECT_TRUE(FindOpenSectors().empty());
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 1);
 
     // A square room 0..1024 with a 64 x 64 pillar in its middle.
     MakeLevel({{0, 0}, {0, 1024}, {1024, 1024}, {1024, 0}},
@@ -114,12 +114,12 @@ TEST_F(ShapeTest, ShapesTooSmallOrOutOfRangeAreRefused)
         SCOPED_TRACE(c.what);
         MakeLevel({{0, 0}, {0, 64}}, {{0, 1, 0, -1}}, 1);
         notices.clear();
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
         const Snapshot before = TakeSnapshot();
         EXPECT_EQ(c.insert(), 0);
         EXPECT_EQ(notices, std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(Lv().MadeChanges, 0);
+        EXPECT_EQ(Modified(), 0);
     }
     // The largest that fit.
     MakeLevel({}, {}, 0);
@@ -159,7 +159,7 @@ TEST_F(MiscTest, OperationsCheckTheSelectionFirst)
         SCOPED_TRACE(c.notice);
         TwoSquares();
         notices.clear();
-        Lv().MadeChanges = 0;
+        StartHistory();
         const Snapshot before = TakeSnapshot();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
@@ -167,7 +167,7 @@ TEST_F(MiscTest, OperationsCheckTheSelectionFirst)
         RunMiscOperation(c.mode, &list, c.item);
         EXPECT_EQ(notices, std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(Lv().MadeChanges, 0);
+        EXPECT_EQ(Modified(), 0);
         EXPECT_EQ(Numbers(list), c.selected);
         ForgetSelection(&list);
     }
@@ -287,7 +287,7 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
         SCOPED_TRACE(c.what);
         c.level();
         notices.clear();
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
         const Snapshot before = TakeSnapshot();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
@@ -298,13 +298,13 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
         if (c.notice.empty()) {
             EXPECT_TRUE(notices.empty());
             EXPECT_FALSE(TakeSnapshot() == before);
-            EXPECT_EQ(Lv().MadeChanges, 1);
+            EXPECT_EQ(Modified(), 1);
             EXPECT_TRUE(ReferenceFaults().empty());
         } else {
             EXPECT_EQ(notices, std::vector<std::string>{c.notice});
             EXPECT_TRUE(TakeSnapshot() == before);
-            EXPECT_EQ(Lv().MadeChanges, 0);
-            EXPECT_EQ(Lv().MadeMapChanges, 0);
+            EXPECT_EQ(Modified(), 0);
+            EXPECT_EQ(GeometryModified(), 0);
         }
     }
 }

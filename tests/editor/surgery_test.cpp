@@ -61,7 +61,7 @@ TEST_F(SurgeryTest, FlippingTwiceRestoresAndOneSidedLineDefsKeepTheirSide)
         EXPECT_TRUE(TakeSnapshot() == before);
         ForgetSelection(&list);
     }
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
     SelPtr damaged = ListOf({2});
     FlipLineDefs(damaged, 0);
     EXPECT_EQ(Lv().LineDefs[2].sidedef1, 0);
@@ -98,7 +98,7 @@ TEST_F(SurgeryTest, DeletingVerticesJoinsTheirLineDefs)
     EXPECT_EQ(Lv().SideDefs[1].xoff, 2);
     EXPECT_EQ(Lv().NumSideDefs, 3);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
 }
 
 TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
@@ -113,7 +113,7 @@ TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
     EXPECT_TRUE(TakeSnapshot() == before);
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[1], "Cannot delete Vertex #3 and join the LineDefs / The joined LineDef would have no length");
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 // Vertices 0..12 along x; LineDefs 9->12, 12->4, 9->0, 1->12, 5->6.
@@ -323,7 +323,7 @@ TEST_F(SurgeryTest, SplittingLineDefs)
     EXPECT_EQ(Lv().SideDefs[3].sector, 0);
     EXPECT_EQ(Lv().SideDefs[4].sector, 1);
     EXPECT_EQ(Tex(Lv().SideDefs[4].tex1), "UPPER");
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
 
     // LineDef 1 is too short: its midpoint rounds onto its start.  Nothing is split.
     const Snapshot before = TakeSnapshot();
@@ -372,7 +372,7 @@ TEST_F(SurgeryTest, SplittingASquareSector)
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 220, 100, 220, 100), 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 20, 100, 20), 0);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
     EXPECT_TRUE(notices.empty());
 }
 
@@ -383,7 +383,7 @@ TEST_F(SurgeryTest, SectorSplitRefusals)
     InsertObject(KIND_VERTEX, -1, 0, 256);    // 13: on top of Vertex 1
     InsertObject(KIND_VERTEX, -1, 400, 0);    // 14, 15: outside the room
     InsertObject(KIND_VERTEX, -1, 400, 64);
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    StartHistory();
     const struct {
         int16_t v1, v2;
         const char *notice;
@@ -410,7 +410,7 @@ TEST_F(SurgeryTest, SectorSplitRefusals)
                                                  "Check if Sector #0 is closed (cannot go past Vertex #1)"}));
     Lv().LineDefs[1].sidedef1 = 1;
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 TEST_F(SurgeryTest, BoundaryWalksEnd)
@@ -484,15 +484,14 @@ TEST_F(SurgeryTest, SplittingLineDefsAndTheirSector)
 TEST_F(SurgeryTest, AFailedLineDefAndSectorSplitLeavesTheLevelAsItWas)
 {
     MakeSquareWithPillars();
-    Lv().MadeChanges = 0;
-    Lv().MadeMapChanges = 0;
+    StartHistory();
     const Snapshot before = TakeSnapshot();
     // The outer wall and a pillar's wall both border Sector 0, but no path
     // along the Sector joins them.
     EXPECT_EQ(SplitLineDefsAndSector(0, 8), 0);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 0);
+    EXPECT_EQ(GeometryModified(), 0);
     EXPECT_EQ(notices, (std::vector<std::string>{"Vertex #12 is not on the same Sector (#0) as Vertex #13 / "}));
     // Not adjacent to a common Sector; the same LineDef twice.
     MakeLevel({{0, 0}, {0, 64}, {64, 64}, {64, 0}}, {{0, 1, 0, -1}, {2, 3, 1, -1}}, 2);
@@ -542,7 +541,7 @@ TEST_F(SurgeryTest, OperationsThatWouldPassTheLimitAreRefused)
     ForgetSelection(&sector);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(notices, (std::vector<std::string>(2, "The level would have more than 32767 Sectors / Nothing was changed")));
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 } // namespace
