@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "editor/autosave.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
 #include "level/levels.h"
@@ -91,6 +92,8 @@ struct EditSession {
     void (*CheckLogHook)(const char *line) = nullptr;
     // The changes of the level: undo, redo, and whether it is modified.
     History history;
+    // The autosave of the level and its recovery file.
+    Recovery recovery;
 };
 
 namespace editor_detail {
