@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/ask.h"
 #include "editor/move.h"
 #include "editor/objects.h"
 #include "editor/selection.h"
@@ -56,10 +55,6 @@ const Arrays &E1M5()
              std::vector<SideDef>(Lv().SideDefs.data(), Lv().SideDefs.data() + Lv().NumSideDefs),
              std::vector<Vertex>(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes), std::vector<Sector>(Lv().Sectors.data(), Lv().Sectors.data() + Lv().NumSectors)};
         loaded = true;
-        // Refusals in the benchmarks are counted, not shown.
-        static const OpAnswers quiet = {[](const char *, const char *) -> Bool { return 1; },
-                                        [](const char *, const char *) {}};
-        SetOpAnswers(&quiet);
         Opt.Quieter = 1;
     }
     return a;
@@ -185,7 +180,7 @@ void BM_SplitSectorPairs(benchmark::State &state)
     int64_t made = 0;
     for (auto _ : state) {
         const auto [a, b] = pairs[k++ % pairs.size()];
-        if (SplitSector(a, b)) {
+        if (SplitSector(a, b).ok) {
             made++;
             state.PauseTiming();
             Restore();

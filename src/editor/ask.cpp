@@ -1,5 +1,4 @@
-// Questions and notices of the object operations: the dialogs, or the
-// answers a test installed.
+// The operations' notices and questions on the screen.
 
 #include "editor/ask.h"
 
@@ -7,32 +6,39 @@
 
 namespace {
 const OpAnswers *Answers = nullptr;
+
+const char *Line(const std::string &s)
+{
+    return s.empty() ? nullptr : s.c_str();
+}
+} // namespace
+
+void ShowOpResult(const OpResult &result)
+{
+    if (result.beep)
+        Beep();
+    for (const OpNotice &n : result.notices) {
+        if (n.beep)
+            Beep();
+        if (Answers && Answers->notify)
+            Answers->notify(n.line1.c_str(), Line(n.line2));
+        else
+            Notify(n.x0, n.y0, n.line1.c_str(), Line(n.line2));
+    }
 }
 
-Bool OpConfirm(const char *line1, const char *line2)
+bool AskOpQuestion(const OpResult &result)
 {
+    if (result.askBeep)
+        Beep();
     if (Opt.Expert)
-        return 1;
-    if (Answers && Answers->confirm)
-        return Answers->confirm(line1, line2) ? 1 : 0;
-    return Confirm(-1, -1, line1, line2);
+        return true;
+    return Confirm(-1, -1, result.ask1.c_str(), Line(result.ask2)) != 0;
 }
 
 void OpNotify(const char *line1, const char *line2)
 {
-    Beep();
-    if (Answers && Answers->notify)
-        Answers->notify(line1, line2);
-    else
-        Notify(-1, -1, line1, line2);
-}
-
-void OpNotifyAt(int16_t x0, int16_t y0, const char *line1, const char *line2)
-{
-    if (Answers && Answers->notify)
-        Answers->notify(line1, line2);
-    else
-        Notify(x0, y0, line1, line2);
+    ShowOpResult(OpResult::Refused(line1 ? line1 : "", line2 ? line2 : ""));
 }
 
 void SetOpAnswers(const OpAnswers *answers)

@@ -13,7 +13,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "editor/ask.h"
 #include "editor/editor.h"
 #include "editor/objects.h"
 #include "editor/selection.h"
@@ -409,55 +408,76 @@ const char *RepairQuestion(int16_t repair, int line)
     return Questions[repair][line];
 }
 
-RepairCounts RepairCrossReferences()
+OpResult RepairCrossReference(int16_t repair, OpAnswer answer)
+{
+    if (repair < 0 || repair >= NUM_REPAIRS || !ReferenceFaults().empty())
+        return OpResult::Nothing();
+    const int16_t r = repair;
+    const std::vector<int16_t> objs = CollectRepair(r);
+    OpResult result;
+    result.count = static_cast<int32_t>(objs.size());
+    if (objs.empty())
+        return result;
+    if (answer == OpAnswer::None) {
+        CheckLog("\t%s (%d %s)\n", Questions[r][0], static_cast<int>(objs.size()), Plural[r]);
+        OpResult question = OpResult::Question(Questions[r][0], Questions[r][1]);
+        question.count = result.count;
+        return question;
+    }
+    if (answer == OpAnswer::No) {
+        CheckLog("\tNot repaired.\n");
+        result.ok = false;
+        return result;
+    }
+    SelPtr list = ListOf(objs);
+    switch (r) {
+    case REPAIR_DUPLICATE_LINEDEFS:
+        DeleteObjects(KIND_LINEDEF, &list);
+        RenumberSelected(KIND_LINEDEF, objs, Lv().NumLineDefs);
+        break;
+    case REPAIR_IMPASSABLE:
+    case REPAIR_CLEAR_TWO_SIDED:
+    case REPAIR_SET_TWO_SIDED:
+        for (int16_t n : objs) {
+            int16_t &flags = Lv().LineDefs[n].flags;
+            flags = static_cast<int16_t>(r == REPAIR_IMPASSABLE       ? flags | 0x01
+                                         : r == REPAIR_CLEAR_TWO_SIDED ? flags & ~0x04
+                                                                       : flags | 0x04);
+        }
+        ForgetSelection(&list);
+        break;
+    case REPAIR_UNUSED_VERTICES:
+        DeleteObjects(KIND_VERTEX, &list);
+        RenumberSelected(KIND_VERTEX, objs, Lv().NumVertexes);
+        break;
+    case REPAIR_UNUSED_SIDEDEFS:
+        DeleteObjects(KIND_SIDEDEF, &list);
+        break;
+    case REPAIR_UNUSED_SECTORS:
+        DeleteObjects(KIND_SECTOR, &list);
+        RenumberSelected(KIND_SECTOR, objs, Lv().NumSectors);
+        break;
+    default:
+        ForgetSelection(&list);
+        break;
+    }
+    CheckLog("\tRepaired.\n");
+    return result;
+}
+
+RepairCounts RepairCrossReferences(const std::function<bool(const OpResult &question)> &ask)
 {
     RepairCounts counts;
     if (!ReferenceFaults().empty())
         return counts;
     for (int16_t r = 0; r < NUM_REPAIRS; r++) {
-        const std::vector<int16_t> objs = CollectRepair(r);
-        counts.found[r] = static_cast<int32_t>(objs.size());
-        if (objs.empty())
+        OpResult result = RepairCrossReference(r, OpAnswer::None);
+        counts.found[r] = result.count;
+        if (!result.Asks())
             continue;
-        CheckLog("\t%s (%d %s)\n", Questions[r][0], static_cast<int>(objs.size()), Plural[r]);
-        if (!OpConfirm(Questions[r][0], Questions[r][1])) {
-            CheckLog("\tNot repaired.\n");
-            continue;
-        }
-        SelPtr list = ListOf(objs);
-        switch (r) {
-        case REPAIR_DUPLICATE_LINEDEFS:
-            DeleteObjects(KIND_LINEDEF, &list);
-            RenumberSelected(KIND_LINEDEF, objs, Lv().NumLineDefs);
-            break;
-        case REPAIR_IMPASSABLE:
-        case REPAIR_CLEAR_TWO_SIDED:
-        case REPAIR_SET_TWO_SIDED:
-            for (int16_t n : objs) {
-                int16_t &flags = Lv().LineDefs[n].flags;
-                flags = static_cast<int16_t>(r == REPAIR_IMPASSABLE       ? flags | 0x01
-                                             : r == REPAIR_CLEAR_TWO_SIDED ? flags & ~0x04
-                                                                           : flags | 0x04);
-            }
-            ForgetSelection(&list);
-            break;
-        case REPAIR_UNUSED_VERTICES:
-            DeleteObjects(KIND_VERTEX, &list);
-            RenumberSelected(KIND_VERTEX, objs, Lv().NumVertexes);
-            break;
-        case REPAIR_UNUSED_SIDEDEFS:
-            DeleteObjects(KIND_SIDEDEF, &list);
-            break;
-        case REPAIR_UNUSED_SECTORS:
-            DeleteObjects(KIND_SECTOR, &list);
-            RenumberSelected(KIND_SECTOR, objs, Lv().NumSectors);
-            break;
-        default:
-            ForgetSelection(&list);
-            break;
-        }
-        counts.repaired[r] = counts.found[r];
-        CheckLog("\tRepaired.\n");
+        result = RepairCrossReference(r, ask(result) ? OpAnswer::Yes : OpAnswer::No);
+        if (result.ok)
+            counts.repaired[r] = counts.found[r];
     }
     return counts;
 }

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/core.h"
+#include "editor/op_result.h"
 
 void CheckLevel(int16_t x0, int16_t y0);
 void Statistics(int16_t x0, int16_t y0);
@@ -70,11 +72,15 @@ struct RepairCounts {
     int32_t found[NUM_REPAIRS] = {};
     int32_t repaired[NUM_REPAIRS] = {};
 };
-// The repairs of the cross-reference check: for each class with objects, the
-// question (OpConfirm: yes in Expert mode), then the repair.  The selection
-// (Selected) is renumbered past deleted objects.  Does nothing on a level
-// with reference faults.
-RepairCounts RepairCrossReferences();
+// One repair of the cross-reference check, on a level without reference
+// faults.  Without an answer: when the class has objects, its question (the
+// objects are counted in the log first), nothing changed.  Yes repairs (the
+// selection, Selected, is renumbered past deleted objects), No leaves them
+// (not ok).  count: the objects found.
+OpResult RepairCrossReference(int16_t repair, OpAnswer answer);
+// Every repair in order, each class with objects asked through ask (true:
+// repair).  Does nothing on a level with reference faults.
+RepairCounts RepairCrossReferences(const std::function<bool(const OpResult &question)> &ask);
 
 // Passes a line to LogMessage (and the hook below).
 void CheckLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

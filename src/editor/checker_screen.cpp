@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/ask.h"
 #include "editor/checker.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
@@ -163,7 +164,7 @@ void CheckCrossReferences()
     CheckLog("\nVerifying cross-references...\n");
     if (StopAtReferenceFault())
         return;
-    RepairCrossReferences();
+    RepairCrossReferences(AskOpQuestion);
     ReportFaults(FindOverlappingLineDefs());
 }
 

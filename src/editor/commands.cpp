@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/options.h"
+#include "editor/ask.h"
 #include "editor/changes.h"
 #include "editor/checker.h"
 #include "editor/editor.h"
@@ -316,10 +317,10 @@ void Mark(const Cmd &c)
     else
         SelectObject(&Ses().Selected, Ses().Edit.CurObject);
     HideMousePointer();
-    HighlightObject(Prefs.EditMode, Ses().Edit.CurObject, LIGHTBLUE);
+    HighlightObject(Ses(), Prefs.EditMode, Ses().Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
     if (Ses().EditType && Prefs.EditMode == KIND_VERTEX) {
-        LineDrawingMark(&Ses().Edit.CurObject);
+        ShowOpResult(LineDrawingMark(&Ses().Edit.CurObject));
         Redraw();
     }
     Ses().DragObject = 0;
@@ -331,7 +332,9 @@ void Copy(const Cmd &)
 {
     if (!Ses().Selected)
         SelectObject(&Ses().Selected, Ses().Edit.CurObject);
-    if (CopyObjects(Prefs.EditMode, Ses().Selected)) {
+    const OpResult copied = CopyObjects(Prefs.EditMode, Ses().Selected);
+    ShowOpResult(copied);
+    if (copied.ok) {
         // The copies follow the pointer from where they lie.
         Ses().Edit.CurObject = Ses().Selected->objnum;
         Ses().DragObject = 0;
@@ -471,7 +474,7 @@ void FlipOrSplit(const Cmd &c)
         TemporarySelection temp;
         LabelForSelection(c.keychar == '.' ? "split" : "flip");
         if (c.keychar == '.')
-            SplitLineDefs(Ses().Selected);
+            ShowOpResult(SplitLineDefs(Ses().Selected));
         else
             FlipLineDefs(Ses().Selected, c.shift() ? 0 : 1);
     }
@@ -495,7 +498,7 @@ void ToggleEditType(const Cmd &)
     Ses().EditType = Ses().EditType ? 0 : 1;
     if (Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) {
         HideMousePointer();
-        InfoBox(Prefs.GridScale);
+        InfoBox(Ses(), Prefs.GridScale);
         ShowMousePointer();
     }
 }
@@ -546,11 +549,11 @@ const KeyCommand KeyCommands[] = {
          Redraw();
      }},
     {Match::Scan, plat::KEY_F7, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
-    {Match::Scan, plat::KEY_F6, 0, nullptr, [](const Cmd &) { View3DCommand(0); }},
-    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](const Cmd &) { View3DCommand(1); }},
+    {Match::Scan, plat::KEY_F6, 0, nullptr, [](const Cmd &) { View3DCommand(Ses(), 0); }},
+    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](const Cmd &) { View3DCommand(Ses(), 1); }},
     {Match::Scan, plat::KEY_F4, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
     {Match::Scan, plat::KEY_SHIFT_F4, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
-    {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(); }},
+    {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(Ses()); }},
     {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Prefs.InfoShown = Prefs.InfoShown ? 0 : 1; Redraw(); }},
     {Match::Char, '+', '=', [](const Cmd &) { return Ses().Scale < 4.0f; },
      [](const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(); }},
@@ -585,7 +588,9 @@ const KeyCommand KeyCommands[] = {
     {Match::Scan, plat::KEY_DELETE, 0, HasCurrent, Delete},
     {Match::Scan, plat::KEY_INSERT, 0, nullptr,
      [](const Cmd &c) {
-         InsertCommand(static_cast<int16_t>(c.altkey), &Ses().Edit.CurObject);
+         RunAndShow([&](OpAnswer answer) {
+             return InsertCommand(static_cast<int16_t>(c.altkey), &Ses().Edit.CurObject, answer);
+         });
          NoDragNoBox();
          Redraw();
      }},

@@ -3,6 +3,7 @@
 // and the end, which merges Vertices dropped on others.
 #include <algorithm>
 
+#include "editor/ask.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
 #include "editor/editor.h"
@@ -110,8 +111,9 @@ Bool DragStep()
         // every step of the drag.
         tx = Ses().Edit.DragRefX + HoldBack(tx - Ses().Edit.DragRefX, MAP_MIN - minx, MAP_MAX - maxx, Prefs.GridScale);
         ty = Ses().Edit.DragRefY + HoldBack(ty - Ses().Edit.DragRefY, MAP_MIN - miny, MAP_MAX - maxy, Prefs.GridScale);
-        if (MoveObjectsToCoords(Prefs.EditMode, Ses().Selected, tx, ty, Prefs.GridScale))
-            moved = 1;
+        const OpResult step = MoveObjectsToCoords(Prefs.EditMode, Ses().Selected, tx, ty, Prefs.GridScale);
+        ShowOpResult(step);
+        moved = step.ok ? 1 : 0;
     }
     if (temporary)
         ForgetSelection(&Ses().Selected);
@@ -125,18 +127,22 @@ void ToggleDrag()
         Ses().DragObject = 0;
         if (Prefs.EditMode != KIND_VERTEX)
             return;
-        Bool merged;
+        // Vertices dropped on others merge with them (after a question).
+        auto merge = [](SelPtr *list) {
+            return RunAndShow([list](OpAnswer answer) { return CheckMergedVertices(list, answer); }).count != 0;
+        };
+        bool merged;
         if (Ses().Selected) {
-            merged = CheckMergedVertices(&Ses().Selected);
+            merged = merge(&Ses().Selected);
         } else if (Ses().Edit.CurObject >= 0) {
             SelPtr one = nullptr;
             SelectObject(&one, Ses().Edit.CurObject);
-            merged = CheckMergedVertices(&one);
+            merged = merge(&one);
             if (merged)
                 Ses().Edit.CurObject = one ? one->objnum : -1;
             ForgetSelection(&one);
         } else {
-            merged = 0;
+            merged = false;
         }
         if (merged)
             Ses().Edit.RedrawMap = 1;

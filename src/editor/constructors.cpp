@@ -12,13 +12,11 @@
 
 #include "core/options.h"
 #include "catalog/games.h"
-#include "editor/ask.h"
 #include "editor/objects.h"
 #include "editor/session.h"
 #include "editor/surgery.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
-#include "ui/menus.h"
 
 namespace {
 
@@ -92,17 +90,17 @@ void FlipIntoOk(Around &a)
 
 } // namespace
 
-void MakeDoorFromSector(int16_t sector)
+OpResult MakeDoorFromSector(int16_t sector, OpAnswer answer)
 {
     if (!IsSectorNum(Lv(), sector))
-        return;
+        return OpResult::Nothing();
     Around a = Classify(sector);
-    if (a.sides < 2) {
-        OpNotify("The door must be connected to two other Sectors.", nullptr);
-        return;
-    }
-    if (a.sides > 2 && !OpConfirm("The door will have more than two sides.", "Do you still want to create it?"))
-        return;
+    if (a.sides < 2)
+        return OpResult::Refused("The door must be connected to two other Sectors.");
+    if (a.sides > 2 && answer == OpAnswer::None)
+        return OpResult::Question("The door will have more than two sides.", "Do you still want to create it?");
+    if (a.sides > 2 && answer == OpAnswer::No)
+        return OpResult::Nothing();
     FlipIntoOk(a);
     for (int16_t n : a.ok) {
         LineDef &ld = Lv().LineDefs[n];
@@ -127,12 +125,13 @@ void MakeDoorFromSector(int16_t sector)
         SetTextureName(sd.tex2, "-");
     }
     Lv().Sectors[sector].ceilh = Lv().Sectors[sector].floorh;
+    return OpResult::Done();
 }
 
-void MakeLiftFromSector(int16_t sector)
+OpResult MakeLiftFromSector(int16_t sector)
 {
     if (!IsSectorNum(Lv(), sector))
-        return;
+        return OpResult::Nothing();
     Around a = Classify(sector);
     std::vector<int16_t> neighbours;
     auto neighbour = [&](int16_t s) {
@@ -143,16 +142,12 @@ void MakeLiftFromSector(int16_t sector)
         neighbour(SideSector(Lv(), Lv().LineDefs[n].sidedef1));
     for (int16_t n : a.flip)
         neighbour(SideSector(Lv(), Lv().LineDefs[n].sidedef2));
-    if (neighbours.empty()) {
-        OpNotify("The lift must be connected to at least one other Sector.", nullptr);
-        return;
-    }
+    if (neighbours.empty())
+        return OpResult::Refused("The lift must be connected to at least one other Sector.");
     // A tag the Sector has already may be what other LineDefs act on.
     const int16_t tag = Lv().Sectors[sector].tag > 0 ? Lv().Sectors[sector].tag : FindFreeTag();
-    if (tag < 0) {
-        OpNotify("Cannot make the lift: every tag number is in use", nullptr);
-        return;
-    }
+    if (tag < 0)
+        return OpResult::Refused("Cannot make the lift: every tag number is in use");
     int16_t minh = 32767, maxh = -32768;
     for (int16_t s : neighbours) {
         minh = std::min(minh, Lv().Sectors[s].floorh);
@@ -163,8 +158,7 @@ void MakeLiftFromSector(int16_t sector)
         char line2[80];
         std::snprintf(line2, sizeof line2, "Its ceiling (%d) is below the highest floor next to it (%d)",
                       Lv().Sectors[sector].ceilh, maxh);
-        OpNotify("The lift would rise above its ceiling", line2);
-        return;
+        return OpResult::Refused("The lift would rise above its ceiling", line2);
     }
 
     FlipIntoOk(a);
@@ -209,36 +203,24 @@ void MakeLiftFromSector(int16_t sector)
         SetTextureName(sd.tex1, "-");
         SetTextureName(sd.tex2, "-");
     }
+    return OpResult::Done();
 }
 
-int16_t MakeStairsFromSectors(SelPtr sectors)
+OpResult TooFewStairs()
 {
-    int32_t count = 0;
-    for (SelPtr cur = sectors; cur; cur = cur->next)
-        count++;
-    if (count < 3) {
-        OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
-        return -1;
-    }
-    const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, Prefs.DefaultStairHeight,
-                                                        "How tall is each step (between 1 & 20)?");
-    if (stepdif < 1)
-        return -1;  // Esc
-    return BuildStairs(sectors, stepdif);
+    return OpResult::RefusedAt(10, 100, "You must select at least 3 sectors to create stairs.");
 }
 
-int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
+OpResult BuildStairs(SelPtr sectors, int16_t stepdif)
 {
     std::vector<int16_t> steps;
     for (SelPtr cur = sectors; cur; cur = cur->next)
         if (IsSectorNum(Lv(), cur->objnum))
             steps.push_back(cur->objnum);
-    if (steps.size() < 3) {
-        OpNotifyAt(10, 100, "You must select at least 3 sectors to create stairs.", nullptr);
-        return -1;
-    }
+    if (steps.size() < 3)
+        return TooFewStairs();
     if (stepdif < 1 || stepdif > 20)
-        return -1;
+        return OpResult::Nothing();
     int32_t minh = 999;
     for (int16_t s : steps)
         minh = std::min<int32_t>(minh, Lv().Sectors[s].floorh);
@@ -246,8 +228,7 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
     if (top > 32767) {
         char line2[80];
         std::snprintf(line2, sizeof line2, "The top step would be at %lld, above 32767", static_cast<long long>(top));
-        OpNotify("Cannot make the stairs", line2);
-        return -1;
+        return OpResult::Refused("Cannot make the stairs", line2);
     }
 
     int32_t h = minh;
@@ -278,7 +259,9 @@ int16_t BuildStairs(SelPtr sectors, int16_t stepdif)
         }
         prev = cur;
     }
-    return static_cast<int16_t>(steps.size() + 1);
+    OpResult result;
+    result.count = static_cast<int32_t>(steps.size() + 1);
+    return result;
 }
 
 int16_t GetTextureRefHeight(int16_t sidedef)

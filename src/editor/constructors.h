@@ -1,29 +1,30 @@
 // Sector constructors: doors, lifts and stairs; aligning textures.  Each
-// works on the level arrays only; refusals go through OpNotify (ask.h) and
-// change nothing.
+// works on the level arrays only; refusals come back as the result's
+// notices and change nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "core/core.h"
+#include "editor/op_result.h"
 #include "editor/selection.h"
 
-// The Sector becomes a closed door between the two Sectors it joins (a
-// question first when it joins more).
-void MakeDoorFromSector(int16_t sector);
+// The Sector becomes a closed door between the two Sectors it joins; when it
+// joins more, it asks first (without an answer nothing changes; No: nothing
+// is made).
+OpResult MakeDoorFromSector(int16_t sector, OpAnswer answer);
 // The Sector becomes a lift that starts level with its highest neighbour;
 // it keeps its own tag when it has one.  Refused when that would raise its
 // floor above its ceiling.
-void MakeLiftFromSector(int16_t sector);
-// Asks the step height, then builds the stairs (BuildStairs): the front
-// Sector of the list (in the editor's selection, the one chosen last) is the
-// first step.  Fewer than 3 Sectors: a notice at (10, 100), without a beep.
-// -1 when refused or cancelled, else the number of listed Sectors plus 1.
-int16_t MakeStairsFromSectors(SelPtr sectors);
+OpResult MakeLiftFromSector(int16_t sector);
+// The refusal of stairs from fewer than 3 Sectors: a notice at (10, 100),
+// without a beep.
+OpResult TooFewStairs();
 // The stairs with a given step height (1..20): each listed Sector after the
-// front one rises by stepdif over the one before, from the lowest floor of
-// the list (at most 999).  -1 when refused (fewer than 3 Sectors, a step
-// past 32767).
-int16_t BuildStairs(SelPtr sectors, int16_t stepdif);
+// front one (in the editor's selection, the one chosen last) rises by
+// stepdif over the one before, from the lowest floor of the list (at most
+// 999).  Refused with fewer than 3 Sectors or a step past 32767; count: the
+// number of listed Sectors plus 1.
+OpResult BuildStairs(SelPtr sectors, int16_t stepdif);
 int16_t GetTextureRefHeight(int16_t sidedef);
 void AlignTextures(SelPtr *sdlist);

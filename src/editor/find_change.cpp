@@ -330,9 +330,9 @@ void Find(FindField field)
         SelectObject(&Ses().Selected, *it);
     Ses().Edit.CurObject = found.front();
     GoToObject(Prefs.EditMode, found.front());
-    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 1, 0);
+    UpdateScreen(Ses(), 1, 0);
     ShowStatusMessage("%d found: %s", n, FindValueText(q).c_str());
-    InfoBox(Prefs.GridScale);
+    InfoBox(Ses(), Prefs.GridScale);
     // The change follows at once, or later from F4 on the selection.
     char title[80], item[80];
     std::snprintf(title, sizeof title, "%d %s with %s found", n, KindWord(Prefs.EditMode, n), FindValueText(q).c_str());

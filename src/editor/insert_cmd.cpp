@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/ask.h"
 #include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
@@ -93,7 +92,7 @@ struct JoinNeeds {
     int32_t newlines = 0, bare = 0;
 };
 
-bool JoinAllowed(const std::vector<Pair> &pairs, JoinNeeds *needs)
+OpResult JoinAllowed(const std::vector<Pair> &pairs, JoinNeeds *needs)
 {
     for (const Pair &p : pairs) {
         const int16_t ld = LineDefJoining(p.v1, p.v2);
@@ -104,18 +103,18 @@ bool JoinAllowed(const std::vector<Pair> &pairs, JoinNeeds *needs)
         if (SamePoint(Lv(), p.v1, p.v2)) {
             char line1[MSG];
             std::snprintf(line1, sizeof line1, "Cannot join Vertex #%d to Vertex #%d", p.v2, p.v1);
-            OpNotify(line1, "They lie at one point: the LineDef would have no length");
-            return false;
+            return OpResult::Refused(line1, "They lie at one point: the LineDef would have no length");
         }
         needs->newlines++;
     }
-    return RoomForObjects(KIND_LINEDEF, needs->newlines) != 0;
+    return RoomForObjects(KIND_LINEDEF, needs->newlines);
 }
 
 // Joins each pair: the LineDef that joins it already, else a new one-sided
 // LineDef, else (the line would divide a Sector) a Sector split.  Returns
-// the LineDef of each pair, -1 where a split was refused.
-std::vector<int16_t> JoinPairs(const std::vector<Pair> &pairs)
+// the LineDef of each pair, -1 where a split was refused (its notices go
+// into *result).
+std::vector<int16_t> JoinPairs(const std::vector<Pair> &pairs, OpResult *result)
 {
     std::vector<int16_t> made;
     for (const Pair &p : pairs) {
@@ -124,14 +123,16 @@ std::vector<int16_t> JoinPairs(const std::vector<Pair> &pairs)
             const Vertex a = Lv().Vertexes[p.v1], b = Lv().Vertexes[p.v2];
             const int16_t s = GetCurObject(KIND_SECTOR, a.x, a.y, b.x, b.y);
             if (s < 0 || ShouldWeNotSplit(a.x, a.y, b.x, b.y, s)) {
-                if (InsertObject(KIND_LINEDEF, -1, 0, 0)) {
+                if (InsertObject(KIND_LINEDEF, -1, 0, 0).ok) {
                     ld = static_cast<int16_t>(Lv().NumLineDefs - 1);
                     Lv().LineDefs[ld].start = p.v2;
                     Lv().LineDefs[ld].end = p.v1;
                 }
-            } else if (SplitSector(p.v1, p.v2)) {
+            } else if (OpResult split = SplitSector(p.v1, p.v2); split.ok) {
                 // The split's LineDef joins the pair.
                 ld = static_cast<int16_t>(Lv().NumLineDefs - 1);
+            } else {
+                result->Take(split);
             }
         }
         made.push_back(ld);
@@ -234,7 +235,7 @@ void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
         facing.push_back(sector >= 0 ? sector : inside);
     }
     for (size_t k = 0; k < bare.size(); k++) {
-        if (!InsertObject(KIND_SIDEDEF, -2, 0, 0))
+        if (!InsertObject(KIND_SIDEDEF, -2, 0, 0).ok)
             break;
         const auto sd = static_cast<int16_t>(Lv().NumSideDefs - 1);
         Lv().SideDefs[sd].sector = facing[k];
@@ -251,11 +252,11 @@ int16_t SectorUnder(int16_t v)
 
 // Vertexes mode with at least two Vertices selected: joined in the order of
 // their selection, with Shift closing the outline.
-void JoinSelectedVertices(bool shift, int16_t *curobj)
+OpResult JoinSelectedVertices(bool shift, int16_t *curobj)
 {
     const std::vector<int16_t> verts = SelectedVertices();
     if (verts.size() < 2)
-        return;
+        return OpResult::Nothing();
     // Every Vertex inside one Sector: the new LineDefs get a side on it.
     const int16_t oldsector = SectorUnder(verts[0]);
     bool allin = oldsector >= 0;
@@ -265,15 +266,17 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
     // Shift from the keyboard and three Vertices or more.
     const std::vector<Pair> pairs = PairsOf(verts, shift);
     JoinNeeds needs;
-    if (!JoinAllowed(pairs, &needs))
-        return;
+    if (OpResult allowed = JoinAllowed(pairs, &needs); !allowed.ok)
+        return allowed;
     // A Sector split takes two SideDefs, a new one-sided LineDef one.
-    if (allin && !RoomForObjects(KIND_SIDEDEF, 2 * needs.newlines + needs.bare))
-        return;
+    if (allin)
+        if (OpResult room = RoomForObjects(KIND_SIDEDEF, 2 * needs.newlines + needs.bare); !room.ok)
+            return room;
 
     Prefs.EditMode = KIND_LINEDEF;
     Ses().Edit.OldObject = -1;
-    const std::vector<int16_t> made = JoinPairs(pairs);
+    OpResult result;
+    const std::vector<int16_t> made = JoinPairs(pairs, &result);
     std::vector<int16_t> lines;
     std::vector<char> listed(static_cast<size_t>(Lv().NumLineDefs), 0);
     int16_t last = -1;
@@ -298,10 +301,12 @@ void JoinSelectedVertices(bool shift, int16_t *curobj)
         SelectInOrder(lines);
         *curobj = last;
     }
+    return result;
 }
 
 // LineDefs mode with a selection: a new Sector inside the selected LineDefs.
-void NewSector(int16_t *curobj)
+// An outline that is not closed asks first.
+OpResult NewSector(int16_t *curobj, OpAnswer answer)
 {
     std::vector<int16_t> lines;
     std::vector<char> listed(static_cast<size_t>(Lv().NumLineDefs), 0);
@@ -320,33 +325,38 @@ void NewSector(int16_t *curobj)
         }
     };
     if (lines.empty())
-        return;
+        return OpResult::Nothing();
     // A LineDef with two sides already refuses the Sector, whether or not the
     // outline is closed (its second side would be overwritten).
     for (int16_t l : lines)
         if (IsSideDefNum(Lv(), Lv().LineDefs[l].sidedef1) && IsSideDefNum(Lv(), Lv().LineDefs[l].sidedef2)) {
             char line2[MSG];
             std::snprintf(line2, sizeof line2, "LineDef #%d already has two SideDefs", l);
-            OpNotify("Error: cannot add the new Sector", line2);
             draft();
-            return;
+            return OpResult::Refused("Error: cannot add the new Sector", line2);
         }
     for (SelPtr cur = Ses().Selected; cur; cur = cur->next) {
         if (!IsLineDefNum(Lv(), cur->objnum))
             continue;
         const int16_t start = Lv().LineDefs[cur->objnum].start, end = Lv().LineDefs[cur->objnum].end;
         if (!LineDefHooked(Ses().Selected, cur, start) || !LineDefHooked(Ses().Selected, cur, end)) {
-            Beep();
-            if (!OpConfirm("WARNING:  This sector is not closed!", "          Do you wish to create it anyway?")) {
+            if (answer == OpAnswer::None) {
+                OpResult question =
+                    OpResult::Question("WARNING:  This sector is not closed!", "          Do you wish to create it anyway?");
+                question.askBeep = true;
+                return question;
+            }
+            if (answer == OpAnswer::No) {
                 draft();
-                return;
+                return OpResult::Nothing();
             }
             break;
         }
     }
-    if (!RoomForObjects(KIND_SECTOR, 1) || !RoomForObjects(KIND_SIDEDEF, static_cast<int32_t>(lines.size()))) {
+    if (OpResult room = RoomForObjects({{KIND_SECTOR, 1}, {KIND_SIDEDEF, static_cast<int32_t>(lines.size())}});
+        !room.ok) {
         draft();
-        return;
+        return room;
     }
 
     // The first SideDefs of a closed outline look into the new Sector,
@@ -391,11 +401,13 @@ void NewSector(int16_t *curobj)
     ForgetSelection(&Ses().Selected);
     SelectObject(&Ses().Selected, sector);
     draft();
+    return OpResult::Done();
 }
 
 // One new object of the edit mode at the pointer, snapped to the grid: a
-// copy of the current object, else one with the defaults.
-void NewObject(int16_t *curobj)
+// copy of the current object, else one with the defaults.  A LineDef's
+// Vertices are asked for.
+OpResult NewObject(int16_t *curobj)
 {
     // While drawing lines the selection holds the end of the line, which a
     // mark of the new Vertex continues.
@@ -404,30 +416,28 @@ void NewObject(int16_t *curobj)
     const auto x = static_cast<int16_t>(SnapToGrid(ScreenToMapX(Scr.PointerX), Prefs.GridScale));
     const auto y = static_cast<int16_t>(SnapToGrid(ScreenToMapY(Scr.PointerY), Prefs.GridScale));
     if (Prefs.EditMode == KIND_LINEDEF) {
-        if (Lv().NumVertexes < 2) {
-            OpNotify("Cannot add a LineDef", "The level needs two Vertices for it");
-            return;
-        }
+        if (Lv().NumVertexes < 2)
+            return OpResult::Refused("Cannot add a LineDef", "The level needs two Vertices for it");
     }
-    if (!InsertObject(Prefs.EditMode, *curobj, x, y))
-        return;
+    if (OpResult inserted = InsertObject(Prefs.EditMode, *curobj, x, y); !inserted.ok)
+        return inserted;
     *curobj = GetMaxObjectNum(Prefs.EditMode);
     if (Prefs.EditMode != KIND_LINEDEF)
-        return;
+        return OpResult::Done();
 
     int16_t start = Lv().LineDefs[*curobj].start, end = Lv().LineDefs[*curobj].end;
     if (!IsVertexNum(Lv(), start))
         start = 0;
     if (!IsVertexNum(Lv(), end))
         end = static_cast<int16_t>(Lv().NumVertexes - 1);
-    Bool ok = Input2VertexNumbers(-1, -1, "Choose the two vertices for the new LineDef", &start, &end);
-    if (ok && SamePoint(Lv(), start, end)) {
+    OpResult result;
+    result.ok = Input2VertexNumbers(-1, -1, "Choose the two vertices for the new LineDef", &start, &end);
+    if (result.ok && SamePoint(Lv(), start, end)) {
         char line1[MSG];
         std::snprintf(line1, sizeof line1, "Cannot add a LineDef from Vertex #%d to Vertex #%d", start, end);
-        OpNotify(line1, "They lie at one point: the LineDef would have no length");
-        ok = 0;
+        result = OpResult::Refused(line1, "They lie at one point: the LineDef would have no length");
     }
-    if (ok) {
+    if (result.ok) {
         Lv().LineDefs[*curobj].start = start;
         Lv().LineDefs[*curobj].end = end;
     } else {
@@ -435,6 +445,7 @@ void NewObject(int16_t *curobj)
         DeleteObject(KIND_LINEDEF, *curobj);
         *curobj = -1;
     }
+    return result;
 }
 
 } // namespace
@@ -468,32 +479,32 @@ Bool LineDefHooked(SelPtr list, SelPtr cur, int16_t vertex)
     return 0;
 }
 
-void InsertCommand(int16_t altkey, int16_t *curobj)
+OpResult InsertCommand(int16_t altkey, int16_t *curobj, OpAnswer answer)
 {
     Ses().DragObject = 0;
     Ses().StretchSelBox = 0;
     if (Prefs.EditMode == KIND_VERTEX && Ses().Selected && Ses().Selected->next)
-        JoinSelectedVertices((altkey & 3) != 0, curobj);
-    else if (Prefs.EditMode == KIND_LINEDEF && Ses().Selected)
-        NewSector(curobj);
-    else
-        NewObject(curobj);
+        return JoinSelectedVertices((altkey & 3) != 0, curobj);
+    if (Prefs.EditMode == KIND_LINEDEF && Ses().Selected)
+        return NewSector(curobj, answer);
+    return NewObject(curobj);
 }
 
-void LineDrawingMark(int16_t *curobj)
+OpResult LineDrawingMark(int16_t *curobj)
 {
     Ses().DragObject = 0;
     Ses().StretchSelBox = 0;
     if (Prefs.EditMode != KIND_VERTEX)
-        return;
+        return OpResult::Nothing();
     const std::vector<int16_t> verts = SelectedVertices();
     if (verts.size() < 2)
-        return;
+        return OpResult::Nothing();
     const std::vector<Pair> pairs = PairsOf(verts, false);
     JoinNeeds needs;
     bool joined = false;
-    if (JoinAllowed(pairs, &needs))
-        for (int16_t ld : JoinPairs(pairs))
+    OpResult result = JoinAllowed(pairs, &needs);
+    if (result.ok)
+        for (int16_t ld : JoinPairs(pairs, &result))
             joined = joined || ld >= 0;
     if (joined) {
         // The line goes on from the Vertex just marked.
@@ -504,4 +515,5 @@ void LineDrawingMark(int16_t *curobj)
         // where it did.
         UnSelectObject(&Ses().Selected, *curobj);
     }
+    return result;
 }

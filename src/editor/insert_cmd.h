@@ -5,16 +5,20 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "editor/op_result.h"
 #include "editor/selection.h"
 
 // The Insert key's work for the edit mode and the selection (Selected):
 // joining the selected Vertices, a new Sector from the selected LineDefs, or
 // one new object at the pointer.  altkey is the shift state read with the
-// key; *curobj is the current object, which the command may change.
-void InsertCommand(int16_t altkey, int16_t *curobj);
+// key; *curobj is the current object, which the command may change.  A new
+// Sector from an outline that is not closed asks first (given no answer, it
+// returns the question and changes nothing).  What it did comes back, not
+// shown.
+OpResult InsertCommand(int16_t altkey, int16_t *curobj, OpAnswer answer);
 // The line-drawing step after a mark in Vertexes mode with EditType set:
 // joins the selected Vertices; *curobj may change.
-void LineDrawingMark(int16_t *curobj);
+OpResult LineDrawingMark(int16_t *curobj);
 
 // 0 when a line between the two points would divide Sector SectorNo (each
 // point is the start of a different LineDef with a side on it), else 1.

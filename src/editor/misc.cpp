@@ -1,5 +1,5 @@
-// The misc operations menu: per edit mode, the geometry operations and the
-// constructors on the selection.
+// The menus of operations: per edit mode, the geometry operations and the
+// constructors on the selection (misc operations), and the standard shapes.
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "editor/move.h"
 #include "editor/numbers.h"
 #include "editor/session.h"
+#include "editor/shapes.h"
 #include "editor/surgery.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
@@ -29,12 +30,12 @@ int32_t Count(SelPtr list)
     return n;
 }
 
-// Refuses with a message naming the kind.
-void Refuse(const char *format, int16_t objtype)
+// A refusal with a message naming the kind.
+OpResult Refuse(const char *format, int16_t objtype)
 {
     char line[80];
     std::snprintf(line, sizeof line, format, GetObjectTypeName(objtype));
-    OpNotify(line, nullptr);
+    return OpResult::Refused(line);
 }
 
 // The LineDefs that have no length.
@@ -51,20 +52,17 @@ std::vector<char> ZeroLength()
 
 } // namespace
 
-Bool MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t percent)
+OpResult MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t percent)
 {
-    if (percent <= 0) {
-        OpNotify("Cannot scale by 0 %", "Nothing was changed");
-        return 0;
-    }
+    if (percent <= 0)
+        return OpResult::Refused("Cannot scale by 0 %", "Nothing was changed");
     if (!list)
-        return 0;
+        return OpResult::Nothing();
     const std::vector<Vertex> before(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
     const std::vector<char> zerobefore = ZeroLength();
-    if (!RotateAndScaleObjects(objtype, list, degrees * 0.0174533, percent * 0.01))
-        return 0;
-    if (objtype == KIND_THING)
-        return 1;
+    if (OpResult turned = RotateAndScaleObjects(objtype, list, degrees * 0.0174533, percent * 0.01);
+        !turned.ok || objtype == KIND_THING)
+        return turned;
     const std::vector<char> zero = ZeroLength();
     for (size_t n = 0; n < zero.size(); n++)
         if (zero[n] && !zerobefore[n]) {
@@ -72,23 +70,19 @@ Bool MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t p
             // Turned or scaled Vertices land on multiples of 8, so short
             // LineDefs can lose their length without being made smaller.
             if (percent < 100)
-                OpNotify("Cannot scale the objects that small", "Some LineDefs would have no length");
-            else
-                OpNotify(degrees % 360 != 0 ? "Cannot rotate the objects" : "Cannot scale the objects",
-                         "Some LineDefs would have no length: Vertices snap to multiples of 8");
-            return 0;
+                return OpResult::Refused("Cannot scale the objects that small", "Some LineDefs would have no length");
+            return OpResult::Refused(degrees % 360 != 0 ? "Cannot rotate the objects" : "Cannot scale the objects",
+                                     "Some LineDefs would have no length: Vertices snap to multiples of 8");
         }
-    return 1;
+    return OpResult::Done();
 }
 
-void RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item)
+OpResult RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item, OpAnswer answer)
 {
     const bool vertices = objtype == KIND_VERTEX, linedefs = objtype == KIND_LINEDEF,
                sectors = objtype == KIND_SECTOR;
-    if (item >= 2 && !*list) {
-        Refuse("You must select at least one %s", objtype);
-        return;
-    }
+    if (item >= 2 && !*list)
+        return Refuse("You must select at least one %s", objtype);
     const int32_t count = Count(*list);
     if (item == 1) {
         const int16_t tag = FindFreeTag();
@@ -97,54 +91,56 @@ void RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item)
             std::snprintf(line, sizeof line, "Every tag number is in use");
         else
             std::snprintf(line, sizeof line, "First free tag number: %d", tag);
-        Notify(-1, -1, line, nullptr);
-    } else if (item == 2) {
-        if ((objtype == KIND_THING || vertices) && count < 2) {
-            Refuse("You must select more than one %s", objtype);
-            return;
-        }
+        OpResult told;
+        told.notices.push_back({line, "", -1, -1, false});
+        return told;
+    }
+    if (item == 2) {
+        if ((objtype == KIND_THING || vertices) && count < 2)
+            return Refuse("You must select more than one %s", objtype);
         int16_t angle = 0, scale = 100;
         if (Input2Numbers(-1, -1, "rotation angle (\xF8)", "scale (%)", 360, 1000, &angle, &scale))
-            MiscRotateAndScale(objtype, *list, angle, scale);
-    } else if (vertices) {
+            return MiscRotateAndScale(objtype, *list, angle, scale);
+        return OpResult::Nothing();
+    }
+    if (vertices) {
         switch (item) {
-        case 3:
-            DeleteVerticesJoinLineDefs(*list);
+        case 3: {
+            OpResult r = DeleteVerticesJoinLineDefs(*list);
             ForgetSelection(list);
-            break;
+            return r;
+        }
         case 4:
-            MergeVertices(list);
-            break;
-        case 5:
-            if (count != 2) {
-                OpNotify("You must select exactly two Vertices", nullptr);
-                return;
-            }
-            SplitSector((*list)->objnum, (*list)->next->objnum);
+            return MergeVertices(list);
+        case 5: {
+            if (count != 2)
+                return OpResult::Refused("You must select exactly two Vertices");
+            OpResult r = SplitSector((*list)->objnum, (*list)->next->objnum);
             ForgetSelection(list);
-            break;
+            return r;
+        }
         default:
             break;
         }
     } else if (linedefs) {
         switch (item) {
         case 3:
-            SplitLineDefs(*list);
-            break;
-        case 4:
-            if (count != 2) {
-                OpNotify("You must select exactly two LineDefs", nullptr);
-                return;
-            }
-            SplitLineDefsAndSector((*list)->objnum, (*list)->next->objnum);
+            return SplitLineDefs(*list);
+        case 4: {
+            if (count != 2)
+                return OpResult::Refused("You must select exactly two LineDefs");
+            OpResult r = SplitLineDefsAndSector((*list)->objnum, (*list)->next->objnum);
             ForgetSelection(list);
-            break;
+            return r;
+        }
         case 5:
             FlipLineDefs(*list, 1);
             break;
         case 6:
-            if (OpConfirm("Warning: the Sector references are also swapped",
-                          "You may get strange results if you don't know what you are doing..."))
+            if (answer == OpAnswer::None)
+                return OpResult::Question("Warning: the Sector references are also swapped",
+                                          "You may get strange results if you don't know what you are doing...");
+            if (answer == OpAnswer::Yes)
                 FlipLineDefs(*list, 0);
             break;
         case 7: {
@@ -168,22 +164,25 @@ void RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item)
         }
     } else if (sectors) {
         if (item == 3 || item == 4) {
-            if (count != 1) {
-                OpNotify("You must select exactly one Sector", nullptr);
-                return;
-            }
-            if (item == 3)
-                MakeDoorFromSector((*list)->objnum);
-            else
-                MakeLiftFromSector((*list)->objnum);
-        } else if (item == 5) {
+            if (count != 1)
+                return OpResult::Refused("You must select exactly one Sector");
+            return item == 3 ? MakeDoorFromSector((*list)->objnum, answer) : MakeLiftFromSector((*list)->objnum);
+        }
+        if (item == 5) {
             // The selection as it stands: the Sector chosen last, at its
             // front, is the first step.
-            MakeStairsFromSectors(*list);
+            if (count < 3)
+                return TooFewStairs();
+            const int16_t stepdif = InputIntegerValueWithPrompt(100, 100, 1, 20, Prefs.DefaultStairHeight,
+                                                                "How tall is each step (between 1 & 20)?");
+            if (stepdif < 1)
+                return OpResult::Nothing();  // Esc
+            return BuildStairs(*list, stepdif);
         }
     } else if (item == 3) {
         ChooseSprite(100, 100, "Choose Sprite to view..", nullptr);
     }
+    return OpResult::Done();
 }
 
 void MiscOperations(int16_t x0, int16_t y0, int16_t objtype, SelPtr *list)
@@ -212,6 +211,30 @@ void MiscOperations(int16_t x0, int16_t y0, int16_t objtype, SelPtr *list)
     if (item > 0) {
         // What the step of the undo history is called, if it changes the level.
         SetChangeLabel("%s", items[static_cast<std::size_t>(item - 1)]);
-        RunMiscOperation(objtype, list, item);
+        RunAndShow([&](OpAnswer answer) { return RunMiscOperation(objtype, list, item, answer); });
+    }
+}
+
+void InsertStandardObject(int16_t x0, int16_t y0, int16_t xpos, int16_t ypos)
+{
+    const int16_t s = GetCurObject(KIND_SECTOR, xpos, ypos, xpos, ypos);
+    const char *title = nullptr;
+    if (x0 == -1)
+        title = s >= 0 ? "Insert a pre-defined object (inside a Sector)" : "Insert a pre-defined object (outside)";
+    switch (DisplayMenu(x0, y0, title, "Rectangle", "Polygon (N sides)", static_cast<const char *>(nullptr))) {
+    case 1: {
+        int16_t width = 256, height = 128;
+        if (Input2Numbers(-1, -1, "Width", "Height", 2000, 2000, &width, &height))
+            ShowOpResult(InsertRectangle(xpos, ypos, width, height));
+        break;
+    }
+    case 2: {
+        int16_t sides = 8, radius = 128;
+        if (Input2Numbers(-1, -1, "Number of sides", "Radius", 32, 2000, &sides, &radius))
+            ShowOpResult(InsertPolygon(xpos, ypos, sides, radius));
+        break;
+    }
+    default:
+        break;
     }
 }

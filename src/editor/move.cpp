@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "editor/ask.h"
 #include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
@@ -21,9 +20,9 @@ bool InRange(int64_t v)
     return v >= -32768 && v <= 32767;
 }
 
-void RefuseOutOfRange(const char *what)
+OpResult RefuseOutOfRange(const char *what)
 {
-    OpNotify(what, "The result would leave the map's range (-32768 to 32767)");
+    return OpResult::Refused(what, "The result would leave the map's range (-32768 to 32767)");
 }
 
 // The numbers of a list that name objects of a kind with `count` objects,
@@ -75,9 +74,9 @@ std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
     return verts;
 }
 
-// Moves Things or Vertices by (dx, dy); false (nothing moved) when one would
-// leave the range.
-bool MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, int32_t dy)
+// Moves Things or Vertices by (dx, dy); refused (nothing moved) when one
+// would leave the range.
+OpResult MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, int32_t dy)
 {
     // The records stay in place while they move: nothing here allocates.
     Thing *things = objtype == KIND_THING ? Lv().Things.data() : nullptr;
@@ -85,10 +84,9 @@ bool MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, i
     for (int16_t n : objs) {
         const int64_t x = things ? things[n].xpos : vertexes[n].x;
         const int64_t y = things ? things[n].ypos : vertexes[n].y;
-        if (!InRange(x + dx) || !InRange(y + dy)) {
-            RefuseOutOfRange(objtype == KIND_THING ? "Cannot move the Things there" : "Cannot move the Vertices there");
-            return false;
-        }
+        if (!InRange(x + dx) || !InRange(y + dy))
+            return RefuseOutOfRange(objtype == KIND_THING ? "Cannot move the Things there"
+                                                          : "Cannot move the Vertices there");
     }
     for (int16_t n : objs) {
         if (things) {
@@ -99,7 +97,7 @@ bool MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, i
             vertexes[n].y = static_cast<int16_t>(vertexes[n].y + dy);
         }
     }
-    return true;
+    return OpResult::Done();
 }
 
 // The vector (dx, dy) turned counter-clockwise by angle and scaled, each
@@ -116,10 +114,10 @@ bool RotateAndScaleVector(int64_t dx, int64_t dy, double angle, double scale, in
     return true;
 }
 
-bool RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angle, double scale)
+OpResult RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angle, double scale)
 {
     if (objs.empty())
-        return false;
+        return OpResult::Nothing();
     auto X = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Lv().Things[n].xpos : Lv().Vertexes[n].x; };
     auto Y = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Lv().Things[n].ypos : Lv().Vertexes[n].y; };
     int64_t sx = 0, sy = 0;
@@ -134,9 +132,8 @@ bool RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angl
         int64_t dx, dy;
         if (!RotateAndScaleVector(X(n) - cx, Y(n) - cy, angle, scale, &dx, &dy) || !InRange(cx + dx) ||
             !InRange(cy + dy)) {
-            RefuseOutOfRange(objtype == KIND_THING ? "Cannot rotate or scale the Things"
-                                                   : "Cannot rotate or scale the Vertices");
-            return false;
+            return RefuseOutOfRange(objtype == KIND_THING ? "Cannot rotate or scale the Things"
+                                                          : "Cannot rotate or scale the Vertices");
         }
         int64_t x = cx + dx, y = cy + dy;
         if (objtype == KIND_VERTEX) {
@@ -157,7 +154,7 @@ bool RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angl
             Lv().Vertexes[objs[k]].y = to[k].second;
         }
     }
-    return true;
+    return OpResult::Done();
 }
 
 int32_t MapCentre(int16_t lo, int16_t hi)
@@ -189,53 +186,53 @@ int32_t SnapToGrid(int32_t v, int16_t grid)
     return static_cast<int32_t>(s);
 }
 
-int MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid)
+OpResult MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid)
 {
     newx = SnapToGrid(newx, grid);
     newy = SnapToGrid(newy, grid);
     if (!obj) {
         Ses().Edit.DragRefX = newx;
         Ses().Edit.DragRefY = newy;
-        return 1;
+        return OpResult::Done();
     }
     const int32_t dx = newx - Ses().Edit.DragRefX, dy = newy - Ses().Edit.DragRefY;
     if (dx == 0 && dy == 0)
-        return 0;
-    switch (objtype) {
-    case KIND_THING:
-    case KIND_VERTEX: {
-        if (!MovePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? Lv().NumThings : Lv().NumVertexes), dx, dy))
-            return 0;
-        break;
-    }
-    case KIND_LINEDEF:
-    case KIND_SECTOR:
-        if (!MovePoints(KIND_VERTEX, VerticesOf(objtype, obj), dx, dy))
-            return 0;
-        break;
-    default:
-        return 1;
-    }
-    Ses().Edit.DragRefX = newx;
-    Ses().Edit.DragRefY = newy;
-    return 1;
-}
-
-Bool RotateAndScaleObjects(int16_t objtype, SelPtr obj, double angle, double scale)
-{
-    if (!obj)
-        return 0;
+        return OpResult::Nothing();
     switch (objtype) {
     case KIND_THING:
     case KIND_VERTEX:
-        return RotatePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? Lv().NumThings : Lv().NumVertexes), angle, scale)
-                   ? 1
-                   : 0;
+        if (OpResult moved =
+                MovePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? Lv().NumThings : Lv().NumVertexes), dx, dy);
+            !moved.ok)
+            return moved;
+        break;
     case KIND_LINEDEF:
     case KIND_SECTOR:
-        return RotatePoints(KIND_VERTEX, VerticesOf(objtype, obj), angle, scale) ? 1 : 0;
+        if (OpResult moved = MovePoints(KIND_VERTEX, VerticesOf(objtype, obj), dx, dy); !moved.ok)
+            return moved;
+        break;
     default:
-        return 0;
+        return OpResult::Done();
+    }
+    Ses().Edit.DragRefX = newx;
+    Ses().Edit.DragRefY = newy;
+    return OpResult::Done();
+}
+
+OpResult RotateAndScaleObjects(int16_t objtype, SelPtr obj, double angle, double scale)
+{
+    if (!obj)
+        return OpResult::Nothing();
+    switch (objtype) {
+    case KIND_THING:
+    case KIND_VERTEX:
+        return RotatePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? Lv().NumThings : Lv().NumVertexes), angle,
+                            scale);
+    case KIND_LINEDEF:
+    case KIND_SECTOR:
+        return RotatePoints(KIND_VERTEX, VerticesOf(objtype, obj), angle, scale);
+    default:
+        return OpResult::Nothing();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "editor/op_result.h"
 #include "editor/selection.h"
 #include "level/levels.h"
 
@@ -13,12 +14,14 @@
 int32_t SnapToGrid(int32_t v, int16_t grid);
 
 // Null obj: sets the drag reference point to the snapped (newx, newy).  Else moves
-// the objects by reference-to-target and returns 1; 0 if no distance or refused.
-int MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid);
+// the objects by reference-to-target; not ok when there is no distance (no
+// notice) or a position would leave the map's range (a notice, nothing moved).
+OpResult MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid);
 
 // Rotates (counter-clockwise, radians) and scales the objects about their centre;
-// Vertices land on multiples of 8.  0 when nothing listed or out of range.
-Bool RotateAndScaleObjects(int16_t objtype, SelPtr obj, double angle, double scale);
+// Vertices land on multiples of 8.  Not ok when nothing is listed, or out of
+// range (a notice, nothing changed).
+OpResult RotateAndScaleObjects(int16_t objtype, SelPtr obj, double angle, double scale);
 
 // The map position that stands for an object (a LineDef's midpoint, a Sector's mean
 // of LineDef ends ...); 0 and nothing written for another kind or number.

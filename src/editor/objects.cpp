@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "catalog/games.h"
-#include "editor/ask.h"
-#include "editor/kind_word.h"
+#include "editor/changes.h"  // KindWord
 #include "editor/session.h"
 #include "level/level_refs.h"
 #include "core/memory.h"
@@ -213,7 +212,7 @@ void SetListNumbers(SelPtr list, const std::vector<int16_t> &numbers)
         cur->objnum = numbers[k];
 }
 
-Bool CopyThingsOrVertices(int16_t objtype, SelPtr obj)
+OpResult CopyThingsOrVertices(int16_t objtype, SelPtr obj)
 {
     std::vector<int16_t> numbers = ListNumbers(obj);
     const int32_t count = CountOf(objtype);
@@ -231,15 +230,17 @@ Bool CopyThingsOrVertices(int16_t objtype, SelPtr obj)
         }
     }
     const size_t made = things.size() + verts.size();
-    if (made == 0 || !RoomForObjects(objtype, static_cast<int32_t>(made)))
-        return 0;
+    if (made == 0)
+        return OpResult::Nothing();
+    if (OpResult room = RoomForObjects(objtype, static_cast<int32_t>(made)); !room.ok)
+        return room;
     if (objtype == KIND_THING) {
         AppendRecords(Lv().Things, Lv().NumThings, things);
     } else {
         AppendRecords(Lv().Vertexes, Lv().NumVertexes, verts);
     }
     SetListNumbers(obj, numbers);
-    return 1;
+    return OpResult::Done();
 }
 
 // The distinct Vertices of the LineDefs.
@@ -256,7 +257,7 @@ int32_t VerticesOf(const std::vector<int16_t> &lines)
     return n;
 }
 
-Bool CopyLineDefs(SelPtr obj)
+OpResult CopyLineDefs(SelPtr obj)
 {
     std::vector<int16_t> numbers = ListNumbers(obj);
     std::vector<int16_t> order;
@@ -264,10 +265,10 @@ Bool CopyLineDefs(SelPtr obj)
         if (IsLineDefNum(Lv(), n) && HasVertices(Lv(), n))
             order.push_back(n);
     if (order.empty())
-        return 0;
-    if (!RoomForObjects(KIND_LINEDEF, static_cast<int32_t>(order.size())) ||
-        !RoomForObjects(KIND_VERTEX, VerticesOf(order)))
-        return 0;
+        return OpResult::Nothing();
+    if (OpResult room = RoomForObjects({{KIND_LINEDEF, static_cast<int32_t>(order.size())}, {KIND_VERTEX, VerticesOf(order)}});
+        !room.ok)
+        return room;
     const std::vector<int16_t> made = CopyLineDefRecords(order);
     // The copied numbers are replaced in list order; others stay as they are.
     size_t k = 0;
@@ -275,10 +276,10 @@ Bool CopyLineDefs(SelPtr obj)
         if (k < order.size() && n == order[k])
             n = made[k++];
     SetListNumbers(obj, numbers);
-    return 1;
+    return OpResult::Done();
 }
 
-Bool CopySectors(SelPtr obj)
+OpResult CopySectors(SelPtr obj)
 {
     std::vector<int16_t> numbers = ListNumbers(obj);
     // Where each Sector first comes in the list.
@@ -292,7 +293,7 @@ Bool CopySectors(SelPtr obj)
             pos[static_cast<size_t>(numbers[k])] = static_cast<int32_t>(k);
     }
     if (sectors == 0)
-        return 0;
+        return OpResult::Nothing();
     // The LineDefs with a side in a listed Sector, gathered Sector by Sector
     // in list order and each Sector's in rising order, then walked from the
     // last gathered to the first.
@@ -317,9 +318,12 @@ Bool CopySectors(SelPtr obj)
     int32_t sides = 0;
     for (int16_t n : order)
         sides += (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2) ? 1 : 0);
-    if (!RoomForObjects(KIND_SECTOR, sectors) || !RoomForObjects(KIND_LINEDEF, static_cast<int32_t>(order.size())) ||
-        !RoomForObjects(KIND_VERTEX, VerticesOf(order)) || !RoomForObjects(KIND_SIDEDEF, sides))
-        return 0;
+    if (OpResult room = RoomForObjects({{KIND_SECTOR, sectors},
+                                        {KIND_LINEDEF, static_cast<int32_t>(order.size())},
+                                        {KIND_VERTEX, VerticesOf(order)},
+                                        {KIND_SIDEDEF, sides}});
+        !room.ok)
+        return room;
 
     const int16_t firstsector = Lv().NumSectors;
     // The copy of each listed Sector, made in list order.
@@ -394,7 +398,7 @@ Bool CopySectors(SelPtr obj)
     AppendRecords(Lv().SideDefs, Lv().NumSideDefs, sds);
     AppendRecords(Lv().Sectors, Lv().NumSectors, secs);
     SetListNumbers(obj, numbers);
-    return 1;
+    return OpResult::Done();
 }
 
 } // namespace
@@ -408,26 +412,31 @@ void SetTextureName(char *field, const char *name)
         field[k] = 0;
 }
 
-Bool RoomForObjects(int16_t objtype, int32_t more)
+OpResult RoomForObjects(int16_t objtype, int32_t more)
 {
     const int32_t count = CountOf(objtype);
     if (count < 0 || more <= 0 || count + more <= MAX_OBJECTS_OF_A_KIND)
-        return 1;
+        return OpResult::Done();
     char line1[80];
     std::snprintf(line1, sizeof line1, "The level would have more than %d %s", MAX_OBJECTS_OF_A_KIND,
                   KindWord(objtype, 2));
-    OpNotify(line1, "Nothing was changed");
-    return 0;
+    return OpResult::Refused(line1, "Nothing was changed");
 }
 
-Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
+OpResult RoomForObjects(std::initializer_list<std::pair<int16_t, int32_t>> needs)
 {
-    if (CountOf(objtype) < 0) {
-        Beep();
-        return 0;
-    }
-    if (!RoomForObjects(objtype, 1))
-        return 0;
+    for (const auto &[objtype, more] : needs)
+        if (OpResult room = RoomForObjects(objtype, more); !room.ok)
+            return room;
+    return OpResult::Done();
+}
+
+OpResult InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
+{
+    if (CountOf(objtype) < 0)
+        return OpResult::Beeped();
+    if (OpResult room = RoomForObjects(objtype, 1); !room.ok)
+        return room;
     const bool copy = copyfrom >= 0 && copyfrom < CountOf(objtype);
     switch (objtype) {
     case KIND_THING: {
@@ -497,7 +506,7 @@ Bool InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
     default:
         break;
     }
-    return 1;
+    return OpResult::Done();
 }
 
 int32_t DeleteObject(int16_t objtype, int16_t objnum)
@@ -514,10 +523,8 @@ int32_t DeleteObject(int16_t objtype, int16_t objnum)
 int32_t DeleteObjects(int16_t objtype, SelPtr *list)
 {
     const int32_t count = CountOf(objtype);
-    if (count < 0) {
-        Beep();
+    if (count < 0)
         return 0;
-    }
     std::vector<char> del(static_cast<size_t>(count), 0);
     int32_t deleted = 0;
     for (SelPtr cur = *list; cur; cur = cur->next)
@@ -550,15 +557,15 @@ int32_t DeleteObjects(int16_t objtype, SelPtr *list)
     return deleted;
 }
 
-Bool CopyObjects(int16_t objtype, SelPtr obj)
+OpResult CopyObjects(int16_t objtype, SelPtr obj)
 {
     if (!obj)
-        return 0;
+        return OpResult::Nothing();
     switch (objtype) {
     case KIND_THING:
     case KIND_VERTEX: return CopyThingsOrVertices(objtype, obj);
     case KIND_LINEDEF: return CopyLineDefs(obj);
     case KIND_SECTOR: return CopySectors(obj);
-    default: return 0;
+    default: return OpResult::Nothing();
     }
 }

@@ -342,8 +342,12 @@ void AddSideDefs(SelPtr obj, bool second)
         const bool has1 = IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1), has2 = IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2);
         needed += !has1 || (second && !has2) ? 1 : 0;
     });
-    if (needed == 0 || !RoomForObjects(KIND_SIDEDEF, needed))
+    if (needed == 0)
         return;
+    if (OpResult room = RoomForObjects(KIND_SIDEDEF, needed); !room.ok) {
+        ShowOpResult(room);
+        return;
+    }
     ForAll(obj, Lv().NumLineDefs, [&](int16_t n) {
         if (!IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1)) {
             AddSideDef(n, 1);

@@ -9,12 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "editor/ask.h"
-#include "editor/numbers.h"
 #include "editor/objects.h"
 #include "editor/session.h"
 #include "level/swapmem.h"
-#include "ui/menus.h"
 
 namespace {
 
@@ -87,26 +84,25 @@ bool SoundPolygon(const std::vector<Corner> &p)
 // Checks the corners (counter-clockwise, before rounding), then inserts the
 // Vertices (insert() does it), a Sector when there is none at the centre,
 // and one LineDef with one SideDef per side.
-Bool InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corners, const char *what,
+OpResult InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corners, const char *what,
                  const std::function<void()> &insert)
 {
     for (const Corner &c : corners)
         if (c.x < -32768 || c.x > 32767 || c.y < -32768 || c.y > 32767) {
-            OpNotify(what, "It would leave the map's range (-32768 to 32767)");
-            return 0;
+            return OpResult::Refused(what, "It would leave the map's range (-32768 to 32767)");
         }
     std::vector<Corner> rounded;
     for (const Corner &c : corners)
         rounded.push_back(Rounded(c));
     if (!SoundPolygon(rounded)) {
-        OpNotify(what, "It is too small for its number of sides: corners would meet");
-        return 0;
+        return OpResult::Refused(what, "It is too small for its number of sides: corners would meet");
     }
     const int16_t s = GetCurObject(KIND_SECTOR, xpos, ypos, xpos, ypos);
     const auto n = static_cast<int32_t>(corners.size());
-    if (!RoomForObjects(KIND_VERTEX, n) || !RoomForObjects(KIND_LINEDEF, n) || !RoomForObjects(KIND_SIDEDEF, n) ||
-        !RoomForObjects(KIND_SECTOR, s < 0 ? 1 : 0))
-        return 0;
+    if (OpResult room =
+            RoomForObjects({{KIND_VERTEX, n}, {KIND_LINEDEF, n}, {KIND_SIDEDEF, n}, {KIND_SECTOR, s < 0 ? 1 : 0}});
+        !room.ok)
+        return room;
 
     const int16_t v0 = Lv().NumVertexes;
     insert();
@@ -125,7 +121,7 @@ Bool InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corners,
         ld.start = s >= 0 ? a : b;
         ld.end = s >= 0 ? b : a;
     }
-    return 1;
+    return OpResult::Done();
 }
 
 } // namespace
@@ -140,7 +136,7 @@ void InsertPolygonVertices(int16_t centerx, int16_t centery, int16_t sides, int1
     }
 }
 
-Bool InsertRectangle(int16_t xpos, int16_t ypos, int16_t width, int16_t height)
+OpResult InsertRectangle(int16_t xpos, int16_t ypos, int16_t width, int16_t height)
 {
     const int32_t w = std::max<int16_t>(width, 8), h = std::max<int16_t>(height, 8);
     const int32_t x = xpos - w / 2, y = ypos - h / 2;
@@ -151,34 +147,10 @@ Bool InsertRectangle(int16_t xpos, int16_t ypos, int16_t width, int16_t height)
     });
 }
 
-Bool InsertPolygon(int16_t xpos, int16_t ypos, int16_t sides, int16_t radius)
+OpResult InsertPolygon(int16_t xpos, int16_t ypos, int16_t sides, int16_t radius)
 {
     sides = std::max<int16_t>(sides, 3);
     radius = std::max<int16_t>(radius, 8);
     return InsertShape(xpos, ypos, PolygonCorners(xpos, ypos, sides, radius), "Cannot insert the polygon",
                        [&] { InsertPolygonVertices(xpos, ypos, sides, radius); });
-}
-
-void InsertStandardObject(int16_t x0, int16_t y0, int16_t xpos, int16_t ypos)
-{
-    const int16_t s = GetCurObject(KIND_SECTOR, xpos, ypos, xpos, ypos);
-    const char *title = nullptr;
-    if (x0 == -1)
-        title = s >= 0 ? "Insert a pre-defined object (inside a Sector)" : "Insert a pre-defined object (outside)";
-    switch (DisplayMenu(x0, y0, title, "Rectangle", "Polygon (N sides)", static_cast<const char *>(nullptr))) {
-    case 1: {
-        int16_t width = 256, height = 128;
-        if (Input2Numbers(-1, -1, "Width", "Height", 2000, 2000, &width, &height))
-            InsertRectangle(xpos, ypos, width, height);
-        break;
-    }
-    case 2: {
-        int16_t sides = 8, radius = 128;
-        if (Input2Numbers(-1, -1, "Number of sides", "Radius", 32, 2000, &sides, &radius))
-            InsertPolygon(xpos, ypos, sides, radius);
-        break;
-    }
-    default:
-        break;
-    }
 }

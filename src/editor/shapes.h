@@ -5,15 +5,14 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "editor/op_result.h"
 
-// The standard shapes menu at (x0, y0), for the map point (xpos, ypos).
-void InsertStandardObject(int16_t x0, int16_t y0, int16_t xpos, int16_t ypos);
 void InsertPolygonVertices(int16_t centerx, int16_t centery, int16_t sides, int16_t radius);
 
 // A rectangle width x height (each raised to 8) or a regular polygon of
 // `sides` corners (raised to 3) and `radius` (raised to 8) around (xpos,
 // ypos): a pillar of the Sector there, or a new Sector when the point is in
-// none.  0 when refused (corners that meet or leave -32768..32767, a level
-// full): nothing changed.
-Bool InsertRectangle(int16_t xpos, int16_t ypos, int16_t width, int16_t height);
-Bool InsertPolygon(int16_t xpos, int16_t ypos, int16_t sides, int16_t radius);
+// none.  When refused (corners that meet or leave -32768..32767, a level
+// full) nothing changed.
+OpResult InsertRectangle(int16_t xpos, int16_t ypos, int16_t width, int16_t height);
+OpResult InsertPolygon(int16_t xpos, int16_t ypos, int16_t sides, int16_t radius);

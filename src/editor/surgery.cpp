@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "editor/ask.h"
 #include "editor/session.h"
 #include "level/level_refs.h"
 #include "editor/objects.h"
@@ -120,9 +119,9 @@ void FlipLineDefs(SelPtr obj, Bool swapvertices)
     }
 }
 
-int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
+OpResult DeleteVerticesJoinLineDefs(SelPtr obj)
 {
-    int32_t joined = 0;
+    OpResult result;
     char line1[MSG];
     for (SelPtr cur = obj; cur; cur = cur->next) {
         const int16_t v = cur->objnum;
@@ -137,11 +136,11 @@ int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
         }
         std::snprintf(line1, sizeof line1, "Cannot delete Vertex #%d and join the LineDefs", v);
         if (lstart < 0 || lend < 0) {
-            OpNotify(line1, "The Vertex must be the start of one LineDef and the end of another one");
+            result.Tell(line1, "The Vertex must be the start of one LineDef and the end of another one");
             continue;
         }
         if (SamePoint(Lv(), Lv().LineDefs[lend].start, Lv().LineDefs[lstart].end)) {
-            OpNotify(line1, "The joined LineDef would have no length");
+            result.Tell(line1, "The joined LineDef would have no length");
             continue;
         }
         Lv().LineDefs[lend].end = Lv().LineDefs[lstart].end;
@@ -150,25 +149,23 @@ int32_t DeleteVerticesJoinLineDefs(SelPtr obj)
         for (SelPtr later = cur->next; later; later = later->next)
             if (later->objnum > v)
                 later->objnum--;
-        joined++;
+        result.count++;
     }
-    return joined;
+    return result;
 }
 
-Bool MergeVertices(SelPtr *list)
+OpResult MergeVertices(SelPtr *list)
 {
     if (!*list)
-        return 0;
+        return OpResult::Nothing();
     const int16_t k = (*list)->objnum;
     while (IsSelected(*list, k))
         UnSelectObject(list, k);
-    if (!*list) {
-        OpNotify("You must select at least two vertices", nullptr);
-        return 0;
-    }
+    if (!*list)
+        return OpResult::Refused("You must select at least two vertices");
     if (!IsVertexNum(Lv(), k)) {
         ForgetSelection(list);
-        return 0;
+        return OpResult::Nothing();
     }
     std::vector<char> merged(static_cast<size_t>(Lv().NumVertexes), 0);
     for (SelPtr cur = *list; cur; cur = cur->next)
@@ -190,9 +187,8 @@ Bool MergeVertices(SelPtr *list)
             char line1[MSG], line2[MSG];
             std::snprintf(line1, sizeof line1, "Cannot merge the Vertices into Vertex #%d", k);
             std::snprintf(line2, sizeof line2, "LineDef #%d would join two Vertices at one point", static_cast<int>(n));
-            OpNotify(line1, line2);
             ForgetSelection(list);
-            return 0;
+            return OpResult::Refused(line1, line2);
         }
         moves.emplace_back(n, start);
     }
@@ -200,10 +196,10 @@ Bool MergeVertices(SelPtr *list)
         (start ? Lv().LineDefs[n].start : Lv().LineDefs[n].end) = k;
     // The other Vertices go, with the LineDefs that still use them.
     DeleteObjects(KIND_VERTEX, list);
-    return 1;
+    return OpResult::Done();
 }
 
-Bool CheckMergedVertices(SelPtr *list)
+OpResult CheckMergedVertices(SelPtr *list, OpAnswer answer)
 {
     // The lowest two Vertex numbers at each position a listed Vertex holds:
     // the Vertex a listed one lies on is the lowest other than itself.  Made
@@ -230,7 +226,7 @@ Bool CheckMergedVertices(SelPtr *list)
         stale = false;
     };
 
-    Bool result = 0, confirmed = 0;
+    OpResult result;
     SelPtr next;
     for (SelPtr cur = *list; cur; cur = next) {
         next = cur->next;
@@ -244,15 +240,17 @@ Bool CheckMergedVertices(SelPtr *list)
         int32_t v = l->first != r ? l->first : l->second;
         if (v < 0)
             continue;
-        result = 1;
-        if (!confirmed && !OpConfirm("Some Vertices occupy the same position", "Do you want to merge them into one?"))
-            return 1;
-        confirmed = 1;
+        // Nothing has changed before the first merge: the question comes first.
+        if (answer == OpAnswer::None)
+            return OpResult::Question("Some Vertices occupy the same position", "Do you want to merge them into one?");
+        result.count = 1;
+        if (answer == OpAnswer::No)
+            return result;
         SelPtr pair = nullptr;
         SelectObject(&pair, r);
         SelectObject(&pair, static_cast<int16_t>(v));
-        if (!MergeVertices(&pair))
-            return result;
+        if (OpResult merged = MergeVertices(&pair); !merged.ok)
+            return result.Take(merged);
         stale = true;
         // r is gone: its node leaves the list, higher numbers drop by one.
         for (SelPtr *link = list; *link; link = &(*link)->next)
@@ -272,7 +270,7 @@ Bool CheckMergedVertices(SelPtr *list)
     return result;
 }
 
-int32_t SplitLineDefs(SelPtr obj)
+OpResult SplitLineDefs(SelPtr obj)
 {
     struct Split {
         int16_t linedef;
@@ -292,16 +290,16 @@ int32_t SplitLineDefs(SelPtr obj)
         if ((x == s.x && y == s.y) || (x == e.x && y == e.y)) {
             char line1[MSG];
             std::snprintf(line1, sizeof line1, "Cannot split LineDef #%d", n);
-            OpNotify(line1, "It is too short: one half would have no length");
-            return 0;
+            return OpResult::Refused(line1, "It is too short: one half would have no length");
         }
         splits.push_back({n, x, y});
         sides += (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2) ? 1 : 0);
     }
     const auto count = static_cast<int32_t>(splits.size());
-    if (count == 0 || !RoomForObjects(KIND_VERTEX, count) || !RoomForObjects(KIND_LINEDEF, count) ||
-        !RoomForObjects(KIND_SIDEDEF, sides))
-        return 0;
+    if (count == 0)
+        return OpResult::Nothing();
+    if (OpResult room = RoomForObjects({{KIND_VERTEX, count}, {KIND_LINEDEF, count}, {KIND_SIDEDEF, sides}}); !room.ok)
+        return room;
     for (const Split &sp : splits) {
         InsertObject(KIND_VERTEX, -1, sp.x, sp.y);
         InsertObject(KIND_LINEDEF, sp.linedef, 0, 0);
@@ -319,27 +317,26 @@ int32_t SplitLineDefs(SelPtr obj)
             Lv().LineDefs[copy].sidedef2 = static_cast<int16_t>(Lv().NumSideDefs - 1);
         }
     }
-    return count;
+    OpResult result;
+    result.count = count;
+    return result;
 }
 
-Bool SplitSector(int16_t vertex1, int16_t vertex2)
+OpResult SplitSector(int16_t vertex1, int16_t vertex2)
 {
     char line1[MSG], line2[MSG];
     std::snprintf(line1, sizeof line1, "Cannot split a Sector between Vertex #%d and Vertex #%d", vertex1, vertex2);
     if (!IsVertexNum(Lv(), vertex1) || !IsVertexNum(Lv(), vertex2)) {
-        OpNotify(line1, "There is no such Vertex");
-        return 0;
+        return OpResult::Refused(line1, "There is no such Vertex");
     }
     if (SamePoint(Lv(), vertex1, vertex2)) {
-        OpNotify(line1, "The new LineDef would have no length");
-        return 0;
+        return OpResult::Refused(line1, "The new LineDef would have no length");
     }
     const int16_t s = GetCurObject(KIND_SECTOR, Lv().Vertexes[vertex1].x, Lv().Vertexes[vertex1].y, Lv().Vertexes[vertex2].x,
                                    Lv().Vertexes[vertex2].y);
     if (s < 0) {
         std::snprintf(line1, sizeof line1, "There is no Sector between Vertex #%d and Vertex #%d", vertex1, vertex2);
-        OpNotify(line1, nullptr);
-        return 0;
+        return OpResult::Refused(line1);
     }
 
     // Walk the boundary of s from vertex1 with s on the right.  At each
@@ -384,8 +381,7 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
             else
                 std::snprintf(line2, sizeof line2, "Check if Sector #%d is closed (cannot go past Vertex #%d)", s,
                               deadend);
-            OpNotify(line1, line2);
-            return 0;
+            return OpResult::Refused(line1, line2);
         }
         walked[static_cast<size_t>(it->linedef)] = 1;
         path.push_back(*it);
@@ -393,12 +389,11 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
         if (cur == vertex1) {
             std::snprintf(line1, sizeof line1, "Vertex #%d is not on the same Sector (#%d) as Vertex #%d", vertex2, s,
                           vertex1);
-            OpNotify(line1, nullptr);
-            return 0;
+            return OpResult::Refused(line1);
         }
     }
-    if (!RoomForObjects(KIND_SECTOR, 1) || !RoomForObjects(KIND_LINEDEF, 1) || !RoomForObjects(KIND_SIDEDEF, 2))
-        return 0;
+    if (OpResult room = RoomForObjects({{KIND_SECTOR, 1}, {KIND_LINEDEF, 1}, {KIND_SIDEDEF, 2}}); !room.ok)
+        return room;
 
     InsertObject(KIND_SECTOR, s, 0, 0);
     InsertObject(KIND_LINEDEF, -1, 0, 0);
@@ -430,7 +425,7 @@ Bool SplitSector(int16_t vertex1, int16_t vertex2)
         if (SideSector(Lv(), Lv().LineDefs[i].sidedef2) == s && GetOppositeSector(n, 0) == t)
             Lv().SideDefs[Lv().LineDefs[i].sidedef2].sector = t;
     }
-    return 1;
+    return OpResult::Done();
 }
 
 int16_t GetOppositeSector(int16_t ld1, Bool firstside)
@@ -486,20 +481,17 @@ int16_t GetOppositeSector(int16_t ld1, Bool firstside)
     return SideSector(Lv(), sd);
 }
 
-Bool SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
+OpResult SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
 {
     char line1[MSG];
     std::snprintf(line1, sizeof line1, "LineDefs #%d and #%d are not adjacent to the same Sector", linedef1, linedef2);
     if (!IsLineDefNum(Lv(), linedef1) || !IsLineDefNum(Lv(), linedef2) || linedef1 == linedef2) {
-        OpNotify(line1, linedef1 == linedef2 ? "Select two different LineDefs" : nullptr);
-        return 0;
+        return OpResult::Refused(line1, linedef1 == linedef2 ? "Select two different LineDefs" : "");
     }
     const int16_t s1 = SideSector(Lv(), Lv().LineDefs[linedef1].sidedef1), s2 = SideSector(Lv(), Lv().LineDefs[linedef1].sidedef2);
     const int16_t s3 = SideSector(Lv(), Lv().LineDefs[linedef2].sidedef1), s4 = SideSector(Lv(), Lv().LineDefs[linedef2].sidedef2);
-    if (!((s1 >= 0 && (s1 == s3 || s1 == s4)) || (s2 >= 0 && (s2 == s3 || s2 == s4)))) {
-        OpNotify(line1, nullptr);
-        return 0;
-    }
+    if (!((s1 >= 0 && (s1 == s3 || s1 == s4)) || (s2 >= 0 && (s2 == s3 || s2 == s4))))
+        return OpResult::Refused(line1);
     // The split only appends objects and moves the two LineDefs' ends, so a
     // refused Sector split is undone exactly by cutting the arrays back.
     const int16_t vertexes = Lv().NumVertexes, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
@@ -507,16 +499,22 @@ Bool SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
     SelPtr list = nullptr;
     SelectObject(&list, linedef1);
     SelectObject(&list, linedef2);
-    const int32_t split = SplitLineDefs(list);
+    const OpResult split = SplitLineDefs(list);
     ForgetSelection(&list);
-    if (split == 2 && SplitSector(static_cast<int16_t>(Lv().NumVertexes - 1), static_cast<int16_t>(Lv().NumVertexes - 2)))
-        return 1;
-    if (split > 0) {
+    OpResult result = OpResult::Nothing();
+    if (split.count == 2) {
+        result = SplitSector(static_cast<int16_t>(Lv().NumVertexes - 1), static_cast<int16_t>(Lv().NumVertexes - 2));
+        if (result.ok)
+            return result;
+    } else {
+        result.Take(split);
+    }
+    if (split.count > 0) {
         TruncateRecords(Lv().SideDefs, Lv().NumSideDefs, sidedefs);
         TruncateRecords(Lv().LineDefs, Lv().NumLineDefs, linedefs);
         TruncateRecords(Lv().Vertexes, Lv().NumVertexes, vertexes);
         Lv().LineDefs[linedef1] = old1;
         Lv().LineDefs[linedef2] = old2;
     }
-    return 0;
+    return result;
 }

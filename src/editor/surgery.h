@@ -1,11 +1,12 @@
 // Surgery on the map's topology: flipping LineDefs, deleting a Vertex and
 // joining its LineDefs, merging Vertices, splitting LineDefs, and splitting a
-// Sector along a new LineDef.  Refusals go through OpNotify (ask.h) and change
-// nothing; none of these ever makes a LineDef of no length.
+// Sector along a new LineDef.  Refusals come back as the result's notices and
+// change nothing; none of these ever makes a LineDef of no length.
 #pragma once
 
 #include <cstdint>
 
+#include "editor/op_result.h"
 #include "editor/selection.h"
 #include "level/levels.h"
 
@@ -17,28 +18,31 @@ int16_t FindFreeTag();
 void FlipLineDefs(SelPtr obj, Bool swapvertices);
 
 // Deletes each listed Vertex that ends one LineDef and starts another, joining the
-// two (later list numbers follow); others are reported.  Returns the number deleted.
-int32_t DeleteVerticesJoinLineDefs(SelPtr obj);
+// two (later list numbers follow); others are reported.  count: the number deleted.
+OpResult DeleteVerticesJoinLineDefs(SelPtr obj);
 
 // Merges the listed Vertices into the front one (LineDefs between them go);
-// consumes the list.  0 when refused (fewer than two, a LineDef of no length).
-Bool MergeVertices(SelPtr *list);
+// consumes the list.  Refused with fewer than two or when a LineDef would have
+// no length.
+OpResult MergeVertices(SelPtr *list);
 
-// Merges each listed Vertex that lies on another into it (after one question) and
-// makes the list name the survivors; 1 when some listed Vertex shared a position.
-Bool CheckMergedVertices(SelPtr *list);
+// Merges each listed Vertex that lies on another into it and makes the list
+// name the survivors.  Without an answer it asks first, when there is
+// something to merge (nothing changed); with No it merges nothing.  count 1
+// when some listed Vertex shared a position.
+OpResult CheckMergedVertices(SelPtr *list, OpAnswer answer);
 
 // Splits each listed LineDef at its midpoint (a new Vertex, a copy with copied
-// SideDefs); refuses all if one is too short.  Returns the number split.
-int32_t SplitLineDefs(SelPtr obj);
+// SideDefs); refuses all if one is too short.  count: the number split.
+OpResult SplitLineDefs(SelPtr obj);
 
 // Divides the Sector between the two Vertices by a new LineDef vertex1 -> vertex2;
-// the part on its left becomes a copy of the Sector.  0 when refused.
-Bool SplitSector(int16_t vertex1, int16_t vertex2);
+// the part on its left becomes a copy of the Sector.
+OpResult SplitSector(int16_t vertex1, int16_t vertex2);
 
-// Splits both LineDefs and their common Sector between the new Vertices; 0 when
-// refused, the level then as it was.
-Bool SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2);
+// Splits both LineDefs and their common Sector between the new Vertices; when
+// refused the level is as it was.
+OpResult SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2);
 
 // The Sector on one side of a LineDef (firstside 1: sidedef1's), by a ray from its
 // midpoint; -1 if none.

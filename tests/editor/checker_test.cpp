@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/options.h"
+#include "editor/ask.h"
 #include "editor/checker.h"
 #include "editor/editor.h"
 #include "editor/session.h"
@@ -107,9 +108,7 @@ TEST_F(CheckerTest, ReferenceFaultsAreFoundFirstAndStopEveryRepair)
         EXPECT_EQ(faults.front().objnum, c.objnum);
         EXPECT_EQ(faults.front().fatal, 1);
 
-        Opt.Expert = 1;
-        const RepairCounts counts = RepairCrossReferences();
-        Opt.Expert = 0;
+        const RepairCounts counts = RepairCrossReferences(Yes);
         for (int r = 0; r < NUM_REPAIRS; r++)
             EXPECT_EQ(counts.repaired[r], 0) << r;
         EXPECT_TRUE(TakeSnapshot() == before);
@@ -186,7 +185,7 @@ TEST_F(CheckerTest, DuplicateLineDefsGoOnlyWhenRedundant)
                                         "It faces other Sectors or has another action: not deleted");
         }
 
-        const RepairCounts counts = RepairCrossReferences();
+        const RepairCounts counts = RepairCrossReferences(Yes);
         EXPECT_EQ(counts.repaired[REPAIR_DUPLICATE_LINEDEFS], c.deleted ? 1 : 0);
         EXPECT_EQ(Lv().NumLineDefs, c.deleted ? 7 : 8);
         EXPECT_TRUE(FindOpenSectors().empty());
@@ -218,8 +217,14 @@ Snapshot EveryRepairClass()
 TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
 {
     const Snapshot before = EveryRepairClass();
-    answer = 0;
-    RepairCounts counts = RepairCrossReferences();
+    std::vector<std::string> questions;
+    auto record = [&](bool answer) {
+        return [&questions, answer](const OpResult &q) {
+            questions.push_back(Question(q));
+            return answer;
+        };
+    };
+    RepairCounts counts = RepairCrossReferences(record(false));
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
     ASSERT_EQ(questions.size(), static_cast<size_t>(NUM_REPAIRS));
@@ -232,13 +237,13 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
                             "Do you want to delete the redundant LineDefs?");
     EXPECT_EQ(questions[6], "Some Sectors are not bound to any SideDef / Do you want to delete these unused Sectors?");
 
-    // Yes to all, and in Expert mode without a question: the same repairs.
+    // Yes to all, and in Expert mode the screen's asking answers without a
+    // dialog: the same repairs.
     for (Bool expert : {0, 1}) {
         RestoreSnapshot(before);
         questions.clear();
-        answer = 1;
         Opt.Expert = expert;
-        counts = RepairCrossReferences();
+        counts = expert ? RepairCrossReferences(AskOpQuestion) : RepairCrossReferences(record(true));
         Opt.Expert = 0;
         EXPECT_EQ(questions.size(), expert ? 0u : 7u);
         for (int16_t r = 0; r < NUM_REPAIRS; r++) {
@@ -307,7 +312,7 @@ TEST_F(CheckerTest, TheSelectionFollowsTheRepairs)
         ForgetSelection(&Ses().Selected);
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
             SelectObject(&Ses().Selected, *it);
-        RepairCrossReferences();
+        RepairCrossReferences(Yes);
         EXPECT_EQ(Numbers(Ses().Selected), c.after);
         EXPECT_EQ(BrokenReferences(), "");
     }

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "core/options.h"
+#include "editor/ask.h"
 #include "editor/constructors.h"
 #include "editor/objects.h"
 #include "editor/session.h"
@@ -58,9 +60,10 @@ using ConstructorTest = OpTest;
 TEST_F(ConstructorTest, DoorBetweenTwoSectors)
 {
     Row();
-    MakeDoorFromSector(1);
-    EXPECT_TRUE(questions.empty());
-    EXPECT_TRUE(notices.empty());
+    const OpResult made = MakeDoorFromSector(1, OpAnswer::None);
+    EXPECT_TRUE(made.ok);
+    EXPECT_FALSE(made.Asks());
+    EXPECT_TRUE(made.notices.empty());
     // Both door sides face outward (their second side in the door).
     for (int16_t n : {2, 5}) {
         EXPECT_EQ(Lv().LineDefs[n].type, 1) << n;
@@ -101,7 +104,7 @@ TEST_F(ConstructorTest, DoorFaceTextures)
         SetTex(front.tex1, c.upper);
         SetTex(front.tex3, c.normal);
         SetTex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex3, "INSIDE");
-        MakeDoorFromSector(1);
+        MakeDoorFromSector(1, OpAnswer::None);
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex1), c.upperafter ? c.upperafter : Prefs.DefaultDoorFaceTexture);
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex3), "-");
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex3), "-");
@@ -110,22 +113,24 @@ TEST_F(ConstructorTest, DoorFaceTextures)
 
 TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
 {
-    // Three door sides: the question; no keeps the level as it was.
+    // Three door sides: the question first, nothing changed; no keeps the
+    // level as it was.
     std::vector<Line> three = RowLines;
     three[4] = {6, 5, 1, 0};
     Row(three);
     Snapshot before = TakeSnapshot();
-    answer = 0;
-    MakeDoorFromSector(1);
-    EXPECT_EQ(questions, (std::vector<std::string>{"The door will have more than two sides. / "
-                                                   "Do you still want to create it?"}));
-    EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Modified(), 0);
-    // In Expert mode it is made without a question.
-    questions.clear();
+    for (OpAnswer answer : {OpAnswer::None, OpAnswer::No}) {
+        const OpResult r = MakeDoorFromSector(1, answer);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(Question(r), answer == OpAnswer::None ? "The door will have more than two sides. / "
+                                                          "Do you still want to create it?"
+                                                        : "");
+        EXPECT_TRUE(TakeSnapshot() == before);
+        EXPECT_EQ(Modified(), 0);
+    }
+    // In Expert mode the screen answers yes without a dialog.
     Opt.Expert = 1;
-    MakeDoorFromSector(1);
-    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(RunAsking([](OpAnswer answer) { return MakeDoorFromSector(1, answer); }).ok);
     EXPECT_EQ(Lv().Sectors[1].ceilh, Lv().Sectors[1].floorh);
     Opt.Expert = 0;
 
@@ -135,8 +140,10 @@ TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
     Row(one);
     StartHistory();
     before = TakeSnapshot();
-    MakeDoorFromSector(1);
-    EXPECT_EQ(notices, (std::vector<std::string>{"The door must be connected to two other Sectors. / "}));
+    const OpResult refused = MakeDoorFromSector(1, OpAnswer::Yes);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(Notices(refused), (std::vector<std::string>{"The door must be connected to two other Sectors. / "}));
+    EXPECT_TRUE(refused.notices[0].beep);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
 }
@@ -154,8 +161,7 @@ TEST_F(ConstructorTest, LiftStartsUpLevelWithItsHighestNeighbour)
 {
     LiftRow();
     Lv().LineDefs[0].tag = 1;  // the first free tag is 2
-    MakeLiftFromSector(1);
-    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(MakeLiftFromSector(1).notices.empty());
     EXPECT_EQ(Lv().Sectors[1].floorh, 64);
     EXPECT_EQ(Lv().Sectors[1].tag, 2);
     // Toward the low neighbour: type 62, facing out, no lower texture on the lift side.
@@ -214,12 +220,12 @@ TEST_F(ConstructorTest, LiftKeepsItsTagAndNeverRisesAboveItsCeiling)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        notices.clear();
         c.level();
         StartHistory();
         const Snapshot before = TakeSnapshot();
-        MakeLiftFromSector(c.sector);
-        EXPECT_EQ(notices, std::vector<std::string>{c.notice});
+        const OpResult r = MakeLiftFromSector(c.sector);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(Notices(r), std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
         EXPECT_EQ(Modified(), 0);
     }
@@ -236,18 +242,16 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        face = Prefs.DefaultStairFaceTexture;
-        side = Prefs.DefaultStairSideTexture;
-        Prefs.DefaultStairFaceTexture = const_cast<char *>("FACE");
-        Prefs.DefaultStairSideTexture = const_cast<char *>("SIDE");
+        saved = Prefs;
+        std::snprintf(Prefs.DefaultStairFaceTexture, sizeof Prefs.DefaultStairFaceTexture, "FACE");
+        std::snprintf(Prefs.DefaultStairSideTexture, sizeof Prefs.DefaultStairSideTexture, "SIDE");
     }
     void TearDown() override
     {
-        Prefs.DefaultStairFaceTexture = face;
-        Prefs.DefaultStairSideTexture = side;
+        Prefs = saved;
         OpTest::TearDown();
     }
-    char *face = nullptr, *side = nullptr;
+    EditorPrefs saved;
 };
 
 TEST_F(StairsTest, StairsRiseFromTheLowestFloorInListOrder)
@@ -257,7 +261,7 @@ TEST_F(StairsTest, StairsRiseFromTheLowestFloorInListOrder)
     Lv().Sectors[1].floorh = 40;
     Lv().Sectors[2].floorh = 8;
     SelPtr steps = ListOf({0, 1, 2});
-    EXPECT_EQ(BuildStairs(steps, 16), 4);
+    EXPECT_EQ(BuildStairs(steps, 16).count, 4);
     ForgetSelection(&steps);
     EXPECT_EQ(Lv().Sectors[0].floorh, 0);
     EXPECT_EQ(Lv().Sectors[1].floorh, 16);
@@ -290,7 +294,7 @@ TEST_F(StairsTest, ALineDefBetweenConsecutiveStepsEndsAsARiser)
     lines.push_back({7, 3, 0, 2});
     Row(lines);
     SelPtr steps = ListOf({1, 0, 2});
-    EXPECT_EQ(BuildStairs(steps, 8), 4);
+    EXPECT_EQ(BuildStairs(steps, 8).count, 4);
     ForgetSelection(&steps);
     EXPECT_EQ(Lv().Sectors[1].floorh, 8);
     EXPECT_EQ(Lv().Sectors[0].floorh, 8);
@@ -311,14 +315,14 @@ TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
     Lv().Sectors[1].floorh = 1100;
     Lv().Sectors[2].floorh = 1200;
     SelPtr steps = ListOf({0, 1, 2});
-    EXPECT_EQ(BuildStairs(steps, 16), 4);
+    EXPECT_EQ(BuildStairs(steps, 16).count, 4);
     EXPECT_EQ(Lv().Sectors[0].floorh, 1000);
     EXPECT_EQ(Lv().Sectors[1].floorh, 1015);
     EXPECT_EQ(Lv().Sectors[2].floorh, 1031);
     ForgetSelection(&steps);
 
-    // Refused: two Sectors, no step height, and a top step past 32767
-    // (1700 steps of 20 from 0).
+    // Refused: two Sectors (a notice at (10, 100) without a beep), no step
+    // height, and a top step past 32767 (1700 steps of 20 from 0).
     struct Case {
         int16_t sectors, stepdif;
         std::string notice;
@@ -331,19 +335,24 @@ TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sectors);
         MakeLevel({}, {}, c.sectors);
-        notices.clear();
         StartHistory();
         const Snapshot before = TakeSnapshot();
         for (int16_t s = static_cast<int16_t>(c.sectors - 1); s >= 0; s--)
             SelectObject(&steps, s);
-        const int16_t made = BuildStairs(steps, c.stepdif);
+        const OpResult made = BuildStairs(steps, c.stepdif);
         ForgetSelection(&steps);
         if (c.stepdif == 19) {
-            EXPECT_EQ(made, c.sectors + 1);
+            EXPECT_TRUE(made.ok);
+            EXPECT_EQ(made.count, c.sectors + 1);
             continue;
         }
-        EXPECT_EQ(made, -1);
-        EXPECT_EQ(notices, c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+        EXPECT_FALSE(made.ok);
+        EXPECT_EQ(Notices(made), c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+        if (c.sectors == 2) {
+            EXPECT_EQ(made.notices[0].x0, 10);
+            EXPECT_EQ(made.notices[0].y0, 100);
+            EXPECT_FALSE(made.notices[0].beep);
+        }
         EXPECT_TRUE(TakeSnapshot() == before);
         EXPECT_EQ(Modified(), 0);
     }

@@ -13,8 +13,7 @@
 
 namespace edittest {
 
-std::vector<std::string> OpTest::notices, OpTest::questions;
-Bool OpTest::answer = 1;
+std::vector<std::string> OpTest::notices;
 
 namespace {
 
@@ -35,18 +34,12 @@ std::string Text(const char *s)
     return s ? s : "";
 }
 
-Bool Confirm(const char *line1, const char *line2)
-{
-    OpTest::questions.push_back(Text(line1) + " / " + Text(line2));
-    return OpTest::answer;
-}
-
 void Notify(const char *line1, const char *line2)
 {
     OpTest::notices.push_back(Text(line1) + " / " + Text(line2));
 }
 
-const OpAnswers Answers = {Confirm, Notify};
+const OpAnswers Answers = {Notify};
 
 } // namespace
 
@@ -170,6 +163,24 @@ SelPtr ListOf(std::initializer_list<int16_t> numbers)
     return list;
 }
 
+std::vector<std::string> Notices(const OpResult &result)
+{
+    std::vector<std::string> v;
+    for (const OpNotice &n : result.notices)
+        v.push_back(n.line1 + " / " + n.line2);
+    return v;
+}
+
+std::string Question(const OpResult &result)
+{
+    return result.Asks() ? result.ask1 + " / " + result.ask2 : "";
+}
+
+bool Yes(const OpResult &)
+{
+    return true;
+}
+
 std::vector<int16_t> Numbers(SelPtr list)
 {
     std::vector<int16_t> v;
@@ -186,8 +197,6 @@ void OpTest::SetUp()
     Opt.Quieter = 1;
     Opt.Expert = 0;
     notices.clear();
-    questions.clear();
-    answer = 1;
     SetOpAnswers(&Answers);
 }
 

@@ -1,6 +1,6 @@
 // Helpers of the object operation tests: small levels made by hand, snapshots
-// of the five arrays, a check of their cross references, and the answers the
-// operations get instead of dialogs.
+// of the five arrays, a check of their cross references, what the operations'
+// results say, and the notices shown caught instead of dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/op_result.h"
 #include "editor/selection.h"
 #include "editor/session.h"
 #include "level/levels.h"
@@ -77,15 +78,19 @@ SelPtr ListOf(std::initializer_list<int16_t> numbers);
 // The numbers of a list, front first.
 std::vector<int16_t> Numbers(SelPtr list);
 
-// Fixture: a session and level of the test's own, a quiet Beep, the answers
-// below in place of dialogs, Expert off; the level and the answers are
-// released afterwards.
+// The notices of a result as "line1 / line2", in order.
+std::vector<std::string> Notices(const OpResult &result);
+// Its question as "line1 / line2"; "" when it asks none.
+std::string Question(const OpResult &result);
+// Answers any question yes.
+bool Yes(const OpResult &question);
+
+// Fixture: a quiet Beep, the notices shown caught in place of dialogs,
+// Expert off, change flags cleared; the level is released afterwards.
 class OpTest : public ::testing::Test {
 public:
-    // Notices shown ("line1 / line2") and questions asked, in order.
-    static std::vector<std::string> notices, questions;
-    // The answer to every question.
-    static Bool answer;
+    // Notices shown ("line1 / line2"), in order.
+    static std::vector<std::string> notices;
 
 protected:
     void SetUp() override;

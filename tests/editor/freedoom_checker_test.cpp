@@ -140,9 +140,7 @@ TEST_F(FreedoomCheckerTest, TheCheckerOnEveryLevel)
             const size_t missing = FindMissingTextures().size(), names = FindBadTextureNames().size();
             const int16_t linedefs = Lv().NumLineDefs;
 
-            Opt.Expert = 1;
-            const RepairCounts counts = RepairCrossReferences();
-            Opt.Expert = 0;
+            const RepairCounts counts = RepairCrossReferences(Yes);
             EXPECT_TRUE(ReferenceFaults().empty()) << name;
             int32_t made = 0;
             for (int16_t r = 0; r < NUM_REPAIRS; r++) {
@@ -319,6 +317,7 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
 {
     // The defaults of the run command's configuration: textures freedoom1 has.
     ParseConfigFileOptions((testpaths::SourceDir() + "/scripts/freedoom1.ini").c_str());
+    UseGameDefaultTextures();  // as the start-up does once the options are read
     EXPECT_TRUE(MissingDefaultTextures().empty());
 
     ReadLevelData(Lv(), 1, 3);
@@ -339,9 +338,9 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     ASSERT_GE(door, 0);
     pick.Take(door);
     SelPtr sel = ListOf({door});
-    RunMiscOperation(KIND_SECTOR, &sel, 3);
+    const OpResult door_made = RunMiscOperation(KIND_SECTOR, &sel, 3, OpAnswer::None);
     ForgetSelection(&sel);
-    EXPECT_TRUE(notices.empty() && questions.empty());
+    EXPECT_TRUE(door_made.ok && door_made.notices.empty() && !door_made.Asks());
     EXPECT_EQ(Lv().Sectors[door].ceilh, Lv().Sectors[door].floorh);
     for (int16_t n : LinesOf(door)) {
         const LineDef &ld = Lv().LineDefs[n];
@@ -373,9 +372,9 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     pick.Take(lift);
     const int16_t tag = FindFreeTag();
     sel = ListOf({lift});
-    RunMiscOperation(KIND_SECTOR, &sel, 4);
+    const OpResult lift_made = RunMiscOperation(KIND_SECTOR, &sel, 4, OpAnswer::None);
     ForgetSelection(&sel);
-    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(lift_made.ok && lift_made.notices.empty());
     EXPECT_EQ(Lv().Sectors[lift].floorh, highest);
     EXPECT_EQ(Lv().Sectors[lift].tag, tag);
     for (int16_t n : LinesOf(lift))
@@ -414,7 +413,7 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     sel = nullptr;
     for (int16_t s : chain)
         SelectObject(&sel, s);  // the most recent at the front, as the editor does
-    RunMiscOperation(KIND_SECTOR, &sel, 5);
+    EXPECT_TRUE(RunMiscOperation(KIND_SECTOR, &sel, 5, OpAnswer::None).ok);
     ForgetSelection(&sel);
     TermGfx();
     EXPECT_EQ(Lv().Sectors[chain[1]].floorh, low + Prefs.DefaultStairHeight);
@@ -436,12 +435,12 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     }
     ASSERT_GE(room, 0);
     const int16_t sectors = Lv().NumSectors;
-    ASSERT_EQ(InsertRectangle(px, py, 64, 64), 1);
+    ASSERT_TRUE(InsertRectangle(px, py, 64, 64).ok);
     EXPECT_EQ(Lv().NumSectors, sectors);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, px, py, px, py), -1);
     const int16_t ox = static_cast<int16_t>(Lv().MapMaxX + 512), oy = static_cast<int16_t>((Lv().MapMinY + Lv().MapMaxY) / 2);
     ASSERT_EQ(GetCurObject(KIND_SECTOR, ox, oy, ox, oy), -1);
-    ASSERT_EQ(InsertPolygon(ox, oy, 8, 128), 1);
+    ASSERT_TRUE(InsertPolygon(ox, oy, 8, 128).ok);
     EXPECT_EQ(Lv().NumSectors, sectors + 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, ox, oy, ox, oy), sectors);
 

@@ -160,7 +160,8 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     int16_t s, v1, v2;
     ASSERT_TRUE(PickSplit(&s, &v1, &v2));
     const int16_t sectors = Lv().NumSectors, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
-    ASSERT_EQ(SplitSector(v1, v2), 1) << (notices.empty() ? "" : notices[0]);
+    const OpResult divided = SplitSector(v1, v2);
+    ASSERT_TRUE(divided.ok) << (divided.notices.empty() ? "" : divided.notices[0].line1);
     EXPECT_EQ(Lv().NumSectors, sectors + 1);
     EXPECT_EQ(Lv().NumLineDefs, linedefs + 1);
     EXPECT_EQ(Lv().NumSideDefs, sidedefs + 2);
@@ -194,12 +195,12 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     ASSERT_GE(wall, 0);
     const Snapshot original = TakeSnapshot();
     SelPtr split = ListOf({wall});
-    ASSERT_EQ(SplitLineDefs(split), 1);
+    ASSERT_EQ(SplitLineDefs(split).count, 1);
     ForgetSelection(&split);
     EXPECT_EQ(BrokenReferences(), "");
     expect.push_back(Save("E1M2"));
     SelPtr joint = ListOf({static_cast<int16_t>(Lv().NumVertexes - 1)});
-    EXPECT_EQ(DeleteVerticesJoinLineDefs(joint), 1);
+    EXPECT_EQ(DeleteVerticesJoinLineDefs(joint).count, 1);
     ForgetSelection(&joint);
     EXPECT_TRUE(TakeSnapshot() == original);
     Lv().Forget();
@@ -227,7 +228,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     ASSERT_GE(gone, 0);
     const int16_t vertexes3 = Lv().NumVertexes, linedefs3 = Lv().NumLineDefs, sidedefs3 = Lv().NumSideDefs;
     SelPtr pair = ListOf({a, b});
-    ASSERT_EQ(MergeVertices(&pair), 1);
+    ASSERT_TRUE(MergeVertices(&pair).ok);
     EXPECT_EQ(Lv().NumVertexes, vertexes3 - 1);
     EXPECT_EQ(Lv().NumLineDefs, linedefs3 - 1);
     EXPECT_EQ(Lv().NumSideDefs, sidedefs3 - 1);
@@ -331,7 +332,7 @@ TEST_F(FreedoomEditTest, SectorSplitsEndOnEveryLevel)
                 const int16_t sectors = Lv().NumSectors, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
                 StartHistory();
                 const auto t0 = std::chrono::steady_clock::now();
-                const Bool ok = SplitSector(a, b);
+                const bool ok = SplitSector(a, b).ok;
                 slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
                 if (ok) {
                     made++;

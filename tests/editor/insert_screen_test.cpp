@@ -162,6 +162,54 @@ TEST_F(InsertScreen, ANewLineDefByItsVertices)
     }
 }
 
+// Insert on LineDefs that do not close: the question is on the screen
+// (after a beep) before anything changes; N leaves the level as it was, Y
+// makes the Sector; in Expert mode it is made without the question.
+TEST_F(InsertScreen, AnOpenOutlineAsksBeforeItsSector)
+{
+    const struct {
+        const char *keys;
+        Bool expert;
+        int16_t sectors;
+        int beeps;
+    } cases[] = {
+        {"type n\n", 0, 0, 1},
+        {"type y\n", 0, 1, 1},
+        {"", 1, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        MakeLevel({{0, 0}, {0, 128}, {128, 128}}, {{0, 1, -1, -1}, {1, 2, -1, -1}}, 0);
+        StartEdit(1, 1);
+        Prefs.EditMode = KIND_LINEDEF;
+        SelectObject(&Ses().Selected, 0);
+        SelectObject(&Ses().Selected, 1);
+        const Snapshot before = TakeSnapshot();
+        Opt.Expert = c.expert;
+        Script(c.keys);
+        const int beeps = Beeps();
+        Key(0x5200);
+        Opt.Expert = 0;
+        EXPECT_TRUE(plat::headless::ScriptDone());
+        EXPECT_EQ(Beeps() - beeps, c.beeps);
+        if (!c.expert) {
+            const int x = (Scr.ScrMaxX - 22 - 8 * 46) / 2, y = (Scr.ScrMaxY - 53) / 2;
+            EXPECT_EQ(Text(x + 10, y + 8, 36, WHITE), "WARNING:  This sector is not closed!");
+            EXPECT_EQ(Text(x + 10, y + 18, 42, WHITE), "          Do you wish to create it anyway?");
+        }
+        EXPECT_EQ(Lv().NumSectors, c.sectors);
+        if (c.sectors == 0) {
+            EXPECT_TRUE(TakeSnapshot() == before);
+            EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
+        } else {
+            EXPECT_EQ(Prefs.EditMode, KIND_SECTOR);
+            EXPECT_EQ(BrokenReferences(), "");
+        }
+        EXPECT_TRUE(notices.empty());
+        ForgetSelection(&Ses().Selected);
+    }
+}
+
 // Line drawing with the mouse: Backspace, then a Shift+click puts a Vertex
 // at the pointer (it becomes current, the end of the line stays selected)
 // and a click marks it, which draws the line on to it.

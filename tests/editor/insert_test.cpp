@@ -138,7 +138,7 @@ TEST_F(InsertTest, JoiningVertices)
         Prefs.EditMode = KIND_VERTEX;
         Mark(c.marked);
         cur = c.marked.back();
-        InsertCommand(c.shift ? 1 : 0, &cur);
+        const OpResult r = InsertCommand(c.shift ? 1 : 0, &cur, OpAnswer::None);
         ASSERT_EQ(Lv().NumLineDefs, 8 + static_cast<int>(c.made.size()));
         for (size_t k = 0; k < c.made.size(); k++)
             EXPECT_EQ(Ends(static_cast<int16_t>(8 + k)), c.made[k]) << k;
@@ -149,7 +149,8 @@ TEST_F(InsertTest, JoiningVertices)
         EXPECT_EQ(Modified(), !c.made.empty());
         EXPECT_EQ(GeometryModified(), !c.made.empty());
         EXPECT_EQ(BrokenReferences(), "");
-        EXPECT_TRUE(notices.empty()) << notices.front();
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.notices.empty()) << r.notices.front().line1;
         ForgetSelection(&Ses().Selected);
     }
 }
@@ -160,7 +161,7 @@ TEST_F(InsertTest, ALineAcrossASectorSplitsIt)
 {
     Rooms();
     Mark({0, 2});
-    InsertCommand(0, &cur);
+    InsertCommand(0, &cur, OpAnswer::None);
     ASSERT_EQ(Lv().NumLineDefs, 9);
     EXPECT_EQ(Lv().LineDefs[8].flags, 4);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[8].sidedef1), 0);
@@ -184,7 +185,7 @@ TEST_F(InsertTest, AnOutlineInsideARoomThenASectorInIt)
         Rooms();
         Prefs.EditMode = KIND_VERTEX;
         Mark(order);
-        InsertCommand(2, &cur);  // right Shift
+        InsertCommand(2, &cur, OpAnswer::None);  // right Shift
         ASSERT_EQ(Lv().NumLineDefs, 12);
         ASSERT_EQ(Lv().NumSideDefs, 12);
         EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{8, 9, 10, 11}));
@@ -200,7 +201,8 @@ TEST_F(InsertTest, AnOutlineInsideARoomThenASectorInIt)
         }
         EXPECT_EQ(BrokenReferences(), "");
 
-        InsertCommand(0, &cur);
+        const OpResult sector = InsertCommand(0, &cur, OpAnswer::None);
+        EXPECT_FALSE(sector.Asks());
         EXPECT_EQ(Prefs.EditMode, KIND_SECTOR);
         ASSERT_EQ(Lv().NumSectors, 3);
         EXPECT_EQ(cur, 2);
@@ -216,7 +218,6 @@ TEST_F(InsertTest, AnOutlineInsideARoomThenASectorInIt)
             EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[l].sidedef1].tex3), "-");
             EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[l].sidedef2].tex3), "-");
         }
-        EXPECT_TRUE(questions.empty());
         EXPECT_EQ(BrokenReferences(), "");
         ForgetSelection(&Ses().Selected);
     }
@@ -230,20 +231,19 @@ TEST_F(InsertTest, ARefusedSplitLeavesAValidCurrentObject)
     MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 512}}, {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}},
               1);
     Mark({0, 2, 4});
-    InsertCommand(0, &cur);
+    const OpResult r = InsertCommand(0, &cur, OpAnswer::None);
     ASSERT_EQ(Lv().NumLineDefs, 4);
     EXPECT_EQ(Ends(3), (std::vector<int16_t>{2, 4}));
     EXPECT_EQ(cur, 3);
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{3});
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "Cannot find a closed path from Vertex #2 to Vertex #0 / "
-                          "Check if Sector #0 is closed (cannot go past Vertex #3)");
+    EXPECT_EQ(Notices(r), std::vector<std::string>{"Cannot find a closed path from Vertex #2 to Vertex #0 / "
+                                                   "Check if Sector #0 is closed (cannot go past Vertex #3)"});
     // Only that pair: nothing is made, nothing is current.
     ForgetSelection(&Ses().Selected);
     Prefs.EditMode = KIND_VERTEX;
     Mark({0, 2});
     cur = 2;
-    InsertCommand(0, &cur);
+    InsertCommand(0, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumLineDefs, 4);
     EXPECT_EQ(cur, -1);
     EXPECT_EQ(Ses().Selected, nullptr);
@@ -258,20 +258,21 @@ TEST_F(InsertTest, JoiningRefusals)
     const Snapshot before = TakeSnapshot();
     Mark({8, 15});
     cur = 15;
-    InsertCommand(0, &cur);
+    OpResult r = InsertCommand(0, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{15, 8}));
     EXPECT_EQ(cur, 15);
     EXPECT_EQ(Modified(), 0);
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "Cannot join Vertex #8 to Vertex #15 / They lie at one point: the LineDef would have no length");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Notices(r), std::vector<std::string>{"Cannot join Vertex #8 to Vertex #15 / "
+                                                   "They lie at one point: the LineDef would have no length"});
     // A closed outline through it is refused as a whole.
     ForgetSelection(&Ses().Selected);
     Mark({15, 9, 10, 8});
-    InsertCommand(1, &cur);
+    r = InsertCommand(1, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(r.notices.size(), 1u);
 
     // 32,765 LineDefs: two more fit, three do not.
     ForgetSelection(&Ses().Selected);
@@ -282,10 +283,10 @@ TEST_F(InsertTest, JoiningRefusals)
     SetArrays({}, lines, {}, verts, {});
     const Snapshot full = TakeSnapshot();
     Mark({12, 13, 14});
-    InsertCommand(1, &cur);
+    r = InsertCommand(1, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == full);
-    EXPECT_EQ(notices.back(), "The level would have more than 32767 LineDefs / Nothing was changed");
-    InsertCommand(0, &cur);
+    EXPECT_EQ(Notices(r), std::vector<std::string>{"The level would have more than 32767 LineDefs / Nothing was changed"});
+    InsertCommand(0, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumLineDefs, 32767);
     EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{32765, 32766}));
 }
@@ -298,7 +299,7 @@ TEST_F(InsertTest, DraftModeGoesBackToDrawing)
     Rooms();
     Prefs.DraftMode = 1;
     Mark({12, 13, 14});
-    InsertCommand(1, &cur);
+    InsertCommand(1, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumLineDefs, 11);
     EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     EXPECT_EQ(Ses().Selected, nullptr);
@@ -306,7 +307,7 @@ TEST_F(InsertTest, DraftModeGoesBackToDrawing)
 
     Prefs.EditMode = KIND_LINEDEF;
     Mark({10, 9, 8});
-    InsertCommand(0, &cur);
+    InsertCommand(0, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumSectors, 3);
     EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
     EXPECT_EQ(Ses().Selected, nullptr);
@@ -337,7 +338,8 @@ TEST_F(InsertTest, ASectorFromAnOutline)
         Outline(ccw);
         Prefs.EditMode = KIND_LINEDEF;
         Mark({0, 1, 2, 3});
-        InsertCommand(0, &cur);
+        const OpResult r = InsertCommand(0, &cur, OpAnswer::None);
+        EXPECT_FALSE(r.Asks());
         ASSERT_EQ(Lv().NumSectors, 2);
         EXPECT_EQ(Lv().Sectors[1].floorh, Prefs.DefaultFloorHeight);
         EXPECT_EQ(Lv().Sectors[1].ceilh, Prefs.DefaultCeilingHeight);
@@ -355,30 +357,33 @@ TEST_F(InsertTest, ASectorFromAnOutline)
         EXPECT_EQ(cur, 1);
         EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{1});
         EXPECT_EQ(GeometryModified(), 1);
-        EXPECT_TRUE(questions.empty());
         EXPECT_EQ(BrokenReferences(), "");
         ForgetSelection(&Ses().Selected);
     }
 }
 
-// An outline that is not closed asks; No makes nothing, Yes the Sector
-// (and turns no LineDef round: it has no inside).  A LineDef with two
-// sides refuses the Sector before any question, closed or not.
+// An outline that is not closed asks first (with a beep), changing
+// nothing; No makes nothing, Yes the Sector (and turns no LineDef round: it
+// has no inside).  A LineDef with two sides refuses the Sector before any
+// question, closed or not.
 TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
 {
     Outline(true);
     Prefs.EditMode = KIND_LINEDEF;
     const Snapshot before = TakeSnapshot();
-    answer = 0;
     Mark({0, 1, 2});
-    InsertCommand(0, &cur);
-    EXPECT_TRUE(TakeSnapshot() == before);
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "WARNING:  This sector is not closed! /           Do you wish to create it anyway?");
-    EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
-    EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{2, 1, 0}));
-    answer = 1;
-    InsertCommand(0, &cur);
+    for (OpAnswer answer : {OpAnswer::None, OpAnswer::No}) {
+        const OpResult r = InsertCommand(0, &cur, answer);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(TakeSnapshot() == before);
+        EXPECT_EQ(Question(r), answer == OpAnswer::None
+                                   ? "WARNING:  This sector is not closed! /           Do you wish to create it anyway?"
+                                   : "");
+        EXPECT_EQ(r.askBeep, answer == OpAnswer::None);
+        EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
+        EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{2, 1, 0}));
+    }
+    EXPECT_TRUE(InsertCommand(0, &cur, OpAnswer::Yes).ok);
     EXPECT_EQ(Lv().NumSectors, 2);
     EXPECT_EQ(Ends(0), (std::vector<int16_t>{1, 0}));
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 1);
@@ -389,14 +394,11 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
     MakeLevel({{0, 0}, {0, 256}, {256, 256}}, {{0, 1, -1, -1}, {1, 2, 0, 1}}, 2);
     const Snapshot two = TakeSnapshot();
     Prefs.EditMode = KIND_LINEDEF;
-    questions.clear();
-    notices.clear();
     Mark({1, 0});
-    InsertCommand(0, &cur);
+    OpResult r = InsertCommand(0, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == two);
-    EXPECT_TRUE(questions.empty());
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "Error: cannot add the new Sector / LineDef #1 already has two SideDefs");
+    EXPECT_FALSE(r.Asks());
+    EXPECT_EQ(Notices(r), std::vector<std::string>{"Error: cannot add the new Sector / LineDef #1 already has two SideDefs"});
     EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
 
     // 32,767 Sectors: no more.
@@ -408,9 +410,9 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
     SetArrays({}, lines, {}, verts, secs);
     const Snapshot full = TakeSnapshot();
     Mark({0, 1, 2, 3});
-    InsertCommand(0, &cur);
+    r = InsertCommand(0, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == full);
-    EXPECT_EQ(notices.back(), "The level would have more than 32767 Sectors / Nothing was changed");
+    EXPECT_EQ(Notices(r), std::vector<std::string>{"The level would have more than 32767 Sectors / Nothing was changed"});
 }
 
 // One object at the pointer: snapped to the grid (halves up, kept in the
@@ -440,7 +442,7 @@ TEST_F(InsertTest, OneObjectAtThePointer)
         PointAt(c.x, c.y);
         cur = c.current;
         StartHistory();
-        InsertCommand(0, &cur);
+        EXPECT_TRUE(InsertCommand(0, &cur, OpAnswer::None).ok);
         EXPECT_EQ(Ses().Selected, nullptr);
         EXPECT_EQ(cur, GetMaxObjectNum(c.mode));
         EXPECT_EQ(Modified(), 1);
@@ -458,7 +460,7 @@ TEST_F(InsertTest, OneObjectAtThePointer)
     // A copy of the current Sector, which no LineDef uses.
     Prefs.EditMode = KIND_SECTOR;
     cur = 0;
-    InsertCommand(0, &cur);
+    InsertCommand(0, &cur, OpAnswer::None);
     ASSERT_EQ(cur, 2);
     EXPECT_EQ(Lv().Sectors[2].floorh, 24);
     for (int16_t sd = 0; sd < Lv().NumSideDefs; sd++)
@@ -467,10 +469,10 @@ TEST_F(InsertTest, OneObjectAtThePointer)
     SetArrays(std::vector<Thing>(32767, Lv().Things[0]), {}, {}, {}, {});
     Prefs.EditMode = KIND_THING;
     cur = 0;
-    InsertCommand(0, &cur);
+    const OpResult full = InsertCommand(0, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumThings, 32767);
     EXPECT_EQ(cur, 0);
-    EXPECT_EQ(notices.back(), "The level would have more than 32767 Things / Nothing was changed");
+    EXPECT_EQ(Notices(full), std::vector<std::string>{"The level would have more than 32767 Things / Nothing was changed"});
 }
 
 TEST_F(InsertTest, ShouldWeNotSplitAndLineDefHooked)
@@ -529,10 +531,10 @@ TEST_F(InsertTest, LineDrawingGoesOnFromTheLastMark)
     const Snapshot before = TakeSnapshot();
     cur = 15;
     SelectObject(&Ses().Selected, cur);
-    LineDrawingMark(&cur);
+    const OpResult r = LineDrawingMark(&cur);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{8});
-    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(r.notices.size(), 1u);
 
     // One Vertex selected: nothing to join.
     ForgetSelection(&Ses().Selected);

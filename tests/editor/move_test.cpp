@@ -50,24 +50,24 @@ TEST_F(MoveTest, DraggingMovesByTheSnappedDistance)
 {
     MakeLevel({{0, 0}, {40, 8}}, {}, 0, {{0, 0, 0, 1, 7}});
     SelPtr sel = ListOf({0, 1});
-    EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, nullptr, 100, 100, 16), 1);  // reference (96, 96)
-    EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, sel, 107, 100, 16), 1);      // target (112, 96)
+    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, nullptr, 100, 100, 16).ok);  // reference (96, 96)
+    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 107, 100, 16).ok);      // target (112, 96)
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{16, 0, 56, 8}));
     EXPECT_EQ(GeometryModified(), 1);
     StartHistory();
-    EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, sel, 110, 101, 16), 0);      // same target
+    EXPECT_FALSE(MoveObjectsToCoords(KIND_VERTEX, sel, 110, 101, 16).ok);      // same target
     EXPECT_EQ(Modified(), 0);
     // Without a grid every unit counts.
     MoveObjectsToCoords(KIND_VERTEX, nullptr, 5, 5, 0);
-    EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 5, 0), 1);
-    EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 4, 0), 1);
+    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 5, 0).ok);
+    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 4, 0).ok);
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{17, -1, 57, 7}));
     ForgetSelection(&sel);
     // Things move: the level is modified, its geometry not.
     SelPtr thing = ListOf({0});
     StartHistory();
     MoveObjectsToCoords(KIND_THING, nullptr, 0, 0, 8);
-    EXPECT_EQ(MoveObjectsToCoords(KIND_THING, thing, 30, -30, 8), 1);
+    EXPECT_TRUE(MoveObjectsToCoords(KIND_THING, thing, 30, -30, 8).ok);
     EXPECT_EQ(Lv().Things[0].xpos, 32);
     EXPECT_EQ(Lv().Things[0].ypos, -32);
     EXPECT_EQ(Modified(), 1);
@@ -101,16 +101,22 @@ TEST_F(MoveTest, MovesLeavingTheRangeAreRefused)
     const Snapshot before = TakeSnapshot();
     SelPtr verts = ListOf({0, 1});
     MoveObjectsToCoords(KIND_VERTEX, nullptr, 0, 0, 8);
-    EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, verts, 16, 0, 8), 0);
-    EXPECT_EQ(MoveObjectsToCoords(KIND_LINEDEF, verts, 0, -16, 8), 0);
     SelPtr thing = ListOf({0});
-    EXPECT_EQ(MoveObjectsToCoords(KIND_THING, thing, -8, 0, 8), 0);
+    const OpResult refused[] = {MoveObjectsToCoords(KIND_VERTEX, verts, 16, 0, 8),
+                                MoveObjectsToCoords(KIND_LINEDEF, verts, 0, -16, 8),
+                                MoveObjectsToCoords(KIND_THING, thing, -8, 0, 8)};
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
-    ASSERT_EQ(notices.size(), 3u);
-    EXPECT_EQ(notices[0], "Cannot move the Vertices there / The result would leave the map's range (-32768 to 32767)");
+    for (const OpResult &r : refused) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.notices.size(), 1u);
+    }
+    EXPECT_EQ(Notices(refused[0]), std::vector<std::string>{"Cannot move the Vertices there / "
+                                                            "The result would leave the map's range (-32768 to 32767)"});
+    EXPECT_EQ(Notices(refused[2]), std::vector<std::string>{"Cannot move the Things there / "
+                                                            "The result would leave the map's range (-32768 to 32767)"});
     // The reference point stayed: a smaller move still works.
-    EXPECT_EQ(MoveObjectsToCoords(KIND_VERTEX, verts, 8, 0, 8), 1);
+    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, verts, 8, 0, 8).ok);
     EXPECT_EQ(Lv().Vertexes[0].x, 32760);
     ForgetSelection(&verts);
     ForgetSelection(&thing);
@@ -120,14 +126,14 @@ TEST_F(MoveTest, RotatingAndScaling)
 {
     MakeLevel({{0, 0}, {100, 0}}, {{0, 1, -1, -1}}, 0, {{37, -11, 0, 1, 7}});
     SelPtr thing = ListOf({0});
-    EXPECT_EQ(RotateAndScaleObjects(KIND_THING, thing, 1.234, 1.0), 1);
+    EXPECT_TRUE(RotateAndScaleObjects(KIND_THING, thing, 1.234, 1.0).ok);
     EXPECT_EQ(Lv().Things[0].xpos, 37);
     EXPECT_EQ(Lv().Things[0].ypos, -11);
     EXPECT_EQ(GeometryModified(), 0);
     ForgetSelection(&thing);
 
     SelPtr verts = ListOf({0, 1});
-    EXPECT_EQ(RotateAndScaleObjects(KIND_VERTEX, verts, M_PI / 2, 1.0), 1);
+    EXPECT_TRUE(RotateAndScaleObjects(KIND_VERTEX, verts, M_PI / 2, 1.0).ok);
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{48, -48, 48, 48}));
     EXPECT_EQ(GeometryModified(), 1);
     ForgetSelection(&verts);
@@ -147,16 +153,21 @@ TEST_F(MoveTest, RotationsAndScalesLeavingTheRangeAreRefused)
     const Snapshot before = TakeSnapshot();
     SelPtr verts = ListOf({0, 1});
     SelPtr things = ListOf({0, 1});
-    EXPECT_EQ(RotateAndScaleObjects(KIND_VERTEX, verts, 0.0, 1.2), 0);
-    EXPECT_EQ(RotateAndScaleObjects(KIND_VERTEX, verts, M_PI / 4, 1.0), 0);  // the corners turn out of range
-    EXPECT_EQ(RotateAndScaleObjects(KIND_THING, things, 0.0, 2.0), 0);
-    EXPECT_EQ(RotateAndScaleObjects(KIND_THING, things, 0.0, NAN), 0);
-    EXPECT_EQ(RotateAndScaleObjects(KIND_VERTEX, verts, 0.0, 1e300), 0);
+    const OpResult refused[] = {
+        RotateAndScaleObjects(KIND_VERTEX, verts, 0.0, 1.2),
+        RotateAndScaleObjects(KIND_VERTEX, verts, M_PI / 4, 1.0),  // the corners turn out of range
+        RotateAndScaleObjects(KIND_THING, things, 0.0, 2.0),
+        RotateAndScaleObjects(KIND_THING, things, 0.0, NAN),
+        RotateAndScaleObjects(KIND_VERTEX, verts, 0.0, 1e300),
+    };
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(notices.size(), 5u);
+    for (const OpResult &r : refused) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.notices.size(), 1u);
+    }
     // A Vertex close to the edge stays on a multiple of 8 inside the range.
     SelPtr edge = ListOf({2});
-    EXPECT_EQ(RotateAndScaleObjects(KIND_VERTEX, edge, 0.0, 1.0), 1);
+    EXPECT_TRUE(RotateAndScaleObjects(KIND_VERTEX, edge, 0.0, 1.0).ok);
     EXPECT_EQ(Lv().Vertexes[2].x, 32760);
     ForgetSelection(&edge);
     ForgetSelection(&verts);

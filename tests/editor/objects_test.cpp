@@ -41,7 +41,7 @@ TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
     Lv().Sectors[1].tag = 4;
     Lv().Sectors[1].special = 9;
 
-    EXPECT_EQ(InsertObject(KIND_THING, -1, 13, -3), 1);
+    EXPECT_TRUE(InsertObject(KIND_THING, -1, 13, -3).ok);
     EXPECT_EQ(Modified(), 1);
     EXPECT_EQ(GeometryModified(), 0);  // Things leave the BSP data alone
     // A new Thing is a real Thing of the game (Heretic's Gargoyle here).
@@ -90,8 +90,11 @@ TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
 
     const Snapshot before = TakeSnapshot();
     StartHistory();
-    for (int16_t kind : {KIND_SEG, KIND_NODE, KIND_BLOCKMAP})
-        EXPECT_EQ(InsertObject(kind, -1, 0, 0), 0);
+    for (int16_t kind : {KIND_SEG, KIND_NODE, KIND_BLOCKMAP}) {
+        const OpResult r = InsertObject(kind, -1, 0, 0);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.beep && r.notices.empty());  // a beep alone
+    }
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
 }
@@ -100,13 +103,13 @@ TEST_F(ObjectsTest, AFullKindRefusesMore)
 {
     std::vector<Vertex> v(32767, Vertex{0, 0});
     SetArrays({}, {}, {}, v, {});
-    EXPECT_EQ(InsertObject(KIND_VERTEX, -1, 8, 8), 0);
+    const OpResult r = InsertObject(KIND_VERTEX, -1, 8, 8);
+    EXPECT_FALSE(r.ok);
     EXPECT_EQ(Lv().NumVertexes, 32767);
     EXPECT_EQ(Modified(), 0);
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "The level would have more than 32767 Vertices / Nothing was changed");
+    EXPECT_EQ(Notices(r), std::vector<std::string>{"The level would have more than 32767 Vertices / Nothing was changed"});
     SelPtr list = ListOf({0});
-    EXPECT_EQ(CopyObjects(KIND_VERTEX, list), 0);
+    EXPECT_FALSE(CopyObjects(KIND_VERTEX, list).ok);
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0}));
     ForgetSelection(&list);
     EXPECT_EQ(Lv().NumVertexes, 32767);
@@ -234,7 +237,7 @@ TEST_F(ObjectsTest, CopiedLineDefsShareCopiedVertices)
 {
     MakeLevel({{0, 0}, {13, 100}, {200, 5}}, {{0, 1, 0, -1}, {1, 2, 0, -1}}, 1);
     SelPtr list = ListOf({0, 1});
-    EXPECT_EQ(CopyObjects(KIND_LINEDEF, list), 1);
+    EXPECT_TRUE(CopyObjects(KIND_LINEDEF, list).ok);
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 3}));
     ASSERT_EQ(Lv().NumVertexes, 6);  // the shared Vertex copied once
     // Copies are made from the last Vertex first used: 2, 1, 0; rounded down to 8.
@@ -253,7 +256,7 @@ TEST_F(ObjectsTest, CopiedSectorsKeepTheirNeighbours)
     // Both rooms: the copies are two rooms joined by a two-sided LineDef.
     MakeTwoRooms();
     SelPtr both = ListOf({0, 1});
-    EXPECT_EQ(CopyObjects(KIND_SECTOR, both), 1);
+    EXPECT_TRUE(CopyObjects(KIND_SECTOR, both).ok);
     EXPECT_EQ(Numbers(both), (std::vector<int16_t>{3, 4}));
     ForgetSelection(&both);
     EXPECT_EQ(Lv().NumSectors, 5);
@@ -313,7 +316,7 @@ TEST_F(ObjectsTest, ACopiedSectorIsClosedTowardANeighbourNotCopied)
         Lv().SideDefs[kept].xoff = 24;
         const Snapshot before = TakeSnapshot();
         SelPtr one = ListOf({c.sector});
-        ASSERT_EQ(CopyObjects(KIND_SECTOR, one), 1);
+        ASSERT_TRUE(CopyObjects(KIND_SECTOR, one).ok);
         EXPECT_EQ(Numbers(one), (std::vector<int16_t>{3}));
         ForgetSelection(&one);
         // The originals are untouched.
@@ -351,7 +354,7 @@ TEST_F(ObjectsTest, ACopiedSectorIsClosedTowardANeighbourNotCopied)
     MakeLevel({{0, 0}, {0, 128}, {128, 128}, {128, 0}, {32, 32}, {96, 96}},
               {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}, {4, 5, 0, 0}}, 1);
     SelPtr room = ListOf({0});
-    ASSERT_EQ(CopyObjects(KIND_SECTOR, room), 1);
+    ASSERT_TRUE(CopyObjects(KIND_SECTOR, room).ok);
     ForgetSelection(&room);
     ASSERT_EQ(Lv().NumLineDefs, 10);
     int twosided = 0;
@@ -376,7 +379,7 @@ TEST_F(ObjectsTest, CopiedThingsAndVertices)
     EXPECT_EQ(GeometryModified(), 1);
     ForgetSelection(&things);
     ForgetSelection(&verts);
-    EXPECT_EQ(CopyObjects(KIND_VERTEX, nullptr), 0);
+    EXPECT_FALSE(CopyObjects(KIND_VERTEX, nullptr).ok);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ void CatchNotice(const char *line1, const char *line2)
     PropsTest::notices.push_back(std::string(line1 ? line1 : "") + " / " + (line2 ? line2 : ""));
 }
 
-const OpAnswers Answers = {nullptr, CatchNotice};
+const OpAnswers Answers = {CatchNotice};
 
 char WadName[512];
 
@@ -141,7 +141,7 @@ void PropsTest::Panel(int16_t mode, int16_t objnum)
 {
     HideMousePointer();
     ClearScreen();
-    DisplayObjectInfo(mode, objnum);
+    DisplayObjectInfo(Ses(), mode, objnum);
 }
 
 std::string PropsTest::Keys(const std::string &events)

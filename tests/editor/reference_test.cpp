@@ -269,7 +269,7 @@ TEST_F(ReferenceTest, CopyingAtOnceEqualsCopyingOneByOne)
         Snapshot expect = level;
         SelPtr list = List(numbers);
         RefCopySectors(expect, numbers);
-        EXPECT_EQ(CopyObjects(KIND_SECTOR, list), 1);
+        EXPECT_TRUE(CopyObjects(KIND_SECTOR, list).ok);
         EXPECT_EQ(Numbers(list), numbers);
         EXPECT_TRUE(TakeSnapshot() == expect) << n << " Sectors";
         EXPECT_EQ(BrokenReferences(), "");
@@ -280,7 +280,7 @@ TEST_F(ReferenceTest, CopyingAtOnceEqualsCopyingOneByOne)
     Snapshot expect = level;
     SelPtr list = List(numbers);
     RefCopyLineDefs(expect, numbers);
-    EXPECT_EQ(CopyObjects(KIND_LINEDEF, list), 1);
+    EXPECT_TRUE(CopyObjects(KIND_LINEDEF, list).ok);
     EXPECT_EQ(Numbers(list), numbers);
     EXPECT_TRUE(TakeSnapshot() == expect);
     ForgetSelection(&list);
@@ -304,7 +304,7 @@ TEST_F(ReferenceTest, OperationsWithArraysSwappedOut)
         SelPtr sectors = nullptr;
         for (int16_t s = 0; s < Lv().NumSectors; s += 3)
             SelectObject(&sectors, s);
-        EXPECT_EQ(CopyObjects(KIND_SECTOR, sectors), 1);
+        EXPECT_TRUE(CopyObjects(KIND_SECTOR, sectors).ok);
         ForgetSelection(&sectors);
         SelPtr lines = List(Pick(Lv().NumLineDefs, 50));
         SplitLineDefs(lines);

@@ -46,7 +46,7 @@ TEST_F(ShapeTest, PolygonVerticesTurnCounterClockwiseFromEast)
 TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
 {
     MakeLevel({}, {}, 0);
-    ASSERT_EQ(InsertRectangle(0, 0, 3, 100), 1);
+    ASSERT_TRUE(InsertRectangle(0, 0, 3, 100).ok);
     EXPECT_EQ(Corners(), (std::vector<std::pair<int, int>>{{-8, -56}, {0, -56}, {0, 48}, {-8, 48}}));
     ASSERT_EQ(Lv().NumSectors, 1);
     EXPECT_EQ(Lv().Sectors[0].ceilh, Prefs.DefaultCeilingHeight);
@@ -66,7 +66,7 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
     // A square room 0..1024 with a 64 x 64 pillar in its middle.
     MakeLevel({{0, 0}, {0, 1024}, {1024, 1024}, {1024, 0}},
               {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
-    ASSERT_EQ(InsertRectangle(512, 512, 64, 64), 1);
+    ASSERT_TRUE(InsertRectangle(512, 512, 64, 64).ok);
     EXPECT_EQ(Lv().NumSectors, 1);
     ASSERT_EQ(Lv().NumLineDefs, 8);
     for (int16_t k = 0; k < 4; k++) {
@@ -85,7 +85,7 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
 TEST_F(ShapeTest, PolygonsAreRaisedToThreeSidesAndRadius8)
 {
     MakeLevel({}, {}, 0);
-    ASSERT_EQ(InsertPolygon(0, 0, 2, 0), 1);
+    ASSERT_TRUE(InsertPolygon(0, 0, 2, 0).ok);
     EXPECT_EQ(Lv().NumVertexes, 3);
     EXPECT_EQ(Lv().NumLineDefs, 3);
     EXPECT_TRUE(FindOpenSectors().empty());
@@ -96,7 +96,7 @@ TEST_F(ShapeTest, ShapesTooSmallOrOutOfRangeAreRefused)
 {
     struct Case {
         const char *what;
-        std::function<Bool()> insert;
+        std::function<OpResult()> insert;
         std::string notice;
     } const cases[] = {
         {"32 sides on a radius of 8", [] { return InsertPolygon(0, 0, 32, 8); },
@@ -113,18 +113,18 @@ TEST_F(ShapeTest, ShapesTooSmallOrOutOfRangeAreRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         MakeLevel({{0, 0}, {0, 64}}, {{0, 1, 0, -1}}, 1);
-        notices.clear();
         StartHistory();
         const Snapshot before = TakeSnapshot();
-        EXPECT_EQ(c.insert(), 0);
-        EXPECT_EQ(notices, std::vector<std::string>{c.notice});
+        const OpResult r = c.insert();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(Notices(r), std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
         EXPECT_EQ(Modified(), 0);
     }
     // The largest that fit.
     MakeLevel({}, {}, 0);
-    EXPECT_EQ(InsertRectangle(32767 - 1000, -32768 + 1000, 2000, 2000), 1);
-    EXPECT_EQ(InsertPolygon(0, 0, 32, 128), 1);
+    EXPECT_TRUE(InsertRectangle(32767 - 1000, -32768 + 1000, 2000, 2000).ok);
+    EXPECT_TRUE(InsertPolygon(0, 0, 32, 128).ok);
 }
 
 // Two squares side by side: Sector 0 (x 0..128) and Sector 1 (x 128..256).
@@ -158,14 +158,14 @@ TEST_F(MiscTest, OperationsCheckTheSelectionFirst)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.notice);
         TwoSquares();
-        notices.clear();
         StartHistory();
         const Snapshot before = TakeSnapshot();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
             SelectObject(&list, *it);
-        RunMiscOperation(c.mode, &list, c.item);
-        EXPECT_EQ(notices, std::vector<std::string>{c.notice});
+        const OpResult r = RunMiscOperation(c.mode, &list, c.item, OpAnswer::None);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(Notices(r), std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
         EXPECT_EQ(Modified(), 0);
         EXPECT_EQ(Numbers(list), c.selected);
@@ -180,54 +180,84 @@ TEST_F(MiscTest, OperationsReachTheirObjectOperations)
         int16_t mode;
         std::vector<int16_t> selected;
         int16_t item;
-        std::function<void()> check;
+        std::function<void(const OpResult &)> check;
         bool released;  // the operation releases or consumes the selection
     } const cases[] = {
-        {"delete a Vertex and join", KIND_VERTEX, {0}, 3, [] { EXPECT_EQ(Lv().NumVertexes, 5); }, true},
-        {"merge Vertices", KIND_VERTEX, {3, 0}, 4, [] { EXPECT_EQ(Lv().NumVertexes, 5); }, true},
-        {"split a Sector", KIND_VERTEX, {0, 2}, 5, [] { EXPECT_EQ(Lv().NumSectors, 3); }, true},
-        {"split a LineDef", KIND_LINEDEF, {1}, 3, [] { EXPECT_EQ(Lv().NumLineDefs, 8); }, false},
-        {"split LineDefs and their Sector", KIND_LINEDEF, {0, 2}, 4, [] { EXPECT_EQ(Lv().NumSectors, 3); }, true},
+        {"delete a Vertex and join", KIND_VERTEX, {0}, 3,
+         [](const OpResult &r) {
+             EXPECT_TRUE(r.ok);
+             EXPECT_EQ(Lv().NumVertexes, 5);
+         },
+         true},
+        {"merge Vertices", KIND_VERTEX, {3, 0}, 4,
+         [](const OpResult &r) {
+             EXPECT_TRUE(r.ok);
+             EXPECT_EQ(Lv().NumVertexes, 5);
+         },
+         true},
+        {"split a Sector", KIND_VERTEX, {0, 2}, 5,
+         [](const OpResult &r) {
+             EXPECT_TRUE(r.ok);
+             EXPECT_EQ(Lv().NumSectors, 3);
+         },
+         true},
+        {"split a LineDef", KIND_LINEDEF, {1}, 3,
+         [](const OpResult &r) {
+             EXPECT_TRUE(r.ok);
+             EXPECT_EQ(Lv().NumLineDefs, 8);
+         },
+         false},
+        {"split LineDefs and their Sector", KIND_LINEDEF, {0, 2}, 4,
+         [](const OpResult &r) {
+             EXPECT_TRUE(r.ok);
+             EXPECT_EQ(Lv().NumSectors, 3);
+         },
+         true},
         {"flip", KIND_LINEDEF, {2}, 5,
-         [] {
+         [](const OpResult &r) {
+             EXPECT_TRUE(r.ok);
              EXPECT_EQ(Lv().LineDefs[2].start, 1);
              EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[2].sidedef1].sector, 1);
          },
          false},
         {"swap SideDefs", KIND_LINEDEF, {2}, 6,
-         [] {
+         [](const OpResult &r) {
+             EXPECT_TRUE(r.ok);
              EXPECT_EQ(Lv().LineDefs[2].start, 2);
              EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[2].sidedef1].sector, 1);
          },
          false},
-        {"make a door", KIND_SECTOR, {1}, 3, [] { EXPECT_EQ(notices.size(), 1u); }, false},
-        {"make a lift", KIND_SECTOR, {1}, 4, [] { EXPECT_EQ(Lv().Sectors[1].tag, 1); }, false},
+        {"make a door", KIND_SECTOR, {1}, 3, [](const OpResult &r) { EXPECT_EQ(r.notices.size(), 1u); }, false},
+        {"make a lift", KIND_SECTOR, {1}, 4,
+         [](const OpResult &r) {
+             EXPECT_TRUE(r.ok);
+             EXPECT_EQ(Lv().Sectors[1].tag, 1);
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TwoSquares();
-        notices.clear();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
             SelectObject(&list, *it);
-        RunMiscOperation(c.mode, &list, c.item);
-        c.check();
+        c.check(RunMiscOperation(c.mode, &list, c.item, OpAnswer::Yes));
         EXPECT_EQ(list == nullptr, c.released);
         ForgetSelection(&list);
         EXPECT_EQ(BrokenReferences(), "");
     }
 
-    // Swapping SideDefs asks first; no leaves the LineDef as it was.
+    // Swapping SideDefs asks first (nothing changed); no leaves the LineDef
+    // as it was.
     TwoSquares();
     const Snapshot before = TakeSnapshot();
-    questions.clear();
-    answer = 0;
     SelPtr list = ListOf({2});
-    RunMiscOperation(KIND_LINEDEF, &list, 6);
+    EXPECT_EQ(Question(RunMiscOperation(KIND_LINEDEF, &list, 6, OpAnswer::None)),
+              "Warning: the Sector references are also swapped / "
+              "You may get strange results if you don't know what you are doing...");
+    EXPECT_TRUE(TakeSnapshot() == before);
+    RunMiscOperation(KIND_LINEDEF, &list, 6, OpAnswer::No);
     ForgetSelection(&list);
-    EXPECT_EQ(questions, (std::vector<std::string>{"Warning: the Sector references are also swapped / "
-                                                   "You may get strange results if you don't know what you are "
-                                                   "doing..."}));
     EXPECT_TRUE(TakeSnapshot() == before);
 }
 
@@ -241,7 +271,7 @@ TEST_F(MiscTest, AlignTexturesTakesTheFirstSelectedLineDefsSides)
     for (int16_t n = 0; n < Lv().NumSideDefs; n++)
         Lv().SideDefs[n].yoff = 5;
     SelPtr list = ListOf({2, 5});  // 2 selected last
-    RunMiscOperation(KIND_LINEDEF, &list, 7);
+    RunMiscOperation(KIND_LINEDEF, &list, 7, OpAnswer::None);
     ForgetSelection(&list);
     const int16_t ref = Lv().LineDefs[2].sidedef2;  // in Sector 1: reference 96
     EXPECT_EQ(Lv().SideDefs[ref].yoff, 0);
@@ -250,7 +280,7 @@ TEST_F(MiscTest, AlignTexturesTakesTheFirstSelectedLineDefsSides)
     EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[0].sidedef1].yoff, 5);  // not selected
     Lv().Sectors[1].ceilh = 296;
     list = ListOf({5, 0});
-    RunMiscOperation(KIND_LINEDEF, &list, 7);
+    RunMiscOperation(KIND_LINEDEF, &list, 7, OpAnswer::None);
     ForgetSelection(&list);
     EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[5].sidedef1].yoff, 0);
     EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[0].sidedef1].yoff, (296 - 128) % 128);
@@ -286,22 +316,21 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.level();
-        notices.clear();
         StartHistory();
         const Snapshot before = TakeSnapshot();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
             SelectObject(&list, *it);
-        const Bool done = MiscRotateAndScale(c.mode, list, c.degrees, c.percent);
+        const OpResult done = MiscRotateAndScale(c.mode, list, c.degrees, c.percent);
         ForgetSelection(&list);
-        EXPECT_EQ(done, c.notice.empty() ? 1 : 0);
+        EXPECT_EQ(done.ok, c.notice.empty());
         if (c.notice.empty()) {
-            EXPECT_TRUE(notices.empty());
+            EXPECT_TRUE(done.notices.empty());
             EXPECT_FALSE(TakeSnapshot() == before);
             EXPECT_EQ(Modified(), 1);
             EXPECT_TRUE(ReferenceFaults().empty());
         } else {
-            EXPECT_EQ(notices, std::vector<std::string>{c.notice});
+            EXPECT_EQ(Notices(done), std::vector<std::string>{c.notice});
             EXPECT_TRUE(TakeSnapshot() == before);
             EXPECT_EQ(Modified(), 0);
             EXPECT_EQ(GeometryModified(), 0);
@@ -314,30 +343,28 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        for (const DefaultTexture &d : DefaultTextures())
-            saved.push_back(*d.value);
+        saved = Prefs;
     }
     void TearDown() override
     {
-        for (size_t k = 0; k < saved.size(); k++)
-            *DefaultTextures()[k].value = saved[k];
+        Prefs = saved;
         OpTest::TearDown();
     }
-    std::vector<char *> saved;
+    EditorPrefs saved;
 };
 
 TEST_F(DefaultsTest, EachDefaultTextureIsHeldSeparately)
 {
-    char *track = Prefs.DefaultDoorTrackTexture, *face = Prefs.DefaultStairFaceTexture, *side = Prefs.DefaultStairSideTexture;
-    SetDefaultTexture(&Prefs.DefaultWallTexture, "BRICK1");
+    const std::string track = Prefs.DefaultDoorTrackTexture, face = Prefs.DefaultStairFaceTexture,
+                      side = Prefs.DefaultStairSideTexture;
+    SetDefaultTexture(Prefs.DefaultWallTexture, "BRICK1");
     EXPECT_STREQ(Prefs.DefaultWallTexture, "BRICK1");
     EXPECT_EQ(Prefs.DefaultDoorTrackTexture, track);
     EXPECT_EQ(Prefs.DefaultStairFaceTexture, face);
     EXPECT_EQ(Prefs.DefaultStairSideTexture, side);
-    SetDefaultTexture(&Prefs.DefaultStairSideTexture, "STARTAN3XYZ");
+    SetDefaultTexture(Prefs.DefaultStairSideTexture, "STARTAN3XYZ");
     EXPECT_STREQ(Prefs.DefaultStairSideTexture, "STARTAN3");
     EXPECT_STREQ(Prefs.DefaultWallTexture, "BRICK1");
-    EXPECT_NE(Prefs.DefaultStairSideTexture, Prefs.DefaultWallTexture);
 }
 
 TEST_F(DefaultsTest, MissingDefaultsAreThoseNotInTheLists)
@@ -351,20 +378,20 @@ TEST_F(DefaultsTest, MissingDefaultsAreThoseNotInTheLists)
     TexNames.FTexture = flats;
     TexNames.NumWTexture = 3;
     TexNames.NumFTexture = 1;
-    SetDefaultTexture(&Prefs.DefaultWallTexture, "CSTLRCK");
-    SetDefaultTexture(&Prefs.DefaultDoorTrackTexture, "cstlrck");  // any case
-    SetDefaultTexture(&Prefs.DefaultStairFaceTexture, "CSTLRCK");
-    SetDefaultTexture(&Prefs.DefaultStairSideTexture, "CSTLRCK");
-    SetDefaultTexture(&Prefs.DefaultDoorFaceTexture, "DOORSTON");
-    SetDefaultTexture(&Prefs.DefaultFloorTexture, "FLAT503");
-    SetDefaultTexture(&Prefs.DefaultCeilingTexture, "FLAT504");
+    SetDefaultTexture(Prefs.DefaultWallTexture, "CSTLRCK");
+    SetDefaultTexture(Prefs.DefaultDoorTrackTexture, "cstlrck");  // any case
+    SetDefaultTexture(Prefs.DefaultStairFaceTexture, "CSTLRCK");
+    SetDefaultTexture(Prefs.DefaultStairSideTexture, "CSTLRCK");
+    SetDefaultTexture(Prefs.DefaultDoorFaceTexture, "DOORSTON");
+    SetDefaultTexture(Prefs.DefaultFloorTexture, "FLAT503");
+    SetDefaultTexture(Prefs.DefaultCeilingTexture, "FLAT504");
     std::vector<std::string> missing;
     for (const DefaultTexture &d : MissingDefaultTextures())
-        missing.push_back(std::string(d.what) + " " + *d.value + " " + d.option);
+        missing.push_back(std::string(d.what) + " " + d.value + " " + d.option);
     EXPECT_EQ(missing, std::vector<std::string>{"ceiling texture FLAT504 ceiltexture"});
 
     // A flat name is not a wall texture.
-    SetDefaultTexture(&Prefs.DefaultWallTexture, "FLAT503");
+    SetDefaultTexture(Prefs.DefaultWallTexture, "FLAT503");
     EXPECT_EQ(MissingDefaultTextures().size(), 2u);
     // Without loaded lists nothing is missing.
     TexNames.NumWTexture = TexNames.NumFTexture = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/options.h"
+#include "editor/ask.h"
 #include "editor/objects.h"
 #include "editor/session.h"
 #include "editor/surgery.h"
@@ -81,10 +82,11 @@ TEST_F(SurgeryTest, DeletingVerticesJoinsTheirLineDefs)
 {
     MakeChain();
     SelPtr list = ListOf({2, 1, 3});  // 2 fails; 1 and 3 are joined
-    EXPECT_EQ(DeleteVerticesJoinLineDefs(list), 2);
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "Cannot delete Vertex #2 and join the LineDefs / "
-                          "The Vertex must be the start of one LineDef and the end of another one");
+    const OpResult joined = DeleteVerticesJoinLineDefs(list);
+    EXPECT_EQ(joined.count, 2);
+    EXPECT_EQ(Notices(joined), std::vector<std::string>{"Cannot delete Vertex #2 and join the LineDefs / "
+                                                        "The Vertex must be the start of one LineDef and the end of "
+                                                        "another one"});
     // Vertex 1 went (the list's 3 became 2, and then went too).
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 1, 2}));
     ForgetSelection(&list);
@@ -108,11 +110,13 @@ TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
               1);
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({1, 3});
-    EXPECT_EQ(DeleteVerticesJoinLineDefs(list), 0);
+    const OpResult joined = DeleteVerticesJoinLineDefs(list);
+    EXPECT_EQ(joined.count, 0);
     ForgetSelection(&list);
     EXPECT_TRUE(TakeSnapshot() == before);
-    ASSERT_EQ(notices.size(), 2u);
-    EXPECT_EQ(notices[1], "Cannot delete Vertex #3 and join the LineDefs / The joined LineDef would have no length");
+    // One notice for each Vertex, in list order.
+    ASSERT_EQ(joined.notices.size(), 2u);
+    EXPECT_EQ(Notices(joined)[1], "Cannot delete Vertex #3 and join the LineDefs / The joined LineDef would have no length");
     EXPECT_EQ(Modified(), 0);
 }
 
@@ -139,7 +143,7 @@ TEST_F(SurgeryTest, MergingVertices)
     for (const auto &k : cases) {
         MakeMergeLevel();
         SelPtr list = ListOf(k.list);
-        EXPECT_EQ(MergeVertices(&list), 1);
+        EXPECT_TRUE(MergeVertices(&list).ok);
         EXPECT_EQ(list, nullptr);
         ASSERT_EQ(Lv().NumVertexes, 11);
         ASSERT_EQ(Lv().NumLineDefs, 3);  // 9->12 and 12->4 went
@@ -155,18 +159,20 @@ TEST_F(SurgeryTest, MergingRefusals)
 {
     MakeMergeLevel();
     SelPtr one = ListOf({4});
-    EXPECT_EQ(MergeVertices(&one), 0);
+    OpResult r = MergeVertices(&one);
+    EXPECT_FALSE(r.ok);
     EXPECT_EQ(one, nullptr);
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "You must select at least two vertices / ");
+    EXPECT_EQ(Notices(r), std::vector<std::string>{"You must select at least two vertices / "});
     // Vertex 0 lies where Vertex 4 is: merging 9 into 4 would make LineDef 2 (9 -> 0) of no length.
     Lv().Vertexes[0] = Lv().Vertexes[4];
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({4, 9});
-    EXPECT_EQ(MergeVertices(&list), 0);
+    r = MergeVertices(&list);
+    EXPECT_FALSE(r.ok);
     EXPECT_EQ(list, nullptr);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(notices.back(), "Cannot merge the Vertices into Vertex #4 / LineDef #2 would join two Vertices at one point");
+    EXPECT_EQ(Notices(r), std::vector<std::string>{"Cannot merge the Vertices into Vertex #4 / "
+                                                   "LineDef #2 would join two Vertices at one point"});
 }
 
 TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
@@ -177,15 +183,17 @@ TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
                   {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}}, 1);
     };
     make();
-    answer = 0;
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({0, 4});
-    EXPECT_EQ(CheckMergedVertices(&list), 1);
+    // The question first, nothing changed; no merges nothing.
+    EXPECT_EQ(Question(CheckMergedVertices(&list, OpAnswer::None)),
+              "Some Vertices occupy the same position / Do you want to merge them into one?");
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(questions, (std::vector<std::string>{"Some Vertices occupy the same position / Do you want to merge them into one?"}));
+    EXPECT_EQ(CheckMergedVertices(&list, OpAnswer::No).count, 1);
+    EXPECT_TRUE(TakeSnapshot() == before);
+    EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0, 4}));
 
-    answer = 1;
-    EXPECT_EQ(CheckMergedVertices(&list), 1);
+    EXPECT_EQ(CheckMergedVertices(&list, OpAnswer::Yes).count, 1);
     // 0 merged into 3, which is now 2; the list's 4 is now 3.
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 3}));
     ASSERT_EQ(Lv().NumVertexes, 4);
@@ -194,15 +202,16 @@ TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
     EXPECT_EQ(BrokenReferences(), "");
     ForgetSelection(&list);
 
-    // Nothing on top of anything: no question, result 0; Expert asks nothing.
-    questions.clear();
+    // Nothing on top of anything: no question, count 0; in Expert mode the
+    // screen's asking answers yes without a dialog.
     SelPtr alone = ListOf({3});
-    EXPECT_EQ(CheckMergedVertices(&alone), 0);
+    const OpResult none = CheckMergedVertices(&alone, OpAnswer::None);
+    EXPECT_FALSE(none.Asks());
+    EXPECT_EQ(none.count, 0);
     make();
     Opt.Expert = 1;
     SelPtr dragged = ListOf({0});
-    EXPECT_EQ(CheckMergedVertices(&dragged), 1);
-    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(RunAsking([&](OpAnswer answer) { return CheckMergedVertices(&dragged, answer); }).count, 1);
     EXPECT_EQ(Lv().NumVertexes, 4);
     ForgetSelection(&alone);
     ForgetSelection(&dragged);
@@ -229,7 +238,7 @@ Bool ScanEveryVertex(SelPtr *list)
             continue;
         result = 1;
         SelPtr pair = ListOf({v, r});
-        if (!MergeVertices(&pair))
+        if (!MergeVertices(&pair).ok)
             return result;
         SelPtr *link = list;
         while (*link != cur)
@@ -284,14 +293,13 @@ TEST_F(SurgeryTest, MergesAfterADragAreThoseOfAScanOfEveryVertex)
         const Bool want = ScanEveryVertex(&a);
         const Snapshot expected = TakeSnapshot();
         RestoreSnapshot(start);
-        const Bool got = CheckMergedVertices(&b);
+        const OpResult got = CheckMergedVertices(&b, OpAnswer::Yes);
         SCOPED_TRACE(round);
-        EXPECT_EQ(got, want);
+        EXPECT_EQ(got.count, want);
         EXPECT_TRUE(TakeSnapshot() == expected);
         EXPECT_EQ(Numbers(b), Numbers(a));
         merged += Lv().NumVertexes < static_cast<int16_t>(count);
-        refused += !notices.empty();
-        notices.clear();
+        refused += !got.notices.empty();
         ForgetSelection(&a);
         ForgetSelection(&b);
     }
@@ -307,7 +315,7 @@ TEST_F(SurgeryTest, SplittingLineDefs)
     Lv().LineDefs[0].tag = 5;
     std::memcpy(Lv().SideDefs[1].tex1, "UPPER", 5);
     SelPtr list = ListOf({0});
-    EXPECT_EQ(SplitLineDefs(list), 1);
+    EXPECT_EQ(SplitLineDefs(list).count, 1);
     ForgetSelection(&list);
     ASSERT_EQ(Lv().NumVertexes, 5);
     EXPECT_EQ(Lv().Vertexes[4].x, 48);  // midpoint 50, rounded down to 8
@@ -328,10 +336,12 @@ TEST_F(SurgeryTest, SplittingLineDefs)
     // LineDef 1 is too short: its midpoint rounds onto its start.  Nothing is split.
     const Snapshot before = TakeSnapshot();
     SelPtr both = ListOf({0, 1});
-    EXPECT_EQ(SplitLineDefs(both), 0);
+    const OpResult split = SplitLineDefs(both);
+    EXPECT_FALSE(split.ok);
+    EXPECT_EQ(split.count, 0);
     ForgetSelection(&both);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Cannot split LineDef #1 / It is too short: one half would have no length"}));
+    EXPECT_EQ(Notices(split), (std::vector<std::string>{"Cannot split LineDef #1 / It is too short: one half would have no length"}));
 }
 
 // A square Sector 0 (0,0)-(256,256), drawn clockwise, Vertices 0..3 from
@@ -353,7 +363,9 @@ void MakeSquareWithPillars()
 TEST_F(SurgeryTest, SplittingASquareSector)
 {
     MakeSquareWithPillars();
-    EXPECT_EQ(SplitSector(1, 3), 1);
+    const OpResult split = SplitSector(1, 3);
+    EXPECT_TRUE(split.ok);
+    EXPECT_TRUE(split.notices.empty());
     ASSERT_EQ(Lv().NumSectors, 2);
     EXPECT_EQ(std::memcmp(&Lv().Sectors[1], &Lv().Sectors[0], sizeof(Sector)), 0);
     ASSERT_EQ(Lv().NumLineDefs, 13);
@@ -373,7 +385,6 @@ TEST_F(SurgeryTest, SplittingASquareSector)
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 20, 100, 20), 0);
     EXPECT_EQ(BrokenReferences(), "");
     EXPECT_EQ(GeometryModified(), 1);
-    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(SurgeryTest, SectorSplitRefusals)
@@ -398,15 +409,15 @@ TEST_F(SurgeryTest, SectorSplitRefusals)
     };
     const Snapshot before = TakeSnapshot();
     for (const auto &k : cases) {
-        notices.clear();
-        EXPECT_EQ(SplitSector(k.v1, k.v2), 0) << k.v1 << "-" << k.v2;
-        EXPECT_EQ(notices, (std::vector<std::string>{k.notice}));
+        const OpResult r = SplitSector(k.v1, k.v2);
+        EXPECT_FALSE(r.ok) << k.v1 << "-" << k.v2;
+        EXPECT_EQ(Notices(r), (std::vector<std::string>{k.notice}));
     }
     // An open Sector: the top wall has no side on it.
     Lv().LineDefs[1].sidedef1 = -1;
-    notices.clear();
-    EXPECT_EQ(SplitSector(0, 2), 0);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Cannot find a closed path from Vertex #0 to Vertex #2 / "
+    const OpResult open = SplitSector(0, 2);
+    EXPECT_FALSE(open.ok);
+    EXPECT_EQ(Notices(open), (std::vector<std::string>{"Cannot find a closed path from Vertex #0 to Vertex #2 / "
                                                  "Check if Sector #0 is closed (cannot go past Vertex #1)"}));
     Lv().LineDefs[1].sidedef1 = 1;
     EXPECT_TRUE(TakeSnapshot() == before);
@@ -420,7 +431,7 @@ TEST_F(SurgeryTest, BoundaryWalksEnd)
     // would go back and forth over it for ever.
     MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}, {64, 192}},
               {{1, 4, 0, 0}, {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
-    EXPECT_EQ(SplitSector(0, 2), 1);
+    EXPECT_TRUE(SplitSector(0, 2).ok);
     EXPECT_EQ(Lv().NumSectors, 2);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[1].sidedef1), 1);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 1);
@@ -434,7 +445,7 @@ TEST_F(SurgeryTest, BoundaryWalksEnd)
               {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1},
                {4, 5, 0, -1}, {5, 0, 0, -1}, {0, 6, 0, -1}, {6, 4, 0, -1}},
               1);
-    EXPECT_EQ(SplitSector(5, 6), 1);
+    EXPECT_TRUE(SplitSector(5, 6).ok);
     // The square beyond the corner lies on the new Sector's side.
     for (int16_t n : {0, 1, 2, 3, 5, 6})
         EXPECT_EQ(SectorOfSide(Lv().LineDefs[n].sidedef1), 1) << n;
@@ -452,7 +463,7 @@ TEST_F(SurgeryTest, TheWalkedSideIsTheOneReassigned)
     MakeLevel({{0, 0}, {0, 256}, {256, 256}, {512, 256}, {512, 0}, {256, 0}},
               {{5, 2, 0, 0}, {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1}, {4, 5, 0, -1}, {5, 0, 0, -1}},
               1);
-    EXPECT_EQ(SplitSector(1, 5), 1);
+    EXPECT_TRUE(SplitSector(1, 5).ok);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[0].sidedef2), 1);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[0].sidedef1), 0);  // the right room stays whole
     for (int16_t n : {3, 4, 5})
@@ -464,7 +475,7 @@ TEST_F(SurgeryTest, TheWalkedSideIsTheOneReassigned)
 TEST_F(SurgeryTest, SplittingLineDefsAndTheirSector)
 {
     MakeSquareWithPillars();
-    EXPECT_EQ(SplitLineDefsAndSector(0, 2), 1);  // left and right walls
+    EXPECT_TRUE(SplitLineDefsAndSector(0, 2).ok);  // left and right walls
     ASSERT_EQ(Lv().NumVertexes, 14);
     EXPECT_EQ(Lv().Vertexes[12].y, 128);  // on LineDef 2
     EXPECT_EQ(Lv().Vertexes[13].y, 128);  // on LineDef 0
@@ -488,19 +499,20 @@ TEST_F(SurgeryTest, AFailedLineDefAndSectorSplitLeavesTheLevelAsItWas)
     const Snapshot before = TakeSnapshot();
     // The outer wall and a pillar's wall both border Sector 0, but no path
     // along the Sector joins them.
-    EXPECT_EQ(SplitLineDefsAndSector(0, 8), 0);
+    const OpResult r = SplitLineDefsAndSector(0, 8);
+    EXPECT_FALSE(r.ok);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
     EXPECT_EQ(GeometryModified(), 0);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Vertex #12 is not on the same Sector (#0) as Vertex #13 / "}));
+    EXPECT_EQ(Notices(r), (std::vector<std::string>{"Vertex #12 is not on the same Sector (#0) as Vertex #13 / "}));
     // Not adjacent to a common Sector; the same LineDef twice.
     MakeLevel({{0, 0}, {0, 64}, {64, 64}, {64, 0}}, {{0, 1, 0, -1}, {2, 3, 1, -1}}, 2);
-    notices.clear();
-    EXPECT_EQ(SplitLineDefsAndSector(0, 1), 0);
-    EXPECT_EQ(SplitLineDefsAndSector(1, 1), 0);
-    EXPECT_EQ(notices, (std::vector<std::string>{"LineDefs #0 and #1 are not adjacent to the same Sector / ",
-                                                 "LineDefs #1 and #1 are not adjacent to the same Sector / "
-                                                 "Select two different LineDefs"}));
+    const OpResult apart = SplitLineDefsAndSector(0, 1), same = SplitLineDefsAndSector(1, 1);
+    EXPECT_FALSE(apart.ok);
+    EXPECT_FALSE(same.ok);
+    EXPECT_EQ(Notices(apart), (std::vector<std::string>{"LineDefs #0 and #1 are not adjacent to the same Sector / "}));
+    EXPECT_EQ(Notices(same), (std::vector<std::string>{"LineDefs #1 and #1 are not adjacent to the same Sector / "
+                                                       "Select two different LineDefs"}));
     EXPECT_EQ(Lv().NumVertexes, 4);
 }
 
@@ -535,12 +547,16 @@ TEST_F(SurgeryTest, OperationsThatWouldPassTheLimitAreRefused)
     const Snapshot s = TakeSnapshot();
     SetArrays(s.things, s.linedefs, s.sidedefs, s.vertexes, many);
     const Snapshot before = TakeSnapshot();
-    EXPECT_EQ(SplitSector(1, 3), 0);
+    const OpResult split = SplitSector(1, 3);
     SelPtr sector = ListOf({0});
-    EXPECT_EQ(CopyObjects(KIND_SECTOR, sector), 0);
+    const OpResult copied = CopyObjects(KIND_SECTOR, sector);
     ForgetSelection(&sector);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(notices, (std::vector<std::string>(2, "The level would have more than 32767 Sectors / Nothing was changed")));
+    for (const OpResult &r : {split, copied}) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(Notices(r), (std::vector<std::string>{"The level would have more than 32767 Sectors / Nothing was changed"}));
+        EXPECT_TRUE(r.notices[0].beep);
+    }
     EXPECT_EQ(Modified(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "editor/ask.h"
 #include "editor/changes.h"
 #include "editor/checker.h"
 #include "editor/commands.h"
@@ -154,7 +155,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         {"checker repair", "", 2,
          [oneSided] {
              AsLoop([oneSided] { Lv().LineDefs[oneSided].flags = static_cast<int16_t>(Lv().LineDefs[oneSided].flags & ~1); });
-             AsLoop([] { RepairCrossReferences(); });
+             AsLoop([] { RepairCrossReferences(AskOpQuestion); });
          }},
         {"drag", "move 2 Vertices", 1,
          [this] {
@@ -425,7 +426,7 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     EXPECT_EQ(Modified(), 0);
     EXPECT_EQ(GeometryModified(), 0);
     // The status line, as drawn.
-    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    UpdateScreen(Ses(), 1, 0);
     EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
     Shot("undo_status_line");
     AsLoop([] { DispatchKey(0x1519, plat::SHIFT_CTRL); });
