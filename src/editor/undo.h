@@ -124,9 +124,8 @@ public:
     int SnapshotArrays(LevelArrayData arrays[5]) const;
     void RaiseAfterUpdate(int sig);
 
-    struct State;
-
 private:
+    struct State;
     class Updating;
     void Tell(HistoryEvent event);
     bool Move(Level &level, bool back, HistoryView *view);
