@@ -274,7 +274,7 @@ void DisplayObjectInfo(int16_t objtype, int16_t objnum)
     }
     if (what) {
         // A number past the end (the object has just been deleted) is no object.
-        if (objnum < 0 || objnum > GetMaxObjectNum(objtype))
+        if (objnum < 0 || objnum > GetMaxObjectNum(Lv(), objtype))
             NoObject(what);
         else if (objtype == KIND_THING)
             ThingPanel(objnum);

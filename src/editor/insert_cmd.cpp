@@ -107,7 +107,7 @@ OpResult JoinAllowed(const std::vector<Pair> &pairs, JoinNeeds *needs)
         }
         needs->newlines++;
     }
-    return RoomForObjects(KIND_LINEDEF, needs->newlines);
+    return RoomForObjects(Lv(), KIND_LINEDEF, needs->newlines);
 }
 
 // Joins each pair: the LineDef that joins it already, else a new one-sided
@@ -121,15 +121,15 @@ std::vector<int16_t> JoinPairs(const std::vector<Pair> &pairs, OpResult *result)
         int16_t ld = LineDefJoining(p.v1, p.v2);
         if (ld < 0) {
             const Vertex a = Lv().Vertexes[p.v1], b = Lv().Vertexes[p.v2];
-            const int16_t s = GetCurObject(KIND_SECTOR, a.x, a.y, b.x, b.y);
+            const int16_t s = GetCurObject(Lv(), KIND_SECTOR, a.x, a.y, b.x, b.y);
             if (s < 0 || ShouldWeNotSplit(a.x, a.y, b.x, b.y, s)) {
-                if (InsertObject(KIND_LINEDEF, -1, 0, 0).ok) {
+                if (InsertObject(Lv(), KIND_LINEDEF, -1, 0, 0).ok) {
                     ld = static_cast<int16_t>(Lv().NumLineDefs - 1);
                     Lv().LineDefs[ld].start = p.v2;
                     Lv().LineDefs[ld].end = p.v1;
                     Lv().MadeChanges = Lv().MadeMapChanges = 1;
                 }
-            } else if (OpResult split = SplitSector(p.v1, p.v2); split.ok) {
+            } else if (OpResult split = SplitSector(Lv(), p.v1, p.v2); split.ok) {
                 // The split's LineDef joins the pair.
                 ld = static_cast<int16_t>(Lv().NumLineDefs - 1);
             } else {
@@ -234,11 +234,11 @@ void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
     std::vector<int16_t> facing;
     for (int16_t l : bare) {
         const Vertex &s = Lv().Vertexes[Lv().LineDefs[l].start], &e = Lv().Vertexes[Lv().LineDefs[l].end];
-        const int16_t sector = SectorAtPoint((int32_t{s.x} + e.x) / 2, (int32_t{s.y} + e.y) / 2, &skip);
+        const int16_t sector = SectorAtPoint(Lv(), (int32_t{s.x} + e.x) / 2, (int32_t{s.y} + e.y) / 2, &skip);
         facing.push_back(sector >= 0 ? sector : inside);
     }
     for (size_t k = 0; k < bare.size(); k++) {
-        if (!InsertObject(KIND_SIDEDEF, -2, 0, 0).ok)
+        if (!InsertObject(Lv(), KIND_SIDEDEF, -2, 0, 0).ok)
             break;
         const auto sd = static_cast<int16_t>(Lv().NumSideDefs - 1);
         Lv().SideDefs[sd].sector = facing[k];
@@ -251,7 +251,7 @@ void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
 int16_t SectorUnder(int16_t v)
 {
     const Vertex p = Lv().Vertexes[v];
-    return GetCurObject(KIND_SECTOR, p.x, p.y, p.x, p.y);
+    return GetCurObject(Lv(), KIND_SECTOR, p.x, p.y, p.x, p.y);
 }
 
 // Vertexes mode with at least two Vertices selected: joined in the order of
@@ -274,7 +274,7 @@ OpResult JoinSelectedVertices(bool shift, int16_t *curobj)
         return allowed;
     // A Sector split takes two SideDefs, a new one-sided LineDef one.
     if (allin)
-        if (OpResult room = RoomForObjects(KIND_SIDEDEF, 2 * needs.newlines + needs.bare); !room.ok)
+        if (OpResult room = RoomForObjects(Lv(), KIND_SIDEDEF, 2 * needs.newlines + needs.bare); !room.ok)
             return room;
 
     Prefs.EditMode = KIND_LINEDEF;
@@ -357,7 +357,7 @@ OpResult NewSector(int16_t *curobj, OpAnswer answer)
             break;
         }
     }
-    if (OpResult room = RoomForObjects({{KIND_SECTOR, 1}, {KIND_SIDEDEF, static_cast<int32_t>(lines.size())}});
+    if (OpResult room = RoomForObjects(Lv(), {{KIND_SECTOR, 1}, {KIND_SIDEDEF, static_cast<int32_t>(lines.size())}});
         !room.ok) {
         draft();
         return room;
@@ -368,7 +368,7 @@ OpResult NewSector(int16_t *curobj, OpAnswer answer)
     TurnBareLineDefs(lines, -1);
     Prefs.EditMode = KIND_SECTOR;
     Ses().Edit.OldObject = -1;
-    InsertObject(KIND_SECTOR, -1, 0, 0);
+    InsertObject(Lv(), KIND_SECTOR, -1, 0, 0);
     const auto sector = static_cast<int16_t>(Lv().NumSectors - 1);
     *curobj = sector;
     for (int16_t l : lines) {
@@ -378,7 +378,7 @@ OpResult NewSector(int16_t *curobj, OpAnswer answer)
             BoxScreenText(10, 10, 100, 100, BLUE, WHITE, "%d", l);
             ShowMousePointer();
         }
-        InsertObject(KIND_SIDEDEF, -1, 0, 0);
+        InsertObject(Lv(), KIND_SIDEDEF, -1, 0, 0);
         const auto sd = static_cast<int16_t>(Lv().NumSideDefs - 1);
         Lv().SideDefs[sd].sector = sector;
         LineDef &ld = Lv().LineDefs[l];
@@ -425,9 +425,9 @@ OpResult NewObject(int16_t *curobj)
             return OpResult::Refused("Cannot add a LineDef", "The level needs two Vertices for it");
     }
     const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
-    if (OpResult inserted = InsertObject(Prefs.EditMode, *curobj, x, y); !inserted.ok)
+    if (OpResult inserted = InsertObject(Lv(), Prefs.EditMode, *curobj, x, y); !inserted.ok)
         return inserted;
-    *curobj = GetMaxObjectNum(Prefs.EditMode);
+    *curobj = GetMaxObjectNum(Lv(), Prefs.EditMode);
     if (Prefs.EditMode != KIND_LINEDEF)
         return OpResult::Done();
 
@@ -449,7 +449,7 @@ OpResult NewObject(int16_t *curobj)
         Lv().MadeChanges = Lv().MadeMapChanges = 1;
     } else {
         // The LineDef goes again; the level is as it was.
-        DeleteObject(KIND_LINEDEF, *curobj);
+        DeleteObject(Lv(), KIND_LINEDEF, *curobj);
         *curobj = -1;
         Lv().MadeChanges = changes;
         Lv().MadeMapChanges = mapchanges;

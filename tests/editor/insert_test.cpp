@@ -443,7 +443,7 @@ TEST_F(InsertTest, OneObjectAtThePointer)
         Lv().MadeChanges = Lv().MadeMapChanges = 0;
         EXPECT_TRUE(InsertCommand(0, &cur, OpAnswer::None).ok);
         EXPECT_EQ(Ses().Selected, nullptr);
-        EXPECT_EQ(cur, GetMaxObjectNum(c.mode));
+        EXPECT_EQ(cur, GetMaxObjectNum(Lv(), c.mode));
         EXPECT_EQ(Lv().MadeChanges, 1);
         if (c.mode == KIND_THING) {
             EXPECT_EQ(Lv().Things[cur].xpos, c.ex);
