@@ -101,7 +101,7 @@ void BM_RedrawWholeMap(benchmark::State &state)
     Ses().Scale = std::min(float(Scr.ScrMaxX - 186) / float(Lv().MapMaxX - Lv().MapMinX), float(Scr.ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY));
     SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
     for (auto _ : state)
-        DrawMap(KIND_VERTEX, 0, 0);
+        DrawMap(Ses(), KIND_VERTEX, 0, 0);
     Counters(state);
     TermGfx();
 }

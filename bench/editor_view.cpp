@@ -77,7 +77,7 @@ void DrawMapBench(benchmark::State &state, bool sdl)
     Prefs.EditMode = mode;
     FitView();
     for (auto _ : state) {
-        DrawMap(mode, 0, 0);
+        DrawMap(Ses(), mode, 0, 0);
         plat::ScreenPresent();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -107,7 +107,7 @@ void BM_DrawThingsPerGame(benchmark::State &state)
     Prefs.EditMode = KIND_THING;
     FitView();
     for (auto _ : state)
-        DrawMap(KIND_THING, 0, 0);
+        DrawMap(Ses(), KIND_THING, 0, 0);
     state.SetLabel(GameName(game));
     SetCurrentGame(GAME_HERETIC);
     TermGfx();
@@ -123,7 +123,7 @@ void BM_PresentSdl(benchmark::State &state)
     }
     Prefs.EditMode = KIND_LINEDEF;
     FitView();
-    DrawMap(KIND_LINEDEF, 0, 0);
+    DrawMap(Ses(), KIND_LINEDEF, 0, 0);
     for (auto _ : state)
         plat::ScreenPresent();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -210,7 +210,7 @@ void DragAllLineDefsBench(benchmark::State &state, bool redraw)
         const Bool m = DragStep(Ses());
         moved += m;
         if (redraw && m)
-            UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+            UpdateScreen(Ses(), 1, 0);
     }
     state.counters["moves"] = moved;
     state.counters["selected"] = Lv().NumLineDefs;
@@ -232,13 +232,13 @@ void HighlightAllBench(benchmark::State &state, int16_t kind)
     }
     Prefs.EditMode = kind;
     FitView();
-    DrawMap(kind, 0, 0);
+    DrawMap(Ses(), kind, 0, 0);
     const int32_t count = kind == KIND_SECTOR ? Lv().NumSectors : Lv().NumLineDefs;
     for (int32_t n = count - 1; n >= 0; n--)
         SelectObject(&Ses().Selected, static_cast<int16_t>(n));
     for (auto _ : state) {
-        HighlightSelection(kind, Ses().Selected);
-        HighlightSelection(kind, Ses().Selected);
+        HighlightSelection(Ses(), kind, Ses().Selected);
+        HighlightSelection(Ses(), kind, Ses().Selected);
     }
     state.counters["selected"] = count;
     TermGfx();

@@ -118,7 +118,7 @@ void Redraw(benchmark::State &state, bool sdl)
         clearviewport();
         for (const MapLine &l : frame) {
             SetColor(l.flags & 1 ? WHITE : LIGHTGRAY);
-            DrawMapLine(l.x1, l.y1, l.x2, l.y2);
+            DrawMapLine(Ses(), l.x1, l.y1, l.x2, l.y2);
         }
         setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
         plat::ScreenPresent();

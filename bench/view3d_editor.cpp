@@ -78,7 +78,7 @@ void BM_RebuildAfterEdit(benchmark::State &state)
         state.SkipWithError("freedoom1.wad not found");
         return;
     }
-    LevelInView view;
+    LevelInView view(Lv());
     std::string error;
     if (!view.Open(&error) || !view.Update(&error)) {
         state.SkipWithError(error.c_str());
@@ -145,7 +145,7 @@ bool OpenView(View3DMode *view, int mode, std::string *why)
 
 void Frames(benchmark::State &state, bool present)
 {
-    View3DMode view;
+    View3DMode view(Ses());
     std::string why;
     if (!OpenView(&view, static_cast<int>(state.range(0)), &why)) {
         state.SkipWithError(why.c_str());

@@ -72,7 +72,7 @@ std::string OpenWindow(const std::string &renderer)
     const float sy = float(Scr.ScrMaxY - 37) / float(Lv().MapMaxY - Lv().MapMinY);
     Ses().Scale = std::min(sx, sy);
     SetViewOrigin((int32_t{Lv().MapMinX} + Lv().MapMaxX) / 2, (int32_t{Lv().MapMinY} + Lv().MapMaxY) / 2);
-    DrawMap(KIND_LINEDEF, 0, 0);
+    DrawMap(Ses(), KIND_LINEDEF, 0, 0);
     ShowMousePointer();
     plat::ScreenPresent();
     return "";
@@ -95,7 +95,7 @@ void BM_RedrawPresented(benchmark::State &state, const std::string &renderer)
     const double c0 = ProcessCpu();
     for (auto _ : state) {
         HideMousePointer();
-        DrawMap(KIND_LINEDEF, 0, 0);
+        DrawMap(Ses(), KIND_LINEDEF, 0, 0);
         ShowMousePointer();
         plat::ScreenPresent();
     }

@@ -6,7 +6,13 @@ usage: check_layers.py LAYERS_FILE SRC_DIR
 LAYERS_FILE has one line per library folder, "folder: folder folder ...",
 naming the folders it builds on (the build writes it from the same lists
 that link the libraries).  Every #include "dir/..." in SRC_DIR/<folder>/
-must name the folder itself or one it builds on, and no library code may end
+must name the folder itself or one it builds on.  A folder may be divided
+into rooms, subfolders each with a README.md of one line saying what it
+holds; LAYERS_FILE has a line "folder/room: folder/room ..." for each,
+naming the rooms below it, and a file of a room includes headers of its own
+room and of the rooms below only (KNOWN_UPWARD lists the includes not yet
+untangled).  Files directly in a divided folder are new ones not yet given
+a room, and are not checked among the rooms.  No library code may end
 the process: only the fatal-error routine (core/fatal.cpp) and the programs'
 entry points (*_main.cpp) call exit.  A global (declared `extern` in a
 header of a folder) is written only from its own folder: elsewhere it is
@@ -19,20 +25,28 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/[^"]*"')
+INCLUDE_PATH = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # exit(), std::exit(), _Exit(), quick_exit(), abort() -- not atexit().
 ENDS = re.compile(r'(?<![\w])(?:std::)?(?:_?exit|_Exit|quick_exit|abort)\s*\(')
 MAY_END = {os.path.join('core', 'fatal.cpp')}
 
 
+# Includes of a room's file that go up to a higher room, left until the code
+# is untangled: file -> {header: why}.
+KNOWN_UPWARD = {
+}
+
+
 def read_layers(path):
-    uses = {}
+    """Folders -> the folders they build on; rooms ("folder/room") -> the rooms below."""
+    uses, rooms = {}, {}
     with open(path) as f:
         for line in f:
             if ':' not in line:
                 continue
             name, deps = line.split(':', 1)
-            uses[name.strip()] = set(deps.split())
-    return uses
+            (rooms if '/' in name else uses)[name.strip()] = set(deps.split())
+    return uses, rooms
 
 
 def strip_comments(line, in_block):
@@ -68,12 +82,62 @@ MAY_WRITE_ANY = {'shell'}
 
 
 def source_files(src):
+    """(folder, name, path) of each source file, those of the folder's rooms too
+    (name is then "room/file")."""
     for folder in sorted(os.listdir(src)):
         top = os.path.join(src, folder)
-        if os.path.isdir(top):
-            for name in sorted(os.listdir(top)):
-                if name.endswith(('.cpp', '.h')):
-                    yield folder, name, os.path.join(top, name)
+        if not os.path.isdir(top):
+            continue
+        for entry in sorted(os.listdir(top)):
+            if os.path.isdir(os.path.join(top, entry)):
+                for name in sorted(os.listdir(os.path.join(top, entry))):
+                    if name.endswith(('.cpp', '.h')):
+                        yield folder, entry + '/' + name, os.path.join(top, entry, name)
+            elif entry.endswith(('.cpp', '.h')):
+                yield folder, entry, os.path.join(top, entry)
+
+
+def check_rooms(src, uses, rooms):
+    """Every subfolder of a folder is a room the build knows, saying in one
+    line what it holds; a room's files include nothing of a room above."""
+    faults = []
+    for folder in sorted(uses):
+        top = os.path.join(src, folder)
+        if not os.path.isdir(top):
+            continue
+        for entry in sorted(os.listdir(top)):
+            room = folder + '/' + entry
+            if not os.path.isdir(os.path.join(top, entry)):
+                continue
+            if room not in rooms:
+                faults.append('%s/: a room the build does not know' % room)
+                continue
+            readme = os.path.join(top, entry, 'README.md')
+            lines = []
+            if os.path.isfile(readme):
+                with open(readme, encoding='utf-8', errors='replace') as f:
+                    lines = [l for l in f.read().splitlines() if l.strip()]
+            if len(lines) != 1:
+                faults.append('%s/: no README.md of one line saying what the room holds' % room)
+    for folder, name, path in source_files(src):
+        if '/' not in name:
+            continue
+        room = folder + '/' + name.split('/')[0]
+        if room not in rooms:
+            continue
+        allowed = rooms[room] | {room}
+        rel = os.path.join(folder, name)
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE_PATH.match(line)
+                if not m:
+                    continue
+                header = m.group(1)
+                target = '/'.join(header.split('/')[:2])
+                if target in rooms and target not in allowed and header not in KNOWN_UPWARD.get(rel, {}):
+                    faults.append('%s:%d: includes "%s" but the room %s/ lies below %s/'
+                                  % (rel, number, header, room, target))
+    return faults
 
 
 def owned_globals(src):
@@ -122,31 +186,28 @@ def check_writes(src):
 
 
 def check(layers_path, src):
-    uses = read_layers(layers_path)
+    uses, rooms = read_layers(layers_path)
     faults = check_writes(src)
     for folder in sorted(os.listdir(src)):
-        top = os.path.join(src, folder)
-        if not os.path.isdir(top):
-            continue
-        if folder not in uses:
+        if os.path.isdir(os.path.join(src, folder)) and folder not in uses:
             faults.append('%s/: a folder the build does not know' % folder)
+    faults += check_rooms(src, uses, rooms)
+    for folder, name, path in source_files(src):
+        if folder not in uses:
             continue
         allowed = uses[folder] | {folder}
-        for name in sorted(os.listdir(top)):
-            if not name.endswith(('.cpp', '.h')):
-                continue
-            rel = os.path.join(folder, name)
-            in_block = False
-            with open(os.path.join(top, name), encoding='utf-8', errors='replace') as f:
-                for number, line in enumerate(f, 1):
-                    m = INCLUDE.match(line)
-                    if m and m.group(1) not in allowed:
-                        faults.append('%s:%d: includes "%s/..." but %s/ does not build on %s/'
-                                      % (rel, number, m.group(1), folder, m.group(1)))
-                    code, in_block = strip_comments(line, in_block)
-                    if ENDS.search(code) and rel not in MAY_END and not name.endswith('_main.cpp'):
-                        faults.append('%s:%d: library code ends the process (report to the caller or '
-                                      'call ProgError)' % (rel, number))
+        rel = os.path.join(folder, name)
+        in_block = False
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if m and m.group(1) not in allowed:
+                    faults.append('%s:%d: includes "%s/..." but %s/ does not build on %s/'
+                                  % (rel, number, m.group(1), folder, m.group(1)))
+                code, in_block = strip_comments(line, in_block)
+                if ENDS.search(code) and rel not in MAY_END and not name.endswith('_main.cpp'):
+                    faults.append('%s:%d: library code ends the process (report to the caller or '
+                                  'call ProgError)' % (rel, number))
     return faults
 
 

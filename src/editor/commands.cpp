@@ -318,7 +318,7 @@ void Mark(EditSession &s, const Cmd &c)
     else
         SelectObject(&s.Selected, s.Edit.CurObject);
     HideMousePointer();
-    HighlightObject(Prefs.EditMode, s.Edit.CurObject, LIGHTBLUE);
+    HighlightObject(s, Prefs.EditMode, s.Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
     if (s.EditType && Prefs.EditMode == KIND_VERTEX) {
         ShowOpResult(LineDrawingMark(&s.Edit.CurObject));
@@ -499,7 +499,7 @@ void ToggleEditType(EditSession &s, const Cmd &)
     s.EditType = s.EditType ? 0 : 1;
     if (Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) {
         HideMousePointer();
-        InfoBox(Prefs.GridScale);
+        InfoBox(s, Prefs.GridScale);
         ShowMousePointer();
     }
 }
@@ -550,11 +550,11 @@ const KeyCommand KeyCommands[] = {
          Redraw(s);
      }},
     {Match::Scan, plat::KEY_F7, 0, nullptr, [](EditSession &s, const Cmd &) { PlayCommand(); Redraw(s); }},
-    {Match::Scan, plat::KEY_F6, 0, nullptr, [](EditSession &, const Cmd &) { View3DCommand(0); }},
-    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](EditSession &, const Cmd &) { View3DCommand(1); }},
+    {Match::Scan, plat::KEY_F6, 0, nullptr, [](EditSession &s, const Cmd &) { View3DCommand(s, 0); }},
+    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](EditSession &s, const Cmd &) { View3DCommand(s, 1); }},
     {Match::Scan, plat::KEY_F4, 0, nullptr, [](EditSession &s, const Cmd &) { FindChangeCommand(s); }},
     {Match::Scan, plat::KEY_SHIFT_F4, 0, nullptr, [](EditSession &s, const Cmd &) { RepeatFindCommand(s); }},
-    {Match::Ascii, 16, 0, nullptr, [](EditSession &, const Cmd &) { PrintCommand(); }},
+    {Match::Ascii, 16, 0, nullptr, [](EditSession &s, const Cmd &) { PrintCommand(s); }},
     {Match::Char, 'I', 0, nullptr, [](EditSession &s, const Cmd &) { Prefs.InfoShown = Prefs.InfoShown ? 0 : 1; Redraw(s); }},
     {Match::Char, '+', '=', [](EditSession &s, const Cmd &) { return s.Scale < 4.0f; },
      [](EditSession &s, const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(s); }},

@@ -247,10 +247,10 @@ char *GetWadFileName(int16_t episode, int16_t mission)
         // the dialog is not drawn over the remains of the last box.
         if (again && plat::ScreenIsOpen()) {
             HideMousePointer();
-            DrawMap(Prefs.EditMode, Prefs.GridScale, 0);
-            HighlightSelection(Prefs.EditMode, Ses().Selected);
-            HighlightObject(Prefs.EditMode, Ses().Edit.CurObject, YELLOW);
-            DisplayObjectInfo(Prefs.EditMode, Ses().Edit.CurObject);
+            DrawMap(Ses(), Prefs.EditMode, Prefs.GridScale, 0);
+            HighlightSelection(Ses(), Prefs.EditMode, Ses().Selected);
+            HighlightObject(Ses(), Prefs.EditMode, Ses().Edit.CurObject, YELLOW);
+            DisplayObjectInfo(Ses(), Prefs.EditMode, Ses().Edit.CurObject);
             ShowMousePointer();
         }
         InputFileName(-1, -1, "Name of the new WAD file:", kMaxTyped, name);

@@ -336,9 +336,9 @@ void Find(EditSession &s, FindField field)
         SelectObject(&s.Selected, *it);
     s.Edit.CurObject = found.front();
     GoToObject(Prefs.EditMode, found.front());
-    UpdateScreen(1, &s.Edit.CurObject, &s.Edit.OldObject, 1, 0);
+    UpdateScreen(s, 1, 0);
     ShowStatusMessage("%d found: %s", n, FindValueText(q).c_str());
-    InfoBox(Prefs.GridScale);
+    InfoBox(s, Prefs.GridScale);
     // The change follows at once, or later from F4 on the selection.
     char title[80], item[80];
     std::snprintf(title, sizeof title, "%d %s with %s found", n, KindWord(Prefs.EditMode, n), FindValueText(q).c_str());

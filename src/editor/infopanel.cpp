@@ -65,10 +65,10 @@ void NoObject(const char *what)
     BoxScreenText(PanelLeft() + 5, 38, PanelRight() - 5, 48, RED, YELLOW, "select a %s.", what);
 }
 
-void ThingPanel(int16_t objnum)
+void ThingPanel(const Level &level, int16_t objnum)
 {
     const int x0 = PanelLeft(), x1 = PanelRight();
-    const Thing t = Lv().Things[objnum];
+    const Thing t = level.Things[objnum];
     char text[40];
     std::snprintf(text, sizeof text, "Thing #%d", objnum);
     PanelBox(28, 44, DARKGRAY, YELLOW, text);
@@ -113,14 +113,14 @@ void ThingPanel(int16_t objnum)
                static_cast<int16_t>(-(x1 - 5)), static_cast<int16_t>(bottom - 5), sprite);
 }
 
-void VertexPanel(int16_t objnum)
+void VertexPanel(const Level &level, int16_t objnum)
 {
     char text[24];
     std::snprintf(text, sizeof text, "Vertex #%d", objnum);
     PanelBox(28, 44, DARKGRAY, YELLOW, text);
     Centred(68, BLUE, "Coordinates...");
     SetColor(BLACK);
-    CenterScreenText(PanelLeft(), PanelRight(), 78, "(%d,%d)", Lv().Vertexes[objnum].x, Lv().Vertexes[objnum].y);
+    CenterScreenText(PanelLeft(), PanelRight(), 78, "(%d,%d)", level.Vertexes[objnum].x, level.Vertexes[objnum].y);
 }
 
 const char *FlagText(int k, bool set)
@@ -131,19 +131,19 @@ const char *FlagText(int k, bool set)
     return k == 3 && set ? "Upper Unpegged" : texts[k];
 }
 
-void LineDefPanel(int16_t objnum)
+void LineDefPanel(const Level &level, int16_t objnum)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), spacer = Spacer();
-    const LineDef ld = Lv().LineDefs[objnum];
+    const LineDef ld = level.LineDefs[objnum];
     char text[24];
     std::snprintf(text, sizeof text, "LineDef #%d", objnum);
     PanelBox(23, 36, DARKGRAY, YELLOW, text);
     SetColor(BLACK);
     PanelText(x0 + 5, 38, "Vert.  : (#%d,#%d)", ld.start, ld.end);
     int y = 48 + spacer;
-    if (IsVertexNum(Lv(), ld.start) && IsVertexNum(Lv(), ld.end))
+    if (IsVertexNum(level, ld.start) && IsVertexNum(level, ld.end))
         PanelText(x0 + 5, y, "Length : %u",
-                  ComputeDist(Lv().Vertexes[ld.end].x - Lv().Vertexes[ld.start].x, Lv().Vertexes[ld.end].y - Lv().Vertexes[ld.start].y));
+                  ComputeDist(level.Vertexes[ld.end].x - level.Vertexes[ld.start].x, level.Vertexes[ld.end].y - level.Vertexes[ld.start].y));
     else
         PanelText(x0 + 5, y, "Length : (no Vertex)");
     y += spacer + 13;
@@ -153,16 +153,16 @@ void LineDefPanel(int16_t objnum)
         DrawButtonText(FlagTop(k), x0 + 5, x1 - 5, set, set ? RED : DARKGRAY, FlagText(k, set));
     }
 
-    const int16_t s1 = SideSector(Lv(), ld.sidedef1), s2 = SideSector(Lv(), ld.sidedef2);
-    DisplaySideDef(objnum, ld.sidedef1, 1, static_cast<int16_t>(SideBlockTop(0)), s1, s2);
-    DisplaySideDef(objnum, ld.sidedef2, 0, static_cast<int16_t>(SideBlockTop(1)), s1, s2);
+    const int16_t s1 = SideSector(level, ld.sidedef1), s2 = SideSector(level, ld.sidedef2);
+    DisplaySideDef(level, objnum, ld.sidedef1, 1, static_cast<int16_t>(SideBlockTop(0)), s1, s2);
+    DisplaySideDef(level, objnum, ld.sidedef2, 0, static_cast<int16_t>(SideBlockTop(1)), s1, s2);
 
     y = LineTagY();
     SetColor(BLACK);
     int16_t tagged = -1;
     if (ld.tag >= 1)
-        for (int16_t s = 0; s < Lv().NumSectors && tagged < 0; s++)
-            if (Lv().Sectors[s].tag == ld.tag)
+        for (int16_t s = 0; s < level.NumSectors && tagged < 0; s++)
+            if (level.Sectors[s].tag == ld.tag)
                 tagged = s;
     if (tagged >= 0)
         PanelText(x0 + 5, y, "Sector Tag : %d (#%d)", ld.tag, tagged);
@@ -176,10 +176,10 @@ void LineDefPanel(int16_t objnum)
     DrawSetButton(x1 - 10, y + 10, 0);
 }
 
-void SectorPanel(int16_t objnum)
+void SectorPanel(const Level &level, int16_t objnum)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), bottom = PanelBottom();
-    const Sector sec = Lv().Sectors[objnum];
+    const Sector sec = level.Sectors[objnum];
     char text[24];
     std::snprintf(text, sizeof text, "Sector #%d", objnum);
     PanelBox(28, 44, DARKGRAY, YELLOW, text);
@@ -213,14 +213,14 @@ void SectorPanel(int16_t objnum)
         BoxScreenText(x0 + 5, 198, x1 - 5, 213, BLUE, WHITE, "Effects...");
         SetColor(WHITE);
         int y = 217;
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-            if (Lv().LineDefs[n].tag != sec.tag)
+        for (int32_t n = 0; n < level.NumLineDefs; n++) {
+            if (level.LineDefs[n].tag != sec.tag)
                 continue;
             if (y >= bottom - 35) {
                 DrawScreenText(x0 + 5, y, "etc...");
                 break;
             }
-            PanelText(x0 + 5, y, "(#%d) %s", static_cast<int>(n), GetLineDefTypeName(Lv().LineDefs[n].type));
+            PanelText(x0 + 5, y, "(#%d) %s", static_cast<int>(n), GetLineDefTypeName(level.LineDefs[n].type));
             y += 10;
         }
     }
@@ -260,53 +260,55 @@ int16_t TypeMenu(int16_t x0, int16_t y0, const char *menutitle, const int16_t *t
 
 } // namespace
 
-void DisplayObjectInfo(int16_t objtype, int16_t objnum)
+void DisplayObjectInfo(const EditSession &s, int16_t objtype, int16_t objnum)
 {
+    const Level &level = *s.level;
     HideMousePointer();
     DrawScreenBox3D(PanelLeft(), 18, PanelRight(), PanelBottom());
     const char *what = nullptr;
+    int32_t count = 0;
     switch (objtype) {
-    case KIND_THING: what = "thing"; break;
-    case KIND_LINEDEF: what = "linedef"; break;
-    case KIND_VERTEX: what = "vertex"; break;
-    case KIND_SECTOR: what = "sector"; break;
+    case KIND_THING: what = "thing"; count = level.NumThings; break;
+    case KIND_LINEDEF: what = "linedef"; count = level.NumLineDefs; break;
+    case KIND_VERTEX: what = "vertex"; count = level.NumVertexes; break;
+    case KIND_SECTOR: what = "sector"; count = level.NumSectors; break;
     default: break;
     }
     if (what) {
         // A number past the end (the object has just been deleted) is no object.
-        if (objnum < 0 || objnum > GetMaxObjectNum(Lv(), objtype))
+        if (objnum < 0 || objnum >= count)
             NoObject(what);
         else if (objtype == KIND_THING)
-            ThingPanel(objnum);
+            ThingPanel(level, objnum);
         else if (objtype == KIND_LINEDEF)
-            LineDefPanel(objnum);
+            LineDefPanel(level, objnum);
         else if (objtype == KIND_VERTEX)
-            VertexPanel(objnum);
+            VertexPanel(level, objnum);
         else
-            SectorPanel(objnum);
+            SectorPanel(level, objnum);
     }
     ShowMousePointer();
 }
 
-void DisplaySideDef(int16_t objnum, int16_t sd, Bool First, int16_t y, int16_t s1, int16_t s2)
+void DisplaySideDef(const Level &level, int16_t objnum, int16_t sd, Bool First, int16_t y, int16_t s1, int16_t s2)
 {
     const int x0 = PanelLeft(), x1 = PanelRight(), spacer = Spacer();
     // s1 is the Sector on this side, s2 the one on the other side.
     if (!First)
         std::swap(s1, s2);
-    if (!IsSectorNum(Lv(), s1))
+    if (!IsSectorNum(level, s1))
         s1 = -1;
-    if (!IsSectorNum(Lv(), s2))
+    if (!IsSectorNum(level, s2))
         s2 = -1;
-    if (objnum < 0 || !IsSideDefNum(Lv(), sd)) {
+    if (objnum < 0 || !IsSideDefNum(level, sd)) {
         BoxScreenText(x0 + 5, y, x1 - 5, y + 12, BLUE, WHITE, First ? "No 1st Sidedef" : "No 2nd Sidedef");
         return;
     }
-    const SideDef side = Lv().SideDefs[sd];
+    const SideDef side = level.SideDefs[sd];
     BoxScreenText(x0 + 5, y, x1 - 5, y + 10, BLUE, WHITE, First ? "1st Sidedef (#%d)" : "2nd Sidedef (#%d)", sd);
     SetColor(WHITE);
     PanelText(x0 + 5, OffsetsY(y), "Texture W,H : %d,%d", side.xoff, side.yoff);
-    if (IsSectorNum(Lv(), side.sector))
+    if (IsSectorNum(level, side.sector))
         PanelText(x0 + 5, SectorRefY(y), "Sector Ref  : #%d", side.sector);
     else
         PanelText(x0 + 5, SectorRefY(y), "Sector Ref  : (none)");
@@ -325,13 +327,13 @@ void DisplaySideDef(int16_t objnum, int16_t sd, Bool First, int16_t y, int16_t s
     };
     const Name upper = NameOf(side.tex1), normal = NameOf(side.tex3), lower = NameOf(side.tex2);
     const int uy = TextureY(y, 0), ny = TextureY(y, 1), ly = TextureY(y, 2);
-    SetColor(seen(both && Lv().Sectors[s1].ceilh > Lv().Sectors[s2].ceilh, upper.s));
+    SetColor(seen(both && level.Sectors[s1].ceilh > level.Sectors[s2].ceilh, upper.s));
     DrawScreenText(x0 + 8, uy, "Upper :%s", upper.s);
     DrawSetButton(x1 - 10, uy + 10, 0);
     SetColor(WHITE);
     DrawScreenText(x0 + 8, ny, "Normal:%s", normal.s);
     DrawSetButton(x1 - 10, ny + 10, 0);
-    SetColor(seen(both && Lv().Sectors[s1].floorh < Lv().Sectors[s2].floorh, lower.s));
+    SetColor(seen(both && level.Sectors[s1].floorh < level.Sectors[s2].floorh, lower.s));
     DrawScreenText(x0 + 8, ly, "Lower :%s", lower.s);
     DrawSetButton(x1 - 10, ly + 10, 0);
 }

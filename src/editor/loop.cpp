@@ -74,9 +74,9 @@ int16_t SaneGrid(int16_t grid)
     return g;
 }
 
-void Update(Bool redrawmap, Bool redrawobj, Bool quick)
+void Update(Bool redrawmap, Bool, Bool quick)
 {
-    UpdateScreen(redrawmap, &Ses().Edit.CurObject, &Ses().Edit.OldObject, redrawobj, quick);
+    UpdateScreen(Ses(), redrawmap, quick);
 }
 
 // A full redraw when the pointer comes to rest off the map.
@@ -125,10 +125,10 @@ void StretchBox()
     const int32_t bx = Ses().Edit.SelBoxX, by = Ses().Edit.SelBoxY;
     auto band = [&] {
         setviewport(0, MENU_BAR_HEIGHT, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
-        DrawMapLine(bx, by, bx, y);
-        DrawMapLine(bx, y, x, y);
-        DrawMapLine(x, y, x, by);
-        DrawMapLine(x, by, bx, by);
+        DrawMapLine(Ses(), bx, by, bx, y);
+        DrawMapLine(Ses(), bx, y, x, y);
+        DrawMapLine(Ses(), x, y, x, by);
+        DrawMapLine(Ses(), x, by, bx, by);
         setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     };
     SetColor(CYAN);
@@ -439,7 +439,7 @@ void EditorLoop(int16_t episode, int16_t mission)
         ReadPointer();
         if (Scr.PointerX != OldX || Scr.PointerY != OldY) {
             HideMousePointer();
-            InfoBox(Prefs.GridScale);
+            InfoBox(Ses(), Prefs.GridScale);
             ShowMousePointer();
             OldX = Scr.PointerX;
             OldY = Scr.PointerY;

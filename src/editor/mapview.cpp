@@ -22,20 +22,20 @@ void SetMapViewArea()
     SetPointerShadeArea(0, MENU_BAR_HEIGHT + 1, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19);
 }
 
-void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend)
+void DrawMapLine(const EditSession &s, int mapXstart, int mapYstart, int mapXend, int mapYend)
 {
-    line(MapToScreenX(mapXstart), MapToScreenY(mapYstart), MapToScreenX(mapXend), MapToScreenY(mapYend));
+    line(MapToScreenX(s, mapXstart), MapToScreenY(s, mapYstart), MapToScreenX(s, mapXend), MapToScreenY(s, mapYend));
 }
 
-void DrawMapCircle(int mapXcenter, int mapYcenter, int mapRadius)
+void DrawMapCircle(const EditSession &s, int mapXcenter, int mapYcenter, int mapRadius)
 {
-    int radius = Ses().Scale >= 1.0f ? mapRadius : static_cast<int>(static_cast<float>(mapRadius) * Ses().Scale);
-    pieslice(MapToScreenX(mapXcenter), MapToScreenY(mapYcenter), 0, 360, radius);
+    int radius = s.Scale >= 1.0f ? mapRadius : static_cast<int>(static_cast<float>(mapRadius) * s.Scale);
+    pieslice(MapToScreenX(s, mapXcenter), MapToScreenY(s, mapYcenter), 0, 360, radius);
 }
 
-void DrawMapVector(int mapXstart, int mapYstart, int mapXend, int mapYend)
+void DrawMapVector(const EditSession &s, int mapXstart, int mapYstart, int mapXend, int mapYend)
 {
-    DrawMapLine(mapXstart, mapYstart, mapXend, mapYend);
+    DrawMapLine(s, mapXstart, mapYstart, mapXend, mapYend);
 }
 
 float TranslateToScale(int16_t x)

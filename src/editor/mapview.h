@@ -24,12 +24,12 @@ inline int32_t ClampToMap(int64_t v)
 {
     return static_cast<int32_t>(v < MAP_MIN ? MAP_MIN : v > MAP_MAX ? MAP_MAX : v);
 }
-// Moves the view's origin, kept inside the map's range (the arithmetic that
+// Moves a view's origin, kept inside the map's range (the arithmetic that
 // leads there is done in 32 bits by the callers).
-inline void SetViewOrigin(int64_t x, int64_t y)
+inline void SetViewOrigin(EditSession &s, int64_t x, int64_t y)
 {
-    Ses().OrigX = static_cast<int16_t>(ClampToMap(x));
-    Ses().OrigY = static_cast<int16_t>(ClampToMap(y));
+    s.OrigX = static_cast<int16_t>(ClampToMap(x));
+    s.OrigY = static_cast<int16_t>(ClampToMap(y));
 }
 
 // Lays the map area out on the screen that InitGfx opened: its centre, and
@@ -40,43 +40,52 @@ void SetMapViewArea();
 // The differences are taken in 32 bits (a point at the far side of the map
 // is far off the screen, never wrapped onto it), scaled and truncated toward
 // zero.
-inline int MapToScreenX(int x)
+inline int MapToScreenX(const EditSession &s, int x)
 {
-    return Prefs.ScrCenterX + static_cast<int>(static_cast<float>(x - Ses().OrigX) * Ses().Scale);
+    return Prefs.ScrCenterX + static_cast<int>(static_cast<float>(x - s.OrigX) * s.Scale);
 }
-inline int MapToScreenY(int y)
+inline int MapToScreenY(const EditSession &s, int y)
 {
-    return Prefs.ScrCenterY + static_cast<int>(static_cast<float>(Ses().OrigY - y) * Ses().Scale);
+    return Prefs.ScrCenterY + static_cast<int>(static_cast<float>(s.OrigY - y) * s.Scale);
 }
 // The map point under a screen pixel, kept inside the map's range.  The 19
 // is one more than the map viewport's top (18): both are as meant.  So the
 // point (OrigX, OrigY) lies under the pixel (ScrCenterX, ScrCenterY + 19).
-inline int ScreenToMapX(int x)
+inline int ScreenToMapX(const EditSession &s, int x)
 {
-    return ClampToMap(Ses().OrigX + static_cast<int64_t>(static_cast<float>(x - Prefs.ScrCenterX) / Ses().Scale));
+    return ClampToMap(s.OrigX + static_cast<int64_t>(static_cast<float>(x - Prefs.ScrCenterX) / s.Scale));
 }
-inline int ScreenToMapY(int y)
+inline int ScreenToMapY(const EditSession &s, int y)
 {
-    return ClampToMap(Ses().OrigY + static_cast<int64_t>(static_cast<float>(Prefs.ScrCenterY - y + 19) / Ses().Scale));
+    return ClampToMap(s.OrigY + static_cast<int64_t>(static_cast<float>(Prefs.ScrCenterY - y + 19) / s.Scale));
 }
+// The same in the view of the session being edited (the pointer's commands).
+inline void SetViewOrigin(int64_t x, int64_t y) { SetViewOrigin(Ses(), x, y); }
+inline int MapToScreenX(int x) { return MapToScreenX(Ses(), x); }
+inline int MapToScreenY(int y) { return MapToScreenY(Ses(), y); }
+inline int ScreenToMapX(int x) { return ScreenToMapX(Ses(), x); }
+inline int ScreenToMapY(int y) { return ScreenToMapY(Ses(), y); }
 
 // Drawing in map coordinates, in the current colour.
-void DrawMapLine(int mapXstart, int mapYstart, int mapXend, int mapYend);
-void DrawMapCircle(int mapXcenter, int mapYcenter, int mapRadius);
-void DrawMapVector(int mapXstart, int mapYstart, int mapXend, int mapYend);
+void DrawMapLine(const EditSession &s, int mapXstart, int mapYstart, int mapXend, int mapYend);
+void DrawMapCircle(const EditSession &s, int mapXcenter, int mapYcenter, int mapRadius);
+void DrawMapVector(const EditSession &s, int mapXstart, int mapYstart, int mapXend, int mapYend);
 
 // ---------------------------------------------------------------- the view
 // (drawing the editing screen, recentring, jumping to an object, help)
 
+// Drawing reads the session and never changes it.
+
 // Clears and redraws the map area, the menu bar and the mode buttons, then InfoBox.
-void DrawMap(int16_t editmode, int16_t grid, Bool quick);
+void DrawMap(const EditSession &s, int16_t editmode, int16_t grid, Bool quick);
 // The LineDefs, Vertices and Things as the edit mode shows them, in the
 // current viewport (DrawMap's map without its grid).
-void DrawMapObjects(int16_t editmode, Bool quick);
+void DrawMapObjects(const EditSession &s, int16_t editmode, Bool quick);
 // Refreshes the status bar, the coordinates box and the scale box where they changed.
-void InfoBox(int16_t grid);
-// The editor's redraw step: the map (when redrawmap), highlights and the panel.
-void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool redrawobj, Bool quick);
+void InfoBox(const EditSession &s, int16_t grid);
+// The editor's redraw step: the map and the selection (when redrawmap), the
+// current object's highlight (the old one's taken off) and the panel.
+void UpdateScreen(const EditSession &s, Bool redrawmap, Bool quick);
 // The screen row under which the map point OrigY lies.
 inline int OriginRow() { return Prefs.ScrCenterY + 19; }
 // Makes map point (xpos, ypos) the view's origin and puts the pointer
@@ -106,5 +115,5 @@ void ClearStatusMessage();
 const char *StatusMessage();
 
 // Highlights (XOR, in the map area): one object, and every object of a list.
-void HighlightObject(int16_t objtype, int16_t objnum, int16_t color);
-void HighlightSelection(int16_t objtype, SelectionList *list);
+void HighlightObject(const EditSession &s, int16_t objtype, int16_t objnum, int16_t color);
+void HighlightSelection(const EditSession &s, int16_t objtype, SelectionList *list);

@@ -41,37 +41,37 @@ int32_t FloorTo(int32_t v, int32_t g)
 // A grid of more lines than this would only paint the area over.
 constexpr int32_t MAX_GRID_LINES = 4096;
 
-void DrawGrid(int16_t grid)
+void DrawGrid(const EditSession &s, int16_t grid)
 {
     const int32_t g = grid;
-    const int32_t x0 = FloorTo(Ses().OrigX + static_cast<int32_t>((0 - Prefs.ScrCenterX) / Ses().Scale), g);
-    const int32_t x1 = FloorTo(Ses().OrigX + static_cast<int32_t>((Scr.ScrMaxX - Prefs.ScrCenterX) / Ses().Scale) + g, g);
-    const int32_t y0 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY - (Scr.ScrMaxY - 19)) / Ses().Scale) - g, g);
-    const int32_t y1 = FloorTo(Ses().OrigY + static_cast<int32_t>((Prefs.ScrCenterY + 19) / Ses().Scale), g);
+    const int32_t x0 = FloorTo(s.OrigX + static_cast<int32_t>((0 - Prefs.ScrCenterX) / s.Scale), g);
+    const int32_t x1 = FloorTo(s.OrigX + static_cast<int32_t>((Scr.ScrMaxX - Prefs.ScrCenterX) / s.Scale) + g, g);
+    const int32_t y0 = FloorTo(s.OrigY + static_cast<int32_t>((Prefs.ScrCenterY - (Scr.ScrMaxY - 19)) / s.Scale) - g, g);
+    const int32_t y1 = FloorTo(s.OrigY + static_cast<int32_t>((Prefs.ScrCenterY + 19) / s.Scale), g);
     if ((x1 - x0) / g > MAX_GRID_LINES || (y1 - y0) / g > MAX_GRID_LINES)
         return;
     setcolor(Prefs.GridColor);
     for (int32_t x = x0; x <= x1; x += g)
-        DrawMapLine(x, y0, x, y1);
+        DrawMapLine(s, x, y0, x, y1);
     for (int32_t y = y0; y <= y1; y += g)
-        DrawMapLine(x0, y, x1, y);
+        DrawMapLine(s, x0, y, x1, y);
 }
 
 // The colour of a side in Sectors mode: a missing Sector, a tagged one, one
 // with a special; -1 when none of these applies.
-int SectorSideColor(int16_t sidedef)
+int SectorSideColor(const Level &level, int16_t sidedef)
 {
-    const int16_t s = SideSector(Lv(), sidedef);
+    const int16_t s = SideSector(level, sidedef);
     if (s < 0)
         return LIGHTRED;
-    if (Lv().Sectors[s].tag > 0)
+    if (level.Sectors[s].tag > 0)
         return LIGHTGREEN;
-    if (Lv().Sectors[s].special > 0)
+    if (level.Sectors[s].special > 0)
         return LIGHTCYAN;
     return -1;
 }
 
-int LineDefColor(int16_t editmode, const LineDef &ld)
+int LineDefColor(const Level &level, int16_t editmode, const LineDef &ld)
 {
     switch (editmode) {
     case KIND_THING:
@@ -83,11 +83,11 @@ int LineDefColor(int16_t editmode, const LineDef &ld)
     case KIND_VERTEX:
         return LIGHTGRAY;
     case KIND_SECTOR: {
-        int c = SectorSideColor(ld.sidedef1);
+        int c = SectorSideColor(level, ld.sidedef1);
         if (c < 0)
             c = ld.flags & 1 ? WHITE : LIGHTGRAY;
-        if (IsSideDefNum(Lv(), ld.sidedef2)) {
-            const int second = SectorSideColor(ld.sidedef2);
+        if (IsSideDefNum(level, ld.sidedef2)) {
+            const int second = SectorSideColor(level, ld.sidedef2);
             if (second >= 0)
                 c = second;
         }
@@ -98,10 +98,10 @@ int LineDefColor(int16_t editmode, const LineDef &ld)
     }
 }
 
-void DrawLineDefs(int16_t editmode)
+void DrawLineDefs(const EditSession &s, int16_t editmode)
 {
     int last = -1;
-    const Level &level = Lv();
+    const Level &level = *s.level;
     const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR});
     const LineDef *lines = level.LineDefs.data();
     const Vertex *vertexes = level.Vertexes.data();
@@ -109,38 +109,39 @@ void DrawLineDefs(int16_t editmode)
         if (!HasVertices(level, n))
             continue;
         const LineDef &ld = lines[n];
-        const int c = LineDefColor(editmode, ld);
+        const int c = LineDefColor(level, editmode, ld);
         if (c < 0)
             return;
         if (c != last) {
             SetColor(c);
             last = c;
         }
-        const Vertex &s = vertexes[ld.start], &e = vertexes[ld.end];
+        const Vertex &v = vertexes[ld.start], &e = vertexes[ld.end];
         if (editmode == KIND_VERTEX)
-            DrawMapVector(s.x, s.y, e.x, e.y);
+            DrawMapVector(s, v.x, v.y, e.x, e.y);
         else
-            DrawMapLine(s.x, s.y, e.x, e.y);
+            DrawMapLine(s, v.x, v.y, e.x, e.y);
     }
 }
 
-void DrawThings(int16_t editmode, Bool quick)
+void DrawThings(const EditSession &s, int16_t editmode, Bool quick)
 {
+    const Level &level = *s.level;
     if (editmode == KIND_THING && !quick) {
-        for (int32_t n = 0; n < Lv().NumThings; n++) {
-            const Thing &t = Lv().Things[n];
+        for (int32_t n = 0; n < level.NumThings; n++) {
+            const Thing &t = level.Things[n];
             const int c = GetThingColour(t.type);
             SetColor(c);
             setfillstyle(SOLID_FILL, TranslateToDoomColor(c));
-            DrawMapCircle(t.xpos, t.ypos, GetThingRadius(t.type));
+            DrawMapCircle(s, t.xpos, t.ypos, GetThingRadius(t.type));
         }
         return;
     }
     SetColor(LIGHTGRAY);
-    for (int32_t n = 0; n < Lv().NumThings; n++) {
-        const int32_t x = Lv().Things[n].xpos, y = Lv().Things[n].ypos;
-        DrawMapLine(x - 10, y, x + 10, y);
-        DrawMapLine(x, y - 10, x, y + 10);
+    for (int32_t n = 0; n < level.NumThings; n++) {
+        const int32_t x = level.Things[n].xpos, y = level.Things[n].ypos;
+        DrawMapLine(s, x - 10, y, x + 10, y);
+        DrawMapLine(s, x, y - 10, x, y + 10);
     }
 }
 
@@ -174,16 +175,16 @@ void DrawMenuBar(int16_t editmode)
 
 // The status bar's file name: the end of a name too long for its box,
 // after a '<'.
-void DrawWorkFilename(int x, int y, int width)
+void DrawWorkFilename(const EditSession &s, int x, int y, int width)
 {
     const int room = width / 8;
-    const std::size_t len = std::strlen(Ses().WorkFilename);
+    const std::size_t len = std::strlen(s.WorkFilename);
     if (room <= 1)
         return;
     if (static_cast<int>(len) <= room)
-        DrawScreenText(x, y, "%s", Ses().WorkFilename);
+        DrawScreenText(x, y, "%s", s.WorkFilename);
     else
-        DrawScreenText(x, y, "<%s", Ses().WorkFilename + len - (room - 1));
+        DrawScreenText(x, y, "<%s", s.WorkFilename + len - (room - 1));
 }
 
 // The status bar's message, in yellow where the file name goes, its end cut
@@ -233,36 +234,37 @@ void ResetInfoBoxCaches()
     forceStatus = true;
 }
 
-void DrawMapObjects(int16_t editmode, Bool quick)
+void DrawMapObjects(const EditSession &s, int16_t editmode, Bool quick)
 {
-    DrawLineDefs(editmode);
+    const Level &level = *s.level;
+    DrawLineDefs(s, editmode);
     if (editmode == KIND_VERTEX && !quick) {
         // The discs' interior is light grey, as the panel drawn before left
         // the fill colour.
         SetColor(LIGHTGREEN);
         setfillstyle(SOLID_FILL, TranslateToDoomColor(LIGHTGRAY));
-        for (int32_t n = 0; n < Lv().NumVertexes; n++)
-            DrawMapCircle(Lv().Vertexes[n].x, Lv().Vertexes[n].y, 5);
+        for (int32_t n = 0; n < level.NumVertexes; n++)
+            DrawMapCircle(s, level.Vertexes[n].x, level.Vertexes[n].y, 5);
     }
-    DrawThings(editmode, quick);
+    DrawThings(s, editmode, quick);
 }
 
-void DrawMap(int16_t editmode, int16_t grid, Bool quick)
+void DrawMap(const EditSession &s, int16_t editmode, int16_t grid, Bool quick)
 {
     setviewport(0, MENU_BAR_HEIGHT, Scr.ScrMaxX - PANEL_WIDTH - 1, Scr.ScrMaxY - 19, 1);
     clearviewport();
     if (grid > 0 && !Prefs.HideGrid && !quick)
-        DrawGrid(grid);
-    DrawMapObjects(editmode, quick);
+        DrawGrid(s, grid);
+    DrawMapObjects(s, editmode, quick);
     setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     DrawMenuBar(editmode);
     // The map's redraw follows anything that covered the screen (a dialog,
     // the save's panel): the boxes are drawn anew as well.
     ResetInfoBoxCaches();
-    InfoBox(grid);
+    InfoBox(s, grid);
 }
 
-void InfoBox(int16_t grid)
+void InfoBox(const EditSession &s, int16_t grid)
 {
     int16_t px = Scr.PointerX, py = Scr.PointerY;
     if (Scr.UseMouse)
@@ -270,10 +272,10 @@ void InfoBox(int16_t grid)
 
     const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
     bool coords = false;
-    if (forceStatus || scr != oldscr || Ses().pickupwait != oldpickupwait || Prefs.DraftMode != oldDraftMode) {
+    if (forceStatus || scr != oldscr || s.pickupwait != oldpickupwait || Prefs.DraftMode != oldDraftMode) {
         forceStatus = false;
         oldscr = scr;
-        oldpickupwait = Ses().pickupwait;
+        oldpickupwait = s.pickupwait;
         oldDraftMode = Prefs.DraftMode;
         coords = true;
         DrawScreenBox3D(0, Scr.ScrMaxY - 18, Scr.ScrMaxX - 316, Scr.ScrMaxY);
@@ -283,17 +285,17 @@ void InfoBox(int16_t grid)
         } else {
             DrawScreenText(10, Scr.ScrMaxY - 13, "Editing:");
             DrawScreenBoxHollow(80, Scr.ScrMaxY - 16, Scr.ScrMaxX - 395, Scr.ScrMaxY - 2);
-            DrawWorkFilename(83, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 83 - 2);
+            DrawWorkFilename(s, 83, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 83 - 2);
         }
         SetColor(scr ? YELLOW : BLACK);
         DrawScreenText(Scr.ScrMaxX - 390, Scr.ScrMaxY - 13, "L");
-        SetColor(Ses().pickupwait != -1 ? YELLOW : BLACK);
+        SetColor(s.pickupwait != -1 ? YELLOW : BLACK);
         DrawScreenText(Scr.ScrMaxX - 380, Scr.ScrMaxY - 13, "W");
         SetColor(Prefs.DraftMode == 1 ? YELLOW : BLACK);
         DrawScreenText(Scr.ScrMaxX - 370, Scr.ScrMaxY - 13, "D");
     }
 
-    const int32_t mx = ScreenToMapX(px), my = ScreenToMapY(py);
+    const int32_t mx = ScreenToMapX(s, px), my = ScreenToMapY(s, py);
     const bool inmap = px >= 0 && px <= Scr.ScrMaxX - PANEL_WIDTH - 1 && py >= MENU_BAR_HEIGHT && py <= Scr.ScrMaxY - 18;
     if (coords || mx != oldpx || (my != oldpy && inmap)) {
         oldpx = mx;
@@ -302,17 +304,17 @@ void InfoBox(int16_t grid)
         CenterScreenText(Scr.ScrMaxX - 308, Scr.ScrMaxX - 191, Scr.ScrMaxY - 13, " %d,%d", mx, my);
     }
 
-    if (grid != oldgrid || Ses().Scale != oldscale || Prefs.GridColor != oldgridcolor) {
+    if (grid != oldgrid || s.Scale != oldscale || Prefs.GridColor != oldgridcolor) {
         oldgrid = grid;
-        oldscale = Ses().Scale;
+        oldscale = s.Scale;
         oldgridcolor = Prefs.GridColor;
         const int x0 = Scr.ScrMaxX - PANEL_WIDTH, y0 = Scr.ScrMaxY - 56;
         DrawScreenBox3D(x0, y0, Scr.ScrMaxX, Scr.ScrMaxY);
         SetColor(BLACK);
-        if (Ses().Scale < 1.0f)
-            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : 1:%d", static_cast<int>(1.0f / Ses().Scale + 0.5f));
+        if (s.Scale < 1.0f)
+            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : 1:%d", static_cast<int>(1.0f / s.Scale + 0.5f));
         else
-            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : %d:1", static_cast<int>(Ses().Scale));
+            DrawScreenText(x0 + 5, y0 + 10, "Map Scale : %d:1", static_cast<int>(s.Scale));
         DrawSetButton(x0 + 170, y0 + 20, 0);
         DrawScreenText(x0 + 5, y0 + 25, "Grid Size : %d", grid);
         DrawSetButton(x0 + 170, y0 + 35, 0);
@@ -325,19 +327,19 @@ void InfoBox(int16_t grid)
     MouseMoved(px, py);
 }
 
-void UpdateScreen(Bool redrawmap, int16_t *curobject, int16_t *oldobject, Bool, Bool quick)
+void UpdateScreen(const EditSession &s, Bool redrawmap, Bool quick)
 {
     HideMousePointer();
     if (redrawmap) {
-        DrawMap(Prefs.EditMode, Prefs.GridScale, quick);
-        HighlightSelection(Prefs.EditMode, Ses().Selected);
+        DrawMap(s, Prefs.EditMode, Prefs.GridScale, quick);
+        HighlightSelection(s, Prefs.EditMode, s.Selected);
     }
     if (quick)
         return;
     if (!redrawmap)
-        HighlightObject(Prefs.EditMode, *oldobject, YELLOW);
-    HighlightObject(Prefs.EditMode, *curobject, YELLOW);
-    DisplayObjectInfo(Prefs.EditMode, *curobject);
+        HighlightObject(s, Prefs.EditMode, s.Edit.OldObject, YELLOW);
+    HighlightObject(s, Prefs.EditMode, s.Edit.CurObject, YELLOW);
+    DisplayObjectInfo(s, Prefs.EditMode, s.Edit.CurObject);
     PlaySound(50, 10);
     ShowMousePointer();
 }

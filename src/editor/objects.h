@@ -11,8 +11,9 @@
 #include "level/levels.h"
 
 
-// Every default texture and flat that no option set takes the current
-// game's (start-up calls it once the game is known).
+// Each default texture and flat takes its option's value, or where none was
+// given, the current game's; those chosen in the preferences stay (start-up
+// calls it once the options are read and the game is known).
 void UseGameDefaultTextures();
 
 // Writes a texture name into an 8-character name field of a SideDef or

@@ -1,58 +1,35 @@
-// Default textures and heights for new objects (set by the options table and
-// the preferences; where the options leave them, the game's own).
-#include "editor/objects.h"
-#include "editor/session.h"
+// The default textures of new objects: each the name an option or the
+// preferences gave it, else the game's.
+#include <cstdio>
 
 #include "catalog/games.h"
-
-namespace {
-
-// The built-in values: Heretic's.  A default still pointing at one of them
-// was set by no option.
-char BuiltInWall[] = "CSTLRCK";
-char BuiltInLower[] = "CSTLRCK";
-char BuiltInUpper[] = "CSTLRCK";
-char BuiltInFloor[] = "FLAT503";
-char BuiltInCeiling[] = "FLAT504";
-char BuiltInDoorFace[] = "DOORSTON";
-char BuiltInDoorTrack[] = "CSTLRCK";
-char BuiltInStairFace[] = "CSTLRCK";
-char BuiltInStairSide[] = "CSTLRCK";
-
-} // namespace
-
-EditorPrefs::EditorPrefs()
-    : DefaultWallTexture(BuiltInWall), DefaultLowerTexture(BuiltInLower), DefaultUpperTexture(BuiltInUpper),
-      DefaultFloorTexture(BuiltInFloor), DefaultCeilingTexture(BuiltInCeiling),
-      DefaultDoorFaceTexture(BuiltInDoorFace), DefaultDoorTrackTexture(BuiltInDoorTrack),
-      DefaultStairFaceTexture(BuiltInStairFace), DefaultStairSideTexture(BuiltInStairSide)
-{
-}
+#include "editor/objects.h"
+#include "editor/session.h"
 
 void UseGameDefaultTextures()
 {
     // Each default by its field of the game definitions.
     const struct {
-        char *&value;
-        char *builtin;
+        char *name;
+        const EditorPrefs::NamedBy &by;
         const char *GameInfo::*field;
     } defaults[] = {
-        {Prefs.DefaultWallTexture, BuiltInWall, &GameInfo::wallTexture},
-        {Prefs.DefaultLowerTexture, BuiltInLower, &GameInfo::lowerTexture},
-        {Prefs.DefaultUpperTexture, BuiltInUpper, &GameInfo::upperTexture},
-        {Prefs.DefaultFloorTexture, BuiltInFloor, &GameInfo::floorTexture},
-        {Prefs.DefaultCeilingTexture, BuiltInCeiling, &GameInfo::ceilingTexture},
-        {Prefs.DefaultDoorFaceTexture, BuiltInDoorFace, &GameInfo::doorFaceTexture},
-        {Prefs.DefaultDoorTrackTexture, BuiltInDoorTrack, &GameInfo::doorTrackTexture},
-        {Prefs.DefaultStairFaceTexture, BuiltInStairFace, &GameInfo::stairFaceTexture},
-        {Prefs.DefaultStairSideTexture, BuiltInStairSide, &GameInfo::stairSideTexture},
+        {Prefs.DefaultWallTexture, Prefs.WallTextureBy, &GameInfo::wallTexture},
+        {Prefs.DefaultLowerTexture, Prefs.LowerTextureBy, &GameInfo::lowerTexture},
+        {Prefs.DefaultUpperTexture, Prefs.UpperTextureBy, &GameInfo::upperTexture},
+        {Prefs.DefaultFloorTexture, Prefs.FloorTextureBy, &GameInfo::floorTexture},
+        {Prefs.DefaultCeilingTexture, Prefs.CeilingTextureBy, &GameInfo::ceilingTexture},
+        {Prefs.DefaultDoorFaceTexture, Prefs.DoorFaceTextureBy, &GameInfo::doorFaceTexture},
+        {Prefs.DefaultDoorTrackTexture, Prefs.DoorTrackTextureBy, &GameInfo::doorTrackTexture},
+        {Prefs.DefaultStairFaceTexture, Prefs.StairFaceTextureBy, &GameInfo::stairFaceTexture},
+        {Prefs.DefaultStairSideTexture, Prefs.StairSideTextureBy, &GameInfo::stairSideTexture},
     };
     for (const auto &d : defaults) {
-        // Unset: the built-in value, or a game's (an earlier choice).
-        bool unset = d.value == d.builtin;
-        for (Game g : {GAME_HERETIC, GAME_DOOM, GAME_DOOM2})
-            unset = unset || d.value == GetGameInfo(g).*d.field;
-        if (unset)
-            d.value = const_cast<char *>(GetGameInfo().*d.field);
+        // A name chosen in the preferences is in place already.
+        if (d.by.preferences)
+            continue;
+        // Texture names are 8 characters at most: a longer option is cut.
+        std::snprintf(d.name, sizeof Prefs.DefaultWallTexture, "%.8s",
+                      d.by.option ? d.by.option : GetGameInfo().*d.field);
     }
 }

@@ -221,7 +221,7 @@ void PlayCommand()
     ReopenScreen();
     Ses().Edit.RedrawMap = 1;
     if (!ran || code != 0)
-        UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);  // under the notice
+        UpdateScreen(Ses(), 1, 0);  // under the notice
     if (!ran) {
         Beep();
         Notify(-1, -1, "The game engine could not be started (set ZOVEK_ENGINE):", error.c_str());

@@ -19,34 +19,26 @@
 #include "textures/textures.h"
 #include "ui/menus.h"
 
-namespace {
-
-// Each default texture set here has a buffer of its own.
-char Names[7][9];
-
-} // namespace
-
 const std::vector<DefaultTexture> &DefaultTextures()
 {
     static const std::vector<DefaultTexture> defaults = {
-        {"wall texture", "walltexture", &Prefs.DefaultWallTexture, false},
-        {"floor texture", "floortexture", &Prefs.DefaultFloorTexture, true},
-        {"ceiling texture", "ceiltexture", &Prefs.DefaultCeilingTexture, true},
-        {"door face texture", "doorfacetexture", &Prefs.DefaultDoorFaceTexture, false},
-        {"door track texture", "doortracktexture", &Prefs.DefaultDoorTrackTexture, false},
-        {"step face texture", "stairfacetexture", &Prefs.DefaultStairFaceTexture, false},
-        {"step side texture", "stairsidetexture", &Prefs.DefaultStairSideTexture, false},
+        {"wall texture", "walltexture", Prefs.DefaultWallTexture, &Prefs.WallTextureBy, false},
+        {"floor texture", "floortexture", Prefs.DefaultFloorTexture, &Prefs.FloorTextureBy, true},
+        {"ceiling texture", "ceiltexture", Prefs.DefaultCeilingTexture, &Prefs.CeilingTextureBy, true},
+        {"door face texture", "doorfacetexture", Prefs.DefaultDoorFaceTexture, &Prefs.DoorFaceTextureBy, false},
+        {"door track texture", "doortracktexture", Prefs.DefaultDoorTrackTexture, &Prefs.DoorTrackTextureBy, false},
+        {"step face texture", "stairfacetexture", Prefs.DefaultStairFaceTexture, &Prefs.StairFaceTextureBy, false},
+        {"step side texture", "stairsidetexture", Prefs.DefaultStairSideTexture, &Prefs.StairSideTextureBy, false},
     };
     return defaults;
 }
 
-void SetDefaultTexture(char **which, const char *name)
+void SetDefaultTexture(char *which, const char *name)
 {
-    const std::vector<DefaultTexture> &defaults = DefaultTextures();
-    for (size_t k = 0; k < defaults.size(); k++)
-        if (defaults[k].value == which) {
-            std::snprintf(Names[k], sizeof Names[k], "%.8s", name);
-            *which = Names[k];
+    for (const DefaultTexture &d : DefaultTextures())
+        if (d.value == which) {
+            std::snprintf(d.value, sizeof Prefs.DefaultWallTexture, "%.8s", name);
+            d.by->preferences = true;
         }
 }
 
@@ -55,7 +47,7 @@ std::vector<DefaultTexture> MissingDefaultTextures()
     std::vector<DefaultTexture> missing;
     for (const DefaultTexture &d : DefaultTextures()) {
         const int16_t count = d.flat ? TexNames.NumFTexture : TexNames.NumWTexture;
-        if (count > 0 && !IsTextureNameInList(*d.value, d.flat ? TexNames.FTexture : TexNames.WTexture, count))
+        if (count > 0 && !IsTextureNameInList(d.value, d.flat ? TexNames.FTexture : TexNames.WTexture, count))
             missing.push_back(d);
     }
     return missing;
@@ -74,7 +66,7 @@ void WarnMissingDefaultTextures()
     std::vector<std::string> lines;
     char line[120];
     for (const DefaultTexture &d : missing) {
-        std::snprintf(line, sizeof line, "  %-19s %-9.8s %s", d.what, *d.value, d.option);
+        std::snprintf(line, sizeof line, "  %-19s %-9.8s %s", d.what, d.value, d.option);
         lines.push_back(line);
     }
     std::snprintf(line, sizeof line, "above in the configuration file %s.", Opt.CfgFile);
@@ -148,20 +140,20 @@ void Preferences(int16_t x0, int16_t y0)
     struct Choice {
         const char *prompt;
         bool flat;
-        char **value;
+        char *value;
     };
     const Choice choices[7] = {
-        {"Choose a wall texture", false, &Prefs.DefaultWallTexture},  {"Choose a floor texture", true, &Prefs.DefaultFloorTexture},
-        {"Choose a ceiling texture", true, &Prefs.DefaultCeilingTexture},
-        {"Choose a door texture", false, &Prefs.DefaultDoorFaceTexture},
-        {"Choose track texture", false, &Prefs.DefaultDoorTrackTexture},
-        {"Choose a step texture", false, &Prefs.DefaultStairFaceTexture},
-        {"Choose a side texture", false, &Prefs.DefaultStairSideTexture},
+        {"Choose a wall texture", false, Prefs.DefaultWallTexture},  {"Choose a floor texture", true, Prefs.DefaultFloorTexture},
+        {"Choose a ceiling texture", true, Prefs.DefaultCeilingTexture},
+        {"Choose a door texture", false, Prefs.DefaultDoorFaceTexture},
+        {"Choose track texture", false, Prefs.DefaultDoorTrackTexture},
+        {"Choose a step texture", false, Prefs.DefaultStairFaceTexture},
+        {"Choose a side texture", false, Prefs.DefaultStairSideTexture},
     };
     if (item >= 1 && item <= 7) {
         const Choice &c = choices[item - 1];
         char name[9];
-        std::snprintf(name, sizeof name, "%.8s", *c.value);
+        std::snprintf(name, sizeof name, "%.8s", c.value);
         if (c.flat)
             ChooseFloorTexture(x0 + 42, y0 + 34, c.prompt, TexNames.NumFTexture, TexNames.FTexture, name);
         else

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/session.h"
+
 void Preferences(int16_t x0, int16_t y0);
 
 // Tells the user, once per program run, which default textures (wall,
@@ -11,17 +13,20 @@ void Preferences(int16_t x0, int16_t y0);
 // lists, and how to set them.  Nothing when the lists are not loaded.
 void WarnMissingDefaultTextures();
 
-// One default texture the options name: what it is, its option in the
-// configuration file, its value, and whether it is a flat.
+// One default texture the preferences set: what it is, its option in the
+// configuration file, its name in use (EditorPrefs), who named it, and
+// whether it is a flat.
 struct DefaultTexture {
     const char *what, *option;
-    char **value;
+    char *value;
+    EditorPrefs::NamedBy *by;
     bool flat;
 };
 // The seven defaults of the preferences, in their order.
 const std::vector<DefaultTexture> &DefaultTextures();
 // The defaults whose names are not in the loaded lists.
 std::vector<DefaultTexture> MissingDefaultTextures();
-// Sets a default texture to a copy of name (at most 8 characters), leaving
-// the other defaults as they are.
-void SetDefaultTexture(char **which, const char *name);
+// Sets one of the seven default textures (its name in EditorPrefs) to name
+// (cut to 8 characters), as chosen in the preferences: the game's name no
+// longer replaces it.  The other defaults stay as they are.
+void SetDefaultTexture(char *which, const char *name);

@@ -1,6 +1,6 @@
 // Print: the map drawn by the map view's own drawing into a picture of its
-// own (the view's scale and origin set to show the whole map, then put
-// back), written as a PNG file.
+// own (a view of the level scaled to show the whole map), written as a PNG
+// file.
 #include "editor/print_map.h"
 
 #include <png.h>
@@ -46,13 +46,13 @@ struct Bounds {
 };
 
 // Everything drawn: the Vertices and the Things.
-Bounds MapBounds()
+Bounds MapBounds(const Level &level)
 {
     Bounds b;
-    for (int32_t n = 0; n < Lv().NumVertexes; n++)
-        b.Add(Lv().Vertexes[n].x, Lv().Vertexes[n].y);
-    for (int32_t n = 0; n < Lv().NumThings; n++)
-        b.Add(Lv().Things[n].xpos, Lv().Things[n].ypos);
+    for (int32_t n = 0; n < level.NumVertexes; n++)
+        b.Add(level.Vertexes[n].x, level.Vertexes[n].y);
+    for (int32_t n = 0; n < level.NumThings; n++)
+        b.Add(level.Things[n].xpos, level.Things[n].ypos);
     if (!b.any)
         b.Add(0, 0);
     return b;
@@ -126,16 +126,12 @@ bool WritePng(std::FILE *file, const std::vector<uint8_t> &pixels, int32_t width
     return true;
 }
 
-// The map view's state, kept while the picture borrows it.
+// The screen's drawing state, kept while the picture borrows the drawing.
 struct ViewState {
-    float scale = Ses().Scale;
-    int16_t origx = Ses().OrigX, origy = Ses().OrigY, cx = Prefs.ScrCenterX, cy = Prefs.ScrCenterY;
+    int16_t cx = Prefs.ScrCenterX, cy = Prefs.ScrCenterY;
     bgi::DrawState draw = bgi::SaveState();
     ~ViewState()
     {
-        Ses().Scale = scale;
-        Ses().OrigX = origx;
-        Ses().OrigY = origy;
         Prefs.ScrCenterX = cx;
         Prefs.ScrCenterY = cy;
         if (plat::ScreenIsOpen())
@@ -146,26 +142,26 @@ struct ViewState {
     }
 };
 
-std::string LevelTitle()
+std::string LevelTitle(const Level &level)
 {
     char name[9] = "";
-    if (Lv().Marker)
-        std::memcpy(name, Lv().Marker->dir.name, 8);
+    if (level.Marker)
+        std::memcpy(name, level.Marker->dir.name, 8);
     return name;
 }
 
 } // namespace
 
-int32_t PrintHeight(int32_t width)
+int32_t PrintHeight(const Level &level, int32_t width)
 {
-    const Bounds b = MapBounds();
+    const Bounds b = MapBounds(level);
     const int32_t m = Margin(width);
     const double w = std::max<int32_t>(1, b.maxx - b.minx), h = std::max<int32_t>(1, b.maxy - b.miny);
     const double height = 2.0 * m + (width - 2.0 * m) * h / w;
     return static_cast<int32_t>(std::clamp(std::ceil(height), 1.0, static_cast<double>(PRINT_MAX_SIZE)));
 }
 
-Bool PrintMap(const char *path, const PrintOptions &options, std::string *error)
+Bool PrintMap(const EditSession &s, const char *path, const PrintOptions &options, std::string *error)
 {
     const int32_t width = options.width;
     if (width < PRINT_MIN_WIDTH || width > PRINT_MAX_SIZE) {
@@ -178,21 +174,24 @@ Bool PrintMap(const char *path, const PrintOptions &options, std::string *error)
         *error = "\"" + std::string(path) + "\" is an open WAD file.";
         return 0;
     }
-    const int32_t height = PrintHeight(width);
-    const Bounds b = MapBounds();
+    const Level &level = *s.level;
+    const int32_t height = PrintHeight(level, width);
+    const Bounds b = MapBounds(level);
     std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height, static_cast<uint8_t>(TranslateToDoomColor(BLACK)));
     {
         ViewState keep;
-        Ses().Scale = FitScale(b, width, height);
-        SetViewOrigin((b.minx + b.maxx) / 2, (b.miny + b.maxy) / 2);
+        EditSession picture;
+        picture.level = s.level;
+        picture.Scale = FitScale(b, width, height);
+        SetViewOrigin(picture, (b.minx + b.maxx) / 2, (b.miny + b.maxy) / 2);
         Prefs.ScrCenterX = static_cast<int16_t>(width / 2);
         Prefs.ScrCenterY = static_cast<int16_t>(height / 2);
         bgi::SetTarget(pixels.data(), width, height);
         setviewport(0, 0, width - 1, height - 1, 1);
         setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-        DrawMapObjects(options.mode, 0);
+        DrawMapObjects(picture, options.mode, 0);
         SetColor(WHITE);
-        const std::string title = LevelTitle();
+        const std::string title = LevelTitle(level);
         if (!title.empty())
             outtextxy(4, 4, (title + "  " + GetEditModeName(options.mode)).c_str());
     }
@@ -224,9 +223,9 @@ int32_t lastWidth = 2048;
 
 } // namespace
 
-void PrintCommand()
+void PrintCommand(EditSession &s)
 {
-    Ses().Edit.RedrawMap = 1;
+    s.Edit.RedrawMap = 1;
     char prompt[80];
     std::snprintf(prompt, sizeof prompt, "Width of the picture in pixels (%d to %d):", PRINT_MIN_WIDTH,
                   PRINT_MAX_SIZE);
@@ -239,7 +238,7 @@ void PrintCommand()
         return;
     const bool white = bg == 1;
     char name[256];
-    std::snprintf(name, sizeof name, "%s.PNG", LevelTitle().empty() ? "MAP" : LevelTitle().c_str());
+    std::snprintf(name, sizeof name, "%s.PNG", LevelTitle(*s.level).empty() ? "MAP" : LevelTitle(*s.level).c_str());
     InputFileName(-1, -1, "Name of the PNG file to write:", 255, name);
     if (!name[0])
         return;
@@ -250,7 +249,7 @@ void PrintCommand()
     options.white = white;
     std::string error;
     HideMousePointer();
-    if (!PrintMap(name, options, &error)) {
+    if (!PrintMap(s, name, options, &error)) {
         Beep();
         Notify(-1, -1, "The map could not be printed:", error.c_str());
         return;
@@ -275,5 +274,5 @@ Bool PrintLevel(int16_t episode, int16_t mission, const char *path, const PrintO
         return 0;
     // The palette's entries for the sixteen colours.
     SetDoomPalette(0);
-    return PrintMap(path, options, error);
+    return PrintMap(session, path, options, error);
 }

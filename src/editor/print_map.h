@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "editor/session.h"
 #include "level/levels.h"
 
 struct PrintOptions {
@@ -20,19 +21,19 @@ struct PrintOptions {
 constexpr int32_t PRINT_MIN_WIDTH = 64;
 constexpr int32_t PRINT_MAX_SIZE = 8192;  // pixels across or down at most
 
-// The height of a picture of the map at a width: the map's proportions, at
-// least 1 and at most PRINT_MAX_SIZE pixels.
-int32_t PrintHeight(int32_t width);
+// The height of a picture of the level's map at a width: the map's
+// proportions, at least 1 and at most PRINT_MAX_SIZE pixels.
+int32_t PrintHeight(const Level &level, int32_t width);
 
-// Draws the map and writes it to path (a file there is replaced only once
+// Draws the map of the session's level and writes it to path (a file there is replaced only once
 // the new one is complete; an open WAD file is refused).  The level name
 // goes in the top left corner.  False with the reason in *error.
-Bool PrintMap(const char *path, const PrintOptions &options, std::string *error);
+Bool PrintMap(const EditSession &s, const char *path, const PrintOptions &options, std::string *error);
 
 // The File menu's Print (and Ctrl+P): the width, the background and the
 // file name asked, the picture written in the edit mode's colours; the
 // status line says where, a notice why not.
-void PrintCommand();
+void PrintCommand(EditSession &s);
 
 // The shell's PRINT: reads the level E<episode>M<mission> (MAPxx for episode
 // 0), prints it, and lets it go again.  False with the reason in *error.

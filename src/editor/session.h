@@ -30,22 +30,30 @@ struct EditorPrefs {
     int16_t MaxNumberOfRevisions = 99;
     // The centre of the map area on the screen.
     int16_t ScrCenterX = 0, ScrCenterY = 0;
-    // Default textures and heights of new objects (options; where they leave
-    // them, the game's own: UseGameDefaultTextures).
-    char *DefaultWallTexture;
-    char *DefaultLowerTexture;
-    char *DefaultUpperTexture;
-    char *DefaultFloorTexture;
-    char *DefaultCeilingTexture;
-    char *DefaultDoorFaceTexture;
-    char *DefaultDoorTrackTexture;
-    char *DefaultStairFaceTexture;
-    char *DefaultStairSideTexture;
+    // Default textures of new objects: Heretic's, then the game's
+    // (UseGameDefaultTextures) except those an option or the preferences
+    // named.
+    char DefaultWallTexture[9] = "CSTLRCK";
+    char DefaultLowerTexture[9] = "CSTLRCK";
+    char DefaultUpperTexture[9] = "CSTLRCK";
+    char DefaultFloorTexture[9] = "FLAT503";
+    char DefaultCeilingTexture[9] = "FLAT504";
+    char DefaultDoorFaceTexture[9] = "DOORSTON";
+    char DefaultDoorTrackTexture[9] = "CSTLRCK";
+    char DefaultStairFaceTexture[9] = "CSTLRCK";
+    char DefaultStairSideTexture[9] = "CSTLRCK";
+    // Who named a default texture: an option (its value, bound to the
+    // option; null when it was not given) or the preferences.
+    struct NamedBy {
+        char *option = nullptr;
+        bool preferences = false;
+        bool Named() const { return option || preferences; }
+    };
+    NamedBy WallTextureBy, LowerTextureBy, UpperTextureBy, FloorTextureBy, CeilingTextureBy, DoorFaceTextureBy,
+        DoorTrackTextureBy, StairFaceTextureBy, StairSideTextureBy;
     int16_t DefaultFloorHeight = 0;
     int16_t DefaultCeilingHeight = 200;
     int16_t DefaultStairHeight = 16;
-
-    EditorPrefs();
 };
 extern EditorPrefs Prefs;
 

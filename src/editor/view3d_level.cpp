@@ -83,12 +83,12 @@ view3d::LevelLook LookOfLevel(const char *levelname)
     return look;
 }
 
-bool BuildViewBsp(LevelInView::Bsp *out, std::string *error)
+bool BuildViewBsp(const Level &level, LevelInView::Bsp *out, std::string *error)
 {
     // The view's own build: the save builds its tree afresh.
     NodeBuildOptions options;
     options.splitFactor = Opt.SplitFactor;
-    NodeBuild build = BuildNodes(ViewOf(Lv()), options);
+    NodeBuild build = BuildNodes(ViewOf(level), options);
     switch (build.status) {
     case NODES_OK:
         break;
@@ -127,7 +127,7 @@ bool BuildViewBsp(LevelInView::Bsp *out, std::string *error)
     return true;
 }
 
-LevelInView::LevelInView() = default;
+LevelInView::LevelInView(const ::Level &source) : source_(&source) {}
 LevelInView::~LevelInView() = default;
 
 bool LevelInView::Open(std::string *error)
@@ -135,24 +135,24 @@ bool LevelInView::Open(std::string *error)
     if (!gfx_.Load(error))
         return false;
     char name[9] = "";
-    if (Lv().Marker)
-        std::memcpy(name, Lv().Marker->dir.name, 8);
+    if (source_->Marker)
+        std::memcpy(name, source_->Marker->dir.name, 8);
     look_ = LookOfLevel(name);
     return true;
 }
 
 bool LevelInView::GeometryChanged() const
 {
-    if (!built_ || keyVertexes_.size() != static_cast<std::size_t>(Lv().NumVertexes) ||
-        keyLineDefs_.size() != static_cast<std::size_t>(Lv().NumLineDefs) ||
-        keySides_.size() != static_cast<std::size_t>(Lv().NumSideDefs))
+    if (!built_ || keyVertexes_.size() != static_cast<std::size_t>(source_->NumVertexes) ||
+        keyLineDefs_.size() != static_cast<std::size_t>(source_->NumLineDefs) ||
+        keySides_.size() != static_cast<std::size_t>(source_->NumSideDefs))
         return true;
-    if (Lv().NumVertexes > 0 && std::memcmp(keyVertexes_.data(), Lv().Vertexes, Lv().NumVertexes * sizeof(Vertex)) != 0)
+    if (source_->NumVertexes > 0 && std::memcmp(keyVertexes_.data(), source_->Vertexes, source_->NumVertexes * sizeof(Vertex)) != 0)
         return true;
-    if (Lv().NumLineDefs > 0 && std::memcmp(keyLineDefs_.data(), Lv().LineDefs, Lv().NumLineDefs * sizeof(LineDef)) != 0)
+    if (source_->NumLineDefs > 0 && std::memcmp(keyLineDefs_.data(), source_->LineDefs, source_->NumLineDefs * sizeof(LineDef)) != 0)
         return true;
-    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
-        if (keySides_[static_cast<std::size_t>(n)] != Lv().SideDefs[n].sector)
+    for (int32_t n = 0; n < source_->NumSideDefs; n++)
+        if (keySides_[static_cast<std::size_t>(n)] != source_->SideDefs[n].sector)
             return true;
     return false;
 }
@@ -160,15 +160,15 @@ bool LevelInView::GeometryChanged() const
 bool LevelInView::Build(std::string *error)
 {
     Bsp fresh;
-    if (!BuildViewBsp(&fresh, error))
+    if (!BuildViewBsp(*source_, &fresh, error))
         return false;
     bsp_ = std::move(fresh);
     builds_++;
-    keyVertexes_.assign(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
-    keyLineDefs_.assign(Lv().LineDefs.data(), Lv().LineDefs.data() + Lv().NumLineDefs);
-    keySides_.resize(static_cast<std::size_t>(Lv().NumSideDefs));
-    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
-        keySides_[static_cast<std::size_t>(n)] = Lv().SideDefs[n].sector;
+    keyVertexes_.assign(source_->Vertexes.data(), source_->Vertexes.data() + source_->NumVertexes);
+    keyLineDefs_.assign(source_->LineDefs.data(), source_->LineDefs.data() + source_->NumLineDefs);
+    keySides_.resize(static_cast<std::size_t>(source_->NumSideDefs));
+    for (int32_t n = 0; n < source_->NumSideDefs; n++)
+        keySides_[static_cast<std::size_t>(n)] = source_->SideDefs[n].sector;
     built_ = true;
     return true;
 }
@@ -179,10 +179,10 @@ bool LevelInView::Update(std::string *error)
         return false;
     view3d::LevelSource src;
     src.vertexes = bsp_.vertexes;
-    src.linedefs = {Lv().LineDefs.data(), static_cast<std::size_t>(Lv().NumLineDefs)};
-    src.sidedefs = {Lv().SideDefs.data(), static_cast<std::size_t>(Lv().NumSideDefs)};
-    src.sectors = {Lv().Sectors.data(), static_cast<std::size_t>(Lv().NumSectors)};
-    src.things = {Lv().Things.data(), static_cast<std::size_t>(Lv().NumThings)};
+    src.linedefs = {source_->LineDefs.data(), static_cast<std::size_t>(source_->NumLineDefs)};
+    src.sidedefs = {source_->SideDefs.data(), static_cast<std::size_t>(source_->NumSideDefs)};
+    src.sectors = {source_->Sectors.data(), static_cast<std::size_t>(source_->NumSectors)};
+    src.things = {source_->Things.data(), static_cast<std::size_t>(source_->NumThings)};
     src.segs = bsp_.segs;
     src.subsectors = bsp_.subsectors;
     src.nodes = bsp_.nodes;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/session.h"
 #include "level/levels.h"
 #include "view3d/view3d.h"
 
@@ -24,7 +23,8 @@ view3d::LevelLook LookOfLevel(const char *levelname);
 
 class LevelInView {
 public:
-    LevelInView();
+    // The view of a level, which must outlive it.
+    explicit LevelInView(const ::Level &source);
     ~LevelInView();
     LevelInView(const LevelInView &) = delete;
     LevelInView &operator=(const LevelInView &) = delete;
@@ -33,7 +33,7 @@ public:
     // names); false with the reason when they are unusable.
     bool Open(std::string *error);
 
-    // Brings the view's level up to date with the level arrays: the BSP is
+    // Brings the view's level up to date with the level's arrays: the BSP is
     // built anew when the geometry changed since the last build (the
     // Vertices, the LineDefs, or the Sectors their sides face) -- always the
     // first time -- and the level prepared again with the rest as it is now.
@@ -61,6 +61,7 @@ private:
     bool GeometryChanged() const;
     bool Build(std::string *error);
 
+    const ::Level *source_;
     view3d::ViewGraphics gfx_;
     view3d::LevelLook look_;
     Bsp bsp_;
@@ -73,6 +74,6 @@ private:
     std::vector<int16_t> keySides_;  // the Sector of each SideDef
 };
 
-// Builds the BSP of the level arrays with the node builder into *out.
-// False with the reason when the builder cannot divide the level.
-bool BuildViewBsp(LevelInView::Bsp *out, std::string *error);
+// Builds the BSP of a level with the node builder into *out.  False with
+// the reason when the builder cannot divide the level.
+bool BuildViewBsp(const Level &level, LevelInView::Bsp *out, std::string *error);

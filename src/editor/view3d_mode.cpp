@@ -87,7 +87,7 @@ double HeldInMap(double v) { return std::clamp(v, -32768.0, 32767.0); }
 
 } // namespace
 
-View3DMode::View3DMode() = default;
+View3DMode::View3DMode(EditSession &session) : ses_(session), level_(*session.level) {}
 View3DMode::~View3DMode() = default;
 
 int View3DMode::ViewWidth() const { return Scr.ScrMaxX + 1; }
@@ -119,9 +119,9 @@ void View3DMode::Stand(double x, double y)
 
 bool View3DMode::PlaceAtPlayerStart()
 {
-    for (int32_t n = 0; n < Lv().NumThings; n++)
-        if (Lv().Things[n].type == 1) {
-            PlaceCamera(Lv().Things[n].xpos, Lv().Things[n].ypos, Lv().Things[n].angle);
+    for (int32_t n = 0; n < Edited().NumThings; n++)
+        if (Edited().Things[n].type == 1) {
+            PlaceCamera(Edited().Things[n].xpos, Edited().Things[n].ypos, Edited().Things[n].angle);
             return true;
         }
     return false;
@@ -213,38 +213,38 @@ void View3DMode::Change(F edit)
 void View3DMode::ChooseTexture()
 {
     const view3d::Surface s = current_;
-    if (IsWall(s.kind) && IsSideDefNum(Lv(), s.sidedef)) {
-        props::Name name = NameOf(PartField(Lv().SideDefs[s.sidedef], s.kind));
+    if (IsWall(s.kind) && IsSideDefNum(Edited(), s.sidedef)) {
+        props::Name name = NameOf(PartField(Edited().SideDefs[s.sidedef], s.kind));
         ChooseWallTexture(-1, -1, "Choose a wall texture", TexNames.NumWTexture, TexNames.WTexture, name.s);
         if (!name.s[0])
             return;
         Change([&] {
             SetChangeLabel("texture %s on the %s part of SideDef %d", name.s, PartWord(s.kind), s.sidedef);
-            StoreName(PartField(Lv().SideDefs[s.sidedef], s.kind), name.s);
+            StoreName(PartField(Edited().SideDefs[s.sidedef], s.kind), name.s);
         });
         return;
     }
-    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(Lv(), s.sector)) {
+    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(Edited(), s.sector)) {
         const bool floor = s.kind == view3d::SurfaceKind::Floor;
-        props::Name name = NameOf(floor ? Lv().Sectors[s.sector].floort : Lv().Sectors[s.sector].ceilt);
+        props::Name name = NameOf(floor ? Edited().Sectors[s.sector].floort : Edited().Sectors[s.sector].ceilt);
         ChooseFloorTexture(-1, -1, floor ? "Choose a floor texture" : "Choose a ceiling texture", TexNames.NumFTexture,
                            TexNames.FTexture, name.s);
         if (!name.s[0])
             return;
         Change([&] {
             SetChangeLabel("%s flat %s of Sector %d", floor ? "floor" : "ceiling", name.s, s.sector);
-            StoreName(floor ? Lv().Sectors[s.sector].floort : Lv().Sectors[s.sector].ceilt, name.s);
+            StoreName(floor ? Edited().Sectors[s.sector].floort : Edited().Sectors[s.sector].ceilt, name.s);
         });
         return;
     }
-    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < Lv().NumThings) {
+    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < Edited().NumThings) {
         const int16_t p = GetANewThing();
         const int16_t type = p >= 0 ? GetThingNum(p) : int16_t{-1};
         if (type < 0)
             return;
         Change([&] {
             SetChangeLabel("type %d of Thing %d", type, s.thing);
-            props::Store(Lv().Things[s.thing].type, type);
+            props::Store(Edited().Things[s.thing].type, type);
         });
         return;
     }
@@ -254,12 +254,12 @@ void View3DMode::ChooseTexture()
 void View3DMode::ChangeHeight(int delta)
 {
     const view3d::Surface s = current_;
-    if ((s.kind != view3d::SurfaceKind::Floor && s.kind != view3d::SurfaceKind::Ceiling) || !IsSectorNum(Lv(), s.sector)) {
+    if ((s.kind != view3d::SurfaceKind::Floor && s.kind != view3d::SurfaceKind::Ceiling) || !IsSectorNum(Edited(), s.sector)) {
         Refuse("Point the cross at a floor or a ceiling to raise or lower it");
         return;
     }
     const bool floor = s.kind == view3d::SurfaceKind::Floor;
-    const int16_t old = floor ? Lv().Sectors[s.sector].floorh : Lv().Sectors[s.sector].ceilh;
+    const int16_t old = floor ? Edited().Sectors[s.sector].floorh : Edited().Sectors[s.sector].ceilh;
     const int16_t v = static_cast<int16_t>(std::clamp(old + delta, -32768, 32767));
     if (v == old) {
         Refuse("The height is at its limit");
@@ -268,7 +268,7 @@ void View3DMode::ChangeHeight(int delta)
     Change([&] {
         SetChangeLabel("%s the %s of Sector %d to %d", delta > 0 ? "raise" : "lower", floor ? "floor" : "ceiling",
                        s.sector, v);
-        props::Store(floor ? Lv().Sectors[s.sector].floorh : Lv().Sectors[s.sector].ceilh, v);
+        props::Store(floor ? Edited().Sectors[s.sector].floorh : Edited().Sectors[s.sector].ceilh, v);
     });
 }
 
@@ -337,22 +337,22 @@ bool View3DMode::Key(uint16_t key, uint16_t shift)
 std::string View3DMode::Describe(const view3d::Surface &s) const
 {
     char text[160];
-    if (IsWall(s.kind) && IsSideDefNum(Lv(), s.sidedef) && IsLineDefNum(Lv(), s.linedef)) {
-        const bool first = Lv().LineDefs[s.linedef].sidedef1 == s.sidedef;
+    if (IsWall(s.kind) && IsSideDefNum(Edited(), s.sidedef) && IsLineDefNum(Edited(), s.linedef)) {
+        const bool first = Edited().LineDefs[s.linedef].sidedef1 == s.sidedef;
         std::snprintf(text, sizeof text, "LineDef %d, %s side (SideDef %d): %s texture %s", s.linedef,
                       first ? "first" : "second", s.sidedef, PartWord(s.kind),
-                      NameOf(PartField(Lv().SideDefs[s.sidedef], s.kind)).s);
+                      NameOf(PartField(Edited().SideDefs[s.sidedef], s.kind)).s);
         return text;
     }
-    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(Lv(), s.sector)) {
-        const Sector &sec = Lv().Sectors[s.sector];
+    if ((s.kind == view3d::SurfaceKind::Floor || s.kind == view3d::SurfaceKind::Ceiling) && IsSectorNum(Edited(), s.sector)) {
+        const Sector &sec = Edited().Sectors[s.sector];
         const bool floor = s.kind == view3d::SurfaceKind::Floor;
         std::snprintf(text, sizeof text, "Sector %d: %s %s at %d, light %d", s.sector, floor ? "floor" : "ceiling",
                       NameOf(floor ? sec.floort : sec.ceilt).s, floor ? sec.floorh : sec.ceilh, sec.light);
         return text;
     }
-    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < Lv().NumThings) {
-        const Thing &t = Lv().Things[s.thing];
+    if (s.kind == view3d::SurfaceKind::Thing && s.thing >= 0 && s.thing < Edited().NumThings) {
+        const Thing &t = Edited().Things[s.thing];
         std::snprintf(text, sizeof text, "Thing %d: %s (type %d)", s.thing, GetThingName(t.type), t.type);
         return text;
     }
@@ -412,11 +412,11 @@ void View3DMode::Draw()
     DrawPanel();
 }
 
-void View3DCommand(Bool fromStart)
+void View3DCommand(EditSession &s, Bool fromStart)
 {
-    Ses().DragObject = 0;
-    Ses().StretchSelBox = 0;
-    Ses().Edit.RedrawMap = 1;
+    s.DragObject = 0;
+    s.StretchSelBox = 0;
+    s.Edit.RedrawMap = 1;
     // The dispatcher opened a change for this command; each edit in the
     // view is a step of its own.
     if (LevelChangeOpen())
@@ -426,9 +426,9 @@ void View3DCommand(Bool fromStart)
     if (Scr.UseMouse)
         GetMouseCoords(&px, &py, nullptr);
     const bool onMap = px >= 0 && px <= Scr.ScrMaxX - PANEL_WIDTH - 1 && py > MENU_BAR_HEIGHT && py <= Scr.ScrMaxY - 19;
-    const int x = onMap ? ScreenToMapX(px) : Ses().OrigX, y = onMap ? ScreenToMapY(py) : Ses().OrigY;
+    const int x = onMap ? ScreenToMapX(s, px) : s.OrigX, y = onMap ? ScreenToMapY(s, py) : s.OrigY;
 
-    View3DMode mode;
+    View3DMode mode(s);
     std::string error;
     if (!mode.Open(&error)) {
         Beep();
@@ -493,5 +493,5 @@ void View3DCommand(Bool fromStart)
     if (Scr.UseMouse)
         SetMouseCoords(Scr.PointerX, Scr.PointerY);
     ShowMousePointer();
-    Ses().Edit.RedrawMap = 1;
+    s.Edit.RedrawMap = 1;
 }

@@ -22,7 +22,8 @@
 
 class View3DMode {
 public:
-    View3DMode();
+    // The view of the session's level; its edits go to the session's history.
+    explicit View3DMode(EditSession &session);
     ~View3DMode();
 
     // Prepares the level in memory (pictures, BSP); false with the reason.
@@ -57,6 +58,7 @@ public:
     int ViewHeight() const;
 
 private:
+    ::Level &Edited() const { return *ses_.level; }
     void Move(double forward, double side);
     void Turn(double degrees);
     void RaiseEye(double units);
@@ -75,6 +77,7 @@ private:
     void DrawPanel();
     std::string Describe(const view3d::Surface &s) const;
 
+    EditSession &ses_;
     LevelInView level_;
     std::unique_ptr<view3d::View> view_;
     view3d::Camera cam_;
@@ -85,4 +88,4 @@ private:
 
 // F6 and Shift+F6 in the map: runs the 3D view until it is left, then
 // centres the map where the camera stood.
-void View3DCommand(Bool fromStart);
+void View3DCommand(EditSession &s, Bool fromStart);

@@ -290,11 +290,7 @@ protected:
     void SetUp() override
     {
         CheckerScreens::SetUp();
-        for (const DefaultTexture &d : DefaultTextures())
-            saved.push_back(*d.value);
-        heights[0] = Prefs.DefaultFloorHeight;
-        heights[1] = Prefs.DefaultCeilingHeight;
-        heights[2] = Prefs.DefaultStairHeight;
+        saved = Prefs;
         w = TexNames.WTexture;
         f = TexNames.FTexture;
         nw = TexNames.NumWTexture;
@@ -306,19 +302,14 @@ protected:
     }
     void TearDown() override
     {
-        for (size_t k = 0; k < saved.size(); k++)
-            *DefaultTextures()[k].value = saved[k];
-        Prefs.DefaultFloorHeight = heights[0];
-        Prefs.DefaultCeilingHeight = heights[1];
-        Prefs.DefaultStairHeight = heights[2];
+        Prefs = saved;
         TexNames.WTexture = w;
         TexNames.FTexture = f;
         TexNames.NumWTexture = nw;
         TexNames.NumFTexture = nf;
         CheckerScreens::TearDown();
     }
-    std::vector<char *> saved;
-    int16_t heights[3] = {};
+    EditorPrefs saved;
     char dash[2] = "-", startan[9] = "STARTAN3", step[9] = "STEP6", ceil[9] = "CEIL3_5", floor[9] = "FLOOR4_8";
     char *walls[3] = {dash, startan, step};
     char *flats[2] = {ceil, floor};
@@ -340,18 +331,21 @@ TEST_F(PreferencesScreen, ChangesOneDefaultAtATime)
     EXPECT_EQ(Prefs.DefaultStairHeight, 2);
     Script("key 8\ntype 40\nkey esc\n");
     Preferences(-1, -1);
-    EXPECT_EQ(Prefs.DefaultFloorHeight, heights[0]);
+    EXPECT_EQ(Prefs.DefaultFloorHeight, saved.DefaultFloorHeight);
 
     // A flat from the chooser replaces the ceiling default only; Esc in a
     // chooser keeps the default.
-    char *wall = Prefs.DefaultWallTexture, *floor = Prefs.DefaultFloorTexture;
+    const std::string wall = Prefs.DefaultWallTexture, floor = Prefs.DefaultFloorTexture;
     Script("key 3\ntype floor4_8\nkey enter\n");
     Preferences(-1, -1);
     EXPECT_STREQ(Prefs.DefaultCeilingTexture, "FLOOR4_8");
+    EXPECT_TRUE(Prefs.CeilingTextureBy.preferences);
     EXPECT_EQ(Prefs.DefaultFloorTexture, floor);
+    EXPECT_FALSE(Prefs.FloorTextureBy.Named());
     Script("key 1\nkey esc\n");
     Preferences(-1, -1);
     EXPECT_EQ(Prefs.DefaultWallTexture, wall);
+    EXPECT_FALSE(Prefs.WallTextureBy.Named());
     FinishScript();
     EXPECT_FALSE(ScriptRanOut());
 }
@@ -362,8 +356,8 @@ TEST_F(PreferencesScreen, MissingDefaultTexturesAreToldOnce)
 {
     for (const DefaultTexture &d : DefaultTextures())
         SetDefaultTexture(d.value, d.flat ? "FLAT503" : "CSTLRCK");
-    SetDefaultTexture(&Prefs.DefaultDoorFaceTexture, "DOORSTON");
-    SetDefaultTexture(&Prefs.DefaultStairFaceTexture, "STEP6");
+    SetDefaultTexture(Prefs.DefaultDoorFaceTexture, "DOORSTON");
+    SetDefaultTexture(Prefs.DefaultStairFaceTexture, "STEP6");
     ShotThen("default_textures_warning", "key esc\n");
     WarnMissingDefaultTextures();
     FinishScript();

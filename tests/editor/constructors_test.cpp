@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -241,18 +242,16 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        face = Prefs.DefaultStairFaceTexture;
-        side = Prefs.DefaultStairSideTexture;
-        Prefs.DefaultStairFaceTexture = const_cast<char *>("FACE");
-        Prefs.DefaultStairSideTexture = const_cast<char *>("SIDE");
+        saved = Prefs;
+        std::snprintf(Prefs.DefaultStairFaceTexture, sizeof Prefs.DefaultStairFaceTexture, "FACE");
+        std::snprintf(Prefs.DefaultStairSideTexture, sizeof Prefs.DefaultStairSideTexture, "SIDE");
     }
     void TearDown() override
     {
-        Prefs.DefaultStairFaceTexture = face;
-        Prefs.DefaultStairSideTexture = side;
+        Prefs = saved;
         OpTest::TearDown();
     }
-    char *face = nullptr, *side = nullptr;
+    EditorPrefs saved;
 };
 
 TEST_F(StairsTest, StairsRiseFromTheLowestFloorInListOrder)

@@ -317,6 +317,7 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
 {
     // The defaults of the run command's configuration: textures freedoom1 has.
     ParseConfigFileOptions((testpaths::SourceDir() + "/scripts/freedoom1.ini").c_str());
+    UseGameDefaultTextures();  // as the start-up does once the options are read
     EXPECT_TRUE(MissingDefaultTextures().empty());
 
     ReadLevelData(Lv(), 1, 3);

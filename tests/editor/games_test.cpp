@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "editor/objects.h"
 #include "editor/play.h"
+#include "editor/prefs.h"
 #include "editor/props_common.h"
 #include "editor/session.h"
 #include "editor_fixture.h"
@@ -29,26 +30,27 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        saved = {Prefs.DefaultWallTexture, Prefs.DefaultFloorTexture, Prefs.DefaultCeilingTexture, Prefs.DefaultDoorFaceTexture};
+        saved = Prefs;
     }
     void TearDown() override
     {
         SetCurrentGame(GAME_HERETIC);
-        UseGameDefaultTextures();
-        Prefs.DefaultWallTexture = saved[0];
-        Prefs.DefaultFloorTexture = saved[1];
-        Prefs.DefaultCeilingTexture = saved[2];
-        Prefs.DefaultDoorFaceTexture = saved[3];
+        Prefs = saved;
         ClearLevel();
         OpTest::TearDown();
     }
-    std::vector<char *> saved;
+    EditorPrefs saved;
 };
 
+// The game's default textures replace only those no option and no choice in
+// the preferences named; an option's name is cut to the 8 characters of a
+// texture name.
 TEST_F(GameEditTest, DefaultTexturesNoOptionSetAreTheGames)
 {
-    char mine[] = "MYWALL";
-    Prefs.DefaultDoorFaceTexture = mine;  // as an option sets it
+    char mine[] = "MYWALL", longer[] = "LONGNAME123";
+    Prefs.DoorFaceTextureBy.option = mine;  // as an option sets it
+    Prefs.StairSideTextureBy.option = longer;
+    SetDefaultTexture(Prefs.DefaultDoorTrackTexture, "TRACK1");
     for (Game g : {GAME_DOOM, GAME_DOOM2, GAME_HERETIC, GAME_DOOM}) {
         SCOPED_TRACE(GameName(g));
         SetCurrentGame(g);
@@ -59,8 +61,11 @@ TEST_F(GameEditTest, DefaultTexturesNoOptionSetAreTheGames)
         EXPECT_STREQ(Prefs.DefaultFloorTexture, info.floorTexture);
         EXPECT_STREQ(Prefs.DefaultCeilingTexture, info.ceilingTexture);
         EXPECT_STREQ(Prefs.DefaultStairFaceTexture, info.stairFaceTexture);
-        EXPECT_EQ(Prefs.DefaultDoorFaceTexture, mine) << "an option's value stays";
+        EXPECT_STREQ(Prefs.DefaultDoorFaceTexture, "MYWALL") << "an option's value stays";
+        EXPECT_STREQ(Prefs.DefaultStairSideTexture, "LONGNAME");
+        EXPECT_STREQ(Prefs.DefaultDoorTrackTexture, "TRACK1") << "the preferences' choice stays";
     }
+    EXPECT_STREQ(mine, "MYWALL") << "the option's own text is left alone";
     SetCurrentGame(GAME_HERETIC);
     UseGameDefaultTextures();
     EXPECT_STREQ(Prefs.DefaultWallTexture, "CSTLRCK");

@@ -348,7 +348,7 @@ TEST_F(Loop, OptionsOutOfRangeAreMadeSound)
         EXPECT_EQ(Prefs.GridColor, c.ecolor) << c.color;
         EXPECT_EQ(Ses().Scale, c.escale) << c.scale;
         // Snapping and drawing work with them.
-        UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+        UpdateScreen(Ses(), 1, 0);
     }
 }
 

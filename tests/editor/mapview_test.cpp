@@ -89,7 +89,7 @@ TEST_F(MapView, MapDiscKeepsItsRadiusWhenZoomedIn)
         Ses().OrigX = Ses().OrigY = 0;
         SetColor(YELLOW);
         setfillstyle(SOLID_FILL, C(YELLOW));
-        DrawMapCircle(0, 0, 10);
+        DrawMapCircle(Ses(), 0, 0, 10);
         int left = Prefs.ScrCenterX, right = Prefs.ScrCenterX, top = Prefs.ScrCenterY;
         while (Px(left - 1, Prefs.ScrCenterY) != 0)
             left--;

@@ -140,7 +140,7 @@ void PropsTest::Panel(int16_t mode, int16_t objnum)
 {
     HideMousePointer();
     ClearScreen();
-    DisplayObjectInfo(mode, objnum);
+    DisplayObjectInfo(Ses(), mode, objnum);
 }
 
 std::string PropsTest::Keys(const std::string &events)

@@ -457,7 +457,7 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
         EXPECT_EQ(wadbuilder::ReadWad("E1M2.WAD").entries.size(), 11u);
         EXPECT_EQ(std::string(StatusMessage()), std::string("Old E1M2.WAD kept as ") + backup);
         // On the screen, in the status line.
-        DrawMap(Prefs.EditMode, Prefs.GridScale, 0);
+        DrawMap(Ses(), Prefs.EditMode, Prefs.GridScale, 0);
         HideMousePointer();
         EXPECT_EQ(ScreenText(10, Scr.ScrMaxY - 13, 29, YELLOW), std::string("Old E1M2.WAD kept as ") + backup);
         if (!revisions) {

@@ -343,30 +343,28 @@ protected:
     void SetUp() override
     {
         OpTest::SetUp();
-        for (const DefaultTexture &d : DefaultTextures())
-            saved.push_back(*d.value);
+        saved = Prefs;
     }
     void TearDown() override
     {
-        for (size_t k = 0; k < saved.size(); k++)
-            *DefaultTextures()[k].value = saved[k];
+        Prefs = saved;
         OpTest::TearDown();
     }
-    std::vector<char *> saved;
+    EditorPrefs saved;
 };
 
 TEST_F(DefaultsTest, EachDefaultTextureIsHeldSeparately)
 {
-    char *track = Prefs.DefaultDoorTrackTexture, *face = Prefs.DefaultStairFaceTexture, *side = Prefs.DefaultStairSideTexture;
-    SetDefaultTexture(&Prefs.DefaultWallTexture, "BRICK1");
+    const std::string track = Prefs.DefaultDoorTrackTexture, face = Prefs.DefaultStairFaceTexture,
+                      side = Prefs.DefaultStairSideTexture;
+    SetDefaultTexture(Prefs.DefaultWallTexture, "BRICK1");
     EXPECT_STREQ(Prefs.DefaultWallTexture, "BRICK1");
     EXPECT_EQ(Prefs.DefaultDoorTrackTexture, track);
     EXPECT_EQ(Prefs.DefaultStairFaceTexture, face);
     EXPECT_EQ(Prefs.DefaultStairSideTexture, side);
-    SetDefaultTexture(&Prefs.DefaultStairSideTexture, "STARTAN3XYZ");
+    SetDefaultTexture(Prefs.DefaultStairSideTexture, "STARTAN3XYZ");
     EXPECT_STREQ(Prefs.DefaultStairSideTexture, "STARTAN3");
     EXPECT_STREQ(Prefs.DefaultWallTexture, "BRICK1");
-    EXPECT_NE(Prefs.DefaultStairSideTexture, Prefs.DefaultWallTexture);
 }
 
 TEST_F(DefaultsTest, MissingDefaultsAreThoseNotInTheLists)
@@ -380,20 +378,20 @@ TEST_F(DefaultsTest, MissingDefaultsAreThoseNotInTheLists)
     TexNames.FTexture = flats;
     TexNames.NumWTexture = 3;
     TexNames.NumFTexture = 1;
-    SetDefaultTexture(&Prefs.DefaultWallTexture, "CSTLRCK");
-    SetDefaultTexture(&Prefs.DefaultDoorTrackTexture, "cstlrck");  // any case
-    SetDefaultTexture(&Prefs.DefaultStairFaceTexture, "CSTLRCK");
-    SetDefaultTexture(&Prefs.DefaultStairSideTexture, "CSTLRCK");
-    SetDefaultTexture(&Prefs.DefaultDoorFaceTexture, "DOORSTON");
-    SetDefaultTexture(&Prefs.DefaultFloorTexture, "FLAT503");
-    SetDefaultTexture(&Prefs.DefaultCeilingTexture, "FLAT504");
+    SetDefaultTexture(Prefs.DefaultWallTexture, "CSTLRCK");
+    SetDefaultTexture(Prefs.DefaultDoorTrackTexture, "cstlrck");  // any case
+    SetDefaultTexture(Prefs.DefaultStairFaceTexture, "CSTLRCK");
+    SetDefaultTexture(Prefs.DefaultStairSideTexture, "CSTLRCK");
+    SetDefaultTexture(Prefs.DefaultDoorFaceTexture, "DOORSTON");
+    SetDefaultTexture(Prefs.DefaultFloorTexture, "FLAT503");
+    SetDefaultTexture(Prefs.DefaultCeilingTexture, "FLAT504");
     std::vector<std::string> missing;
     for (const DefaultTexture &d : MissingDefaultTextures())
-        missing.push_back(std::string(d.what) + " " + *d.value + " " + d.option);
+        missing.push_back(std::string(d.what) + " " + d.value + " " + d.option);
     EXPECT_EQ(missing, std::vector<std::string>{"ceiling texture FLAT504 ceiltexture"});
 
     // A flat name is not a wall texture.
-    SetDefaultTexture(&Prefs.DefaultWallTexture, "FLAT503");
+    SetDefaultTexture(Prefs.DefaultWallTexture, "FLAT503");
     EXPECT_EQ(MissingDefaultTextures().size(), 2u);
     // Without loaded lists nothing is missing.
     TexNames.NumWTexture = TexNames.NumFTexture = 0;

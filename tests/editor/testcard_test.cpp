@@ -76,16 +76,16 @@ void DrawTestCard()
     SetColor(WHITE);
     const int pts[][2] = {{-300, -200}, {300, -200}, {300, 200}, {-300, 200}};
     for (int i = 0; i < 4; i++)
-        DrawMapLine(pts[i][0], pts[i][1], pts[(i + 1) % 4][0], pts[(i + 1) % 4][1]);
+        DrawMapLine(Ses(), pts[i][0], pts[i][1], pts[(i + 1) % 4][0], pts[(i + 1) % 4][1]);
     SetColor(LIGHTRED);
     for (int a = 0; a < 360; a += 15) {
         int16_t x = 260, y = 0;
         RotateAndScaleCoords(&x, &y, a * 3.14159265358979 / 180.0, 1.0);
-        DrawMapVector(0, 0, x, y);
+        DrawMapVector(Ses(), 0, 0, x, y);
     }
     SetColor(YELLOW);
     setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-    DrawMapLine(-500, -150, 500, 120);  // runs out of the view: clipped
+    DrawMapLine(Ses(), -500, -150, 500, 120);  // runs out of the view: clipped
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     const float scales[] = {0.25f, 1.0f, 2.0f, 4.0f};
     for (int i = 0; i < 4; i++) {
@@ -94,7 +94,7 @@ void DrawTestCard()
         setfillstyle(SOLID_FILL, TranslateToDoomColor(GREEN));
         Ses().OrigX = static_cast<int16_t>(-(i * 50 - 75) / Ses().Scale);
         Ses().OrigY = static_cast<int16_t>(-100 / Ses().Scale);
-        DrawMapCircle(0, 0, 16);
+        DrawMapCircle(Ses(), 0, 0, 16);
     }
     setviewport(0, 0, Scr.ScrMaxX, Scr.ScrMaxY, 1);
     Prefs.ScrCenterX = cx, Prefs.ScrCenterY = cy, Ses().OrigX = ox, Ses().OrigY = oy, Ses().Scale = sc;

@@ -419,7 +419,7 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     EXPECT_EQ(Lv().MadeChanges, 0);
     EXPECT_EQ(Lv().MadeMapChanges, 0);
     // The status line, as drawn.
-    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    UpdateScreen(Ses(), 1, 0);
     EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
     Shot("undo_status_line");
     AsLoop([] { DispatchKey(Ses(), 0x1519, plat::SHIFT_CTRL); });

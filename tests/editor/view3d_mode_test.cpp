@@ -88,7 +88,7 @@ protected:
 // offset taken wrongly changes half the picture).
 TEST_F(View3D, OurBspDrawsWhatTheLevelsOwnBspDraws)
 {
-    LevelInView ours;
+    LevelInView ours(Lv());
     std::string error;
     ASSERT_TRUE(ours.Open(&error)) << error;
     ASSERT_TRUE(ours.Update(&error)) << error;
@@ -134,7 +134,7 @@ TEST_F(View3D, OurBspDrawsWhatTheLevelsOwnBspDraws)
 // from the tree it has.  A moved Vertex builds the tree anew.
 TEST_F(View3D, TheTreeIsBuiltAgainOnlyWhenTheGeometryChanged)
 {
-    LevelInView view;
+    LevelInView view(Lv());
     std::string error;
     ASSERT_TRUE(view.Open(&error) && view.Update(&error)) << error;
     EXPECT_EQ(view.Builds(), 1);
@@ -154,7 +154,7 @@ TEST_F(View3D, TheTreeIsBuiltAgainOnlyWhenTheGeometryChanged)
 
 TEST_F(View3D, TheCameraKeys)
 {
-    View3DMode mode;
+    View3DMode mode(Ses());
     std::string error;
     ASSERT_TRUE(mode.Open(&error)) << error;
     const Thing &start = Start();
@@ -220,7 +220,7 @@ TEST_F(View3D, TheCameraKeys)
 // part of that SideDef -- one step, which Ctrl+Z in the view undoes.
 TEST_F(View3D, ATextureChosenForTheWallUnderTheCross)
 {
-    View3DMode mode;
+    View3DMode mode(Ses());
     std::string error;
     ASSERT_TRUE(mode.Open(&error)) << error;
     ASSERT_TRUE(mode.PlaceAtPlayerStart());
@@ -256,7 +256,7 @@ TEST_F(View3D, ATextureChosenForTheWallUnderTheCross)
 // on a wall they refuse.
 TEST_F(View3D, FloorsAndCeilingsRaisedAndLowered)
 {
-    View3DMode mode;
+    View3DMode mode(Ses());
     std::string error;
     ASSERT_TRUE(mode.Open(&error)) << error;
     ASSERT_TRUE(mode.PlaceAtPlayerStart());
@@ -299,7 +299,7 @@ TEST_F(View3D, FloorsAndCeilingsRaisedAndLowered)
 TEST_F(View3D, AnEmptyLevelShowsBlack)
 {
     ClearLevel();
-    View3DMode mode;
+    View3DMode mode(Ses());
     std::string error;
     ASSERT_TRUE(mode.Open(&error)) << error;
     mode.PlaceCamera(0, 0, 90);

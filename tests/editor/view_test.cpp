@@ -28,7 +28,7 @@ protected:
         Ses().Scale = 1.0f;
         SetViewOrigin(ox, oy);
         HideMousePointer();
-        DrawMap(mode, grid, 0);
+        DrawMap(Ses(), mode, grid, 0);
     }
     static std::vector<uint8_t> Screen()
     {
@@ -97,8 +97,8 @@ TEST_F(View, DamagedReferencesAreDrawnAsAbsent)
         Draw(KIND_SECTOR, 50, 0);
         EXPECT_EQ(MapPx(30, 0), C(c.color)) << c.sidedef1 << " " << c.sidedef2 << " " << c.sector2;
         // Highlights and picking of the damaged level stay in bounds.
-        HighlightObject(KIND_SECTOR, 0, YELLOW);
-        HighlightObject(KIND_LINEDEF, 0, YELLOW);
+        HighlightObject(Ses(), KIND_SECTOR, 0, YELLOW);
+        HighlightObject(Ses(), KIND_LINEDEF, 0, YELLOW);
         GetCurObject(Lv(), KIND_SECTOR, 50, 10, 50, 10);
     }
 }
@@ -121,7 +121,7 @@ TEST_F(View, GridLinesFallOnMultiplesOfTheGrid)
     Draw(KIND_VERTEX, 100, 0, 64);
     EXPECT_NE(Px(127, row), 77);
     Prefs.HideGrid = 0;
-    DrawMap(KIND_VERTEX, 64, 1);
+    DrawMap(Ses(), KIND_VERTEX, 64, 1);
     EXPECT_NE(Px(127, row), 77);
 }
 
@@ -134,14 +134,14 @@ TEST_F(View, TheViewAtTheEdgeOfTheMapsRange)
         Ses().Scale = 1.0f / 21;
         SetViewOrigin(32767, 32767);
         HideMousePointer();
-        DrawMap(KIND_VERTEX, grid, 0);
+        DrawMap(Ses(), KIND_VERTEX, grid, 0);
     }
     // At 1:21 around (31000, 0) the LineDef 62000 units away is not drawn
     // (in 16 bits the distance would wrap to 2536 units: on the screen).
     Ses().Scale = 1.0f / 21;
     SetViewOrigin(31000, 0);
     HideMousePointer();
-    DrawMap(KIND_VERTEX, 0, 0);
+    DrawMap(Ses(), KIND_VERTEX, 0, 0);
     int lit = 0;
     for (int x = 0; x <= Scr.ScrMaxX - 186; x++)
         lit += Px(x, MENU_BAR_HEIGHT + MapToScreenY(0)) == C(LIGHTGRAY);
@@ -162,7 +162,7 @@ TEST_F(View, ThingsAreDiscsInThingsModeAndCrossesElsewhere)
     Draw(KIND_THING, 100, 100);
     EXPECT_NE(MapPx(105, 105), 0);              // inside the disc
     EXPECT_NE(MapPx(105, 105), C(LIGHTGRAY));
-    DrawMap(KIND_THING, 0, 1);                  // quick: crosses again
+    DrawMap(Ses(), KIND_THING, 0, 1);                  // quick: crosses again
     EXPECT_EQ(MapPx(105, 105), 0);
 }
 
@@ -177,7 +177,7 @@ TEST_F(View, ScaleBoxShowsScaleGridAndColour)
     for (const Case &c : cases) {
         Ses().Scale = c.scale;
         HideMousePointer();
-        DrawMap(KIND_VERTEX, 32, 0);
+        DrawMap(Ses(), KIND_VERTEX, 32, 0);
         EXPECT_EQ(Text(x0 + 5, y0 + 10, 16, BLACK), c.text);
     }
     EXPECT_EQ(Text(x0 + 5, y0 + 25, 14, BLACK), "Grid Size : 32");
@@ -192,15 +192,15 @@ TEST_F(View, StatusLineIsRepaintedAfterTheScreenWasCleared)
     MakeLevel({{0, 0}, {8, 0}}, {{0, 1, -1, -1}}, 0);
     StartEdit(1, 1);
     std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "MYLEVEL.WAD");
-    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    UpdateScreen(Ses(), 1, 0);
     EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 8, BLACK), "Editing:");
     EXPECT_EQ(Text(83, Scr.ScrMaxY - 13, 11, WHITE), "MYLEVEL.WAD");
     ClearScreen();
-    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    UpdateScreen(Ses(), 1, 0);
     EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 8, BLACK), "Editing:");
     EXPECT_EQ(Text(Scr.ScrMaxX - 180, Scr.ScrMaxY - 46, 11, BLACK), "Map Scale :");
     std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "/home/someone/levels/with/a/long/path/MYLEVEL.WAD");
-    UpdateScreen(1, &Ses().Edit.CurObject, &Ses().Edit.OldObject, 0, 0);
+    UpdateScreen(Ses(), 1, 0);
     EXPECT_EQ(Text(83, Scr.ScrMaxY - 13, 20, WHITE), "<g/path/MYLEVEL.WAD");
     // Nothing of it is drawn over the indicators beside the box.
     EXPECT_EQ(Text(Scr.ScrMaxX - 390, Scr.ScrMaxY - 13, 1, BLACK), "L");
@@ -237,18 +237,18 @@ TEST_F(View, HighlightsDrawnTwiceLeaveNoTrace)
     for (int16_t mode : {KIND_THING, KIND_LINEDEF, KIND_VERTEX, KIND_SECTOR}) {
         Draw(mode, 64, 64);
         const std::vector<uint8_t> before = Screen();
-        HighlightObject(mode, -1, YELLOW);
+        HighlightObject(Ses(), mode, -1, YELLOW);
         EXPECT_TRUE(Screen() == before) << mode;
-        HighlightObject(mode, 0, YELLOW);
+        HighlightObject(Ses(), mode, 0, YELLOW);
         EXPECT_FALSE(Screen() == before) << mode;
-        HighlightObject(mode, 0, YELLOW);
+        HighlightObject(Ses(), mode, 0, YELLOW);
         EXPECT_TRUE(Screen() == before) << mode;
     }
     // LineDef 0's tag partner: Sector 0's other LineDefs change colour too.
     Draw(KIND_LINEDEF, 64, 64);
     const int x = MapToScreenX(64), y = MENU_BAR_HEIGHT + 1 + MapToScreenY(128);
     const int before = Px(x, y);
-    HighlightObject(KIND_LINEDEF, 0, YELLOW);
+    HighlightObject(Ses(), KIND_LINEDEF, 0, YELLOW);
     EXPECT_EQ(Px(x, y), before ^ C(LIGHTRED));
 }
 
@@ -281,16 +281,16 @@ TEST_F(View, SelectedSectorsAndLineDefsLookAsIfHighlightedOneByOne)
         Draw(c.kind, 96, 32);
         const std::vector<uint8_t> before = Screen();
         for (int16_t s : c.picked)
-            HighlightObject(c.kind, s, LIGHTBLUE);
+            HighlightObject(Ses(), c.kind, s, LIGHTBLUE);
         const std::vector<uint8_t> one = Screen();
         Draw(c.kind, 96, 32);
         SelPtr list = nullptr;
         for (int16_t s : c.picked)
             SelectObject(&list, s);
-        HighlightSelection(c.kind, list);
+        HighlightSelection(Ses(), c.kind, list);
         EXPECT_TRUE(Screen() == one);
         EXPECT_FALSE(one == before);
-        HighlightSelection(c.kind, list);
+        HighlightSelection(Ses(), c.kind, list);
         EXPECT_TRUE(Screen() == before);
         ForgetSelection(&list);
     }

@@ -1,17 +1,21 @@
 #!/usr/bin/python3
 """Checks scripts/check_layers.py itself: on a small tree it reports an
 include of a folder that is not built on and library code that ends the
-process, and a global written outside its own folder, and passes what is
-allowed.
+process, a global written outside its own folder, an include that goes up
+from a room to a higher one, a room the build does not know and a room that
+does not say what it holds, and passes what is allowed (an exception listed
+among the known upward includes too).
 
 usage: check_layers_test.py SOURCE_DIR
 """
+import importlib.util
 import os
 import subprocess
 import sys
 import tempfile
 
-LAYERS = "platform: \ncore: platform\nlevel: core platform\neditor: level core\nshell: editor level core\n"
+LAYERS = ("platform: \ncore: platform\nlevel: core platform\neditor: level core\nshell: editor level core\n"
+          "editor/low: \neditor/mid: editor/low\neditor/top: editor/low editor/mid\neditor/bare: editor/low\n")
 
 FILES = {
     'core/fatal.cpp': '#include "platform/p.h"\nvoid End() { std::exit(5); }\n',
@@ -23,6 +27,14 @@ FILES = {
     'editor/edit.cpp': '#include "level/levels.h"\nvoid F() { std::atexit(G); }\n',
     'editor/tool_main.cpp': 'int main() { exit(2); }\n',
     'platform/p.h': '#pragma once\n',
+    'editor/low/README.md': 'Operations on the level.\n',
+    'editor/mid/README.md': '\nThe map view.\n',
+    'editor/top/README.md': 'One edit.\n',
+    'editor/low/op.h': '#pragma once\n#include "level/levels.h"\n',
+    'editor/low/op.cpp': '#include "editor/low/op.h"\n#include "editor/new.h"\n',
+    'editor/mid/view.cpp': '#include "editor/low/op.h"\n#include "editor/mid/view.h"\n',
+    'editor/top/edit.cpp': '#include "editor/mid/view.h"\n#include "editor/low/op.h"\n#include "core/core.h"\n',
+    'editor/new.cpp': '#include "editor/top/edit.h"\n',
 }
 FAULTS = {
     'level/swap.cpp': ('#include "level/levels.h"\n#include "editor/edit.h"\n',
@@ -33,7 +45,18 @@ FAULTS = {
     'editor/view.cpp': ('void V() { int n = Count; n++; if (Count == 1) {} }\nvoid W() { Names.n += 2; }\n',
                         'editor/view.cpp:2: writes Names, a global of level/'),
     'editor/hook.cpp': ('void H() { Hook = nullptr; }\n', 'editor/hook.cpp:1: writes Hook, a global of core/'),
+    'editor/low/ask.cpp': ('#include "editor/low/op.h"\n#include "editor/mid/view.h"\n',
+                           'editor/low/ask.cpp:2: includes "editor/mid/view.h" but the room editor/low/ lies below '
+                           'editor/mid/'),
+    'editor/mid/up.h': ('#pragma once\n#include "editor/top/edit.h"\n',
+                        'editor/mid/up.h:2: includes "editor/top/edit.h" but the room editor/mid/ lies below '
+                        'editor/top/'),
+    'editor/odd/x.cpp': ('#include "editor/low/op.h"\n', 'editor/odd/: a room the build does not know'),
+    'editor/bare/y.cpp': ('#include "editor/low/op.h"\n',
+                          'editor/bare/: no README.md of one line saying what the room holds'),
 }
+# A known upward include passes; the same include elsewhere does not.
+KNOWN = {'editor/low/ask.cpp': {'editor/mid/view.h': 'asks through the view until it is untangled'}}
 
 
 def run(script, layers, src):
@@ -65,6 +88,13 @@ def main():
         for _, fault in FAULTS.values():
             assert fault in out, (fault, out)
         assert len(out.splitlines()) == len(FAULTS), out
+
+        spec = importlib.util.spec_from_file_location('check_layers', script)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        module.KNOWN_UPWARD = KNOWN
+        faults = module.check(layers, src)
+        assert len(faults) == len(FAULTS) - 1 and not any('low/ask.cpp' in f for f in faults), faults
     print('check_layers: faults found, allowed code passed')
     return 0
 

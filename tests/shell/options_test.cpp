@@ -132,7 +132,7 @@ TEST_F(OptionsTest, TableHasItsOptionsInOrder)
     EXPECT_EQ(OptionsTable[31].short_name, nullptr);
     EXPECT_EQ(OptionsTable[31].opt_type, OPT_STRING);
     EXPECT_EQ(OptionsTable[32].opt_type, OPT_NONE);
-    EXPECT_EQ(OptionsTable[13].data_ptr, &Prefs.DefaultWallTexture);
+    EXPECT_EQ(OptionsTable[13].data_ptr, &Prefs.WallTextureBy.option);
 }
 
 TEST_F(OptionsTest, ConfigurationLinesSetTheirOptionsSilently)
@@ -158,7 +158,7 @@ TEST_F(OptionsTest, ConfigurationLinesSetTheirOptionsSilently)
     EXPECT_EQ(Prefs.InitialScale, 0);
     EXPECT_EQ(Opt.VideoMode, 4464);
     EXPECT_EQ(Opt.SplitFactor, -3);
-    EXPECT_STREQ(Prefs.DefaultWallTexture, "STONE  ");
+    EXPECT_STREQ(Prefs.WallTextureBy.option, "STONE  ");
     EXPECT_STREQ(Opt.MainWad, "");
     EXPECT_EQ(Patches(), (std::vector<std::string>{"z", "A.WAD", "B.WAD"}));
     EXPECT_EQ(Opt.Expert, 1);
@@ -235,8 +235,8 @@ TEST_F(OptionsTest, RefusedConfigurationLinesSayWhatIsWrong)
     auto o = Config("#" + std::string(3000, 'c') + "\nwalltexture=" + std::string(1011, 'W') + "\nfloortexture=" +
                     std::string(1009, 'F') + "\r\nquiet=1\n");
     EXPECT_FALSE(o.fatal()) << o.out;
-    EXPECT_EQ(std::string(Prefs.DefaultWallTexture), std::string(1011, 'W'));
-    EXPECT_EQ(std::string(Prefs.DefaultFloorTexture), std::string(1009, 'F'));
+    EXPECT_EQ(std::string(Prefs.WallTextureBy.option), std::string(1011, 'W'));
+    EXPECT_EQ(std::string(Prefs.FloorTextureBy.option), std::string(1009, 'F'));
     EXPECT_EQ(Opt.Quiet, 1);
 }
 
