@@ -321,7 +321,7 @@ void Mark(EditSession &s, const Cmd &c)
     HighlightObject(s, Prefs.EditMode, s.Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
     if (s.EditType && Prefs.EditMode == KIND_VERTEX) {
-        ShowOpResult(LineDrawingMark(&s.Edit.CurObject));
+        ShowOpResult(LineDrawingMark(s, &s.Edit.CurObject));
         Redraw(s);
     }
     s.DragObject = 0;
@@ -590,7 +590,7 @@ const KeyCommand KeyCommands[] = {
     {Match::Scan, plat::KEY_INSERT, 0, nullptr,
      [](EditSession &s, const Cmd &c) {
          RunAndShow([&](OpAnswer answer) {
-             return InsertCommand(static_cast<int16_t>(c.altkey), &s.Edit.CurObject, answer);
+             return InsertCommand(s, static_cast<int16_t>(c.altkey), &s.Edit.CurObject, answer);
          });
          NoDragNoBox(s);
          Redraw(s);
