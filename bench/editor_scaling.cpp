@@ -17,7 +17,7 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
 #include "editor/session.h"

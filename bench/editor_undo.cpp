@@ -10,7 +10,6 @@
 #include <string>
 
 #include "editor/changes.h"
-#include "editor/editor.h"
 #include "editor/session.h"
 #include "editor/undo.h"
 #include "level/levels.h"

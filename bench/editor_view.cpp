@@ -16,7 +16,6 @@
 
 #include "core/options.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
 #include "editor/session.h"

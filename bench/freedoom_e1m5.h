@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
 #include "editor/session.h"

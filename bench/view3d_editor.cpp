@@ -20,7 +20,6 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "editor/view3d_level.h"

@@ -22,7 +22,6 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"

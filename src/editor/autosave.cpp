@@ -40,7 +40,6 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/changes.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "editor/undo.h"

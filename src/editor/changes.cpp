@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "editor/autosave.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
 #include "editor/session.h"

@@ -13,7 +13,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "editor/editor.h"
 #include "editor/objects.h"
 #include "editor/selection.h"
 #include "editor/session.h"

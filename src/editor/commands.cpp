@@ -11,7 +11,6 @@
 #include "editor/ask.h"
 #include "editor/changes.h"
 #include "editor/checker.h"
-#include "editor/editor.h"
 #include "editor/find_change.h"
 #include "editor/insert_cmd.h"
 #include "editor/mapview.h"

@@ -6,7 +6,6 @@
 #include "editor/ask.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
 #include "editor/session.h"

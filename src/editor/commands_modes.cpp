@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "editor/commands.h"
-#include "editor/editor.h"
 #include "editor/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"

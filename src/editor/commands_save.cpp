@@ -5,8 +5,9 @@
 
 #include "core/memory.h"
 #include "editor/commands.h"
-#include "editor/edit.h"
-#include "editor/editor.h"
+#include "editor/edit_level.h"
+#include "editor/edit_wadname.h"
+#include "editor/save_level.h"
 #include "editor/session.h"
 #include "level/game.h"
 #include "level/levels.h"

@@ -1,5 +1,7 @@
 // One level edit, from the choice of the level to the return to the shell,
 // and the level chooser.
+#include "editor/edit_level.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,8 +9,8 @@
 #include <vector>
 
 #include "editor/autosave.h"
-#include "editor/edit.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
+#include "editor/read_level.h"
 #include "editor/mapview.h"
 #include "editor/prefs.h"
 #include "editor/session.h"

@@ -4,8 +4,7 @@
 // Names are upper case in the program (the dialogs upper-case what the user
 // types) while names on disk here are case-sensitive: existing directories
 // and files are matched without regard to case, as the WAD layer opens them.
-#include "editor/edit.h"
-#include "editor/session.h"
+#include "editor/edit_wadname.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,9 +18,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
+#include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/game.h"

@@ -10,7 +10,6 @@
 #include "catalog/names.h"
 #include "catalog/things.h"
 #include "editor/changes.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/props_common.h"
 #include "editor/session.h"

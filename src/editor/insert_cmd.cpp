@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
 #include "editor/numbers.h"

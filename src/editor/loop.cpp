@@ -7,6 +7,8 @@
 //
 // Two things are paced by the clock, not by cycles (a cycle takes from a
 // few microseconds to a frame): the pick-up delay and the edge scrolling.
+#include "editor/loop.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +16,6 @@
 #include "editor/autosave.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
 #include "editor/find_change.h"
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"

@@ -8,7 +8,6 @@
 
 #include "catalog/things.h"
 #include "core/options.h"
-#include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
 #include "editor/session.h"

@@ -1,5 +1,4 @@
-// Object operations: inserting, deleting and copying level objects, and the
-// game's default textures for new objects.
+// Object operations: inserting, deleting and copying level objects.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +9,6 @@
 #include "editor/selection.h"
 #include "level/levels.h"
 
-
-// Each default texture and flat takes its option's value, or where none was
-// given, the current game's; those chosen in the preferences stay (start-up
-// calls it once the options are read and the game is known).
-void UseGameDefaultTextures();
 
 // Writes a texture name into an 8-character name field of a SideDef or
 // Sector (NUL-padded, not terminated when all 8 are used; null is "").

@@ -9,7 +9,6 @@
 
 #include "catalog/things.h"
 #include "core/options.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/numbers.h"
 #include "editor/props_common.h"

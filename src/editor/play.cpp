@@ -15,8 +15,7 @@
 
 #include "catalog/games.h"
 #include "core/options.h"
-#include "editor/edit.h"
-#include "editor/editor.h"
+#include "editor/save_level.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"

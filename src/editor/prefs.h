@@ -24,6 +24,10 @@ struct DefaultTexture {
 };
 // The seven defaults of the preferences, in their order.
 const std::vector<DefaultTexture> &DefaultTextures();
+// Each default texture and flat takes its option's value, or where none was
+// given, the current game's; those chosen in the preferences stay (start-up
+// calls it once the options are read and the game is known).
+void UseGameDefaultTextures();
 // The defaults whose names are not in the loaded lists.
 std::vector<DefaultTexture> MissingDefaultTextures();
 // Sets one of the seven default textures (its name in EditorPrefs) to name

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "catalog/names.h"
-#include "editor/edit.h"
-#include "editor/editor.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "gfx/bgi.h"

@@ -1,6 +1,7 @@
 // How the editor reads a level: with its banner on the screen (the level
 // store itself draws nothing).
-#include "editor/edit.h"
+#include "editor/read_level.h"
+
 #include "editor/session.h"
 #include "level/game.h"
 #include "level/levels.h"

@@ -3,6 +3,8 @@
 // not be written, and opening the saved file as a patch.  The file itself is
 // written by WriteLevelFile.
 
+#include "editor/save_level.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,7 @@
 
 #include "core/options.h"
 #include "editor/changes.h"
-#include "editor/edit.h"
-#include "editor/editor.h"
+#include "editor/edit_wadname.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"

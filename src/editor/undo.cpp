@@ -14,7 +14,6 @@
 
 #include "core/memory.h"
 #include "editor/changes.h"
-#include "editor/editor.h"
 #include "editor/session.h"
 #include "level/swapmem.h"
 

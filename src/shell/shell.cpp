@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "editor/edit.h"
+#include "editor/edit_level.h"
 #include "editor/print_map.h"
 #include "gfx/gfx.h"
 #include "level/game.h"

@@ -10,7 +10,7 @@
 #include <strings.h>
 
 #include "core/memory.h"
-#include "editor/objects.h"
+#include "editor/prefs.h"
 #include "editor/session.h"
 #include "level/game.h"
 #include "level/levels.h"

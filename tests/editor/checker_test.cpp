@@ -10,7 +10,6 @@
 #include "core/options.h"
 #include "editor/ask.h"
 #include "editor/checker.h"
-#include "editor/editor.h"
 #include "editor/session.h"
 #include "editor_fixture.h"
 

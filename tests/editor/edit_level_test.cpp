@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/edit.h"
-#include "editor/editor.h"
+#include "editor/edit_level.h"
 #include "editor/session.h"
 #include "editor_screen.h"
 #include "platform/headless.h"

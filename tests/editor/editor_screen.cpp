@@ -6,7 +6,7 @@
 #include "core/options.h"
 #include "editor/changes.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "gfx/font8x8.h"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "editor/changes.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/find_change.h"
 #include "editor/mapview.h"
 #include "editor/session.h"

@@ -20,7 +20,7 @@
 #include "core/options.h"
 #include "editor/checker.h"
 #include "editor/constructors.h"
-#include "editor/edit.h"
+#include "editor/save_level.h"
 #include "editor/misc.h"
 #include "editor/move.h"
 #include "editor/objects.h"

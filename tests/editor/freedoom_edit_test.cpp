@@ -19,7 +19,7 @@
 #include "editor/surgery.h"
 #include "editor_fixture.h"
 #include "core/options.h"
-#include "editor/edit.h"
+#include "editor/save_level.h"
 #include "save/save.h"
 #include "support/paths.h"
 #include "support/run.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "editor_screen.h"

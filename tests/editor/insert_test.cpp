@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/editor.h"
 #include "editor/insert_cmd.h"
 #include "editor/mapview.h"
 #include "editor/objects.h"

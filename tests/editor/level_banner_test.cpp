@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/edit.h"
+#include "editor/read_level.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"

@@ -7,7 +7,7 @@
 
 #include "core/options.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "editor_screen.h"

@@ -10,7 +10,6 @@
 #include "catalog/names.h"
 #include "catalog/things.h"
 #include "core/options.h"
-#include "editor/editor.h"
 #include "editor/infopanel.h"
 #include "editor/mapview.h"
 #include "editor/panel_edits.h"

@@ -8,8 +8,7 @@
 
 #include "core/options.h"
 #include "editor/ask.h"
-#include "editor/edit.h"
-#include "editor/editor.h"
+#include "editor/save_level.h"
 #include "editor/infopanel.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"

@@ -22,7 +22,7 @@
 #include "core/options.h"
 #include "editor/autosave.h"
 #include "editor/changes.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/session.h"
 #include "editor/undo.h"
 #include "props_fixture.h"

@@ -16,7 +16,8 @@
 #include <unistd.h>
 
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/edit_wadname.h"
+#include "editor/save_level.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "gfx/font8x8.h"

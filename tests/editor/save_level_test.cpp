@@ -11,7 +11,7 @@
 
 #include "core/memory.h"
 #include "core/options.h"
-#include "editor/edit.h"
+#include "editor/save_level.h"
 #include "editor/session.h"
 #include "level/levels.h"
 #include "level/swapmem.h"

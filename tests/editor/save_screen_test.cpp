@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/options.h"
-#include "editor/edit.h"
+#include "editor/save_level.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"

@@ -14,7 +14,7 @@
 #include "editor/changes.h"
 #include "editor/checker.h"
 #include "editor/commands.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/move.h"
 #include "editor/objects.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "editor/changes.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/session.h"
 #include "editor/undo.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/editor.h"
+#include "editor/loop.h"
 #include "editor/mapview.h"
 #include "editor/selection.h"
 #include "editor/session.h"
@@ -294,6 +294,45 @@ TEST_F(View, SelectedSectorsAndLineDefsLookAsIfHighlightedOneByOne)
         EXPECT_TRUE(Screen() == before);
         ForgetSelection(&list);
     }
+}
+
+// The redraw shows the session it is given, whichever is being edited: its
+// view, its current object and its selection; it changes neither session.
+TEST_F(View, TheRedrawShowsTheSessionItIsGiven)
+{
+    MakeLevel({{0, 0}, {128, 0}, {128, 128}, {0, 128}}, {{0, 3, 0, -1}, {3, 2, 0, -1}, {2, 1, 0, -1}, {1, 0, 0, -1}}, 1,
+              {{64, 64, 0, 2001, 7}});
+    Prefs.EditMode = KIND_LINEDEF;
+    Ses().Scale = 1.0f;
+    SetViewOrigin(Ses(), -300, 200);
+    Ses().Edit.CurObject = -1;
+
+    EditSession other;
+    other.level = &Lv();
+    other.Scale = 2.0f;
+    SetViewOrigin(other, 64, 64);
+    other.Edit.CurObject = 1;
+    SelectObject(&other.Selected, 2);
+    HideMousePointer();
+    UpdateScreen(other, 1, 0);
+    const std::vector<uint8_t> theirs = Screen();
+    EXPECT_EQ(Ses().Scale, 1.0f);
+    EXPECT_EQ(Ses().OrigX, -300);
+    EXPECT_EQ(Ses().Edit.CurObject, -1);
+    EXPECT_EQ(Ses().Selected, nullptr);
+    EXPECT_EQ(other.OrigX, 64);
+    EXPECT_EQ(other.Edit.CurObject, 1);
+
+    UpdateScreen(Ses(), 1, 0);
+    EXPECT_FALSE(Screen() == theirs);
+    // The session being edited in the same state draws the same screen.
+    Ses().Scale = 2.0f;
+    SetViewOrigin(Ses(), 64, 64);
+    Ses().Edit.CurObject = 1;
+    SelectObject(&Ses().Selected, 2);
+    UpdateScreen(Ses(), 1, 0);
+    EXPECT_TRUE(Screen() == theirs);
+    ForgetSelection(&other.Selected);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 
 #include "core/memory.h"
 #include "core/options.h"
-#include "editor/edit.h"
+#include "editor/edit_wadname.h"
 #include "editor/session.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "editor/save_level.h"
 #include "editor/session.h"
 #include "save/save.h"
 #include "wadname_fixture.h"

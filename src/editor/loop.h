@@ -1,13 +1,8 @@
-// The map editor: the loop of one edit and its start, and the level chooser.
-// The state of an edit is its session (editor/session.h).
+// The loop of one edit and its start.  The state of an edit is its session
+// (editor/session.h).
 #pragma once
 
 #include <cstdint>
-
-#include "core/core.h"
-#include "editor/selection.h"
-#include "editor/session.h"
-
 
 // Starts the state of a new edit: EditState afresh, and no drag, no box, no
 // line drawing, no scrolling; the status boxes drawn anew.
@@ -19,8 +14,3 @@ void EditorLoop(int16_t episode, int16_t mission);
 // state afresh, the options in force (scale, grid, pick-up delay), the view
 // centred on the map, an empty selection, no changes.
 void StartEdit(int16_t episode, int16_t mission);
-// Chooses a level from the master directory's level markers (ExMy and
-// MAPxx), starting at E<episode>M<mission> (each raised to at least 1), or
-// at MAPxx for episode 0 on Doom II or with a mission given; both 0 when
-// cancelled or when the chosen name is no level's.
-void SelectLevel(int16_t *episode, int16_t *mission);
