@@ -88,7 +88,7 @@ void BM_DeleteVertices1000(benchmark::State &state)
         SelPtr list = EveryNth(Lv().NumVertexes, Lv().NumVertexes / 1000, 1000);
         const int16_t before = Lv().NumLineDefs;
         state.ResumeTiming();
-        deleted = DeleteObjects(KIND_VERTEX, &list);
+        deleted = DeleteObjects(Lv(), KIND_VERTEX, &list);
         lines = before - Lv().NumLineDefs;
     }
     state.counters["vertices"] = deleted;
@@ -106,7 +106,7 @@ void BM_CopyAllSectors(benchmark::State &state)
         SelPtr list = EveryNth(Lv().NumSectors, 1, Lv().NumSectors);
         sectors = Lv().NumSectors;
         state.ResumeTiming();
-        CopyObjects(KIND_SECTOR, list);
+        CopyObjects(Lv(), KIND_SECTOR, list);
         state.PauseTiming();
         ForgetSelection(&list);
         state.ResumeTiming();
@@ -124,7 +124,7 @@ void BM_GetCurObjectSector(benchmark::State &state)
     const int32_t x = (Lv().MapMinX + Lv().MapMaxX) / 2, y = (Lv().MapMinY + Lv().MapMaxY) / 2;
     int16_t found = -1;
     for (auto _ : state) {
-        found = GetCurObject(KIND_SECTOR, x, y, x, y);
+        found = GetCurObject(Lv(), KIND_SECTOR, x, y, x, y);
         benchmark::DoNotOptimize(found);
     }
     state.counters["sector"] = found;
@@ -138,7 +138,7 @@ void BM_GetCurObjectLineDef(benchmark::State &state)
     Restore();
     const int32_t x = Lv().MapMaxX + 100, y = Lv().MapMaxY + 100;
     for (auto _ : state)
-        benchmark::DoNotOptimize(GetCurObject(KIND_LINEDEF, x - 4, y - 4, x + 4, y + 4));
+        benchmark::DoNotOptimize(GetCurObject(Lv(), KIND_LINEDEF, x - 4, y - 4, x + 4, y + 4));
 }
 BENCHMARK(BM_GetCurObjectLineDef)->Unit(benchmark::kMicrosecond);
 
@@ -147,12 +147,12 @@ void BM_MoveVertices1000(benchmark::State &state)
     E1M5();
     Restore();
     SelPtr list = EveryNth(Lv().NumVertexes, Lv().NumVertexes / 1000, 1000);
-    MoveObjectsToCoords(KIND_VERTEX, nullptr, 0, 0, 8);
+    MoveObjectsToCoords(Lv(), KIND_VERTEX, nullptr, 0, 0, 8);
     int32_t step = 0;
     for (auto _ : state) {
         // Back and forth by one grid step, so the level stays in range.
         step ^= 8;
-        benchmark::DoNotOptimize(MoveObjectsToCoords(KIND_VERTEX, list, step, 0, 8));
+        benchmark::DoNotOptimize(MoveObjectsToCoords(Lv(), KIND_VERTEX, list, step, 0, 8));
     }
     ForgetSelection(&list);
 }
@@ -180,7 +180,7 @@ void BM_SplitSectorPairs(benchmark::State &state)
     int64_t made = 0;
     for (auto _ : state) {
         const auto [a, b] = pairs[k++ % pairs.size()];
-        if (SplitSector(a, b).ok) {
+        if (SplitSector(Lv(), a, b).ok) {
             made++;
             state.PauseTiming();
             Restore();

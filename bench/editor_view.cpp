@@ -144,7 +144,7 @@ void BM_PickSectorAtThePointer(benchmark::State &state)
     const int px = Prefs.ScrCenterX, py = Prefs.ScrCenterY;
     int16_t found = -1;
     for (auto _ : state) {
-        found = GetCurObject(KIND_SECTOR, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
+        found = GetCurObject(Lv(), KIND_SECTOR, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
                              ScreenToMapY(py + 4));
         benchmark::DoNotOptimize(found);
     }

@@ -24,7 +24,7 @@ HistoryView ViewOf(const EditSession &s)
 
 void DropVanished(EditSession &s)
 {
-    const int16_t max = GetMaxObjectNum(Prefs.EditMode);
+    const int16_t max = GetMaxObjectNum(Lv(), Prefs.EditMode);
     // Out-of-range entries, and a number listed twice, go; the rest keep
     // their order.
     std::vector<char> seen(static_cast<std::size_t>(max + 1 > 0 ? max + 1 : 0), 0);

@@ -66,9 +66,9 @@ bool IsSky(const char *field)
     return std::strncmp(field, "F_SKY1", 8) == 0;
 }
 
-bool SamePosition(int16_t a, int16_t b)
+bool SamePosition(const Level &lv, int16_t a, int16_t b)
 {
-    return Lv().Vertexes[a].x == Lv().Vertexes[b].x && Lv().Vertexes[a].y == Lv().Vertexes[b].y;
+    return lv.Vertexes[a].x == lv.Vertexes[b].x && lv.Vertexes[a].y == lv.Vertexes[b].y;
 }
 
 // The Sectors on the right and left of a LineDef seen from its lower-numbered
@@ -76,21 +76,21 @@ bool SamePosition(int16_t a, int16_t b)
 struct Facing {
     int16_t right, left;
 };
-Facing FacingOf(int32_t n)
+Facing FacingOf(const Level &lv, int32_t n)
 {
-    const LineDef &ld = Lv().LineDefs[n];
-    const int16_t s1 = SideSector(Lv(), ld.sidedef1), s2 = SideSector(Lv(), ld.sidedef2);
+    const LineDef &ld = lv.LineDefs[n];
+    const int16_t s1 = SideSector(lv, ld.sidedef1), s2 = SideSector(lv, ld.sidedef2);
     return ld.start <= ld.end ? Facing{s1, s2} : Facing{s2, s1};
 }
 
 // True when deleting LineDef g leaves the level as it plays: LineDef n,
 // which joins the same Vertices, faces each Sector that g faces on the same
 // side, and g does nothing n does not.
-bool CoveredBy(int32_t g, int32_t n)
+bool CoveredBy(const Level &lv, int32_t g, int32_t n)
 {
-    const Facing fg = FacingOf(g), fn = FacingOf(n);
+    const Facing fg = FacingOf(lv, g), fn = FacingOf(lv, n);
     const bool sides = (fg.right < 0 || fg.right == fn.right) && (fg.left < 0 || fg.left == fn.left);
-    const LineDef &lg = Lv().LineDefs[g], &ln = Lv().LineDefs[n];
+    const LineDef &lg = lv.LineDefs[g], &ln = lv.LineDefs[n];
     const bool action = (lg.type == 0 && lg.tag == 0) || (lg.type == ln.type && lg.tag == ln.tag);
     return sides && action;
 }
@@ -101,11 +101,11 @@ struct Duplicate {
     int16_t linedef, lower;
     bool redundant;
 };
-std::vector<Duplicate> FindDuplicates()
+std::vector<Duplicate> FindDuplicates(const Level &lv)
 {
     std::map<std::pair<int16_t, int16_t>, std::vector<int16_t>> joining;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        const LineDef &ld = Lv().LineDefs[n];
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        const LineDef &ld = lv.LineDefs[n];
         joining[{std::min(ld.start, ld.end), std::max(ld.start, ld.end)}].push_back(static_cast<int16_t>(n));
     }
     std::vector<Duplicate> dups;
@@ -113,7 +113,7 @@ std::vector<Duplicate> FindDuplicates()
         for (size_t k = 1; k < lines.size(); k++) {
             bool redundant = false;
             for (size_t j = 0; j < k && !redundant; j++)
-                redundant = CoveredBy(lines[k], lines[j]);
+                redundant = CoveredBy(lv, lines[k], lines[j]);
             dups.push_back(Duplicate{lines[k], lines[0], redundant});
         }
     std::sort(dups.begin(), dups.end(), [](const Duplicate &a, const Duplicate &b) { return a.linedef < b.linedef; });
@@ -174,12 +174,12 @@ Bool IsTextureNameInList(const char *name, char **list, int16_t numelems)
     return 0;
 }
 
-std::vector<CheckFault> ReferenceFaults()
+std::vector<CheckFault> ReferenceFaults(const Level &lv)
 {
     std::vector<CheckFault> faults;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        const LineDef &ld = Lv().LineDefs[n];
-        const bool startok = IsVertexNum(Lv(), ld.start), endok = IsVertexNum(Lv(), ld.end);
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        const LineDef &ld = lv.LineDefs[n];
+        const bool startok = IsVertexNum(lv, ld.start), endok = IsVertexNum(lv, ld.end);
         if (!startok || !endok) {
             // The map shows the end that exists, if one does.
             const int16_t bad = startok ? ld.end : ld.start;
@@ -188,8 +188,8 @@ std::vector<CheckFault> ReferenceFaults()
                                    Format("ERROR: LineDef #%d uses a Vertex that does not exist (#%d)", n, bad)));
         } else if (ld.sidedef1 == -1) {
             faults.push_back(Fault(KIND_LINEDEF, n, 1, Format("ERROR: LineDef #%d has no first SideDef!", n)));
-        } else if (!IsSideDefNum(Lv(), ld.sidedef1) || (ld.sidedef2 != -1 && !IsSideDefNum(Lv(), ld.sidedef2))) {
-            const int16_t bad = IsSideDefNum(Lv(), ld.sidedef1) ? ld.sidedef2 : ld.sidedef1;
+        } else if (!IsSideDefNum(lv, ld.sidedef1) || (ld.sidedef2 != -1 && !IsSideDefNum(lv, ld.sidedef2))) {
+            const int16_t bad = IsSideDefNum(lv, ld.sidedef1) ? ld.sidedef2 : ld.sidedef1;
             faults.push_back(Fault(KIND_LINEDEF, n, 1,
                                    Format("ERROR: LineDef #%d uses a SideDef that does not exist (#%d)", n, bad)));
         } else if (ld.sidedef1 == ld.sidedef2) {
@@ -198,30 +198,30 @@ std::vector<CheckFault> ReferenceFaults()
         } else if (ld.start == ld.end) {
             faults.push_back(Fault(KIND_LINEDEF, n, 1,
                                    Format("ERROR: LineDef #%d uses the same Vertex twice (#%d)", n, ld.start)));
-        } else if (SamePosition(ld.start, ld.end)) {
+        } else if (SamePosition(lv, ld.start, ld.end)) {
             faults.push_back(Fault(KIND_LINEDEF, n, 1, Format("ERROR: LineDef #%d has no length", n),
                                    Format("Its Vertices #%d and #%d lie at the same place", ld.start, ld.end)));
         }
     }
-    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
-        if (!IsSectorNum(Lv(), Lv().SideDefs[n].sector))
+    for (int32_t n = 0; n < lv.NumSideDefs; n++)
+        if (!IsSectorNum(lv, lv.SideDefs[n].sector))
             faults.push_back(Fault(KIND_SIDEDEF, n, 1,
                                    Format("ERROR: SideDef #%d uses a Sector that does not exist (#%d)", n,
-                                          Lv().SideDefs[n].sector)));
+                                          lv.SideDefs[n].sector)));
     return faults;
 }
 
-std::vector<CheckFault> FindOpenSectors()
+std::vector<CheckFault> FindOpenSectors(const Level &lv)
 {
     // For each Sector, (Vertex, mark): 1 where one of its sides starts, 2
     // where one ends.
-    std::vector<std::vector<std::pair<int16_t, int>>> marks(static_cast<size_t>(std::max<int16_t>(Lv().NumSectors, 0)));
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        const LineDef &ld = Lv().LineDefs[n];
-        if (!IsVertexNum(Lv(), ld.start) || !IsVertexNum(Lv(), ld.end))
+    std::vector<std::vector<std::pair<int16_t, int>>> marks(static_cast<size_t>(std::max<int16_t>(lv.NumSectors, 0)));
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        const LineDef &ld = lv.LineDefs[n];
+        if (!IsVertexNum(lv, ld.start) || !IsVertexNum(lv, ld.end))
             continue;
-        const int16_t s1 = IsSideDefNum(Lv(), ld.sidedef1) ? SideSector(Lv(), ld.sidedef1) : int16_t{-1};
-        const int16_t s2 = IsSideDefNum(Lv(), ld.sidedef2) ? SideSector(Lv(), ld.sidedef2) : int16_t{-1};
+        const int16_t s1 = IsSideDefNum(lv, ld.sidedef1) ? SideSector(lv, ld.sidedef1) : int16_t{-1};
+        const int16_t s2 = IsSideDefNum(lv, ld.sidedef2) ? SideSector(lv, ld.sidedef2) : int16_t{-1};
         if (s1 >= 0) {
             marks[static_cast<size_t>(s1)].emplace_back(ld.start, 1);
             marks[static_cast<size_t>(s1)].emplace_back(ld.end, 2);
@@ -232,7 +232,7 @@ std::vector<CheckFault> FindOpenSectors()
         }
     }
     std::vector<CheckFault> faults;
-    for (int32_t s = 0; s < Lv().NumSectors; s++) {
+    for (int32_t s = 0; s < lv.NumSectors; s++) {
         std::vector<std::pair<int16_t, int>> &m = marks[static_cast<size_t>(s)];
         std::sort(m.begin(), m.end());
         for (size_t k = 0; k < m.size();) {
@@ -251,12 +251,12 @@ std::vector<CheckFault> FindOpenSectors()
     return faults;
 }
 
-std::vector<CheckFault> FindMissingTextures()
+std::vector<CheckFault> FindMissingTextures(const Level &lv)
 {
     std::vector<CheckFault> faults;
     const char *const braindamaged = "You probaly used a brain-damaged editor to do that...";
-    for (int32_t s = 0; s < Lv().NumSectors; s++) {
-        const Sector &sec = Lv().Sectors[s];
+    for (int32_t s = 0; s < lv.NumSectors; s++) {
+        const Sector &sec = lv.Sectors[s];
         if (NoTexture(sec.ceilt))
             faults.push_back(Fault(KIND_SECTOR, s, 0, Format("Error: Sector #%d has no ceiling texture", s), braindamaged));
         if (NoTexture(sec.floort))
@@ -265,34 +265,34 @@ std::vector<CheckFault> FindMissingTextures()
             faults.push_back(Fault(KIND_SECTOR, s, 0, Format("Error: Sector #%d has its ceiling lower than its floor", s),
                                    "The textures will never be displayed if you cannot go there"));
     }
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        const int16_t sd1 = IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) ? Lv().LineDefs[n].sidedef1 : int16_t{-1};
-        const int16_t sd2 = IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2) ? Lv().LineDefs[n].sidedef2 : int16_t{-1};
-        const int16_t s1 = SideSector(Lv(), sd1), s2 = SideSector(Lv(), sd2);
-        if (s1 >= 0 && s2 < 0 && NoTexture(Lv().SideDefs[sd1].tex3))
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        const int16_t sd1 = IsSideDefNum(lv, lv.LineDefs[n].sidedef1) ? lv.LineDefs[n].sidedef1 : int16_t{-1};
+        const int16_t sd2 = IsSideDefNum(lv, lv.LineDefs[n].sidedef2) ? lv.LineDefs[n].sidedef2 : int16_t{-1};
+        const int16_t s1 = SideSector(lv, sd1), s2 = SideSector(lv, sd2);
+        if (s1 >= 0 && s2 < 0 && NoTexture(lv.SideDefs[sd1].tex3))
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in one-sided Linedef #%d:", n),
                                    Format("SideDef #%d has no normal texture", sd1)));
         if (s1 < 0 || s2 < 0)
             continue;
-        const Sector &a = Lv().Sectors[s1], &b = Lv().Sectors[s2];
+        const Sector &a = lv.Sectors[s1], &b = lv.Sectors[s2];
         const bool sky = IsSky(a.ceilt) || IsSky(b.ceilt);
-        if (a.ceilh > b.ceilh && NoTexture(Lv().SideDefs[sd1].tex1) && !sky)
+        if (a.ceilh > b.ceilh && NoTexture(lv.SideDefs[sd1].tex1) && !sky)
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in first SideDef of Linedef #%d:", n),
                                    Format("SideDef #%d has no upper texture", sd1)));
-        if (a.floorh < b.floorh && NoTexture(Lv().SideDefs[sd1].tex2))
+        if (a.floorh < b.floorh && NoTexture(lv.SideDefs[sd1].tex2))
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in first SideDef of Linedef #%d:", n),
                                    Format("SideDef #%d has no lower texture", sd1)));
-        if (b.ceilh > a.ceilh && NoTexture(Lv().SideDefs[sd2].tex1) && !sky)
+        if (b.ceilh > a.ceilh && NoTexture(lv.SideDefs[sd2].tex1) && !sky)
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in second SideDef of Linedef #%d:", n),
                                    Format("SideDef #%d has no upper texture", sd2)));
-        if (b.floorh < a.floorh && NoTexture(Lv().SideDefs[sd2].tex2))
+        if (b.floorh < a.floorh && NoTexture(lv.SideDefs[sd2].tex2))
             faults.push_back(Fault(KIND_LINEDEF, n, 0, Format("Error in second SideDef of Linedef #%d:", n),
                                    Format("SideDef #%d has no lower texture", sd2)));
     }
     return faults;
 }
 
-std::vector<CheckFault> FindBadTextureNames()
+std::vector<CheckFault> FindBadTextureNames(const Level &lv)
 {
     // The lists as upper-case names: the same answers as IsTextureNameInList.
     auto upper = [](const char *name) {
@@ -308,8 +308,8 @@ std::vector<CheckFault> FindBadTextureNames()
         flats.insert(upper(TexNames.FTexture[n]));
 
     std::vector<CheckFault> faults;
-    for (int32_t s = 0; s < Lv().NumSectors; s++) {
-        const Sector &sec = Lv().Sectors[s];
+    for (int32_t s = 0; s < lv.NumSectors; s++) {
+        const Sector &sec = lv.Sectors[s];
         if (!flats.count(upper(sec.ceilt)))
             faults.push_back(Fault(KIND_SECTOR, s, 0, Format("Invalid ceiling texture in Sector #%d", s),
                                    Format("The name \"%s\" is not a floor/ceiling texture", Name(sec.ceilt).c_str())));
@@ -317,8 +317,8 @@ std::vector<CheckFault> FindBadTextureNames()
             faults.push_back(Fault(KIND_SECTOR, s, 0, Format("Invalid floor texture in Sector #%d", s),
                                    Format("The name \"%s\" is not a floor/ceiling texture", Name(sec.floort).c_str())));
     }
-    for (int32_t n = 0; n < Lv().NumSideDefs; n++) {
-        const SideDef &sd = Lv().SideDefs[n];
+    for (int32_t n = 0; n < lv.NumSideDefs; n++) {
+        const SideDef &sd = lv.SideDefs[n];
         const struct {
             const char *field, *what;
         } parts[] = {{sd.tex1, "upper"}, {sd.tex2, "lower"}, {sd.tex3, "normal"}};
@@ -330,10 +330,10 @@ std::vector<CheckFault> FindBadTextureNames()
     return faults;
 }
 
-std::vector<CheckFault> FindOverlappingLineDefs()
+std::vector<CheckFault> FindOverlappingLineDefs(const Level &lv)
 {
     std::vector<CheckFault> faults;
-    for (const Duplicate &d : FindDuplicates())
+    for (const Duplicate &d : FindDuplicates(lv))
         if (!d.redundant)
             faults.push_back(Fault(KIND_LINEDEF, d.linedef, 0,
                                    Format("LineDef #%d joins the same Vertices as LineDef #%d", d.linedef, d.lower),
@@ -341,7 +341,7 @@ std::vector<CheckFault> FindOverlappingLineDefs()
     return faults;
 }
 
-std::vector<int16_t> CollectRepair(int16_t repair)
+std::vector<int16_t> CollectRepair(const Level &lv, int16_t repair)
 {
     std::vector<int16_t> objs;
     auto each = [&](int32_t count, auto &&test) {
@@ -349,49 +349,49 @@ std::vector<int16_t> CollectRepair(int16_t repair)
             if (test(n))
                 objs.push_back(static_cast<int16_t>(n));
     };
-    auto twosided = [](int32_t n) { return IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2); };
+    auto twosided = [&](int32_t n) { return IsSideDefNum(lv, lv.LineDefs[n].sidedef2); };
     switch (repair) {
     case REPAIR_DUPLICATE_LINEDEFS:
-        for (const Duplicate &d : FindDuplicates())
+        for (const Duplicate &d : FindDuplicates(lv))
             if (d.redundant)
                 objs.push_back(d.linedef);
         break;
     case REPAIR_IMPASSABLE:
-        each(Lv().NumLineDefs, [&](int32_t n) { return !(Lv().LineDefs[n].flags & 0x01) && !twosided(n); });
+        each(lv.NumLineDefs, [&](int32_t n) { return !(lv.LineDefs[n].flags & 0x01) && !twosided(n); });
         break;
     case REPAIR_CLEAR_TWO_SIDED:
-        each(Lv().NumLineDefs, [&](int32_t n) { return (Lv().LineDefs[n].flags & 0x04) && !twosided(n); });
+        each(lv.NumLineDefs, [&](int32_t n) { return (lv.LineDefs[n].flags & 0x04) && !twosided(n); });
         break;
     case REPAIR_SET_TWO_SIDED:
-        each(Lv().NumLineDefs, [&](int32_t n) { return !(Lv().LineDefs[n].flags & 0x04) && twosided(n); });
+        each(lv.NumLineDefs, [&](int32_t n) { return !(lv.LineDefs[n].flags & 0x04) && twosided(n); });
         break;
     case REPAIR_UNUSED_VERTICES: {
-        std::vector<char> used(static_cast<size_t>(Lv().NumVertexes), 0);
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
-                if (IsVertexNum(Lv(), v))
+        std::vector<char> used(static_cast<size_t>(lv.NumVertexes), 0);
+        for (int32_t n = 0; n < lv.NumLineDefs; n++)
+            for (int16_t v : {lv.LineDefs[n].start, lv.LineDefs[n].end})
+                if (IsVertexNum(lv, v))
                     used[static_cast<size_t>(v)] = 1;
-        each(Lv().NumVertexes, [&](int32_t v) { return !used[static_cast<size_t>(v)]; });
+        each(lv.NumVertexes, [&](int32_t v) { return !used[static_cast<size_t>(v)]; });
         break;
     }
     case REPAIR_UNUSED_SIDEDEFS: {
-        std::vector<char> used(static_cast<size_t>(Lv().NumSideDefs), 0);
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
-                if (IsSideDefNum(Lv(), sd))
+        std::vector<char> used(static_cast<size_t>(lv.NumSideDefs), 0);
+        for (int32_t n = 0; n < lv.NumLineDefs; n++)
+            for (int16_t sd : {lv.LineDefs[n].sidedef1, lv.LineDefs[n].sidedef2})
+                if (IsSideDefNum(lv, sd))
                     used[static_cast<size_t>(sd)] = 1;
-        each(Lv().NumSideDefs, [&](int32_t sd) { return !used[static_cast<size_t>(sd)]; });
+        each(lv.NumSideDefs, [&](int32_t sd) { return !used[static_cast<size_t>(sd)]; });
         break;
     }
     case REPAIR_UNUSED_SECTORS: {
-        std::vector<char> used(static_cast<size_t>(Lv().NumSectors), 0);
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
-                const int16_t s = SideSector(Lv(), sd);
+        std::vector<char> used(static_cast<size_t>(lv.NumSectors), 0);
+        for (int32_t n = 0; n < lv.NumLineDefs; n++)
+            for (int16_t sd : {lv.LineDefs[n].sidedef1, lv.LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(lv, sd);
                 if (s >= 0)
                     used[static_cast<size_t>(s)] = 1;
             }
-        each(Lv().NumSectors, [&](int32_t s) { return !used[static_cast<size_t>(s)]; });
+        each(lv.NumSectors, [&](int32_t s) { return !used[static_cast<size_t>(s)]; });
         break;
     }
     default:
@@ -407,12 +407,12 @@ const char *RepairQuestion(int16_t repair, int line)
     return Questions[repair][line];
 }
 
-OpResult RepairCrossReference(int16_t repair, OpAnswer answer)
+OpResult RepairCrossReference(Level &lv, int16_t repair, OpAnswer answer)
 {
-    if (repair < 0 || repair >= NUM_REPAIRS || !ReferenceFaults().empty())
+    if (repair < 0 || repair >= NUM_REPAIRS || !ReferenceFaults(lv).empty())
         return OpResult::Nothing();
     const int16_t r = repair;
-    const std::vector<int16_t> objs = CollectRepair(r);
+    const std::vector<int16_t> objs = CollectRepair(lv, r);
     OpResult result;
     result.count = static_cast<int32_t>(objs.size());
     if (objs.empty())
@@ -431,14 +431,14 @@ OpResult RepairCrossReference(int16_t repair, OpAnswer answer)
     SelPtr list = ListOf(objs);
     switch (r) {
     case REPAIR_DUPLICATE_LINEDEFS:
-        DeleteObjects(KIND_LINEDEF, &list);
-        RenumberSelected(KIND_LINEDEF, objs, Lv().NumLineDefs);
+        DeleteObjects(lv, KIND_LINEDEF, &list);
+        RenumberSelected(KIND_LINEDEF, objs, lv.NumLineDefs);
         break;
     case REPAIR_IMPASSABLE:
     case REPAIR_CLEAR_TWO_SIDED:
     case REPAIR_SET_TWO_SIDED:
         for (int16_t n : objs) {
-            int16_t &flags = Lv().LineDefs[n].flags;
+            int16_t &flags = lv.LineDefs[n].flags;
             flags = static_cast<int16_t>(r == REPAIR_IMPASSABLE       ? flags | 0x01
                                          : r == REPAIR_CLEAR_TWO_SIDED ? flags & ~0x04
                                                                        : flags | 0x04);
@@ -446,15 +446,15 @@ OpResult RepairCrossReference(int16_t repair, OpAnswer answer)
         ForgetSelection(&list);
         break;
     case REPAIR_UNUSED_VERTICES:
-        DeleteObjects(KIND_VERTEX, &list);
-        RenumberSelected(KIND_VERTEX, objs, Lv().NumVertexes);
+        DeleteObjects(lv, KIND_VERTEX, &list);
+        RenumberSelected(KIND_VERTEX, objs, lv.NumVertexes);
         break;
     case REPAIR_UNUSED_SIDEDEFS:
-        DeleteObjects(KIND_SIDEDEF, &list);
+        DeleteObjects(lv, KIND_SIDEDEF, &list);
         break;
     case REPAIR_UNUSED_SECTORS:
-        DeleteObjects(KIND_SECTOR, &list);
-        RenumberSelected(KIND_SECTOR, objs, Lv().NumSectors);
+        DeleteObjects(lv, KIND_SECTOR, &list);
+        RenumberSelected(KIND_SECTOR, objs, lv.NumSectors);
         break;
     default:
         ForgetSelection(&list);
@@ -464,17 +464,17 @@ OpResult RepairCrossReference(int16_t repair, OpAnswer answer)
     return result;
 }
 
-RepairCounts RepairCrossReferences(const std::function<bool(const OpResult &question)> &ask)
+RepairCounts RepairCrossReferences(Level &lv, const std::function<bool(const OpResult &question)> &ask)
 {
     RepairCounts counts;
-    if (!ReferenceFaults().empty())
+    if (!ReferenceFaults(lv).empty())
         return counts;
     for (int16_t r = 0; r < NUM_REPAIRS; r++) {
-        OpResult result = RepairCrossReference(r, OpAnswer::None);
+        OpResult result = RepairCrossReference(lv, r, OpAnswer::None);
         counts.found[r] = result.count;
         if (!result.Asks())
             continue;
-        result = RepairCrossReference(r, ask(result) ? OpAnswer::Yes : OpAnswer::No);
+        result = RepairCrossReference(lv, r, ask(result) ? OpAnswer::Yes : OpAnswer::No);
         if (result.ok)
             counts.repaired[r] = counts.found[r];
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "level/level.h"
 #include "core/core.h"
 #include "editor/op_result.h"
 
@@ -39,18 +40,18 @@ struct CheckFault {
 // LineDefs naming a Vertex or SideDef that does not exist, without a first
 // SideDef, with one SideDef twice, of no length (by number or by position);
 // SideDefs naming a Sector that does not exist.  LineDefs first, in order.
-std::vector<CheckFault> ReferenceFaults();
+std::vector<CheckFault> ReferenceFaults(const Level &lv);
 // Per Sector, the Vertices where one of its sides ends and none starts, or
 // the other way round.
-std::vector<CheckFault> FindOpenSectors();
+std::vector<CheckFault> FindOpenSectors(const Level &lv);
 // Missing flats and wall textures, and ceilings below floors.
-std::vector<CheckFault> FindMissingTextures();
+std::vector<CheckFault> FindMissingTextures(const Level &lv);
 // Flats and wall textures whose names are not in the lists.
-std::vector<CheckFault> FindBadTextureNames();
+std::vector<CheckFault> FindBadTextureNames(const Level &lv);
 // LineDefs that join the same two Vertices as a lower LineDef but are not
 // redundant (they face other Sectors, or carry another action): reported,
 // never deleted.
-std::vector<CheckFault> FindOverlappingLineDefs();
+std::vector<CheckFault> FindOverlappingLineDefs(const Level &lv);
 
 // The classes of faults the cross-reference check repairs, in its order.
 enum CheckRepair : int16_t {
@@ -64,7 +65,7 @@ enum CheckRepair : int16_t {
     NUM_REPAIRS
 };
 // The objects a repair would change (LineDefs, Vertices, SideDefs or Sectors).
-std::vector<int16_t> CollectRepair(int16_t repair);
+std::vector<int16_t> CollectRepair(const Level &lv, int16_t repair);
 // The two lines of the question asked before a repair.
 const char *RepairQuestion(int16_t repair, int line);
 
@@ -77,10 +78,10 @@ struct RepairCounts {
 // objects are counted in the log first), nothing changed.  Yes repairs (the
 // selection, Selected, is renumbered past deleted objects), No leaves them
 // (not ok).  count: the objects found.
-OpResult RepairCrossReference(int16_t repair, OpAnswer answer);
+OpResult RepairCrossReference(Level &lv, int16_t repair, OpAnswer answer);
 // Every repair in order, each class with objects asked through ask (true:
 // repair).  Does nothing on a level with reference faults.
-RepairCounts RepairCrossReferences(const std::function<bool(const OpResult &question)> &ask);
+RepairCounts RepairCrossReferences(Level &lv, const std::function<bool(const OpResult &question)> &ask);
 
 // Passes a line to LogMessage (and the hook below).
 void CheckLog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -43,7 +43,7 @@ bool ReportFaults(const std::vector<CheckFault> &faults)
 // arrays, shown before anything else is checked; true when there is one.
 bool StopAtReferenceFault()
 {
-    const std::vector<CheckFault> faults = ReferenceFaults();
+    const std::vector<CheckFault> faults = ReferenceFaults(Lv());
     if (faults.empty())
         return false;
     ReportFaults({faults.front()});
@@ -156,7 +156,7 @@ void CheckSectors()
 {
     CheckLog("\nVerifying Sectors...\n");
     if (!StopAtReferenceFault())
-        ReportFaults(FindOpenSectors());
+        ReportFaults(FindOpenSectors(Lv()));
 }
 
 void CheckCrossReferences()
@@ -164,20 +164,20 @@ void CheckCrossReferences()
     CheckLog("\nVerifying cross-references...\n");
     if (StopAtReferenceFault())
         return;
-    RepairCrossReferences(AskOpQuestion);
-    ReportFaults(FindOverlappingLineDefs());
+    RepairCrossReferences(Lv(), AskOpQuestion);
+    ReportFaults(FindOverlappingLineDefs(Lv()));
 }
 
 void CheckTextures()
 {
     CheckLog("\nVerifying textures...\n");
     if (!StopAtReferenceFault())
-        ReportFaults(FindMissingTextures());
+        ReportFaults(FindMissingTextures(Lv()));
 }
 
 void CheckTextureNames()
 {
     CheckLog("\nVerifying texture names...\n");
     if (!StopAtReferenceFault())
-        ReportFaults(FindBadTextureNames());
+        ReportFaults(FindBadTextureNames(Lv()));
 }

@@ -190,7 +190,7 @@ void Misc(EditSession &s, int x0, int y0)
 {
     {
         TemporarySelection temp(s);
-        MiscOperations(static_cast<int16_t>(x0), static_cast<int16_t>(y0), Prefs.EditMode, &s.Selected);
+        MiscOperations(*s.level, static_cast<int16_t>(x0), static_cast<int16_t>(y0), Prefs.EditMode, &s.Selected);
     }
     s.Edit.CurObject = -1;
     NoDragNoBox(s);
@@ -201,7 +201,7 @@ void StandardObject(EditSession &s, int x0, int y0)
 {
     const int16_t before = s.level->NumLineDefs;
     SetChangeLabel("insert a standard shape");
-    InsertStandardObject(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+    InsertStandardObject(*s.level, static_cast<int16_t>(x0), static_cast<int16_t>(y0),
                          static_cast<int16_t>(ScreenToMapX(Scr.PointerX)), static_cast<int16_t>(ScreenToMapY(Scr.PointerY)));
     if (s.level->NumLineDefs > before) {
         ForgetSelection(&s.Selected);
@@ -285,7 +285,7 @@ void Mark(EditSession &s, const Cmd &c)
             old = s.Selected;
         else
             ForgetSelection(&s.Selected);
-        s.Selected = SelectObjectsInBox(Prefs.EditMode, s.Edit.SelBoxX, s.Edit.SelBoxY, ScreenToMapX(Scr.PointerX),
+        s.Selected = SelectObjectsInBox(*s.level, Prefs.EditMode, s.Edit.SelBoxX, s.Edit.SelBoxY, ScreenToMapX(Scr.PointerX),
                                       ScreenToMapY(Scr.PointerY));
         for (SelPtr cur = old; cur; cur = cur->next)
             if (!IsSelected(s.Selected, cur->objnum))
@@ -320,7 +320,7 @@ void Mark(EditSession &s, const Cmd &c)
     HighlightObject(s, Prefs.EditMode, s.Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
     if (s.EditType && Prefs.EditMode == KIND_VERTEX) {
-        ShowOpResult(LineDrawingMark(&s.Edit.CurObject));
+        ShowOpResult(LineDrawingMark(s, &s.Edit.CurObject));
         Redraw(s);
     }
     s.DragObject = 0;
@@ -332,7 +332,7 @@ void Copy(EditSession &s, const Cmd &)
 {
     if (!s.Selected)
         SelectObject(&s.Selected, s.Edit.CurObject);
-    const OpResult copied = CopyObjects(Prefs.EditMode, s.Selected);
+    const OpResult copied = CopyObjects(*s.level, Prefs.EditMode, s.Selected);
     ShowOpResult(copied);
     if (copied.ok) {
         // The copies follow the pointer from where they lie.
@@ -359,9 +359,9 @@ void Delete(EditSession &s, const Cmd &)
     if (go) {
         LabelForSelection(s, "delete");
         if (s.Selected)
-            DeleteObjects(Prefs.EditMode, &s.Selected);
+            DeleteObjects(*s.level, Prefs.EditMode, &s.Selected);
         else
-            DeleteObject(Prefs.EditMode, s.Edit.CurObject);
+            DeleteObject(*s.level, Prefs.EditMode, s.Edit.CurObject);
         s.Edit.CurObject = -1;
     }
     NoDragNoBox(s);
@@ -432,7 +432,7 @@ void Grid(EditSession &s, const Cmd &c)
 
 void NextObject(EditSession &s, const Cmd &)
 {
-    const int16_t max = GetMaxObjectNum(Prefs.EditMode);
+    const int16_t max = GetMaxObjectNum(*s.level, Prefs.EditMode);
     if (s.Edit.CurObject < max) {
         s.Edit.CurObject++;
         GoToObject(Prefs.EditMode, s.Edit.CurObject);
@@ -448,7 +448,7 @@ void PrevObject(EditSession &s, const Cmd &)
         s.Edit.CurObject--;
         GoToObject(Prefs.EditMode, s.Edit.CurObject);
     } else {
-        s.Edit.CurObject = GetMaxObjectNum(Prefs.EditMode);
+        s.Edit.CurObject = GetMaxObjectNum(*s.level, Prefs.EditMode);
     }
     Redraw(s);
 }
@@ -456,12 +456,12 @@ void PrevObject(EditSession &s, const Cmd &)
 void Jump(EditSession &s, const Cmd &)
 {
     // Without objects of the mode there is no number to ask for.
-    if (GetMaxObjectNum(Prefs.EditMode) < 0) {
+    if (GetMaxObjectNum(*s.level, Prefs.EditMode) < 0) {
         Beep();
         return;
     }
     const int16_t n = InputObjectNumber(-1, -1, Prefs.EditMode, s.Edit.CurObject);
-    if (n >= 0 && n <= GetMaxObjectNum(Prefs.EditMode)) {
+    if (n >= 0 && n <= GetMaxObjectNum(*s.level, Prefs.EditMode)) {
         s.Edit.CurObject = n;
         GoToObject(Prefs.EditMode, n);
     }
@@ -474,9 +474,9 @@ void FlipOrSplit(EditSession &s, const Cmd &c)
         TemporarySelection temp(s);
         LabelForSelection(s, c.keychar == '.' ? "split" : "flip");
         if (c.keychar == '.')
-            ShowOpResult(SplitLineDefs(s.Selected));
+            ShowOpResult(SplitLineDefs(*s.level, s.Selected));
         else
-            FlipLineDefs(s.Selected, c.shift() ? 0 : 1);
+            FlipLineDefs(*s.level, s.Selected, c.shift() ? 0 : 1);
     }
     NoDragNoBox(s);
     Redraw(s);
@@ -487,7 +487,7 @@ void FlipCurrent(EditSession &s, const Cmd &)
     SelPtr one = nullptr;
     SelectObject(&one, s.Edit.CurObject);
     SetChangeLabel("flip LineDef %d", s.Edit.CurObject);
-    FlipLineDefs(one, 1);
+    FlipLineDefs(*s.level, one, 1);
     ForgetSelection(&one);
     NoDragNoBox(s);
     Redraw(s);
@@ -589,7 +589,7 @@ const KeyCommand KeyCommands[] = {
     {Match::Scan, plat::KEY_INSERT, 0, nullptr,
      [](EditSession &s, const Cmd &c) {
          RunAndShow([&](OpAnswer answer) {
-             return InsertCommand(static_cast<int16_t>(c.altkey), &s.Edit.CurObject, answer);
+             return InsertCommand(s, static_cast<int16_t>(c.altkey), &s.Edit.CurObject, answer);
          });
          NoDragNoBox(s);
          Redraw(s);

@@ -110,7 +110,7 @@ Bool DragStep(EditSession &s)
         // every step of the drag.
         tx = s.Edit.DragRefX + HoldBack(tx - s.Edit.DragRefX, MAP_MIN - minx, MAP_MAX - maxx, Prefs.GridScale);
         ty = s.Edit.DragRefY + HoldBack(ty - s.Edit.DragRefY, MAP_MIN - miny, MAP_MAX - maxy, Prefs.GridScale);
-        const OpResult step = MoveObjectsToCoords(Prefs.EditMode, s.Selected, tx, ty, Prefs.GridScale);
+        const OpResult step = MoveObjectsToCoords(*s.level, Prefs.EditMode, s.Selected, tx, ty, Prefs.GridScale);
         ShowOpResult(step);
         moved = step.ok ? 1 : 0;
     }
@@ -127,8 +127,8 @@ void ToggleDrag(EditSession &s)
         if (Prefs.EditMode != KIND_VERTEX)
             return;
         // Vertices dropped on others merge with them (after a question).
-        auto merge = [](SelPtr *list) {
-            return RunAndShow([list](OpAnswer answer) { return CheckMergedVertices(list, answer); }).count != 0;
+        auto merge = [&s](SelPtr *list) {
+            return RunAndShow([&s, list](OpAnswer answer) { return CheckMergedVertices(*s.level, list, answer); }).count != 0;
         };
         bool merged;
         if (s.Selected) {
@@ -161,10 +161,10 @@ void ToggleDrag(EditSession &s)
     int16_t grid = Prefs.GridScale;
     int16_t ox, oy;
     if ((Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) && s.Edit.CurObject >= 0 &&
-        GetObjectCoords(Prefs.EditMode, s.Edit.CurObject, &ox, &oy)) {
+        GetObjectCoords(*s.level, Prefs.EditMode, s.Edit.CurObject, &ox, &oy)) {
         x = ox;
         y = oy;
         grid = 0;
     }
-    MoveObjectsToCoords(Prefs.EditMode, nullptr, x, y, grid);
+    MoveObjectsToCoords(*s.level, Prefs.EditMode, nullptr, x, y, grid);
 }

@@ -84,7 +84,7 @@ void ChangeEditMode(EditSession &s, int16_t newmode)
     ForgetSelection(&s.Selected);
     s.Selected = converted;
     Prefs.EditMode = newmode;
-    s.Edit.CurObject = s.Edit.OldObject = GetMaxObjectNum(newmode) >= 0 ? 0 : -1;
+    s.Edit.CurObject = s.Edit.OldObject = GetMaxObjectNum(*s.level, newmode) >= 0 ? 0 : -1;
     s.Edit.WaitObject = -1;
     s.DragObject = 0;
     s.StretchSelBox = 0;

@@ -33,23 +33,23 @@ SelPtr ListOf(const std::vector<int16_t> &numbers)
     return list;
 }
 
-void Flip(const std::vector<int16_t> &lines)
+void Flip(Level &lv, const std::vector<int16_t> &lines)
 {
     if (lines.empty())
         return;
     SelPtr list = ListOf(lines);
-    FlipLineDefs(list, 1);
+    FlipLineDefs(lv, list, 1);
     ForgetSelection(&list);
 }
 
-bool TwoSided(int32_t n)
+bool TwoSided(const Level &lv, int32_t n)
 {
-    return IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) && IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2);
+    return IsSideDefNum(lv, lv.LineDefs[n].sidedef1) && IsSideDefNum(lv, lv.LineDefs[n].sidedef2);
 }
 
-bool OneSided(int32_t n)
+bool OneSided(const Level &lv, int32_t n)
 {
-    return IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) && Lv().LineDefs[n].sidedef2 == -1;
+    return IsSideDefNum(lv, lv.LineDefs[n].sidedef1) && lv.LineDefs[n].sidedef2 == -1;
 }
 
 // The LineDefs of a door or lift Sector: two-sided ones whose second side
@@ -58,21 +58,21 @@ struct Around {
     std::vector<int16_t> ok, flip, walls;
     int32_t sides = 0;
 };
-Around Classify(int16_t sector)
+Around Classify(const Level &lv, int16_t sector)
 {
     Around a;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        const LineDef &ld = Lv().LineDefs[n];
-        if (TwoSided(n)) {
-            if (SideSector(Lv(), ld.sidedef2) == sector) {
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        const LineDef &ld = lv.LineDefs[n];
+        if (TwoSided(lv, n)) {
+            if (SideSector(lv, ld.sidedef2) == sector) {
                 a.ok.push_back(static_cast<int16_t>(n));
                 a.sides++;
             }
-            if (SideSector(Lv(), ld.sidedef1) == sector) {
+            if (SideSector(lv, ld.sidedef1) == sector) {
                 a.flip.push_back(static_cast<int16_t>(n));
                 a.sides++;
             }
-        } else if (OneSided(n) && SideSector(Lv(), ld.sidedef1) == sector) {
+        } else if (OneSided(lv, n) && SideSector(lv, ld.sidedef1) == sector) {
             a.walls.push_back(static_cast<int16_t>(n));
         }
     }
@@ -80,9 +80,9 @@ Around Classify(int16_t sector)
 }
 
 // Reverses the flip LineDefs and adds them to ok (each once).
-void FlipIntoOk(Around &a)
+void FlipIntoOk(Level &lv, Around &a)
 {
-    Flip(a.flip);
+    Flip(lv, a.flip);
     for (int16_t n : a.flip)
         if (std::find(a.ok.begin(), a.ok.end(), n) == a.ok.end())
             a.ok.push_back(n);
@@ -90,23 +90,23 @@ void FlipIntoOk(Around &a)
 
 } // namespace
 
-OpResult MakeDoorFromSector(int16_t sector, OpAnswer answer)
+OpResult MakeDoorFromSector(Level &lv, int16_t sector, OpAnswer answer)
 {
-    if (!IsSectorNum(Lv(), sector))
+    if (!IsSectorNum(lv, sector))
         return OpResult::Nothing();
-    Around a = Classify(sector);
+    Around a = Classify(lv, sector);
     if (a.sides < 2)
         return OpResult::Refused("The door must be connected to two other Sectors.");
     if (a.sides > 2 && answer == OpAnswer::None)
         return OpResult::Question("The door will have more than two sides.", "Do you still want to create it?");
     if (a.sides > 2 && answer == OpAnswer::No)
         return OpResult::Nothing();
-    FlipIntoOk(a);
+    FlipIntoOk(lv, a);
     for (int16_t n : a.ok) {
-        LineDef &ld = Lv().LineDefs[n];
+        LineDef &ld = lv.LineDefs[n];
         ld.type = 1;
         ld.flags = 4;
-        SideDef &front = Lv().SideDefs[ld.sidedef1];
+        SideDef &front = lv.SideDefs[ld.sidedef1];
         if (!NoTexture(front.tex3)) {
             if (NoTexture(front.tex1))
                 std::memcpy(front.tex1, front.tex3, 8);
@@ -114,63 +114,63 @@ OpResult MakeDoorFromSector(int16_t sector, OpAnswer answer)
         }
         if (NoTexture(front.tex1))
             SetTextureName(front.tex1, Prefs.DefaultDoorFaceTexture);
-        SetTextureName(Lv().SideDefs[ld.sidedef2].tex3, "-");
+        SetTextureName(lv.SideDefs[ld.sidedef2].tex3, "-");
     }
     for (int16_t n : a.walls) {
-        LineDef &ld = Lv().LineDefs[n];
+        LineDef &ld = lv.LineDefs[n];
         ld.flags = 17;
-        SideDef &sd = Lv().SideDefs[ld.sidedef1];
+        SideDef &sd = lv.SideDefs[ld.sidedef1];
         SetTextureName(sd.tex3, Prefs.DefaultDoorTrackTexture);
         SetTextureName(sd.tex1, "-");
         SetTextureName(sd.tex2, "-");
     }
-    Lv().Sectors[sector].ceilh = Lv().Sectors[sector].floorh;
+    lv.Sectors[sector].ceilh = lv.Sectors[sector].floorh;
     return OpResult::Done();
 }
 
-OpResult MakeLiftFromSector(int16_t sector)
+OpResult MakeLiftFromSector(Level &lv, int16_t sector)
 {
-    if (!IsSectorNum(Lv(), sector))
+    if (!IsSectorNum(lv, sector))
         return OpResult::Nothing();
-    Around a = Classify(sector);
+    Around a = Classify(lv, sector);
     std::vector<int16_t> neighbours;
     auto neighbour = [&](int16_t s) {
         if (s >= 0 && s != sector && std::find(neighbours.begin(), neighbours.end(), s) == neighbours.end())
             neighbours.push_back(s);
     };
     for (int16_t n : a.ok)
-        neighbour(SideSector(Lv(), Lv().LineDefs[n].sidedef1));
+        neighbour(SideSector(lv, lv.LineDefs[n].sidedef1));
     for (int16_t n : a.flip)
-        neighbour(SideSector(Lv(), Lv().LineDefs[n].sidedef2));
+        neighbour(SideSector(lv, lv.LineDefs[n].sidedef2));
     if (neighbours.empty())
         return OpResult::Refused("The lift must be connected to at least one other Sector.");
     // A tag the Sector has already may be what other LineDefs act on.
-    const int16_t tag = Lv().Sectors[sector].tag > 0 ? Lv().Sectors[sector].tag : FindFreeTag();
+    const int16_t tag = lv.Sectors[sector].tag > 0 ? lv.Sectors[sector].tag : FindFreeTag(lv);
     if (tag < 0)
         return OpResult::Refused("Cannot make the lift: every tag number is in use");
     int16_t minh = 32767, maxh = -32768;
     for (int16_t s : neighbours) {
-        minh = std::min(minh, Lv().Sectors[s].floorh);
-        maxh = std::max(maxh, Lv().Sectors[s].floorh);
+        minh = std::min(minh, lv.Sectors[s].floorh);
+        maxh = std::max(maxh, lv.Sectors[s].floorh);
     }
-    const int16_t floorh = std::max(Lv().Sectors[sector].floorh, maxh);
-    if (floorh > Lv().Sectors[sector].ceilh) {
+    const int16_t floorh = std::max(lv.Sectors[sector].floorh, maxh);
+    if (floorh > lv.Sectors[sector].ceilh) {
         char line2[80];
         std::snprintf(line2, sizeof line2, "Its ceiling (%d) is below the highest floor next to it (%d)",
-                      Lv().Sectors[sector].ceilh, maxh);
+                      lv.Sectors[sector].ceilh, maxh);
         return OpResult::Refused("The lift would rise above its ceiling", line2);
     }
 
-    FlipIntoOk(a);
-    Lv().Sectors[sector].floorh = floorh;
-    Lv().Sectors[sector].tag = tag;
+    FlipIntoOk(lv, a);
+    lv.Sectors[sector].floorh = floorh;
+    lv.Sectors[sector].tag = tag;
     std::vector<int16_t> walkover;
     for (int16_t n : a.ok) {
-        LineDef &ld = Lv().LineDefs[n];
+        LineDef &ld = lv.LineDefs[n];
         ld.type = 62;
         ld.flags = 4;
         ld.tag = tag;
-        SideDef &front = Lv().SideDefs[ld.sidedef1];
+        SideDef &front = lv.SideDefs[ld.sidedef1];
         if (!NoTexture(front.tex3)) {
             if (NoTexture(front.tex2))
                 std::memcpy(front.tex2, front.tex3, 8);
@@ -178,10 +178,10 @@ OpResult MakeLiftFromSector(int16_t sector)
         }
         if (NoTexture(front.tex2))
             SetTextureName(front.tex2, GetGameInfo().liftTexture);
-        SideDef &back = Lv().SideDefs[ld.sidedef2];
+        SideDef &back = lv.SideDefs[ld.sidedef2];
         SetTextureName(back.tex3, "-");
-        const int16_t s = SideSector(Lv(), ld.sidedef1);
-        const int16_t sfloor = s >= 0 ? Lv().Sectors[s].floorh : floorh;
+        const int16_t s = SideSector(lv, ld.sidedef1);
+        const int16_t sfloor = s >= 0 ? lv.Sectors[s].floorh : floorh;
         if (sfloor > minh) {
             if (NoTexture(back.tex2))
                 SetTextureName(back.tex2, GetGameInfo().liftTexture);
@@ -193,11 +193,11 @@ OpResult MakeLiftFromSector(int16_t sector)
             walkover.push_back(n);
         }
     }
-    Flip(walkover);
+    Flip(lv, walkover);
     for (int16_t n : a.walls) {
-        LineDef &ld = Lv().LineDefs[n];
+        LineDef &ld = lv.LineDefs[n];
         ld.flags = 1;
-        SideDef &sd = Lv().SideDefs[ld.sidedef1];
+        SideDef &sd = lv.SideDefs[ld.sidedef1];
         if (NoTexture(sd.tex3))
             SetTextureName(sd.tex3, Prefs.DefaultWallTexture);
         SetTextureName(sd.tex1, "-");
@@ -211,11 +211,11 @@ OpResult TooFewStairs()
     return OpResult::RefusedAt(10, 100, "You must select at least 3 sectors to create stairs.");
 }
 
-OpResult BuildStairs(SelPtr sectors, int16_t stepdif)
+OpResult BuildStairs(Level &lv, SelPtr sectors, int16_t stepdif)
 {
     std::vector<int16_t> steps;
     for (SelPtr cur = sectors; cur; cur = cur->next)
-        if (IsSectorNum(Lv(), cur->objnum))
+        if (IsSectorNum(lv, cur->objnum))
             steps.push_back(cur->objnum);
     if (steps.size() < 3)
         return TooFewStairs();
@@ -223,7 +223,7 @@ OpResult BuildStairs(SelPtr sectors, int16_t stepdif)
         return OpResult::Nothing();
     int32_t minh = 999;
     for (int16_t s : steps)
-        minh = std::min<int32_t>(minh, Lv().Sectors[s].floorh);
+        minh = std::min<int32_t>(minh, lv.Sectors[s].floorh);
     const int64_t top = minh + static_cast<int64_t>(steps.size() - 1) * stepdif;
     if (top > 32767) {
         char line2[80];
@@ -236,26 +236,26 @@ OpResult BuildStairs(SelPtr sectors, int16_t stepdif)
     for (size_t k = 1; k < steps.size(); k++) {
         const int16_t cur = steps[k];
         h += stepdif;
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-            LineDef &ld = Lv().LineDefs[n];
-            if (!TwoSided(n) || (SideSector(Lv(), ld.sidedef1) != cur && SideSector(Lv(), ld.sidedef2) != cur))
+        for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+            LineDef &ld = lv.LineDefs[n];
+            if (!TwoSided(lv, n) || (SideSector(lv, ld.sidedef1) != cur && SideSector(lv, ld.sidedef2) != cur))
                 continue;
-            const bool riser = SideSector(Lv(), ld.sidedef1) == prev || SideSector(Lv(), ld.sidedef2) == prev;
+            const bool riser = SideSector(lv, ld.sidedef1) == prev || SideSector(lv, ld.sidedef2) == prev;
             // The front side faces down the stairs (a riser) or away from the step.
-            if (SideSector(Lv(), ld.sidedef1) == cur) {
+            if (SideSector(lv, ld.sidedef1) == cur) {
                 std::swap(ld.start, ld.end);
                 std::swap(ld.sidedef1, ld.sidedef2);
             }
-            SideDef &back = Lv().SideDefs[ld.sidedef2];
+            SideDef &back = lv.SideDefs[ld.sidedef2];
             SetTextureName(back.tex1, "-");
             SetTextureName(back.tex2, "-");
             SetTextureName(back.tex3, "-");
-            SideDef &front = Lv().SideDefs[ld.sidedef1];
+            SideDef &front = lv.SideDefs[ld.sidedef1];
             SetTextureName(front.tex1, "-");
             SetTextureName(front.tex2, riser ? Prefs.DefaultStairFaceTexture : Prefs.DefaultStairSideTexture);
             SetTextureName(front.tex3, "-");
             ld.flags = 4;
-            Lv().Sectors[cur].floorh = static_cast<int16_t>(h);
+            lv.Sectors[cur].floorh = static_cast<int16_t>(h);
         }
         prev = cur;
     }
@@ -264,38 +264,38 @@ OpResult BuildStairs(SelPtr sectors, int16_t stepdif)
     return result;
 }
 
-int16_t GetTextureRefHeight(int16_t sidedef)
+int16_t GetTextureRefHeight(const Level &lv, int16_t sidedef)
 {
     int16_t other = -1;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        const LineDef &ld = Lv().LineDefs[n];
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        const LineDef &ld = lv.LineDefs[n];
         if (ld.sidedef1 == sidedef || ld.sidedef2 == sidedef) {
             other = ld.sidedef1 == sidedef ? ld.sidedef2 : ld.sidedef1;
             break;
         }
     }
-    int16_t s = SideSector(Lv(), sidedef);
-    const int16_t t = SideSector(Lv(), other);
+    int16_t s = SideSector(lv, sidedef);
+    const int16_t t = SideSector(lv, other);
     // A lower ceiling beyond the LineDef sets the reference.
-    if (s >= 0 && t >= 0 && Lv().Sectors[t].ceilh < Lv().Sectors[s].ceilh && Lv().Sectors[t].ceilh > Lv().Sectors[s].floorh)
+    if (s >= 0 && t >= 0 && lv.Sectors[t].ceilh < lv.Sectors[s].ceilh && lv.Sectors[t].ceilh > lv.Sectors[s].floorh)
         s = t;
-    return s < 0 ? int16_t{0} : Lv().Sectors[s].ceilh;
+    return s < 0 ? int16_t{0} : lv.Sectors[s].ceilh;
 }
 
-void AlignTextures(SelPtr *sdlist)
+void AlignTextures(Level &lv, SelPtr *sdlist)
 {
     if (!*sdlist)
         return;
     const int16_t first = (*sdlist)->objnum;
-    const int32_t ref = GetTextureRefHeight(first);
-    if (IsSideDefNum(Lv(), first))
-        Lv().SideDefs[first].yoff = 0;
+    const int32_t ref = GetTextureRefHeight(lv, first);
+    if (IsSideDefNum(lv, first))
+        lv.SideDefs[first].yoff = 0;
     for (SelPtr cur = (*sdlist)->next; cur; cur = cur->next) {
         const int16_t d = cur->objnum;
-        if (!IsSideDefNum(Lv(), d))
+        if (!IsSideDefNum(lv, d))
             continue;
-        const int32_t diff = ref - GetTextureRefHeight(d);
-        Lv().SideDefs[d].yoff = static_cast<int16_t>(diff % 128);  // the sign of the difference
+        const int32_t diff = ref - GetTextureRefHeight(lv, d);
+        lv.SideDefs[d].yoff = static_cast<int16_t>(diff % 128);  // the sign of the difference
     }
     ForgetSelection(sdlist);
 }

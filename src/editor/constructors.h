@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "level/level.h"
 #include "core/core.h"
 #include "editor/op_result.h"
 #include "editor/selection.h"
@@ -12,11 +13,11 @@
 // The Sector becomes a closed door between the two Sectors it joins; when it
 // joins more, it asks first (without an answer nothing changes; No: nothing
 // is made).
-OpResult MakeDoorFromSector(int16_t sector, OpAnswer answer);
+OpResult MakeDoorFromSector(Level &lv, int16_t sector, OpAnswer answer);
 // The Sector becomes a lift that starts level with its highest neighbour;
 // it keeps its own tag when it has one.  Refused when that would raise its
 // floor above its ceiling.
-OpResult MakeLiftFromSector(int16_t sector);
+OpResult MakeLiftFromSector(Level &lv, int16_t sector);
 // The refusal of stairs from fewer than 3 Sectors: a notice at (10, 100),
 // without a beep.
 OpResult TooFewStairs();
@@ -25,6 +26,6 @@ OpResult TooFewStairs();
 // stepdif over the one before, from the lowest floor of the list (at most
 // 999).  Refused with fewer than 3 Sectors or a step past 32767; count: the
 // number of listed Sectors plus 1.
-OpResult BuildStairs(SelPtr sectors, int16_t stepdif);
-int16_t GetTextureRefHeight(int16_t sidedef);
-void AlignTextures(SelPtr *sdlist);
+OpResult BuildStairs(Level &lv, SelPtr sectors, int16_t stepdif);
+int16_t GetTextureRefHeight(const Level &lv, int16_t sidedef);
+void AlignTextures(Level &lv, SelPtr *sdlist);

@@ -157,7 +157,7 @@ void Pick()
         Ses().Edit.WaitSince = now;
         return;
     }
-    const int16_t c = GetCurObject(Prefs.EditMode, ScreenToMapX(Scr.PointerX - 4), ScreenToMapY(Scr.PointerY - 4),
+    const int16_t c = GetCurObject(Lv(), Prefs.EditMode, ScreenToMapX(Scr.PointerX - 4), ScreenToMapY(Scr.PointerY - 4),
                                    ScreenToMapX(Scr.PointerX + 4), ScreenToMapY(Scr.PointerY + 4));
     if (c < 0 || c == Ses().Edit.OldObject)
         return;

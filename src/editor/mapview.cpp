@@ -93,32 +93,32 @@ void SetScaleAbout(float scale, int px, int py)
 void GoToObject(int16_t objtype, int16_t objnum)
 {
     int16_t x = 0, y = 0;
-    if (!GetObjectCoords(objtype, objnum, &x, &y))
+    if (!GetObjectCoords(Lv(), objtype, objnum, &x, &y))
         return;
     CenterMapAroundCoords(x, y);
     const float oldscale = Ses().Scale;
     auto under = [&](int16_t kind) {
         const int px = Scr.PointerX, py = Scr.PointerY;
-        return GetCurObject(kind, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
+        return GetCurObject(Lv(), kind, ScreenToMapX(px - 4), ScreenToMapY(py - 4), ScreenToMapX(px + 4),
                             ScreenToMapY(py + 4));
     };
     while (static_cast<int>(Ses().Scale) > 1 && under(objtype) != objnum)
         Ses().Scale -= 1.0f;
-    if (objtype == KIND_SECTOR && GetCurObject(KIND_SECTOR, Ses().OrigX, Ses().OrigY, Ses().OrigX, Ses().OrigY) != objnum) {
+    if (objtype == KIND_SECTOR && GetCurObject(Lv(), KIND_SECTOR, Ses().OrigX, Ses().OrigY, Ses().OrigX, Ses().OrigY) != objnum) {
         Ses().Scale = oldscale;
         int32_t first = -1;
         for (int32_t n = 0; n < Lv().NumLineDefs && first < 0; n++)
             if (SideSector(Lv(), Lv().LineDefs[n].sidedef1) == objnum || SideSector(Lv(), Lv().LineDefs[n].sidedef2) == objnum)
                 first = n;
         int16_t x2, y2;
-        if (first >= 0 && GetObjectCoords(KIND_LINEDEF, static_cast<int16_t>(first), &x2, &y2)) {
+        if (first >= 0 && GetObjectCoords(Lv(), KIND_LINEDEF, static_cast<int16_t>(first), &x2, &y2)) {
             // A point a seventh of the way from the LineDef's middle toward
             // the Sector's centre.
             int32_t d = static_cast<int32_t>(ComputeDist(std::abs(x - x2), std::abs(y - y2)) / 7);
             if (d < 2)
                 d = 2;
             SetViewOrigin(x2 + (x - x2) / d, y2 + (y - y2) / d);
-            while (static_cast<int>(Ses().Scale) > 1 && GetCurObject(KIND_SECTOR, Ses().OrigX, Ses().OrigY, Ses().OrigX, Ses().OrigY) != objnum)
+            while (static_cast<int>(Ses().Scale) > 1 && GetCurObject(Lv(), KIND_SECTOR, Ses().OrigX, Ses().OrigY, Ses().OrigX, Ses().OrigY) != objnum)
                 Ses().Scale -= 1.0f;
         }
     }

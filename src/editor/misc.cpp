@@ -39,12 +39,12 @@ OpResult Refuse(const char *format, int16_t objtype)
 }
 
 // The LineDefs that have no length.
-std::vector<char> ZeroLength()
+std::vector<char> ZeroLength(const Level &lv)
 {
-    std::vector<char> zero(static_cast<size_t>(Lv().NumLineDefs), 0);
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-        if (HasVertices(Lv(), n)) {
-            const Vertex &a = Lv().Vertexes[Lv().LineDefs[n].start], &b = Lv().Vertexes[Lv().LineDefs[n].end];
+    std::vector<char> zero(static_cast<size_t>(lv.NumLineDefs), 0);
+    for (int32_t n = 0; n < lv.NumLineDefs; n++)
+        if (HasVertices(lv, n)) {
+            const Vertex &a = lv.Vertexes[lv.LineDefs[n].start], &b = lv.Vertexes[lv.LineDefs[n].end];
             zero[static_cast<size_t>(n)] = a.x == b.x && a.y == b.y;
         }
     return zero;
@@ -52,21 +52,21 @@ std::vector<char> ZeroLength()
 
 } // namespace
 
-OpResult MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16_t percent)
+OpResult MiscRotateAndScale(Level &lv, int16_t objtype, SelPtr list, int16_t degrees, int16_t percent)
 {
     if (percent <= 0)
         return OpResult::Refused("Cannot scale by 0 %", "Nothing was changed");
     if (!list)
         return OpResult::Nothing();
-    const std::vector<Vertex> before(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
-    const std::vector<char> zerobefore = ZeroLength();
-    if (OpResult turned = RotateAndScaleObjects(objtype, list, degrees * 0.0174533, percent * 0.01);
+    const std::vector<Vertex> before(lv.Vertexes.data(), lv.Vertexes.data() + lv.NumVertexes);
+    const std::vector<char> zerobefore = ZeroLength(lv);
+    if (OpResult turned = RotateAndScaleObjects(lv, objtype, list, degrees * 0.0174533, percent * 0.01);
         !turned.ok || objtype == KIND_THING)
         return turned;
-    const std::vector<char> zero = ZeroLength();
+    const std::vector<char> zero = ZeroLength(lv);
     for (size_t n = 0; n < zero.size(); n++)
         if (zero[n] && !zerobefore[n]) {
-            std::copy(before.begin(), before.end(), Lv().Vertexes.data());
+            std::copy(before.begin(), before.end(), lv.Vertexes.data());
             // Turned or scaled Vertices land on multiples of 8, so short
             // LineDefs can lose their length without being made smaller.
             if (percent < 100)
@@ -77,7 +77,7 @@ OpResult MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16
     return OpResult::Done();
 }
 
-OpResult RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item, OpAnswer answer)
+OpResult RunMiscOperation(Level &lv, int16_t objtype, SelPtr *list, int16_t item, OpAnswer answer)
 {
     const bool vertices = objtype == KIND_VERTEX, linedefs = objtype == KIND_LINEDEF,
                sectors = objtype == KIND_SECTOR;
@@ -85,7 +85,7 @@ OpResult RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item, OpAnswer 
         return Refuse("You must select at least one %s", objtype);
     const int32_t count = Count(*list);
     if (item == 1) {
-        const int16_t tag = FindFreeTag();
+        const int16_t tag = FindFreeTag(lv);
         char line[80];
         if (tag < 0)
             std::snprintf(line, sizeof line, "Every tag number is in use");
@@ -100,22 +100,22 @@ OpResult RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item, OpAnswer 
             return Refuse("You must select more than one %s", objtype);
         int16_t angle = 0, scale = 100;
         if (Input2Numbers(-1, -1, "rotation angle (\xF8)", "scale (%)", 360, 1000, &angle, &scale))
-            return MiscRotateAndScale(objtype, *list, angle, scale);
+            return MiscRotateAndScale(lv, objtype, *list, angle, scale);
         return OpResult::Nothing();
     }
     if (vertices) {
         switch (item) {
         case 3: {
-            OpResult r = DeleteVerticesJoinLineDefs(*list);
+            OpResult r = DeleteVerticesJoinLineDefs(lv, *list);
             ForgetSelection(list);
             return r;
         }
         case 4:
-            return MergeVertices(list);
+            return MergeVertices(lv, list);
         case 5: {
             if (count != 2)
                 return OpResult::Refused("You must select exactly two Vertices");
-            OpResult r = SplitSector((*list)->objnum, (*list)->next->objnum);
+            OpResult r = SplitSector(lv, (*list)->objnum, (*list)->next->objnum);
             ForgetSelection(list);
             return r;
         }
@@ -125,38 +125,38 @@ OpResult RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item, OpAnswer 
     } else if (linedefs) {
         switch (item) {
         case 3:
-            return SplitLineDefs(*list);
+            return SplitLineDefs(lv, *list);
         case 4: {
             if (count != 2)
                 return OpResult::Refused("You must select exactly two LineDefs");
-            OpResult r = SplitLineDefsAndSector((*list)->objnum, (*list)->next->objnum);
+            OpResult r = SplitLineDefsAndSector(lv, (*list)->objnum, (*list)->next->objnum);
             ForgetSelection(list);
             return r;
         }
         case 5:
-            FlipLineDefs(*list, 1);
+            FlipLineDefs(lv, *list, 1);
             break;
         case 6:
             if (answer == OpAnswer::None)
                 return OpResult::Question("Warning: the Sector references are also swapped",
                                           "You may get strange results if you don't know what you are doing...");
             if (answer == OpAnswer::Yes)
-                FlipLineDefs(*list, 0);
+                FlipLineDefs(lv, *list, 0);
             break;
         case 7: {
             // The first selected LineDef's sides end at the front: the reference.
             SelPtr sides = nullptr;
             auto add = [&](int16_t n) {
-                if (!IsLineDefNum(Lv(), n))
+                if (!IsLineDefNum(lv, n))
                     return;
-                for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
+                for (int16_t sd : {lv.LineDefs[n].sidedef1, lv.LineDefs[n].sidedef2})
                     if (sd >= 0)
                         SelectObject(&sides, sd);
             };
             for (SelPtr cur = (*list)->next; cur; cur = cur->next)
                 add(cur->objnum);
             add((*list)->objnum);
-            AlignTextures(&sides);
+            AlignTextures(lv, &sides);
             break;
         }
         default:
@@ -166,7 +166,7 @@ OpResult RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item, OpAnswer 
         if (item == 3 || item == 4) {
             if (count != 1)
                 return OpResult::Refused("You must select exactly one Sector");
-            return item == 3 ? MakeDoorFromSector((*list)->objnum, answer) : MakeLiftFromSector((*list)->objnum);
+            return item == 3 ? MakeDoorFromSector(lv, (*list)->objnum, answer) : MakeLiftFromSector(lv, (*list)->objnum);
         }
         if (item == 5) {
             // The selection as it stands: the Sector chosen last, at its
@@ -177,7 +177,7 @@ OpResult RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item, OpAnswer 
                                                                 "How tall is each step (between 1 & 20)?");
             if (stepdif < 1)
                 return OpResult::Nothing();  // Esc
-            return BuildStairs(*list, stepdif);
+            return BuildStairs(lv, *list, stepdif);
         }
     } else if (item == 3) {
         ChooseSprite(100, 100, "Choose Sprite to view..", nullptr);
@@ -185,7 +185,7 @@ OpResult RunMiscOperation(int16_t objtype, SelPtr *list, int16_t item, OpAnswer 
     return OpResult::Done();
 }
 
-void MiscOperations(int16_t x0, int16_t y0, int16_t objtype, SelPtr *list)
+void MiscOperations(Level &lv, int16_t x0, int16_t y0, int16_t objtype, SelPtr *list)
 {
     char rotate[80];
     std::snprintf(rotate, sizeof rotate, "Rotate and scale %s", GetEditModeName(objtype));
@@ -211,13 +211,13 @@ void MiscOperations(int16_t x0, int16_t y0, int16_t objtype, SelPtr *list)
     if (item > 0) {
         // What the step of the undo history is called, if it changes the level.
         SetChangeLabel("%s", items[static_cast<std::size_t>(item - 1)]);
-        RunAndShow([&](OpAnswer answer) { return RunMiscOperation(objtype, list, item, answer); });
+        RunAndShow([&](OpAnswer answer) { return RunMiscOperation(lv, objtype, list, item, answer); });
     }
 }
 
-void InsertStandardObject(int16_t x0, int16_t y0, int16_t xpos, int16_t ypos)
+void InsertStandardObject(Level &lv, int16_t x0, int16_t y0, int16_t xpos, int16_t ypos)
 {
-    const int16_t s = GetCurObject(KIND_SECTOR, xpos, ypos, xpos, ypos);
+    const int16_t s = GetCurObject(lv, KIND_SECTOR, xpos, ypos, xpos, ypos);
     const char *title = nullptr;
     if (x0 == -1)
         title = s >= 0 ? "Insert a pre-defined object (inside a Sector)" : "Insert a pre-defined object (outside)";
@@ -225,13 +225,13 @@ void InsertStandardObject(int16_t x0, int16_t y0, int16_t xpos, int16_t ypos)
     case 1: {
         int16_t width = 256, height = 128;
         if (Input2Numbers(-1, -1, "Width", "Height", 2000, 2000, &width, &height))
-            ShowOpResult(InsertRectangle(xpos, ypos, width, height));
+            ShowOpResult(InsertRectangle(lv, xpos, ypos, width, height));
         break;
     }
     case 2: {
         int16_t sides = 8, radius = 128;
         if (Input2Numbers(-1, -1, "Number of sides", "Radius", 32, 2000, &sides, &radius))
-            ShowOpResult(InsertPolygon(xpos, ypos, sides, radius));
+            ShowOpResult(InsertPolygon(lv, xpos, ypos, sides, radius));
         break;
     }
     default:

@@ -41,20 +41,20 @@ std::vector<int16_t> ValidNumbers(SelPtr list, int32_t count)
 
 // The distinct Vertices of the listed LineDefs or Sectors (a Sector's are
 // those of every LineDef with a side in it).
-std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
+std::vector<int16_t> VerticesOf(const Level &lv, int16_t objtype, SelPtr obj)
 {
-    const Level &level = Lv();
+    const Level &level = lv;
     std::vector<char> lines(static_cast<size_t>(level.NumLineDefs), 0);
     if (objtype == KIND_LINEDEF) {
-        for (int16_t n : ValidNumbers(obj, Lv().NumLineDefs))
+        for (int16_t n : ValidNumbers(obj, lv.NumLineDefs))
             lines[static_cast<size_t>(n)] = 1;
     } else {
-        std::vector<char> sectors(static_cast<size_t>(Lv().NumSectors), 0);
-        for (int16_t s : ValidNumbers(obj, Lv().NumSectors))
+        std::vector<char> sectors(static_cast<size_t>(lv.NumSectors), 0);
+        for (int16_t s : ValidNumbers(obj, lv.NumSectors))
             sectors[static_cast<size_t>(s)] = 1;
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
-                const int16_t s = SideSector(Lv(), sd);
+        for (int32_t n = 0; n < lv.NumLineDefs; n++)
+            for (int16_t sd : {lv.LineDefs[n].sidedef1, lv.LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(lv, sd);
                 if (s >= 0 && sectors[static_cast<size_t>(s)])
                     lines[static_cast<size_t>(n)] = 1;
             }
@@ -76,11 +76,11 @@ std::vector<int16_t> VerticesOf(int16_t objtype, SelPtr obj)
 
 // Moves Things or Vertices by (dx, dy); refused (nothing moved) when one
 // would leave the range.
-OpResult MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, int32_t dy)
+OpResult MovePoints(Level &lv, int16_t objtype, const std::vector<int16_t> &objs, int32_t dx, int32_t dy)
 {
     // The records stay in place while they move: nothing here allocates.
-    Thing *things = objtype == KIND_THING ? Lv().Things.data() : nullptr;
-    Vertex *vertexes = objtype == KIND_THING ? nullptr : Lv().Vertexes.data();
+    Thing *things = objtype == KIND_THING ? lv.Things.data() : nullptr;
+    Vertex *vertexes = objtype == KIND_THING ? nullptr : lv.Vertexes.data();
     for (int16_t n : objs) {
         const int64_t x = things ? things[n].xpos : vertexes[n].x;
         const int64_t y = things ? things[n].ypos : vertexes[n].y;
@@ -114,12 +114,12 @@ bool RotateAndScaleVector(int64_t dx, int64_t dy, double angle, double scale, in
     return true;
 }
 
-OpResult RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double angle, double scale)
+OpResult RotatePoints(Level &lv, int16_t objtype, const std::vector<int16_t> &objs, double angle, double scale)
 {
     if (objs.empty())
         return OpResult::Nothing();
-    auto X = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Lv().Things[n].xpos : Lv().Vertexes[n].x; };
-    auto Y = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? Lv().Things[n].ypos : Lv().Vertexes[n].y; };
+    auto X = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? lv.Things[n].xpos : lv.Vertexes[n].x; };
+    auto Y = [&](int16_t n) -> int64_t { return objtype == KIND_THING ? lv.Things[n].ypos : lv.Vertexes[n].y; };
     int64_t sx = 0, sy = 0;
     const auto count = static_cast<int64_t>(objs.size());
     for (int16_t n : objs) {
@@ -147,11 +147,11 @@ OpResult RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double 
     }
     for (size_t k = 0; k < objs.size(); k++) {
         if (objtype == KIND_THING) {
-            Lv().Things[objs[k]].xpos = to[k].first;
-            Lv().Things[objs[k]].ypos = to[k].second;
+            lv.Things[objs[k]].xpos = to[k].first;
+            lv.Things[objs[k]].ypos = to[k].second;
         } else {
-            Lv().Vertexes[objs[k]].x = to[k].first;
-            Lv().Vertexes[objs[k]].y = to[k].second;
+            lv.Vertexes[objs[k]].x = to[k].first;
+            lv.Vertexes[objs[k]].y = to[k].second;
         }
     }
     return OpResult::Done();
@@ -162,9 +162,9 @@ int32_t MapCentre(int16_t lo, int16_t hi)
     return (int32_t{lo} + int32_t{hi}) / 2;
 }
 
-void LineDefMidpoint(int32_t n, int16_t *xpos, int16_t *ypos)
+void LineDefMidpoint(const Level &lv, int32_t n, int16_t *xpos, int16_t *ypos)
 {
-    const Vertex &s = Lv().Vertexes[Lv().LineDefs[n].start], &e = Lv().Vertexes[Lv().LineDefs[n].end];
+    const Vertex &s = lv.Vertexes[lv.LineDefs[n].start], &e = lv.Vertexes[lv.LineDefs[n].end];
     *xpos = static_cast<int16_t>((int32_t{s.x} + e.x) / 2);
     *ypos = static_cast<int16_t>((int32_t{s.y} + e.y) / 2);
 }
@@ -186,7 +186,7 @@ int32_t SnapToGrid(int32_t v, int16_t grid)
     return static_cast<int32_t>(s);
 }
 
-OpResult MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid)
+OpResult MoveObjectsToCoords(Level &lv, int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid)
 {
     newx = SnapToGrid(newx, grid);
     newy = SnapToGrid(newy, grid);
@@ -202,13 +202,13 @@ OpResult MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t 
     case KIND_THING:
     case KIND_VERTEX:
         if (OpResult moved =
-                MovePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? Lv().NumThings : Lv().NumVertexes), dx, dy);
+                MovePoints(lv, objtype, ValidNumbers(obj, objtype == KIND_THING ? lv.NumThings : lv.NumVertexes), dx, dy);
             !moved.ok)
             return moved;
         break;
     case KIND_LINEDEF:
     case KIND_SECTOR:
-        if (OpResult moved = MovePoints(KIND_VERTEX, VerticesOf(objtype, obj), dx, dy); !moved.ok)
+        if (OpResult moved = MovePoints(lv, KIND_VERTEX, VerticesOf(lv, objtype, obj), dx, dy); !moved.ok)
             return moved;
         break;
     default:
@@ -219,69 +219,69 @@ OpResult MoveObjectsToCoords(int16_t objtype, SelPtr obj, int32_t newx, int32_t 
     return OpResult::Done();
 }
 
-OpResult RotateAndScaleObjects(int16_t objtype, SelPtr obj, double angle, double scale)
+OpResult RotateAndScaleObjects(Level &lv, int16_t objtype, SelPtr obj, double angle, double scale)
 {
     if (!obj)
         return OpResult::Nothing();
     switch (objtype) {
     case KIND_THING:
     case KIND_VERTEX:
-        return RotatePoints(objtype, ValidNumbers(obj, objtype == KIND_THING ? Lv().NumThings : Lv().NumVertexes), angle,
+        return RotatePoints(lv, objtype, ValidNumbers(obj, objtype == KIND_THING ? lv.NumThings : lv.NumVertexes), angle,
                             scale);
     case KIND_LINEDEF:
     case KIND_SECTOR:
-        return RotatePoints(KIND_VERTEX, VerticesOf(objtype, obj), angle, scale);
+        return RotatePoints(lv, KIND_VERTEX, VerticesOf(lv, objtype, obj), angle, scale);
     default:
         return OpResult::Nothing();
     }
 }
 
-Bool GetObjectCoords(int16_t objtype, int16_t objnum, int16_t *xpos, int16_t *ypos)
+Bool GetObjectCoords(const Level &lv, int16_t objtype, int16_t objnum, int16_t *xpos, int16_t *ypos)
 {
     switch (objtype) {
     case KIND_THING:
-        if (objnum < 0 || objnum >= Lv().NumThings)
+        if (objnum < 0 || objnum >= lv.NumThings)
             return 0;
-        *xpos = Lv().Things[objnum].xpos;
-        *ypos = Lv().Things[objnum].ypos;
+        *xpos = lv.Things[objnum].xpos;
+        *ypos = lv.Things[objnum].ypos;
         return 1;
     case KIND_VERTEX:
-        if (!IsVertexNum(Lv(), objnum))
+        if (!IsVertexNum(lv, objnum))
             return 0;
-        *xpos = Lv().Vertexes[objnum].x;
-        *ypos = Lv().Vertexes[objnum].y;
+        *xpos = lv.Vertexes[objnum].x;
+        *ypos = lv.Vertexes[objnum].y;
         return 1;
     case KIND_LINEDEF:
-        if (!IsLineDefNum(Lv(), objnum) || !HasVertices(Lv(), objnum))
+        if (!IsLineDefNum(lv, objnum) || !HasVertices(lv, objnum))
             return 0;
-        LineDefMidpoint(objnum, xpos, ypos);
+        LineDefMidpoint(lv, objnum, xpos, ypos);
         return 1;
     case KIND_SIDEDEF:
-        if (!IsSideDefNum(Lv(), objnum))
+        if (!IsSideDefNum(lv, objnum))
             return 0;
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            if ((Lv().LineDefs[n].sidedef1 == objnum || Lv().LineDefs[n].sidedef2 == objnum) && HasVertices(Lv(), n)) {
-                LineDefMidpoint(n, xpos, ypos);
+        for (int32_t n = 0; n < lv.NumLineDefs; n++)
+            if ((lv.LineDefs[n].sidedef1 == objnum || lv.LineDefs[n].sidedef2 == objnum) && HasVertices(lv, n)) {
+                LineDefMidpoint(lv, n, xpos, ypos);
                 return 1;
             }
-        *xpos = static_cast<int16_t>(MapCentre(Lv().MapMinX, Lv().MapMaxX));
-        *ypos = static_cast<int16_t>(MapCentre(Lv().MapMinY, Lv().MapMaxY));
+        *xpos = static_cast<int16_t>(MapCentre(lv.MapMinX, lv.MapMaxX));
+        *ypos = static_cast<int16_t>(MapCentre(lv.MapMinY, lv.MapMaxY));
         return 1;
     case KIND_SECTOR: {
-        if (!IsSectorNum(Lv(), objnum))
+        if (!IsSectorNum(lv, objnum))
             return 0;
         int64_t sx = 0, sy = 0, count = 0;
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-            const LineDef &ld = Lv().LineDefs[n];
-            if (!HasVertices(Lv(), n) || (SideSector(Lv(), ld.sidedef1) != objnum && SideSector(Lv(), ld.sidedef2) != objnum))
+        for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+            const LineDef &ld = lv.LineDefs[n];
+            if (!HasVertices(lv, n) || (SideSector(lv, ld.sidedef1) != objnum && SideSector(lv, ld.sidedef2) != objnum))
                 continue;
-            sx += int32_t{Lv().Vertexes[ld.start].x} + Lv().Vertexes[ld.end].x;
-            sy += int32_t{Lv().Vertexes[ld.start].y} + Lv().Vertexes[ld.end].y;
+            sx += int32_t{lv.Vertexes[ld.start].x} + lv.Vertexes[ld.end].x;
+            sy += int32_t{lv.Vertexes[ld.start].y} + lv.Vertexes[ld.end].y;
             count += 2;
         }
         if (count == 0) {
-            *xpos = static_cast<int16_t>(MapCentre(Lv().MapMinX, Lv().MapMaxX));
-            *ypos = static_cast<int16_t>(MapCentre(Lv().MapMinY, Lv().MapMaxY));
+            *xpos = static_cast<int16_t>(MapCentre(lv.MapMinX, lv.MapMaxX));
+            *ypos = static_cast<int16_t>(MapCentre(lv.MapMinY, lv.MapMaxY));
         } else {
             *xpos = static_cast<int16_t>((sx + count / 2) / count);
             *ypos = static_cast<int16_t>((sy + count / 2) / count);

@@ -132,13 +132,13 @@ int16_t InputObjectNumber(int16_t x0, int16_t y0, int16_t objtype, int16_t curob
 {
     char prompt[80];
     std::snprintf(prompt, sizeof prompt, "Enter a %s number between 0 and %d:", GetObjectTypeName(objtype),
-                  GetMaxObjectNum(objtype));
-    return InputIntegerValueWithPrompt(x0, y0, 0, GetMaxObjectNum(objtype), curobj, prompt);
+                  GetMaxObjectNum(Lv(), objtype));
+    return InputIntegerValueWithPrompt(x0, y0, 0, GetMaxObjectNum(Lv(), objtype), curobj, prompt);
 }
 
 int16_t InputObjectXRef(int16_t x0, int16_t y0, int16_t objtype, Bool allownone, int16_t curobj)
 {
-    const int16_t max = GetMaxObjectNum(objtype);
+    const int16_t max = GetMaxObjectNum(Lv(), objtype);
     char prompt[80];
     std::snprintf(prompt, sizeof prompt, "Enter a %s number between 0 and %d%c", GetObjectTypeName(objtype), max,
                   allownone ? ',' : ':');

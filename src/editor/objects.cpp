@@ -22,14 +22,14 @@
 
 namespace {
 
-int32_t CountOf(int16_t objtype)
+int32_t CountOf(const Level &lv, int16_t objtype)
 {
     switch (objtype) {
-    case KIND_THING: return Lv().NumThings;
-    case KIND_LINEDEF: return Lv().NumLineDefs;
-    case KIND_SIDEDEF: return Lv().NumSideDefs;
-    case KIND_VERTEX: return Lv().NumVertexes;
-    case KIND_SECTOR: return Lv().NumSectors;
+    case KIND_THING: return lv.NumThings;
+    case KIND_LINEDEF: return lv.NumLineDefs;
+    case KIND_SIDEDEF: return lv.NumSideDefs;
+    case KIND_VERTEX: return lv.NumVertexes;
+    case KIND_SECTOR: return lv.NumSectors;
     default: return -1;
     }
 }
@@ -94,61 +94,61 @@ struct Renumbering {
 // The removals with their cascades.  The arrays they touch are declared
 // needed by the caller.
 
-void RemoveSideDefs(const std::vector<char> &del)
+void RemoveSideDefs(Level &lv, const std::vector<char> &del)
 {
     const Renumbering map(del);
     if (map.removed == 0)
         return;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        Lv().LineDefs[n].sidedef1 = map(Lv().LineDefs[n].sidedef1);
-        Lv().LineDefs[n].sidedef2 = map(Lv().LineDefs[n].sidedef2);
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        lv.LineDefs[n].sidedef1 = map(lv.LineDefs[n].sidedef1);
+        lv.LineDefs[n].sidedef2 = map(lv.LineDefs[n].sidedef2);
     }
-    CompactRecords(Lv().SideDefs, Lv().NumSideDefs, del);
+    CompactRecords(lv.SideDefs, lv.NumSideDefs, del);
 }
 
-void RemoveLineDefs(const std::vector<char> &del)
+void RemoveLineDefs(Level &lv, const std::vector<char> &del)
 {
     // A SideDef goes with its LineDef unless a LineDef that stays uses it too.
-    std::vector<char> sddel(static_cast<size_t>(Lv().NumSideDefs), 0);
+    std::vector<char> sddel(static_cast<size_t>(lv.NumSideDefs), 0);
     for (int pass = 1; pass >= 0; pass--)
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        for (int32_t n = 0; n < lv.NumLineDefs; n++)
             if (del[static_cast<size_t>(n)] == pass)
-                for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2})
-                    if (IsSideDefNum(Lv(), sd))
+                for (int16_t sd : {lv.LineDefs[n].sidedef1, lv.LineDefs[n].sidedef2})
+                    if (IsSideDefNum(lv, sd))
                         sddel[static_cast<size_t>(sd)] = static_cast<char>(pass);
-    RemoveSideDefs(sddel);
-    CompactRecords(Lv().LineDefs, Lv().NumLineDefs, del);
+    RemoveSideDefs(lv, sddel);
+    CompactRecords(lv.LineDefs, lv.NumLineDefs, del);
 }
 
-void RemoveVertices(const std::vector<char> &del)
+void RemoveVertices(Level &lv, const std::vector<char> &del)
 {
-    std::vector<char> ldel(static_cast<size_t>(Lv().NumLineDefs), 0);
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-        for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
-            if (IsVertexNum(Lv(), v) && del[static_cast<size_t>(v)])
+    std::vector<char> ldel(static_cast<size_t>(lv.NumLineDefs), 0);
+    for (int32_t n = 0; n < lv.NumLineDefs; n++)
+        for (int16_t v : {lv.LineDefs[n].start, lv.LineDefs[n].end})
+            if (IsVertexNum(lv, v) && del[static_cast<size_t>(v)])
                 ldel[static_cast<size_t>(n)] = 1;
-    RemoveLineDefs(ldel);
+    RemoveLineDefs(lv, ldel);
     const Renumbering map(del);
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        Lv().LineDefs[n].start = map(Lv().LineDefs[n].start);
-        Lv().LineDefs[n].end = map(Lv().LineDefs[n].end);
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        lv.LineDefs[n].start = map(lv.LineDefs[n].start);
+        lv.LineDefs[n].end = map(lv.LineDefs[n].end);
     }
-    CompactRecords(Lv().Vertexes, Lv().NumVertexes, del);
+    CompactRecords(lv.Vertexes, lv.NumVertexes, del);
 }
 
-void RemoveSectors(const std::vector<char> &del)
+void RemoveSectors(Level &lv, const std::vector<char> &del)
 {
-    std::vector<char> sddel(static_cast<size_t>(Lv().NumSideDefs), 0);
-    for (int32_t n = 0; n < Lv().NumSideDefs; n++) {
-        const int16_t s = Lv().SideDefs[n].sector;
-        if (IsSectorNum(Lv(), s) && del[static_cast<size_t>(s)])
+    std::vector<char> sddel(static_cast<size_t>(lv.NumSideDefs), 0);
+    for (int32_t n = 0; n < lv.NumSideDefs; n++) {
+        const int16_t s = lv.SideDefs[n].sector;
+        if (IsSectorNum(lv, s) && del[static_cast<size_t>(s)])
             sddel[static_cast<size_t>(n)] = 1;
     }
-    RemoveSideDefs(sddel);
+    RemoveSideDefs(lv, sddel);
     const Renumbering map(del);
-    for (int32_t n = 0; n < Lv().NumSideDefs; n++)
-        Lv().SideDefs[n].sector = map(Lv().SideDefs[n].sector);
-    CompactRecords(Lv().Sectors, Lv().NumSectors, del);
+    for (int32_t n = 0; n < lv.NumSideDefs; n++)
+        lv.SideDefs[n].sector = map(lv.SideDefs[n].sector);
+    CompactRecords(lv.Sectors, lv.NumSectors, del);
 }
 
 // A name field that names no texture: "-", or nothing at all.
@@ -170,13 +170,13 @@ std::vector<int16_t> ListNumbers(SelPtr list)
 // Vertices) with their own Vertices: a Vertex shared by several of them is
 // copied once.  The Vertex copies are made in the reverse order of the
 // Vertices' first use.  Returns the new LineDef numbers, position by position.
-std::vector<int16_t> CopyLineDefRecords(const std::vector<int16_t> &order)
+std::vector<int16_t> CopyLineDefRecords(Level &lv, const std::vector<int16_t> &order)
 {
     std::vector<int16_t> firstuse;
-    std::vector<char> seen(static_cast<size_t>(Lv().NumVertexes), 0);
+    std::vector<char> seen(static_cast<size_t>(lv.NumVertexes), 0);
     std::vector<LineDef> lines;
     for (int16_t n : order) {
-        LineDef ld = Lv().LineDefs[n];
+        LineDef ld = lv.LineDefs[n];
         ld.sidedef1 = ld.sidedef2 = -1;
         lines.push_back(ld);
         for (int16_t v : {ld.start, ld.end})
@@ -185,11 +185,11 @@ std::vector<int16_t> CopyLineDefRecords(const std::vector<int16_t> &order)
                 firstuse.push_back(v);
             }
     }
-    std::vector<int16_t> vcopy(static_cast<size_t>(Lv().NumVertexes), -1);
+    std::vector<int16_t> vcopy(static_cast<size_t>(lv.NumVertexes), -1);
     std::vector<Vertex> verts;
     for (size_t k = firstuse.size(); k-- > 0;) {
-        const Vertex &v = Lv().Vertexes[firstuse[k]];
-        vcopy[static_cast<size_t>(firstuse[k])] = static_cast<int16_t>(Lv().NumVertexes + static_cast<int32_t>(verts.size()));
+        const Vertex &v = lv.Vertexes[firstuse[k]];
+        vcopy[static_cast<size_t>(firstuse[k])] = static_cast<int16_t>(lv.NumVertexes + static_cast<int32_t>(verts.size()));
         verts.push_back(Vertex{static_cast<int16_t>(v.x & ~7), static_cast<int16_t>(v.y & ~7)});
     }
     for (LineDef &ld : lines) {
@@ -198,9 +198,9 @@ std::vector<int16_t> CopyLineDefRecords(const std::vector<int16_t> &order)
     }
     std::vector<int16_t> made;
     for (size_t k = 0; k < lines.size(); k++)
-        made.push_back(static_cast<int16_t>(Lv().NumLineDefs + static_cast<int32_t>(k)));
-    AppendRecords(Lv().Vertexes, Lv().NumVertexes, verts);
-    AppendRecords(Lv().LineDefs, Lv().NumLineDefs, lines);
+        made.push_back(static_cast<int16_t>(lv.NumLineDefs + static_cast<int32_t>(k)));
+    AppendRecords(lv.Vertexes, lv.NumVertexes, verts);
+    AppendRecords(lv.LineDefs, lv.NumLineDefs, lines);
     return made;
 }
 
@@ -212,44 +212,44 @@ void SetListNumbers(SelPtr list, const std::vector<int16_t> &numbers)
         cur->objnum = numbers[k];
 }
 
-OpResult CopyThingsOrVertices(int16_t objtype, SelPtr obj)
+OpResult CopyThingsOrVertices(Level &lv, int16_t objtype, SelPtr obj)
 {
     std::vector<int16_t> numbers = ListNumbers(obj);
-    const int32_t count = CountOf(objtype);
+    const int32_t count = CountOf(lv, objtype);
     std::vector<Thing> things;
     std::vector<Vertex> verts;
     for (int16_t &n : numbers) {
         if (n < 0 || n >= count)
             continue;  // not an object: left as it is
         if (objtype == KIND_THING) {
-            things.push_back(Lv().Things[n]);
+            things.push_back(lv.Things[n]);
             n = static_cast<int16_t>(count + static_cast<int32_t>(things.size()) - 1);
         } else {
-            verts.push_back(Vertex{static_cast<int16_t>(Lv().Vertexes[n].x & ~7), static_cast<int16_t>(Lv().Vertexes[n].y & ~7)});
+            verts.push_back(Vertex{static_cast<int16_t>(lv.Vertexes[n].x & ~7), static_cast<int16_t>(lv.Vertexes[n].y & ~7)});
             n = static_cast<int16_t>(count + static_cast<int32_t>(verts.size()) - 1);
         }
     }
     const size_t made = things.size() + verts.size();
     if (made == 0)
         return OpResult::Nothing();
-    if (OpResult room = RoomForObjects(objtype, static_cast<int32_t>(made)); !room.ok)
+    if (OpResult room = RoomForObjects(lv, objtype, static_cast<int32_t>(made)); !room.ok)
         return room;
     if (objtype == KIND_THING) {
-        AppendRecords(Lv().Things, Lv().NumThings, things);
+        AppendRecords(lv.Things, lv.NumThings, things);
     } else {
-        AppendRecords(Lv().Vertexes, Lv().NumVertexes, verts);
+        AppendRecords(lv.Vertexes, lv.NumVertexes, verts);
     }
     SetListNumbers(obj, numbers);
     return OpResult::Done();
 }
 
 // The distinct Vertices of the LineDefs.
-int32_t VerticesOf(const std::vector<int16_t> &lines)
+int32_t VerticesOf(const Level &lv, const std::vector<int16_t> &lines)
 {
-    std::vector<char> seen(static_cast<size_t>(Lv().NumVertexes), 0);
+    std::vector<char> seen(static_cast<size_t>(lv.NumVertexes), 0);
     int32_t n = 0;
     for (int16_t l : lines)
-        for (int16_t v : {Lv().LineDefs[l].start, Lv().LineDefs[l].end})
+        for (int16_t v : {lv.LineDefs[l].start, lv.LineDefs[l].end})
             if (!seen[static_cast<size_t>(v)]) {
                 seen[static_cast<size_t>(v)] = 1;
                 n++;
@@ -257,19 +257,19 @@ int32_t VerticesOf(const std::vector<int16_t> &lines)
     return n;
 }
 
-OpResult CopyLineDefs(SelPtr obj)
+OpResult CopyLineDefs(Level &lv, SelPtr obj)
 {
     std::vector<int16_t> numbers = ListNumbers(obj);
     std::vector<int16_t> order;
     for (int16_t n : numbers)
-        if (IsLineDefNum(Lv(), n) && HasVertices(Lv(), n))
+        if (IsLineDefNum(lv, n) && HasVertices(lv, n))
             order.push_back(n);
     if (order.empty())
         return OpResult::Nothing();
-    if (OpResult room = RoomForObjects({{KIND_LINEDEF, static_cast<int32_t>(order.size())}, {KIND_VERTEX, VerticesOf(order)}});
+    if (OpResult room = RoomForObjects(lv, {{KIND_LINEDEF, static_cast<int32_t>(order.size())}, {KIND_VERTEX, VerticesOf(lv, order)}});
         !room.ok)
         return room;
-    const std::vector<int16_t> made = CopyLineDefRecords(order);
+    const std::vector<int16_t> made = CopyLineDefRecords(lv, order);
     // The copied numbers are replaced in list order; others stay as they are.
     size_t k = 0;
     for (int16_t &n : numbers)
@@ -279,14 +279,14 @@ OpResult CopyLineDefs(SelPtr obj)
     return OpResult::Done();
 }
 
-OpResult CopySectors(SelPtr obj)
+OpResult CopySectors(Level &lv, SelPtr obj)
 {
     std::vector<int16_t> numbers = ListNumbers(obj);
     // Where each Sector first comes in the list.
-    std::vector<int32_t> pos(static_cast<size_t>(Lv().NumSectors), -1);
+    std::vector<int32_t> pos(static_cast<size_t>(lv.NumSectors), -1);
     int32_t sectors = 0;
     for (size_t k = 0; k < numbers.size(); k++) {
-        if (!IsSectorNum(Lv(), numbers[k]))
+        if (!IsSectorNum(lv, numbers[k]))
             continue;
         sectors++;
         if (pos[static_cast<size_t>(numbers[k])] < 0)
@@ -298,12 +298,12 @@ OpResult CopySectors(SelPtr obj)
     // in list order and each Sector's in rising order, then walked from the
     // last gathered to the first.
     std::vector<std::pair<int32_t, int16_t>> gathered;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        if (!HasVertices(Lv(), n))
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        if (!HasVertices(lv, n))
             continue;
         int32_t first = -1;
-        for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
-            const int16_t s = SideSector(Lv(), sd);
+        for (int16_t sd : {lv.LineDefs[n].sidedef1, lv.LineDefs[n].sidedef2}) {
+            const int16_t s = SideSector(lv, sd);
             if (s >= 0 && pos[static_cast<size_t>(s)] >= 0 &&
                 (first < 0 || pos[static_cast<size_t>(s)] < first))
                 first = pos[static_cast<size_t>(s)];
@@ -317,23 +317,23 @@ OpResult CopySectors(SelPtr obj)
         order.push_back(gathered[k].second);
     int32_t sides = 0;
     for (int16_t n : order)
-        sides += (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2) ? 1 : 0);
-    if (OpResult room = RoomForObjects({{KIND_SECTOR, sectors},
+        sides += (IsSideDefNum(lv, lv.LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(lv, lv.LineDefs[n].sidedef2) ? 1 : 0);
+    if (OpResult room = RoomForObjects(lv, {{KIND_SECTOR, sectors},
                                         {KIND_LINEDEF, static_cast<int32_t>(order.size())},
-                                        {KIND_VERTEX, VerticesOf(order)},
+                                        {KIND_VERTEX, VerticesOf(lv, order)},
                                         {KIND_SIDEDEF, sides}});
         !room.ok)
         return room;
 
-    const int16_t firstsector = Lv().NumSectors;
+    const int16_t firstsector = lv.NumSectors;
     // The copy of each listed Sector, made in list order.
-    std::vector<int16_t> secopy(static_cast<size_t>(Lv().NumSectors), -1);
+    std::vector<int16_t> secopy(static_cast<size_t>(lv.NumSectors), -1);
     std::vector<Sector> secs;
     for (int16_t &s : numbers) {
-        if (!IsSectorNum(Lv(), s))
+        if (!IsSectorNum(lv, s))
             continue;
         const auto copy = static_cast<int16_t>(firstsector + static_cast<int32_t>(secs.size()));
-        secs.push_back(Lv().Sectors[s]);
+        secs.push_back(lv.Sectors[s]);
         // A Sector listed twice is copied twice; its sides face the first copy.
         if (secopy[static_cast<size_t>(s)] < 0)
             secopy[static_cast<size_t>(s)] = copy;
@@ -345,7 +345,7 @@ OpResult CopySectors(SelPtr obj)
     // that side would put a SideDef of the copy into the neighbour, far
     // away, and leave it open.
     auto copied = [&](int16_t sd) {
-        const int16_t s = SideSector(Lv(), sd);
+        const int16_t s = SideSector(lv, sd);
         return s >= 0 && secopy[static_cast<size_t>(s)] >= 0;
     };
     std::vector<SideDef> sds;
@@ -353,14 +353,14 @@ OpResult CopySectors(SelPtr obj)
     std::vector<char> walls;  // 1: made one-sided, 2: and reversed
     for (int16_t n : order) {
         int16_t made[2] = {-1, -1};
-        const int16_t old[2] = {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2};
-        const bool both = IsSideDefNum(Lv(), old[0]) && IsSideDefNum(Lv(), old[1]);
+        const int16_t old[2] = {lv.LineDefs[n].sidedef1, lv.LineDefs[n].sidedef2};
+        const bool both = IsSideDefNum(lv, old[0]) && IsSideDefNum(lv, old[1]);
         const bool keep[2] = {!both || copied(old[0]), !both || copied(old[1])};
         for (int side = 0; side < 2; side++) {
-            if (!IsSideDefNum(Lv(), old[side]) || !keep[side])
+            if (!IsSideDefNum(lv, old[side]) || !keep[side])
                 continue;
-            SideDef sd = Lv().SideDefs[old[side]];
-            if (IsSectorNum(Lv(), sd.sector) && secopy[static_cast<size_t>(sd.sector)] >= 0)
+            SideDef sd = lv.SideDefs[old[side]];
+            if (IsSectorNum(lv, sd.sector) && secopy[static_cast<size_t>(sd.sector)] >= 0)
                 sd.sector = secopy[static_cast<size_t>(sd.sector)];
             if (both && !keep[1 - side]) {
                 // Its wall: what showed above or below the opening, else
@@ -372,7 +372,7 @@ OpResult CopySectors(SelPtr obj)
                 else
                     SetTextureName(sd.tex3, Prefs.DefaultWallTexture);
             }
-            made[side] = static_cast<int16_t>(Lv().NumSideDefs + static_cast<int32_t>(sds.size()));
+            made[side] = static_cast<int16_t>(lv.NumSideDefs + static_cast<int32_t>(sds.size()));
             sds.push_back(sd);
         }
         // The side kept is the first, facing the copy on the right.
@@ -384,9 +384,9 @@ OpResult CopySectors(SelPtr obj)
             walls.push_back(both && (made[0] < 0 || made[1] < 0) ? 1 : 0);
         }
     }
-    const std::vector<int16_t> lines = CopyLineDefRecords(order);
+    const std::vector<int16_t> lines = CopyLineDefRecords(lv, order);
     for (size_t k = 0; k < lines.size(); k++) {
-        LineDef &ld = Lv().LineDefs[lines[k]];
+        LineDef &ld = lv.LineDefs[lines[k]];
         ld.sidedef1 = newsides[k].first;
         ld.sidedef2 = newsides[k].second;
         if (walls[k]) {
@@ -395,8 +395,8 @@ OpResult CopySectors(SelPtr obj)
                 std::swap(ld.start, ld.end);
         }
     }
-    AppendRecords(Lv().SideDefs, Lv().NumSideDefs, sds);
-    AppendRecords(Lv().Sectors, Lv().NumSectors, secs);
+    AppendRecords(lv.SideDefs, lv.NumSideDefs, sds);
+    AppendRecords(lv.Sectors, lv.NumSectors, secs);
     SetListNumbers(obj, numbers);
     return OpResult::Done();
 }
@@ -412,9 +412,9 @@ void SetTextureName(char *field, const char *name)
         field[k] = 0;
 }
 
-OpResult RoomForObjects(int16_t objtype, int32_t more)
+OpResult RoomForObjects(Level &lv, int16_t objtype, int32_t more)
 {
-    const int32_t count = CountOf(objtype);
+    const int32_t count = CountOf(lv, objtype);
     if (count < 0 || more <= 0 || count + more <= MAX_OBJECTS_OF_A_KIND)
         return OpResult::Done();
     char line1[80];
@@ -423,26 +423,26 @@ OpResult RoomForObjects(int16_t objtype, int32_t more)
     return OpResult::Refused(line1, "Nothing was changed");
 }
 
-OpResult RoomForObjects(std::initializer_list<std::pair<int16_t, int32_t>> needs)
+OpResult RoomForObjects(Level &lv, std::initializer_list<std::pair<int16_t, int32_t>> needs)
 {
     for (const auto &[objtype, more] : needs)
-        if (OpResult room = RoomForObjects(objtype, more); !room.ok)
+        if (OpResult room = RoomForObjects(lv, objtype, more); !room.ok)
             return room;
     return OpResult::Done();
 }
 
-OpResult InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
+OpResult InsertObject(Level &lv, int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t ypos)
 {
-    if (CountOf(objtype) < 0)
+    if (CountOf(lv, objtype) < 0)
         return OpResult::Beeped();
-    if (OpResult room = RoomForObjects(objtype, 1); !room.ok)
+    if (OpResult room = RoomForObjects(lv, objtype, 1); !room.ok)
         return room;
-    const bool copy = copyfrom >= 0 && copyfrom < CountOf(objtype);
+    const bool copy = copyfrom >= 0 && copyfrom < CountOf(lv, objtype);
     switch (objtype) {
     case KIND_THING: {
         Thing t{};
         if (copy) {
-            t = Lv().Things[copyfrom];
+            t = lv.Things[copyfrom];
         } else {
             t.angle = 0;
             t.type = GetGameInfo().newThingType;
@@ -450,47 +450,47 @@ OpResult InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t y
         }
         t.xpos = xpos;
         t.ypos = ypos;
-        AppendRecords(Lv().Things, Lv().NumThings, &t, 1);
+        AppendRecords(lv.Things, lv.NumThings, &t, 1);
         break;
     }
     case KIND_LINEDEF: {
         LineDef ld{};
         if (copy) {
-            ld = Lv().LineDefs[copyfrom];
+            ld = lv.LineDefs[copyfrom];
         } else {
             ld.start = 0;
-            ld.end = static_cast<int16_t>(Lv().NumVertexes - 1);
+            ld.end = static_cast<int16_t>(lv.NumVertexes - 1);
             ld.flags = 1;
             ld.type = 0;
             ld.tag = 0;
         }
         ld.sidedef1 = ld.sidedef2 = -1;
-        AppendRecords(Lv().LineDefs, Lv().NumLineDefs, &ld, 1);
+        AppendRecords(lv.LineDefs, lv.NumLineDefs, &ld, 1);
         break;
     }
     case KIND_SIDEDEF: {
         SideDef sd{};
         if (copy) {
-            sd = Lv().SideDefs[copyfrom];
+            sd = lv.SideDefs[copyfrom];
         } else {
             SetTextureName(sd.tex1, "-");
             SetTextureName(sd.tex2, "-");
             SetTextureName(sd.tex3, copyfrom == -2 ? "-" : Prefs.DefaultWallTexture);
-            sd.sector = static_cast<int16_t>(Lv().NumSectors - 1);
+            sd.sector = static_cast<int16_t>(lv.NumSectors - 1);
         }
-        AppendRecords(Lv().SideDefs, Lv().NumSideDefs, &sd, 1);
+        AppendRecords(lv.SideDefs, lv.NumSideDefs, &sd, 1);
         break;
     }
     case KIND_VERTEX: {
         // Clearing the three low bits rounds down, also for negative values.
         const Vertex v{static_cast<int16_t>(xpos & ~7), static_cast<int16_t>(ypos & ~7)};
-        AppendRecords(Lv().Vertexes, Lv().NumVertexes, &v, 1);
+        AppendRecords(lv.Vertexes, lv.NumVertexes, &v, 1);
         break;
     }
     case KIND_SECTOR: {
         Sector s{};
         if (copy) {
-            s = Lv().Sectors[copyfrom];
+            s = lv.Sectors[copyfrom];
         } else {
             s.floorh = Prefs.DefaultFloorHeight;
             s.ceilh = Prefs.DefaultCeilingHeight;
@@ -500,7 +500,7 @@ OpResult InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t y
             s.special = 0;
             s.tag = 0;
         }
-        AppendRecords(Lv().Sectors, Lv().NumSectors, &s, 1);
+        AppendRecords(lv.Sectors, lv.NumSectors, &s, 1);
         break;
     }
     default:
@@ -509,20 +509,20 @@ OpResult InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t y
     return OpResult::Done();
 }
 
-int32_t DeleteObject(int16_t objtype, int16_t objnum)
+int32_t DeleteObject(Level &lv, int16_t objtype, int16_t objnum)
 {
     if (objnum < 0)
         return 0;
     SelPtr list = nullptr;
     SelectObject(&list, objnum);
-    const int32_t n = DeleteObjects(objtype, &list);
+    const int32_t n = DeleteObjects(lv, objtype, &list);
     ForgetSelection(&list);
     return n;
 }
 
-int32_t DeleteObjects(int16_t objtype, SelPtr *list)
+int32_t DeleteObjects(Level &lv, int16_t objtype, SelPtr *list)
 {
-    const int32_t count = CountOf(objtype);
+    const int32_t count = CountOf(lv, objtype);
     if (count < 0)
         return 0;
     std::vector<char> del(static_cast<size_t>(count), 0);
@@ -537,19 +537,19 @@ int32_t DeleteObjects(int16_t objtype, SelPtr *list)
         return 0;
     switch (objtype) {
     case KIND_THING:
-        CompactRecords(Lv().Things, Lv().NumThings, del);
+        CompactRecords(lv.Things, lv.NumThings, del);
         break;
     case KIND_LINEDEF:
-        RemoveLineDefs(del);
+        RemoveLineDefs(lv, del);
         break;
     case KIND_SIDEDEF:
-        RemoveSideDefs(del);
+        RemoveSideDefs(lv, del);
         break;
     case KIND_VERTEX:
-        RemoveVertices(del);
+        RemoveVertices(lv, del);
         break;
     case KIND_SECTOR:
-        RemoveSectors(del);
+        RemoveSectors(lv, del);
         break;
     default:
         break;
@@ -557,15 +557,15 @@ int32_t DeleteObjects(int16_t objtype, SelPtr *list)
     return deleted;
 }
 
-OpResult CopyObjects(int16_t objtype, SelPtr obj)
+OpResult CopyObjects(Level &lv, int16_t objtype, SelPtr obj)
 {
     if (!obj)
         return OpResult::Nothing();
     switch (objtype) {
     case KIND_THING:
-    case KIND_VERTEX: return CopyThingsOrVertices(objtype, obj);
-    case KIND_LINEDEF: return CopyLineDefs(obj);
-    case KIND_SECTOR: return CopySectors(obj);
+    case KIND_VERTEX: return CopyThingsOrVertices(lv, objtype, obj);
+    case KIND_LINEDEF: return CopyLineDefs(lv, obj);
+    case KIND_SECTOR: return CopySectors(lv, obj);
     default: return OpResult::Nothing();
     }
 }

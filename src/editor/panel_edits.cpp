@@ -320,7 +320,7 @@ Bool PanelClick(int16_t buttons, int16_t *curobj)
     const int16_t mode = Prefs.EditMode;
     if (buttons != plat::MOUSE_LEFT || (mode != KIND_THING && mode != KIND_LINEDEF && mode != KIND_SECTOR))
         return 0;
-    const int16_t cur = *curobj >= 0 && *curobj <= GetMaxObjectNum(mode) ? *curobj : int16_t{-1};
+    const int16_t cur = *curobj >= 0 && *curobj <= GetMaxObjectNum(Lv(), mode) ? *curobj : int16_t{-1};
     if (cur < 0 && (mode == KIND_THING || !Ses().Selected))
         return 0;
     // With nothing selected the current object is selected for this click only.

@@ -324,7 +324,7 @@ void EditLineDef(int16_t x0, int16_t y0, SelPtr obj)
 // Appends a SideDef with the default values for side 1 or 2 of LineDef n.
 void AddSideDef(int16_t n, int side)
 {
-    InsertObject(KIND_SIDEDEF, -1, 0, 0);
+    InsertObject(Lv(), KIND_SIDEDEF, -1, 0, 0);
     // The insertion may have moved the arrays and dropped LineDefs from memory.
     Store(side == 1 ? Lv().LineDefs[n].sidedef1 : Lv().LineDefs[n].sidedef2, static_cast<int16_t>(Lv().NumSideDefs - 1));
 }
@@ -344,7 +344,7 @@ void AddSideDefs(SelPtr obj, bool second)
     });
     if (needed == 0)
         return;
-    if (OpResult room = RoomForObjects(KIND_SIDEDEF, needed); !room.ok) {
+    if (OpResult room = RoomForObjects(Lv(), KIND_SIDEDEF, needed); !room.ok) {
         ShowOpResult(room);
         return;
     }
@@ -498,7 +498,7 @@ void EditObjectsInfo(int16_t x0, int16_t y0, int16_t objtype, SelPtr obj)
     if (!obj)
         return;
     // The first object's values are shown: it must exist.
-    if (obj->objnum < 0 || obj->objnum > GetMaxObjectNum(objtype))
+    if (obj->objnum < 0 || obj->objnum > GetMaxObjectNum(Lv(), objtype))
         return;
     switch (objtype) {
     case KIND_THING: EditThings(x0, y0, obj); break;

@@ -56,16 +56,16 @@ void ForgetSelection(SelPtr *list)
     *list = nullptr;
 }
 
-int16_t GetMaxObjectNum(int16_t objtype)
+int16_t GetMaxObjectNum(const Level &lv, int16_t objtype)
 {
     switch (objtype) {
-    case KIND_THING: return static_cast<int16_t>(Lv().NumThings - 1);
-    case KIND_LINEDEF: return static_cast<int16_t>(Lv().NumLineDefs - 1);
-    case KIND_SIDEDEF: return static_cast<int16_t>(Lv().NumSideDefs - 1);
-    case KIND_VERTEX: return static_cast<int16_t>(Lv().NumVertexes - 1);
+    case KIND_THING: return static_cast<int16_t>(lv.NumThings - 1);
+    case KIND_LINEDEF: return static_cast<int16_t>(lv.NumLineDefs - 1);
+    case KIND_SIDEDEF: return static_cast<int16_t>(lv.NumSideDefs - 1);
+    case KIND_VERTEX: return static_cast<int16_t>(lv.NumVertexes - 1);
     case KIND_SEG:
     case KIND_SSECTOR: return 0;
-    case KIND_SECTOR: return static_cast<int16_t>(Lv().NumSectors - 1);
+    case KIND_SECTOR: return static_cast<int16_t>(lv.NumSectors - 1);
     default: return -1;
     }
 }
@@ -81,21 +81,21 @@ struct Box {
 };
 
 // Both ends of LineDef n inside the box.
-bool LineDefWithin(const Box &box, int32_t n)
+bool LineDefWithin(const Level &lv, const Box &box, int32_t n)
 {
-    const LineDef &ld = Lv().LineDefs[n];
-    return HasVertices(Lv(), n) && box.Holds(Lv().Vertexes[ld.start]) && box.Holds(Lv().Vertexes[ld.end]);
+    const LineDef &ld = lv.LineDefs[n];
+    return HasVertices(lv, n) && box.Holds(lv.Vertexes[ld.start]) && box.Holds(lv.Vertexes[ld.end]);
 }
 
 } // namespace
 
 // Crossings are computed in 64 bits and nothing bounds the ray, so a Sector
 // is found wherever it lies.
-int16_t SectorAtPoint(int32_t x, int32_t y, const std::vector<char> *skip)
+int16_t SectorAtPoint(const Level &lv, int32_t x, int32_t y, const std::vector<char> *skip)
 {
     int32_t best = -1;
     int64_t bestx = std::numeric_limits<int64_t>::max();
-    const Level &level = Lv();
+    const Level &level = lv;
     const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX, KIND_SIDEDEF, KIND_SECTOR});
     const LineDef *lines = level.LineDefs.data();
     const Vertex *vertexes = level.Vertexes.data();
@@ -117,56 +117,56 @@ int16_t SectorAtPoint(int32_t x, int32_t y, const std::vector<char> *skip)
     }
     if (best < 0)
         return -1;
-    const LineDef &ld = Lv().LineDefs[best];
-    return SideSector(Lv(), Lv().Vertexes[ld.start].y > Lv().Vertexes[ld.end].y ? ld.sidedef1 : ld.sidedef2);
+    const LineDef &ld = lv.LineDefs[best];
+    return SideSector(lv, lv.Vertexes[ld.start].y > lv.Vertexes[ld.end].y ? ld.sidedef1 : ld.sidedef2);
 }
 
-int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+int16_t GetCurObject(const Level &lv, int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     const Box box(x0, y0, x1, y1);
     switch (objtype) {
     case KIND_THING:
-        for (int32_t n = 0; n < Lv().NumThings; n++)
-            if (box.Holds(Lv().Things[n].xpos, Lv().Things[n].ypos))
+        for (int32_t n = 0; n < lv.NumThings; n++)
+            if (box.Holds(lv.Things[n].xpos, lv.Things[n].ypos))
                 return static_cast<int16_t>(n);
         return -1;
     case KIND_VERTEX:
-        for (int32_t n = 0; n < Lv().NumVertexes; n++)
-            if (box.Holds(Lv().Vertexes[n]))
+        for (int32_t n = 0; n < lv.NumVertexes; n++)
+            if (box.Holds(lv.Vertexes[n]))
                 return static_cast<int16_t>(n);
         return -1;
     case KIND_LINEDEF:
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            if (LineDefMeetsBox(Lv(), n, box.x0, box.y0, box.x1, box.y1))
+        for (int32_t n = 0; n < lv.NumLineDefs; n++)
+            if (LineDefMeetsBox(lv, n, box.x0, box.y0, box.x1, box.y1))
                 return static_cast<int16_t>(n);
         return -1;
     case KIND_SECTOR:
         // The centre is halved in 32 bits: the box may reach past +-32767.
-        return SectorAtPoint((box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+        return SectorAtPoint(lv, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
     default:
         return -1;
     }
 }
 
-SelPtr SelectObjectsInBox(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+SelPtr SelectObjectsInBox(const Level &lv, int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     const Box box(x0, y0, x1, y1);
     SelPtr list = nullptr;
     switch (objtype) {
     case KIND_THING:
-        for (int32_t n = 0; n < Lv().NumThings; n++)
-            if (box.Holds(Lv().Things[n].xpos, Lv().Things[n].ypos))
+        for (int32_t n = 0; n < lv.NumThings; n++)
+            if (box.Holds(lv.Things[n].xpos, lv.Things[n].ypos))
                 SelectObject(&list, static_cast<int16_t>(n));
         break;
     case KIND_VERTEX:
-        for (int32_t n = 0; n < Lv().NumVertexes; n++)
-            if (box.Holds(Lv().Vertexes[n]))
+        for (int32_t n = 0; n < lv.NumVertexes; n++)
+            if (box.Holds(lv.Vertexes[n]))
                 SelectObject(&list, static_cast<int16_t>(n));
         break;
     case KIND_LINEDEF: {
         std::vector<int16_t> found;
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            if (LineDefWithin(box, n))
+        for (int32_t n = 0; n < lv.NumLineDefs; n++)
+            if (LineDefWithin(lv, box, n))
                 found.push_back(static_cast<int16_t>(n));
         for (int16_t n : found)
             SelectObject(&list, n);
@@ -175,12 +175,12 @@ SelPtr SelectObjectsInBox(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, i
     case KIND_SECTOR: {
         // Every Sector, less those bordered by a LineDef that is not wholly
         // inside the box.
-        std::vector<char> keep(static_cast<size_t>(Lv().NumSectors), 1);
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-            if (LineDefWithin(box, n))
+        std::vector<char> keep(static_cast<size_t>(lv.NumSectors), 1);
+        for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+            if (LineDefWithin(lv, box, n))
                 continue;
-            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
-                const int16_t s = SideSector(Lv(), sd);
+            for (int16_t sd : {lv.LineDefs[n].sidedef1, lv.LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(lv, sd);
                 if (s >= 0)
                     keep[static_cast<size_t>(s)] = 0;
             }

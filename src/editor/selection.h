@@ -27,18 +27,18 @@ Bool IsSelected(SelPtr list, int16_t objnum);
 void ForgetSelection(SelPtr *list);
 
 // The highest valid number of an object kind (0 for Segs and SSectors, -1 for none).
-int16_t GetMaxObjectNum(int16_t objtype);
+int16_t GetMaxObjectNum(const Level &lv, int16_t objtype);
 
 // The lowest-numbered Thing, Vertex or LineDef in the box (corners in any order),
 // or the Sector holding its centre (anywhere on the map); -1 if none.
-int16_t GetCurObject(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+int16_t GetCurObject(const Level &lv, int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // The Sector holding the point: the nearest LineDef crossed by a ray toward
 // rising x names it by its side that faces the point; -1 when that side is
 // absent or no LineDef is crossed.  LineDefs marked in skip (one entry per
 // LineDef, when given) bound nothing.
-int16_t SectorAtPoint(int32_t x, int32_t y, const std::vector<char> *skip = nullptr);
+int16_t SectorAtPoint(const Level &lv, int32_t x, int32_t y, const std::vector<char> *skip = nullptr);
 
 // A new list (the caller's) of the objects inside the box: LineDefs with both ends
 // in it, Sectors all of whose LineDefs are (and those without any).
-SelPtr SelectObjectsInBox(int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+SelPtr SelectObjectsInBox(const Level &lv, int16_t objtype, int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -84,7 +84,7 @@ bool SoundPolygon(const std::vector<Corner> &p)
 // Checks the corners (counter-clockwise, before rounding), then inserts the
 // Vertices (insert() does it), a Sector when there is none at the centre,
 // and one LineDef with one SideDef per side.
-OpResult InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corners, const char *what,
+OpResult InsertShape(Level &lv, int32_t xpos, int32_t ypos, const std::vector<Corner> &corners, const char *what,
                  const std::function<void()> &insert)
 {
     for (const Corner &c : corners)
@@ -97,25 +97,25 @@ OpResult InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corn
     if (!SoundPolygon(rounded)) {
         return OpResult::Refused(what, "It is too small for its number of sides: corners would meet");
     }
-    const int16_t s = GetCurObject(KIND_SECTOR, xpos, ypos, xpos, ypos);
+    const int16_t s = GetCurObject(lv, KIND_SECTOR, xpos, ypos, xpos, ypos);
     const auto n = static_cast<int32_t>(corners.size());
     if (OpResult room =
-            RoomForObjects({{KIND_VERTEX, n}, {KIND_LINEDEF, n}, {KIND_SIDEDEF, n}, {KIND_SECTOR, s < 0 ? 1 : 0}});
+            RoomForObjects(lv, {{KIND_VERTEX, n}, {KIND_LINEDEF, n}, {KIND_SIDEDEF, n}, {KIND_SECTOR, s < 0 ? 1 : 0}});
         !room.ok)
         return room;
 
-    const int16_t v0 = Lv().NumVertexes;
+    const int16_t v0 = lv.NumVertexes;
     insert();
     if (s < 0)
-        InsertObject(KIND_SECTOR, -1, 0, 0);
+        InsertObject(lv, KIND_SECTOR, -1, 0, 0);
     for (int32_t k = 0; k < n; k++) {
-        InsertObject(KIND_LINEDEF, -1, 0, 0);
-        const int16_t sd = Lv().NumSideDefs;
-        InsertObject(KIND_SIDEDEF, -1, 0, 0);
-        LineDef &ld = Lv().LineDefs[Lv().NumLineDefs - 1];
+        InsertObject(lv, KIND_LINEDEF, -1, 0, 0);
+        const int16_t sd = lv.NumSideDefs;
+        InsertObject(lv, KIND_SIDEDEF, -1, 0, 0);
+        LineDef &ld = lv.LineDefs[lv.NumLineDefs - 1];
         ld.sidedef1 = sd;
         if (s >= 0)
-            Lv().SideDefs[sd].sector = s;
+            lv.SideDefs[sd].sector = s;
         // A pillar's sides face out into s; a new Sector's face in onto it.
         const auto a = static_cast<int16_t>(v0 + k), b = static_cast<int16_t>(v0 + (k + 1) % n);
         ld.start = s >= 0 ? a : b;
@@ -126,31 +126,31 @@ OpResult InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corn
 
 } // namespace
 
-void InsertPolygonVertices(int16_t centerx, int16_t centery, int16_t sides, int16_t radius)
+void InsertPolygonVertices(Level &lv, int16_t centerx, int16_t centery, int16_t sides, int16_t radius)
 {
     for (const Corner &c : PolygonCorners(centerx, centery, sides, radius)) {
         // Callers keep the corners in range; a corner outside stays at the edge.
         const auto x = static_cast<int16_t>(std::clamp<int32_t>(c.x, -32768, 32767));
         const auto y = static_cast<int16_t>(std::clamp<int32_t>(c.y, -32768, 32767));
-        InsertObject(KIND_VERTEX, -1, x, y);
+        InsertObject(lv, KIND_VERTEX, -1, x, y);
     }
 }
 
-OpResult InsertRectangle(int16_t xpos, int16_t ypos, int16_t width, int16_t height)
+OpResult InsertRectangle(Level &lv, int16_t xpos, int16_t ypos, int16_t width, int16_t height)
 {
     const int32_t w = std::max<int16_t>(width, 8), h = std::max<int16_t>(height, 8);
     const int32_t x = xpos - w / 2, y = ypos - h / 2;
     const std::vector<Corner> corners = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    return InsertShape(xpos, ypos, corners, "Cannot insert the rectangle", [&] {
+    return InsertShape(lv, xpos, ypos, corners, "Cannot insert the rectangle", [&] {
         for (const Corner &c : corners)
-            InsertObject(KIND_VERTEX, -1, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
+            InsertObject(lv, KIND_VERTEX, -1, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
     });
 }
 
-OpResult InsertPolygon(int16_t xpos, int16_t ypos, int16_t sides, int16_t radius)
+OpResult InsertPolygon(Level &lv, int16_t xpos, int16_t ypos, int16_t sides, int16_t radius)
 {
     sides = std::max<int16_t>(sides, 3);
     radius = std::max<int16_t>(radius, 8);
-    return InsertShape(xpos, ypos, PolygonCorners(xpos, ypos, sides, radius), "Cannot insert the polygon",
-                       [&] { InsertPolygonVertices(xpos, ypos, sides, radius); });
+    return InsertShape(lv, xpos, ypos, PolygonCorners(xpos, ypos, sides, radius), "Cannot insert the polygon",
+                       [&] { InsertPolygonVertices(lv, xpos, ypos, sides, radius); });
 }

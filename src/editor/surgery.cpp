@@ -89,49 +89,49 @@ private:
 
 } // namespace
 
-int16_t FindFreeTag()
+int16_t FindFreeTag(const Level &lv)
 {
     std::vector<char> used(32768, 0);
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-        if (Lv().LineDefs[n].tag > 0)
-            used[static_cast<size_t>(Lv().LineDefs[n].tag)] = 1;
-    for (int32_t n = 0; n < Lv().NumSectors; n++)
-        if (Lv().Sectors[n].tag > 0)
-            used[static_cast<size_t>(Lv().Sectors[n].tag)] = 1;
+    for (int32_t n = 0; n < lv.NumLineDefs; n++)
+        if (lv.LineDefs[n].tag > 0)
+            used[static_cast<size_t>(lv.LineDefs[n].tag)] = 1;
+    for (int32_t n = 0; n < lv.NumSectors; n++)
+        if (lv.Sectors[n].tag > 0)
+            used[static_cast<size_t>(lv.Sectors[n].tag)] = 1;
     for (int32_t tag = 1; tag < 32768; tag++)
         if (!used[static_cast<size_t>(tag)])
             return static_cast<int16_t>(tag);
     return -1;
 }
 
-void FlipLineDefs(SelPtr obj, Bool swapvertices)
+void FlipLineDefs(Level &lv, SelPtr obj, Bool swapvertices)
 {
     for (SelPtr cur = obj; cur; cur = cur->next) {
-        if (!IsLineDefNum(Lv(), cur->objnum))
+        if (!IsLineDefNum(lv, cur->objnum))
             continue;
-        LineDef &ld = Lv().LineDefs[cur->objnum];
+        LineDef &ld = lv.LineDefs[cur->objnum];
         if (swapvertices)
             std::swap(ld.start, ld.end);
         std::swap(ld.sidedef1, ld.sidedef2);
         // The game needs the first side: a lone SideDef stays (or becomes) the first.
-        if (!IsSideDefNum(Lv(), ld.sidedef1) && IsSideDefNum(Lv(), ld.sidedef2))
+        if (!IsSideDefNum(lv, ld.sidedef1) && IsSideDefNum(lv, ld.sidedef2))
             std::swap(ld.sidedef1, ld.sidedef2);
     }
 }
 
-OpResult DeleteVerticesJoinLineDefs(SelPtr obj)
+OpResult DeleteVerticesJoinLineDefs(Level &lv, SelPtr obj)
 {
     OpResult result;
     char line1[MSG];
     for (SelPtr cur = obj; cur; cur = cur->next) {
         const int16_t v = cur->objnum;
-        if (!IsVertexNum(Lv(), v))
+        if (!IsVertexNum(lv, v))
             continue;
         int32_t lstart = -1, lend = -1;
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-            if (Lv().LineDefs[n].start == v)
+        for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+            if (lv.LineDefs[n].start == v)
                 lstart = lstart == -1 ? n : -2;
-            if (Lv().LineDefs[n].end == v)
+            if (lv.LineDefs[n].end == v)
                 lend = lend == -1 ? n : -2;
         }
         std::snprintf(line1, sizeof line1, "Cannot delete Vertex #%d and join the LineDefs", v);
@@ -139,13 +139,13 @@ OpResult DeleteVerticesJoinLineDefs(SelPtr obj)
             result.Tell(line1, "The Vertex must be the start of one LineDef and the end of another one");
             continue;
         }
-        if (SamePoint(Lv(), Lv().LineDefs[lend].start, Lv().LineDefs[lstart].end)) {
+        if (SamePoint(lv, lv.LineDefs[lend].start, lv.LineDefs[lstart].end)) {
             result.Tell(line1, "The joined LineDef would have no length");
             continue;
         }
-        Lv().LineDefs[lend].end = Lv().LineDefs[lstart].end;
-        DeleteObject(KIND_LINEDEF, static_cast<int16_t>(lstart));
-        DeleteObject(KIND_VERTEX, v);
+        lv.LineDefs[lend].end = lv.LineDefs[lstart].end;
+        DeleteObject(lv, KIND_LINEDEF, static_cast<int16_t>(lstart));
+        DeleteObject(lv, KIND_VERTEX, v);
         for (SelPtr later = cur->next; later; later = later->next)
             if (later->objnum > v)
                 later->objnum--;
@@ -154,7 +154,7 @@ OpResult DeleteVerticesJoinLineDefs(SelPtr obj)
     return result;
 }
 
-OpResult MergeVertices(SelPtr *list)
+OpResult MergeVertices(Level &lv, SelPtr *list)
 {
     if (!*list)
         return OpResult::Nothing();
@@ -163,19 +163,19 @@ OpResult MergeVertices(SelPtr *list)
         UnSelectObject(list, k);
     if (!*list)
         return OpResult::Refused("You must select at least two vertices");
-    if (!IsVertexNum(Lv(), k)) {
+    if (!IsVertexNum(lv, k)) {
         ForgetSelection(list);
         return OpResult::Nothing();
     }
-    std::vector<char> merged(static_cast<size_t>(Lv().NumVertexes), 0);
+    std::vector<char> merged(static_cast<size_t>(lv.NumVertexes), 0);
     for (SelPtr cur = *list; cur; cur = cur->next)
-        if (IsVertexNum(Lv(), cur->objnum))
+        if (IsVertexNum(lv, cur->objnum))
             merged[static_cast<size_t>(cur->objnum)] = 1;
-    auto in = [&](int16_t v) { return IsVertexNum(Lv(), v) && merged[static_cast<size_t>(v)]; };
+    auto in = [&](int16_t v) { return IsVertexNum(lv, v) && merged[static_cast<size_t>(v)]; };
     // The LineDefs that move an end to k, all checked before any changes.
     std::vector<std::pair<int32_t, bool>> moves;  // LineDef, true for its start
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        const LineDef &ld = Lv().LineDefs[n];
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        const LineDef &ld = lv.LineDefs[n];
         bool start;
         if (in(ld.start) && !in(ld.end) && ld.end != k)
             start = true;
@@ -183,7 +183,7 @@ OpResult MergeVertices(SelPtr *list)
             start = false;
         else
             continue;
-        if (SamePoint(Lv(), k, start ? ld.end : ld.start)) {
+        if (SamePoint(lv, k, start ? ld.end : ld.start)) {
             char line1[MSG], line2[MSG];
             std::snprintf(line1, sizeof line1, "Cannot merge the Vertices into Vertex #%d", k);
             std::snprintf(line2, sizeof line2, "LineDef #%d would join two Vertices at one point", static_cast<int>(n));
@@ -193,13 +193,13 @@ OpResult MergeVertices(SelPtr *list)
         moves.emplace_back(n, start);
     }
     for (auto [n, start] : moves)
-        (start ? Lv().LineDefs[n].start : Lv().LineDefs[n].end) = k;
+        (start ? lv.LineDefs[n].start : lv.LineDefs[n].end) = k;
     // The other Vertices go, with the LineDefs that still use them.
-    DeleteObjects(KIND_VERTEX, list);
+    DeleteObjects(lv, KIND_VERTEX, list);
     return OpResult::Done();
 }
 
-OpResult CheckMergedVertices(SelPtr *list, OpAnswer answer)
+OpResult CheckMergedVertices(Level &lv, SelPtr *list, OpAnswer answer)
 {
     // The lowest two Vertex numbers at each position a listed Vertex holds:
     // the Vertex a listed one lies on is the lowest other than itself.  Made
@@ -211,13 +211,13 @@ OpResult CheckMergedVertices(SelPtr *list, OpAnswer answer)
     auto index = [&] {
         std::vector<int16_t> listed;
         for (SelPtr cur = *list; cur; cur = cur->next)
-            if (IsVertexNum(Lv(), cur->objnum))
+            if (IsVertexNum(lv, cur->objnum))
                 listed.push_back(cur->objnum);
         at.Clear(static_cast<int32_t>(listed.size()));
         for (int16_t v : listed)
-            at.Add(Lv().Vertexes[v]);
-        for (int32_t n = 0; n < Lv().NumVertexes; n++)
-            if (PositionIndex::Lowest *l = at.Find(Lv().Vertexes[n])) {
+            at.Add(lv.Vertexes[v]);
+        for (int32_t n = 0; n < lv.NumVertexes; n++)
+            if (PositionIndex::Lowest *l = at.Find(lv.Vertexes[n])) {
                 if (l->first < 0)
                     l->first = static_cast<int16_t>(n);
                 else if (l->second < 0)
@@ -234,9 +234,9 @@ OpResult CheckMergedVertices(SelPtr *list, OpAnswer answer)
         if (stale)
             index();
         const int16_t r = cur->objnum;
-        if (!IsVertexNum(Lv(), r))
+        if (!IsVertexNum(lv, r))
             continue;
-        const PositionIndex::Lowest *l = at.Find(Lv().Vertexes[r]);
+        const PositionIndex::Lowest *l = at.Find(lv.Vertexes[r]);
         int32_t v = l->first != r ? l->first : l->second;
         if (v < 0)
             continue;
@@ -249,7 +249,7 @@ OpResult CheckMergedVertices(SelPtr *list, OpAnswer answer)
         SelPtr pair = nullptr;
         SelectObject(&pair, r);
         SelectObject(&pair, static_cast<int16_t>(v));
-        if (OpResult merged = MergeVertices(&pair); !merged.ok)
+        if (OpResult merged = MergeVertices(lv, &pair); !merged.ok)
             return result.Take(merged);
         stale = true;
         // r is gone: its node leaves the list, higher numbers drop by one.
@@ -270,21 +270,21 @@ OpResult CheckMergedVertices(SelPtr *list, OpAnswer answer)
     return result;
 }
 
-OpResult SplitLineDefs(SelPtr obj)
+OpResult SplitLineDefs(Level &lv, SelPtr obj)
 {
     struct Split {
         int16_t linedef;
         int16_t x, y;
     };
     std::vector<Split> splits;
-    std::vector<char> seen(static_cast<size_t>(Lv().NumLineDefs), 0);
+    std::vector<char> seen(static_cast<size_t>(lv.NumLineDefs), 0);
     int32_t sides = 0;
     for (SelPtr cur = obj; cur; cur = cur->next) {
         const int16_t n = cur->objnum;
-        if (!IsLineDefNum(Lv(), n) || seen[static_cast<size_t>(n)] || !HasVertices(Lv(), n))
+        if (!IsLineDefNum(lv, n) || seen[static_cast<size_t>(n)] || !HasVertices(lv, n))
             continue;
         seen[static_cast<size_t>(n)] = 1;
-        const Vertex &s = Lv().Vertexes[Lv().LineDefs[n].start], &e = Lv().Vertexes[Lv().LineDefs[n].end];
+        const Vertex &s = lv.Vertexes[lv.LineDefs[n].start], &e = lv.Vertexes[lv.LineDefs[n].end];
         const auto x = static_cast<int16_t>(((int32_t{s.x} + e.x) / 2) & ~7);
         const auto y = static_cast<int16_t>(((int32_t{s.y} + e.y) / 2) & ~7);
         if ((x == s.x && y == s.y) || (x == e.x && y == e.y)) {
@@ -293,28 +293,28 @@ OpResult SplitLineDefs(SelPtr obj)
             return OpResult::Refused(line1, "It is too short: one half would have no length");
         }
         splits.push_back({n, x, y});
-        sides += (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(Lv(), Lv().LineDefs[n].sidedef2) ? 1 : 0);
+        sides += (IsSideDefNum(lv, lv.LineDefs[n].sidedef1) ? 1 : 0) + (IsSideDefNum(lv, lv.LineDefs[n].sidedef2) ? 1 : 0);
     }
     const auto count = static_cast<int32_t>(splits.size());
     if (count == 0)
         return OpResult::Nothing();
-    if (OpResult room = RoomForObjects({{KIND_VERTEX, count}, {KIND_LINEDEF, count}, {KIND_SIDEDEF, sides}}); !room.ok)
+    if (OpResult room = RoomForObjects(lv, {{KIND_VERTEX, count}, {KIND_LINEDEF, count}, {KIND_SIDEDEF, sides}}); !room.ok)
         return room;
     for (const Split &sp : splits) {
-        InsertObject(KIND_VERTEX, -1, sp.x, sp.y);
-        InsertObject(KIND_LINEDEF, sp.linedef, 0, 0);
-        const auto m = static_cast<int16_t>(Lv().NumVertexes - 1);
-        const auto copy = static_cast<int16_t>(Lv().NumLineDefs - 1);
-        Lv().LineDefs[sp.linedef].end = m;
-        Lv().LineDefs[copy].start = m;
-        const int16_t sd1 = Lv().LineDefs[sp.linedef].sidedef1, sd2 = Lv().LineDefs[sp.linedef].sidedef2;
-        if (IsSideDefNum(Lv(), sd1)) {
-            InsertObject(KIND_SIDEDEF, sd1, 0, 0);
-            Lv().LineDefs[copy].sidedef1 = static_cast<int16_t>(Lv().NumSideDefs - 1);
+        InsertObject(lv, KIND_VERTEX, -1, sp.x, sp.y);
+        InsertObject(lv, KIND_LINEDEF, sp.linedef, 0, 0);
+        const auto m = static_cast<int16_t>(lv.NumVertexes - 1);
+        const auto copy = static_cast<int16_t>(lv.NumLineDefs - 1);
+        lv.LineDefs[sp.linedef].end = m;
+        lv.LineDefs[copy].start = m;
+        const int16_t sd1 = lv.LineDefs[sp.linedef].sidedef1, sd2 = lv.LineDefs[sp.linedef].sidedef2;
+        if (IsSideDefNum(lv, sd1)) {
+            InsertObject(lv, KIND_SIDEDEF, sd1, 0, 0);
+            lv.LineDefs[copy].sidedef1 = static_cast<int16_t>(lv.NumSideDefs - 1);
         }
-        if (IsSideDefNum(Lv(), sd2)) {
-            InsertObject(KIND_SIDEDEF, sd2, 0, 0);
-            Lv().LineDefs[copy].sidedef2 = static_cast<int16_t>(Lv().NumSideDefs - 1);
+        if (IsSideDefNum(lv, sd2)) {
+            InsertObject(lv, KIND_SIDEDEF, sd2, 0, 0);
+            lv.LineDefs[copy].sidedef2 = static_cast<int16_t>(lv.NumSideDefs - 1);
         }
     }
     OpResult result;
@@ -322,18 +322,18 @@ OpResult SplitLineDefs(SelPtr obj)
     return result;
 }
 
-OpResult SplitSector(int16_t vertex1, int16_t vertex2)
+OpResult SplitSector(Level &lv, int16_t vertex1, int16_t vertex2)
 {
     char line1[MSG], line2[MSG];
     std::snprintf(line1, sizeof line1, "Cannot split a Sector between Vertex #%d and Vertex #%d", vertex1, vertex2);
-    if (!IsVertexNum(Lv(), vertex1) || !IsVertexNum(Lv(), vertex2)) {
+    if (!IsVertexNum(lv, vertex1) || !IsVertexNum(lv, vertex2)) {
         return OpResult::Refused(line1, "There is no such Vertex");
     }
-    if (SamePoint(Lv(), vertex1, vertex2)) {
+    if (SamePoint(lv, vertex1, vertex2)) {
         return OpResult::Refused(line1, "The new LineDef would have no length");
     }
-    const int16_t s = GetCurObject(KIND_SECTOR, Lv().Vertexes[vertex1].x, Lv().Vertexes[vertex1].y, Lv().Vertexes[vertex2].x,
-                                   Lv().Vertexes[vertex2].y);
+    const int16_t s = GetCurObject(lv, KIND_SECTOR, lv.Vertexes[vertex1].x, lv.Vertexes[vertex1].y, lv.Vertexes[vertex2].x,
+                                   lv.Vertexes[vertex2].y);
     if (s < 0) {
         std::snprintf(line1, sizeof line1, "There is no Sector between Vertex #%d and Vertex #%d", vertex1, vertex2);
         return OpResult::Refused(line1);
@@ -348,16 +348,16 @@ OpResult SplitSector(int16_t vertex1, int16_t vertex2)
         int16_t from, linedef, side, to;  // side 1: walked along sidedef1
     };
     std::vector<Step> steps;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        const LineDef &ld = Lv().LineDefs[n];
-        if (SideSector(Lv(), ld.sidedef1) == s && IsVertexNum(Lv(), ld.start) && IsVertexNum(Lv(), ld.end))
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        const LineDef &ld = lv.LineDefs[n];
+        if (SideSector(lv, ld.sidedef1) == s && IsVertexNum(lv, ld.start) && IsVertexNum(lv, ld.end))
             steps.push_back({ld.start, static_cast<int16_t>(n), 1, ld.end});
-        if (SideSector(Lv(), ld.sidedef2) == s && IsVertexNum(Lv(), ld.start) && IsVertexNum(Lv(), ld.end))
+        if (SideSector(lv, ld.sidedef2) == s && IsVertexNum(lv, ld.start) && IsVertexNum(lv, ld.end))
             steps.push_back({ld.end, static_cast<int16_t>(n), 2, ld.start});
     }
     auto key = [](const Step &a) { return std::make_tuple(a.from, a.linedef, a.side); };
     std::sort(steps.begin(), steps.end(), [&](const Step &a, const Step &b) { return key(a) < key(b); });
-    std::vector<char> walked(static_cast<size_t>(Lv().NumLineDefs), 0);
+    std::vector<char> walked(static_cast<size_t>(lv.NumLineDefs), 0);
     std::vector<Step> path;
     int16_t cur = vertex1, deadend = -1;
     while (cur != vertex2) {
@@ -392,17 +392,17 @@ OpResult SplitSector(int16_t vertex1, int16_t vertex2)
             return OpResult::Refused(line1);
         }
     }
-    if (OpResult room = RoomForObjects({{KIND_SECTOR, 1}, {KIND_LINEDEF, 1}, {KIND_SIDEDEF, 2}}); !room.ok)
+    if (OpResult room = RoomForObjects(lv, {{KIND_SECTOR, 1}, {KIND_LINEDEF, 1}, {KIND_SIDEDEF, 2}}); !room.ok)
         return room;
 
-    InsertObject(KIND_SECTOR, s, 0, 0);
-    InsertObject(KIND_LINEDEF, -1, 0, 0);
-    InsertObject(KIND_SIDEDEF, -1, 0, 0);
-    InsertObject(KIND_SIDEDEF, -1, 0, 0);
-    const auto t = static_cast<int16_t>(Lv().NumSectors - 1);
-    const auto nl = static_cast<int16_t>(Lv().NumLineDefs - 1);
-    const auto sd1 = static_cast<int16_t>(Lv().NumSideDefs - 2), sd2 = static_cast<int16_t>(Lv().NumSideDefs - 1);
-    LineDef &ld = Lv().LineDefs[nl];
+    InsertObject(lv, KIND_SECTOR, s, 0, 0);
+    InsertObject(lv, KIND_LINEDEF, -1, 0, 0);
+    InsertObject(lv, KIND_SIDEDEF, -1, 0, 0);
+    InsertObject(lv, KIND_SIDEDEF, -1, 0, 0);
+    const auto t = static_cast<int16_t>(lv.NumSectors - 1);
+    const auto nl = static_cast<int16_t>(lv.NumLineDefs - 1);
+    const auto sd1 = static_cast<int16_t>(lv.NumSideDefs - 2), sd2 = static_cast<int16_t>(lv.NumSideDefs - 1);
+    LineDef &ld = lv.LineDefs[nl];
     ld.start = vertex1;
     ld.end = vertex2;
     ld.flags = 4;
@@ -411,28 +411,28 @@ OpResult SplitSector(int16_t vertex1, int16_t vertex2)
     ld.sidedef1 = sd1;
     ld.sidedef2 = sd2;
     for (int16_t sd : {sd1, sd2})
-        std::memcpy(Lv().SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
-    Lv().SideDefs[sd1].sector = s;
-    Lv().SideDefs[sd2].sector = t;
+        std::memcpy(lv.SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
+    lv.SideDefs[sd1].sector = s;
+    lv.SideDefs[sd2].sector = t;
     // The walked side of each path LineDef now faces t.
     for (const Step &st : path)
-        Lv().SideDefs[st.side == 1 ? Lv().LineDefs[st.linedef].sidedef1 : Lv().LineDefs[st.linedef].sidedef2].sector = t;
+        lv.SideDefs[st.side == 1 ? lv.LineDefs[st.linedef].sidedef1 : lv.LineDefs[st.linedef].sidedef2].sector = t;
     // LineDefs inside the part that became t (pillars and the like).
-    for (int32_t i = 0; i < Lv().NumLineDefs; i++) {
+    for (int32_t i = 0; i < lv.NumLineDefs; i++) {
         const auto n = static_cast<int16_t>(i);
-        if (SideSector(Lv(), Lv().LineDefs[i].sidedef1) == s && GetOppositeSector(n, 1) == t)
-            Lv().SideDefs[Lv().LineDefs[i].sidedef1].sector = t;
-        if (SideSector(Lv(), Lv().LineDefs[i].sidedef2) == s && GetOppositeSector(n, 0) == t)
-            Lv().SideDefs[Lv().LineDefs[i].sidedef2].sector = t;
+        if (SideSector(lv, lv.LineDefs[i].sidedef1) == s && GetOppositeSector(lv, n, 1) == t)
+            lv.SideDefs[lv.LineDefs[i].sidedef1].sector = t;
+        if (SideSector(lv, lv.LineDefs[i].sidedef2) == s && GetOppositeSector(lv, n, 0) == t)
+            lv.SideDefs[lv.LineDefs[i].sidedef2].sector = t;
     }
     return OpResult::Done();
 }
 
-int16_t GetOppositeSector(int16_t ld1, Bool firstside)
+int16_t GetOppositeSector(const Level &lv, int16_t ld1, Bool firstside)
 {
-    if (!IsLineDefNum(Lv(), ld1) || !HasVertices(Lv(), ld1))
+    if (!IsLineDefNum(lv, ld1) || !HasVertices(lv, ld1))
         return -1;
-    const Vertex &p0 = Lv().Vertexes[Lv().LineDefs[ld1].start], &p1 = Lv().Vertexes[Lv().LineDefs[ld1].end];
+    const Vertex &p0 = lv.Vertexes[lv.LineDefs[ld1].start], &p1 = lv.Vertexes[lv.LineDefs[ld1].end];
     const int64_t dx = int64_t{p1.x} - p0.x, dy = int64_t{p1.y} - p0.y;
     const int64_t mx = (int64_t{p0.x} + p1.x) / 2, my = (int64_t{p0.y} + p1.y) / 2;
     const int64_t a = firstside ? -dx : dx, b = firstside ? dy : -dy;
@@ -440,10 +440,10 @@ int16_t GetOppositeSector(int16_t ld1, Bool firstside)
     const bool forward = vertical ? a > 0 : b > 0;  // toward +y or +x
     int32_t best = -1;
     int64_t bestc = 0, bestmid = 0;
-    for (int32_t n = 0; n < Lv().NumLineDefs; n++) {
-        if (n == ld1 || !HasVertices(Lv(), n))
+    for (int32_t n = 0; n < lv.NumLineDefs; n++) {
+        if (n == ld1 || !HasVertices(lv, n))
             continue;
-        const Vertex &s = Lv().Vertexes[Lv().LineDefs[n].start], &e = Lv().Vertexes[Lv().LineDefs[n].end];
+        const Vertex &s = lv.Vertexes[lv.LineDefs[n].start], &e = lv.Vertexes[lv.LineDefs[n].end];
         const int64_t xs = s.x, ys = s.y, xe = e.x, ye = e.y;
         int64_t c, mid;
         if (vertical) {
@@ -471,50 +471,50 @@ int16_t GetOppositeSector(int16_t ld1, Bool firstside)
     }
     if (best < 0)
         return -1;
-    const LineDef &w = Lv().LineDefs[best];
-    const Vertex &s = Lv().Vertexes[w.start], &e = Lv().Vertexes[w.end];
+    const LineDef &w = lv.LineDefs[best];
+    const Vertex &s = lv.Vertexes[w.start], &e = lv.Vertexes[w.end];
     int16_t sd;
     if (vertical)
         sd = ((s.x < e.x && forward) || (s.x >= e.x && !forward)) ? w.sidedef1 : w.sidedef2;
     else
         sd = ((s.y < e.y && forward) || (s.y >= e.y && !forward)) ? w.sidedef2 : w.sidedef1;
-    return SideSector(Lv(), sd);
+    return SideSector(lv, sd);
 }
 
-OpResult SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
+OpResult SplitLineDefsAndSector(Level &lv, int16_t linedef1, int16_t linedef2)
 {
     char line1[MSG];
     std::snprintf(line1, sizeof line1, "LineDefs #%d and #%d are not adjacent to the same Sector", linedef1, linedef2);
-    if (!IsLineDefNum(Lv(), linedef1) || !IsLineDefNum(Lv(), linedef2) || linedef1 == linedef2) {
+    if (!IsLineDefNum(lv, linedef1) || !IsLineDefNum(lv, linedef2) || linedef1 == linedef2) {
         return OpResult::Refused(line1, linedef1 == linedef2 ? "Select two different LineDefs" : "");
     }
-    const int16_t s1 = SideSector(Lv(), Lv().LineDefs[linedef1].sidedef1), s2 = SideSector(Lv(), Lv().LineDefs[linedef1].sidedef2);
-    const int16_t s3 = SideSector(Lv(), Lv().LineDefs[linedef2].sidedef1), s4 = SideSector(Lv(), Lv().LineDefs[linedef2].sidedef2);
+    const int16_t s1 = SideSector(lv, lv.LineDefs[linedef1].sidedef1), s2 = SideSector(lv, lv.LineDefs[linedef1].sidedef2);
+    const int16_t s3 = SideSector(lv, lv.LineDefs[linedef2].sidedef1), s4 = SideSector(lv, lv.LineDefs[linedef2].sidedef2);
     if (!((s1 >= 0 && (s1 == s3 || s1 == s4)) || (s2 >= 0 && (s2 == s3 || s2 == s4))))
         return OpResult::Refused(line1);
     // The split only appends objects and moves the two LineDefs' ends, so a
     // refused Sector split is undone exactly by cutting the arrays back.
-    const int16_t vertexes = Lv().NumVertexes, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
-    const LineDef old1 = Lv().LineDefs[linedef1], old2 = Lv().LineDefs[linedef2];
+    const int16_t vertexes = lv.NumVertexes, linedefs = lv.NumLineDefs, sidedefs = lv.NumSideDefs;
+    const LineDef old1 = lv.LineDefs[linedef1], old2 = lv.LineDefs[linedef2];
     SelPtr list = nullptr;
     SelectObject(&list, linedef1);
     SelectObject(&list, linedef2);
-    const OpResult split = SplitLineDefs(list);
+    const OpResult split = SplitLineDefs(lv, list);
     ForgetSelection(&list);
     OpResult result = OpResult::Nothing();
     if (split.count == 2) {
-        result = SplitSector(static_cast<int16_t>(Lv().NumVertexes - 1), static_cast<int16_t>(Lv().NumVertexes - 2));
+        result = SplitSector(lv, static_cast<int16_t>(lv.NumVertexes - 1), static_cast<int16_t>(lv.NumVertexes - 2));
         if (result.ok)
             return result;
     } else {
         result.Take(split);
     }
     if (split.count > 0) {
-        TruncateRecords(Lv().SideDefs, Lv().NumSideDefs, sidedefs);
-        TruncateRecords(Lv().LineDefs, Lv().NumLineDefs, linedefs);
-        TruncateRecords(Lv().Vertexes, Lv().NumVertexes, vertexes);
-        Lv().LineDefs[linedef1] = old1;
-        Lv().LineDefs[linedef2] = old2;
+        TruncateRecords(lv.SideDefs, lv.NumSideDefs, sidedefs);
+        TruncateRecords(lv.LineDefs, lv.NumLineDefs, linedefs);
+        TruncateRecords(lv.Vertexes, lv.NumVertexes, vertexes);
+        lv.LineDefs[linedef1] = old1;
+        lv.LineDefs[linedef2] = old2;
     }
     return result;
 }

@@ -159,7 +159,7 @@ TEST_F(CheckerScreens, CrossReferencesAskBeforeEachRepair)
     s.linedefs[0].flags = 0;
     s.vertexes.push_back(Vertex{1000, 1000});
     edittest::RestoreSnapshot(s);
-    ASSERT_TRUE(FindOpenSectors().empty());
+    ASSERT_TRUE(FindOpenSectors(Lv()).empty());
 
     ShotThen("checker_repair_question", "type y\ntype n\nwait 10\nscreenshot " + ShotPath("checker_overlap") +
                                             "\nkey enter\n");
@@ -209,7 +209,7 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
         uitest::UseStandardColours();
         SelPtr list = edittest::ListOf({0});
         ShotThen(m.name, "key esc\n");
-        MiscOperations(-1, -1, m.mode, &list);
+        MiscOperations(Lv(), -1, -1, m.mode, &list);
         FinishScript();
         EXPECT_TRUE(HasShot(m.name));
         EXPECT_EQ(edittest::Numbers(list), std::vector<int16_t>{0});
@@ -222,7 +222,7 @@ TEST_F(CheckerScreens, MiscMenusOfEachMode)
     uitest::UseStandardColours();
     SelPtr none = nullptr;
     ShotThen("misc_free_tag", "key esc\n", "key 1\n");
-    MiscOperations(234, 19, KIND_THING, &none);
+    MiscOperations(Lv(), 234, 19, KIND_THING, &none);
     FinishScript();
     EXPECT_EQ(Text((Scr.ScrMaxX - 22 - 240) / 2 + 10, (Scr.ScrMaxY - 43) / 2 + 8, 24, WHITE), "First free tag number: 1");
     EXPECT_FALSE(ScriptRanOut());
@@ -241,13 +241,13 @@ TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
     for (int16_t s : {2, 1, 0})
         SelectObject(&list, s);
     Script("key 5\nkey esc\n");
-    MiscOperations(-1, -1, KIND_SECTOR, &list);
+    MiscOperations(Lv(), -1, -1, KIND_SECTOR, &list);
     FinishScript();
     EXPECT_TRUE(edittest::TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
 
     ShotThen("stairs_step_height", "key enter\n", "key 5\n");
-    MiscOperations(-1, -1, KIND_SECTOR, &list);
+    MiscOperations(Lv(), -1, -1, KIND_SECTOR, &list);
     FinishScript();
     EXPECT_EQ(Lv().Sectors[0].floorh, 0);
     EXPECT_EQ(Lv().Sectors[1].floorh, Prefs.DefaultStairHeight);
@@ -271,7 +271,7 @@ TEST_F(CheckerScreens, StairsOfTwoSectorsAreRefusedAtTenHundredWithoutABeep)
         SelectObject(&list, s);
     const int beeps = Beeps();
     ShotThen("stairs_too_few", "key enter\n", "key 5\n");
-    MiscOperations(-1, -1, KIND_SECTOR, &list);
+    MiscOperations(Lv(), -1, -1, KIND_SECTOR, &list);
     FinishScript();
     EXPECT_TRUE(HasShot("stairs_too_few"));
     EXPECT_EQ(Text(10 + 10, 100 + 8, 52, WHITE), "You must select at least 3 sectors to create stairs.");
@@ -285,7 +285,7 @@ TEST_F(CheckerScreens, TheShapesMenuNamesWhereTheShapeGoes)
 {
     ThreeSquares();
     ShotThen("shapes_menu", "key esc\n");
-    InsertStandardObject(-1, -1, 64, 64);
+    InsertStandardObject(Lv(), -1, -1, 64, 64);
     FinishScript();
     EXPECT_EQ(Lv().NumLineDefs, 10);
     EXPECT_FALSE(ScriptRanOut());

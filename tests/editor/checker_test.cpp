@@ -100,43 +100,43 @@ TEST_F(CheckerTest, ReferenceFaultsAreFoundFirstAndStopEveryRepair)
         Lv().LineDefs[0].flags = 0;
         c.damage();
         const Snapshot before = TakeSnapshot();
-        const std::vector<CheckFault> faults = ReferenceFaults();
+        const std::vector<CheckFault> faults = ReferenceFaults(Lv());
         ASSERT_FALSE(faults.empty());
         EXPECT_EQ(Lines(faults).front(), c.line);
         EXPECT_EQ(faults.front().objtype, c.objtype);
         EXPECT_EQ(faults.front().objnum, c.objnum);
         EXPECT_EQ(faults.front().fatal, 1);
 
-        const RepairCounts counts = RepairCrossReferences(Yes);
+        const RepairCounts counts = RepairCrossReferences(Lv(), Yes);
         for (int r = 0; r < NUM_REPAIRS; r++)
             EXPECT_EQ(counts.repaired[r], 0) << r;
         EXPECT_TRUE(TakeSnapshot() == before);
         // The other checks read the damaged level without leaving the arrays.
-        FindOpenSectors();
-        FindMissingTextures();
-        FindBadTextureNames();
-        FindOverlappingLineDefs();
+        FindOpenSectors(Lv());
+        FindMissingTextures(Lv());
+        FindBadTextureNames(Lv());
+        FindOverlappingLineDefs(Lv());
         for (int16_t r = 0; r < NUM_REPAIRS; r++)
-            CollectRepair(r);
+            CollectRepair(Lv(), r);
     }
     TwoSquares();
-    EXPECT_TRUE(ReferenceFaults().empty());
+    EXPECT_TRUE(ReferenceFaults(Lv()).empty());
 }
 
 TEST_F(CheckerTest, OpenSectorsAreReportedAtTheLooseVertices)
 {
     TwoSquares();
-    EXPECT_TRUE(FindOpenSectors().empty());
+    EXPECT_TRUE(FindOpenSectors(Lv()).empty());
 
     // A two-sided LineDef with Sector 0 on both sides marks both its ends both ways.
     TwoSquares({{0, 2, 0, 0}});
-    EXPECT_TRUE(FindOpenSectors().empty());
+    EXPECT_TRUE(FindOpenSectors(Lv()).empty());
 
     // Without LineDef 3 (1 -> 0) Sector 0 is open at Vertices 0 and 1.
     std::vector<Line> open = SquareLines;
     open.erase(open.begin() + 3);
     MakeLevel(SquareCorners, open, 2);
-    const std::vector<CheckFault> faults = FindOpenSectors();
+    const std::vector<CheckFault> faults = FindOpenSectors(Lv());
     EXPECT_EQ(Lines(faults), (std::vector<std::string>{
                                  "Sector #0 is not closed! / There is no SideDef ending at Vertex #0",
                                  "Sector #0 is not closed! / There is no SideDef starting at Vertex #1",
@@ -175,19 +175,19 @@ TEST_F(CheckerTest, DuplicateLineDefsGoOnlyWhenRedundant)
         MakeLevel(SquareCorners, lines, 2);
         Lv().Sectors[1].floorh = 0;
         c.adjust();
-        ASSERT_TRUE(FindOpenSectors().empty());
-        EXPECT_EQ(CollectRepair(REPAIR_DUPLICATE_LINEDEFS), c.deleted ? std::vector<int16_t>{7} : std::vector<int16_t>{});
-        const std::vector<CheckFault> others = FindOverlappingLineDefs();
+        ASSERT_TRUE(FindOpenSectors(Lv()).empty());
+        EXPECT_EQ(CollectRepair(Lv(), REPAIR_DUPLICATE_LINEDEFS), c.deleted ? std::vector<int16_t>{7} : std::vector<int16_t>{});
+        const std::vector<CheckFault> others = FindOverlappingLineDefs(Lv());
         EXPECT_EQ(others.size(), c.deleted ? 0u : 1u);
         if (!c.deleted) {
             EXPECT_EQ(Lines(others)[0], "LineDef #7 joins the same Vertices as LineDef #2 / "
                                         "It faces other Sectors or has another action: not deleted");
         }
 
-        const RepairCounts counts = RepairCrossReferences(Yes);
+        const RepairCounts counts = RepairCrossReferences(Lv(), Yes);
         EXPECT_EQ(counts.repaired[REPAIR_DUPLICATE_LINEDEFS], c.deleted ? 1 : 0);
         EXPECT_EQ(Lv().NumLineDefs, c.deleted ? 7 : 8);
-        EXPECT_TRUE(FindOpenSectors().empty());
+        EXPECT_TRUE(FindOpenSectors(Lv()).empty());
         EXPECT_EQ(BrokenReferences(), "");
         EXPECT_EQ(Lv().LineDefs[2].start, c.lines[0].start);  // the lower one stays
     }
@@ -223,7 +223,7 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
             return answer;
         };
     };
-    RepairCounts counts = RepairCrossReferences(record(false));
+    RepairCounts counts = RepairCrossReferences(Lv(), record(false));
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
     ASSERT_EQ(questions.size(), static_cast<size_t>(NUM_REPAIRS));
@@ -242,12 +242,12 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
         RestoreSnapshot(before);
         questions.clear();
         Opt.Expert = expert;
-        counts = expert ? RepairCrossReferences(AskOpQuestion) : RepairCrossReferences(record(true));
+        counts = expert ? RepairCrossReferences(Lv(), AskOpQuestion) : RepairCrossReferences(Lv(), record(true));
         Opt.Expert = 0;
         EXPECT_EQ(questions.size(), expert ? 0u : 7u);
         for (int16_t r = 0; r < NUM_REPAIRS; r++) {
             EXPECT_EQ(counts.repaired[r], 1) << r;
-            EXPECT_TRUE(CollectRepair(r).empty()) << r;
+            EXPECT_TRUE(CollectRepair(Lv(), r).empty()) << r;
         }
         EXPECT_EQ(Lv().NumLineDefs, 7);
         EXPECT_EQ(Lv().NumVertexes, 6);
@@ -258,7 +258,7 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
         EXPECT_EQ(Lv().LineDefs[2].flags, 4);
         EXPECT_EQ(Modified(), 1);
         EXPECT_EQ(BrokenReferences(), "");
-        EXPECT_TRUE(FindOpenSectors().empty());
+        EXPECT_TRUE(FindOpenSectors(Lv()).empty());
     }
 }
 
@@ -311,7 +311,7 @@ TEST_F(CheckerTest, TheSelectionFollowsTheRepairs)
         ForgetSelection(&Ses().Selected);
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
             SelectObject(&Ses().Selected, *it);
-        RepairCrossReferences(Yes);
+        RepairCrossReferences(Lv(), Yes);
         EXPECT_EQ(Numbers(Ses().Selected), c.after);
         EXPECT_EQ(BrokenReferences(), "");
     }
@@ -354,7 +354,7 @@ TEST_F(CheckerTest, MissingTexturesAndLowCeilings)
         SCOPED_TRACE(c.what);
         TwoSquares();
         c.change();
-        const std::vector<CheckFault> faults = FindMissingTextures();
+        const std::vector<CheckFault> faults = FindMissingTextures(Lv());
         EXPECT_EQ(Lines(faults), c.faults);
         for (const CheckFault &f : faults)
             EXPECT_EQ(f.fatal, 0);
@@ -380,21 +380,21 @@ TEST_F(CheckerTest, TextureNamesAreLookedUpInAnyCase)
     EXPECT_EQ(IsTextureNameInList("-", flats, 2), 0);
 
     TwoSquares();
-    EXPECT_TRUE(FindBadTextureNames().empty());
+    EXPECT_TRUE(FindBadTextureNames(Lv()).empty());
     SetName(Lv().SideDefs[0].tex3, "wall");
     SetName(Lv().Sectors[1].floort, "floor");
-    EXPECT_TRUE(FindBadTextureNames().empty());
+    EXPECT_TRUE(FindBadTextureNames(Lv()).empty());
     SetName(Lv().Sectors[0].ceilt, "BOGUS");
     std::memcpy(Lv().SideDefs[1].tex1, "ABCDEFGH", 8);  // all 8 characters used
     SetName(Lv().SideDefs[5].tex2, "-");
     SetName(Lv().SideDefs[5].tex3, "NOWALL");
-    EXPECT_EQ(Lines(FindBadTextureNames()),
+    EXPECT_EQ(Lines(FindBadTextureNames(Lv())),
               (std::vector<std::string>{
                   "Invalid ceiling texture in Sector #0 / The name \"BOGUS\" is not a floor/ceiling texture",
                   "Invalid upper texture in SideDef #1 / The name \"ABCDEFGH\" is not a wall texture",
                   "Invalid normal texture in SideDef #5 / The name \"NOWALL\" is not a wall texture",
               }));
-    EXPECT_EQ(FindBadTextureNames()[1].objtype, KIND_SIDEDEF);
+    EXPECT_EQ(FindBadTextureNames(Lv())[1].objtype, KIND_SIDEDEF);
 
     TexNames.WTexture = w;
     TexNames.NumWTexture = nw;

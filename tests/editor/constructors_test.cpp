@@ -60,7 +60,7 @@ using ConstructorTest = OpTest;
 TEST_F(ConstructorTest, DoorBetweenTwoSectors)
 {
     Row();
-    const OpResult made = MakeDoorFromSector(1, OpAnswer::None);
+    const OpResult made = MakeDoorFromSector(Lv(), 1, OpAnswer::None);
     EXPECT_TRUE(made.ok);
     EXPECT_FALSE(made.Asks());
     EXPECT_TRUE(made.notices.empty());
@@ -104,7 +104,7 @@ TEST_F(ConstructorTest, DoorFaceTextures)
         SetTex(front.tex1, c.upper);
         SetTex(front.tex3, c.normal);
         SetTex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex3, "INSIDE");
-        MakeDoorFromSector(1, OpAnswer::None);
+        MakeDoorFromSector(Lv(), 1, OpAnswer::None);
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex1), c.upperafter ? c.upperafter : Prefs.DefaultDoorFaceTexture);
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef1].tex3), "-");
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[2].sidedef2].tex3), "-");
@@ -120,7 +120,7 @@ TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
     Row(three);
     Snapshot before = TakeSnapshot();
     for (OpAnswer answer : {OpAnswer::None, OpAnswer::No}) {
-        const OpResult r = MakeDoorFromSector(1, answer);
+        const OpResult r = MakeDoorFromSector(Lv(), 1, answer);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(Question(r), answer == OpAnswer::None ? "The door will have more than two sides. / "
                                                           "Do you still want to create it?"
@@ -130,7 +130,7 @@ TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
     }
     // In Expert mode the screen answers yes without a dialog.
     Opt.Expert = 1;
-    EXPECT_TRUE(RunAsking([](OpAnswer answer) { return MakeDoorFromSector(1, answer); }).ok);
+    EXPECT_TRUE(RunAsking([](OpAnswer answer) { return MakeDoorFromSector(Lv(), 1, answer); }).ok);
     EXPECT_EQ(Lv().Sectors[1].ceilh, Lv().Sectors[1].floorh);
     Opt.Expert = 0;
 
@@ -140,7 +140,7 @@ TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
     Row(one);
     StartHistory();
     before = TakeSnapshot();
-    const OpResult refused = MakeDoorFromSector(1, OpAnswer::Yes);
+    const OpResult refused = MakeDoorFromSector(Lv(), 1, OpAnswer::Yes);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(Notices(refused), (std::vector<std::string>{"The door must be connected to two other Sectors. / "}));
     EXPECT_TRUE(refused.notices[0].beep);
@@ -161,7 +161,7 @@ TEST_F(ConstructorTest, LiftStartsUpLevelWithItsHighestNeighbour)
 {
     LiftRow();
     Lv().LineDefs[0].tag = 1;  // the first free tag is 2
-    EXPECT_TRUE(MakeLiftFromSector(1).notices.empty());
+    EXPECT_TRUE(MakeLiftFromSector(Lv(), 1).notices.empty());
     EXPECT_EQ(Lv().Sectors[1].floorh, 64);
     EXPECT_EQ(Lv().Sectors[1].tag, 2);
     // Toward the low neighbour: type 62, facing out, no lower texture on the lift side.
@@ -189,7 +189,7 @@ TEST_F(ConstructorTest, LiftStartsUpLevelWithItsHighestNeighbour)
     SetTex(Lv().SideDefs[Lv().LineDefs[4].sidedef1].tex3, "-");
     SetTex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex2, "LOWER");
     SetTex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex3, "-");
-    MakeLiftFromSector(1);
+    MakeLiftFromSector(Lv(), 1);
     EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[4].sidedef1].tex3), Prefs.DefaultWallTexture);
     EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[5].sidedef1].tex2), "LOWER");
 }
@@ -198,7 +198,7 @@ TEST_F(ConstructorTest, LiftKeepsItsTagAndNeverRisesAboveItsCeiling)
 {
     LiftRow();
     Lv().Sectors[1].tag = 7;
-    MakeLiftFromSector(1);
+    MakeLiftFromSector(Lv(), 1);
     EXPECT_EQ(Lv().Sectors[1].tag, 7);
     EXPECT_EQ(Lv().LineDefs[2].tag, 7);
     EXPECT_EQ(Lv().LineDefs[5].tag, 7);
@@ -223,7 +223,7 @@ TEST_F(ConstructorTest, LiftKeepsItsTagAndNeverRisesAboveItsCeiling)
         c.level();
         StartHistory();
         const Snapshot before = TakeSnapshot();
-        const OpResult r = MakeLiftFromSector(c.sector);
+        const OpResult r = MakeLiftFromSector(Lv(), c.sector);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(Notices(r), std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
@@ -232,7 +232,7 @@ TEST_F(ConstructorTest, LiftKeepsItsTagAndNeverRisesAboveItsCeiling)
     // A ceiling level with the high floor is high enough.
     LiftRow();
     Lv().Sectors[1].ceilh = 64;
-    MakeLiftFromSector(1);
+    MakeLiftFromSector(Lv(), 1);
     EXPECT_EQ(Lv().Sectors[1].floorh, 64);
 }
 
@@ -261,7 +261,7 @@ TEST_F(StairsTest, StairsRiseFromTheLowestFloorInListOrder)
     Lv().Sectors[1].floorh = 40;
     Lv().Sectors[2].floorh = 8;
     SelPtr steps = ListOf({0, 1, 2});
-    EXPECT_EQ(BuildStairs(steps, 16).count, 4);
+    EXPECT_EQ(BuildStairs(Lv(), steps, 16).count, 4);
     ForgetSelection(&steps);
     EXPECT_EQ(Lv().Sectors[0].floorh, 0);
     EXPECT_EQ(Lv().Sectors[1].floorh, 16);
@@ -294,7 +294,7 @@ TEST_F(StairsTest, ALineDefBetweenConsecutiveStepsEndsAsARiser)
     lines.push_back({7, 3, 0, 2});
     Row(lines);
     SelPtr steps = ListOf({1, 0, 2});
-    EXPECT_EQ(BuildStairs(steps, 8).count, 4);
+    EXPECT_EQ(BuildStairs(Lv(), steps, 8).count, 4);
     ForgetSelection(&steps);
     EXPECT_EQ(Lv().Sectors[1].floorh, 8);
     EXPECT_EQ(Lv().Sectors[0].floorh, 8);
@@ -315,7 +315,7 @@ TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
     Lv().Sectors[1].floorh = 1100;
     Lv().Sectors[2].floorh = 1200;
     SelPtr steps = ListOf({0, 1, 2});
-    EXPECT_EQ(BuildStairs(steps, 16).count, 4);
+    EXPECT_EQ(BuildStairs(Lv(), steps, 16).count, 4);
     EXPECT_EQ(Lv().Sectors[0].floorh, 1000);
     EXPECT_EQ(Lv().Sectors[1].floorh, 1015);
     EXPECT_EQ(Lv().Sectors[2].floorh, 1031);
@@ -339,7 +339,7 @@ TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
         const Snapshot before = TakeSnapshot();
         for (int16_t s = static_cast<int16_t>(c.sectors - 1); s >= 0; s--)
             SelectObject(&steps, s);
-        const OpResult made = BuildStairs(steps, c.stepdif);
+        const OpResult made = BuildStairs(Lv(), steps, c.stepdif);
         ForgetSelection(&steps);
         if (c.stepdif == 19) {
             EXPECT_TRUE(made.ok);
@@ -365,13 +365,13 @@ TEST_F(ConstructorTest, TextureReferenceHeightsAndAlignment)
     Lv().Sectors[1].ceilh = 96;
     Lv().Sectors[2].ceilh = 296;
     // One-sided: its own ceiling; into a lower ceiling above its floor: that ceiling.
-    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[0].sidedef1), 128);
-    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[2].sidedef1), 96);
-    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[5].sidedef2), 96);
-    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[5].sidedef1), 96);
+    EXPECT_EQ(GetTextureRefHeight(Lv(), Lv().LineDefs[0].sidedef1), 128);
+    EXPECT_EQ(GetTextureRefHeight(Lv(), Lv().LineDefs[2].sidedef1), 96);
+    EXPECT_EQ(GetTextureRefHeight(Lv(), Lv().LineDefs[5].sidedef2), 96);
+    EXPECT_EQ(GetTextureRefHeight(Lv(), Lv().LineDefs[5].sidedef1), 96);
     Lv().Sectors[1].ceilh = Lv().Sectors[0].floorh;  // not above the floor: ignored
-    EXPECT_EQ(GetTextureRefHeight(Lv().LineDefs[2].sidedef1), 128);
-    EXPECT_EQ(GetTextureRefHeight(-1), 0);
+    EXPECT_EQ(GetTextureRefHeight(Lv(), Lv().LineDefs[2].sidedef1), 128);
+    EXPECT_EQ(GetTextureRefHeight(Lv(), -1), 0);
 
     struct Case {
         int16_t other, yoff;
@@ -382,7 +382,7 @@ TEST_F(ConstructorTest, TextureReferenceHeightsAndAlignment)
         Lv().SideDefs[ref].yoff = 7;
         SelPtr list = ListOf({ref, other});
         StartHistory();
-        AlignTextures(&list);
+        AlignTextures(Lv(), &list);
         EXPECT_EQ(list, nullptr);
         EXPECT_EQ(Lv().SideDefs[ref].yoff, 0);
         EXPECT_EQ(Lv().SideDefs[other].yoff, c.yoff) << c.other;
@@ -390,7 +390,7 @@ TEST_F(ConstructorTest, TextureReferenceHeightsAndAlignment)
     }
     SelPtr none = nullptr;
     StartHistory();
-    AlignTextures(&none);
+    AlignTextures(Lv(), &none);
     EXPECT_EQ(Modified(), 0);
 }
 

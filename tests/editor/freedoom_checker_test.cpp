@@ -135,20 +135,20 @@ TEST_F(FreedoomCheckerTest, TheCheckerOnEveryLevel)
             levels++;
             char name[16];
             std::snprintf(name, sizeof name, "E%dM%d", e, m);
-            const size_t refs = ReferenceFaults().size(), open = FindOpenSectors().size();
-            const size_t overlap = FindOverlappingLineDefs().size();
-            const size_t missing = FindMissingTextures().size(), names = FindBadTextureNames().size();
+            const size_t refs = ReferenceFaults(Lv()).size(), open = FindOpenSectors(Lv()).size();
+            const size_t overlap = FindOverlappingLineDefs(Lv()).size();
+            const size_t missing = FindMissingTextures(Lv()).size(), names = FindBadTextureNames(Lv()).size();
             const int16_t linedefs = Lv().NumLineDefs;
 
-            const RepairCounts counts = RepairCrossReferences(Yes);
-            EXPECT_TRUE(ReferenceFaults().empty()) << name;
+            const RepairCounts counts = RepairCrossReferences(Lv(), Yes);
+            EXPECT_TRUE(ReferenceFaults(Lv()).empty()) << name;
             int32_t made = 0;
             for (int16_t r = 0; r < NUM_REPAIRS; r++) {
                 EXPECT_EQ(counts.repaired[r], counts.found[r]) << name << " " << r;
-                EXPECT_TRUE(CollectRepair(r).empty()) << name << " " << r;
+                EXPECT_TRUE(CollectRepair(Lv(), r).empty()) << name << " " << r;
                 made += counts.repaired[r];
             }
-            const size_t openafter = FindOpenSectors().size();
+            const size_t openafter = FindOpenSectors(Lv()).size();
             EXPECT_LE(openafter, open) << name;
             EXPECT_EQ(BrokenReferences(), "") << name;
 
@@ -214,7 +214,7 @@ std::set<int16_t> WithThings()
 {
     std::set<int16_t> with;
     for (int32_t t = 0; t < Lv().NumThings; t++)
-        with.insert(GetCurObject(KIND_SECTOR, Lv().Things[t].xpos, Lv().Things[t].ypos, Lv().Things[t].xpos, Lv().Things[t].ypos));
+        with.insert(GetCurObject(Lv(), KIND_SECTOR, Lv().Things[t].xpos, Lv().Things[t].ypos, Lv().Things[t].xpos, Lv().Things[t].ypos));
     return with;
 }
 
@@ -323,11 +323,11 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     ReadLevelData(Lv(), 1, 3);
     StartHistory();
     const Snapshot original = TakeSnapshot();
-    const size_t openbefore = FindOpenSectors().size();
+    const size_t openbefore = FindOpenSectors(Lv()).size();
     Picker pick;
     for (int32_t t = 0; t < Lv().NumThings; t++)
         if (Lv().Things[t].type == 1)
-            pick.Take(GetCurObject(KIND_SECTOR, Lv().Things[t].xpos, Lv().Things[t].ypos, Lv().Things[t].xpos, Lv().Things[t].ypos));
+            pick.Take(GetCurObject(Lv(), KIND_SECTOR, Lv().Things[t].xpos, Lv().Things[t].ypos, Lv().Things[t].xpos, Lv().Things[t].ypos));
 
     // A door: a plain Sector with two two-sided LineDefs into two other Sectors.
     int16_t door = -1;
@@ -338,7 +338,7 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     ASSERT_GE(door, 0);
     pick.Take(door);
     SelPtr sel = ListOf({door});
-    const OpResult door_made = RunMiscOperation(KIND_SECTOR, &sel, 3, OpAnswer::None);
+    const OpResult door_made = RunMiscOperation(Lv(), KIND_SECTOR, &sel, 3, OpAnswer::None);
     ForgetSelection(&sel);
     EXPECT_TRUE(door_made.ok && door_made.notices.empty() && !door_made.Asks());
     EXPECT_EQ(Lv().Sectors[door].ceilh, Lv().Sectors[door].floorh);
@@ -370,9 +370,9 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     }
     ASSERT_GE(lift, 0);
     pick.Take(lift);
-    const int16_t tag = FindFreeTag();
+    const int16_t tag = FindFreeTag(Lv());
     sel = ListOf({lift});
-    const OpResult lift_made = RunMiscOperation(KIND_SECTOR, &sel, 4, OpAnswer::None);
+    const OpResult lift_made = RunMiscOperation(Lv(), KIND_SECTOR, &sel, 4, OpAnswer::None);
     ForgetSelection(&sel);
     EXPECT_TRUE(lift_made.ok && lift_made.notices.empty());
     EXPECT_EQ(Lv().Sectors[lift].floorh, highest);
@@ -413,7 +413,7 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     sel = nullptr;
     for (int16_t s : chain)
         SelectObject(&sel, s);  // the most recent at the front, as the editor does
-    EXPECT_TRUE(RunMiscOperation(KIND_SECTOR, &sel, 5, OpAnswer::None).ok);
+    EXPECT_TRUE(RunMiscOperation(Lv(), KIND_SECTOR, &sel, 5, OpAnswer::None).ok);
     ForgetSelection(&sel);
     TermGfx();
     EXPECT_EQ(Lv().Sectors[chain[1]].floorh, low + Prefs.DefaultStairHeight);
@@ -426,8 +426,8 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
         if (!pick.Free(s))
             continue;
         int16_t x, y;
-        GetObjectCoords(KIND_SECTOR, s, &x, &y);
-        if (GetCurObject(KIND_SECTOR, x, y, x, y) == s && Clear(x, y, 64)) {
+        GetObjectCoords(Lv(), KIND_SECTOR, s, &x, &y);
+        if (GetCurObject(Lv(), KIND_SECTOR, x, y, x, y) == s && Clear(x, y, 64)) {
             room = s;
             px = x;
             py = y;
@@ -435,17 +435,17 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     }
     ASSERT_GE(room, 0);
     const int16_t sectors = Lv().NumSectors;
-    ASSERT_TRUE(InsertRectangle(px, py, 64, 64).ok);
+    ASSERT_TRUE(InsertRectangle(Lv(), px, py, 64, 64).ok);
     EXPECT_EQ(Lv().NumSectors, sectors);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, px, py, px, py), -1);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, px, py, px, py), -1);
     const int16_t ox = static_cast<int16_t>(Lv().MapMaxX + 512), oy = static_cast<int16_t>((Lv().MapMinY + Lv().MapMaxY) / 2);
-    ASSERT_EQ(GetCurObject(KIND_SECTOR, ox, oy, ox, oy), -1);
-    ASSERT_TRUE(InsertPolygon(ox, oy, 8, 128).ok);
+    ASSERT_EQ(GetCurObject(Lv(), KIND_SECTOR, ox, oy, ox, oy), -1);
+    ASSERT_TRUE(InsertPolygon(Lv(), ox, oy, 8, 128).ok);
     EXPECT_EQ(Lv().NumSectors, sectors + 1);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, ox, oy, ox, oy), sectors);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, ox, oy, ox, oy), sectors);
 
-    EXPECT_TRUE(ReferenceFaults().empty());
-    EXPECT_EQ(FindOpenSectors().size(), openbefore);
+    EXPECT_TRUE(ReferenceFaults(Lv()).empty());
+    EXPECT_EQ(FindOpenSectors(Lv()).size(), openbefore);
     EXPECT_EQ(BrokenReferences(), "");
     EXPECT_EQ(Modified(), 1);
     EXPECT_EQ(GeometryModified(), 1);

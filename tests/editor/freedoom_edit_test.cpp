@@ -139,7 +139,7 @@ bool PickSplit(int16_t *sector, int16_t *v1, int16_t *v2)
                              (Lv().LineDefs[n].start == b && Lv().LineDefs[n].end == a);
                 const double len = std::hypot(Lv().Vertexes[a].x - Lv().Vertexes[b].x, Lv().Vertexes[a].y - Lv().Vertexes[b].y);
                 if (joined || len < 64 || CrossesALineDef(a, b) ||
-                    GetCurObject(KIND_SECTOR, Lv().Vertexes[a].x, Lv().Vertexes[a].y, Lv().Vertexes[b].x, Lv().Vertexes[b].y) != s)
+                    GetCurObject(Lv(), KIND_SECTOR, Lv().Vertexes[a].x, Lv().Vertexes[a].y, Lv().Vertexes[b].x, Lv().Vertexes[b].y) != s)
                     continue;
                 *sector = s;
                 *v1 = a;
@@ -160,7 +160,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     int16_t s, v1, v2;
     ASSERT_TRUE(PickSplit(&s, &v1, &v2));
     const int16_t sectors = Lv().NumSectors, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
-    const OpResult divided = SplitSector(v1, v2);
+    const OpResult divided = SplitSector(Lv(), v1, v2);
     ASSERT_TRUE(divided.ok) << (divided.notices.empty() ? "" : divided.notices[0].line1);
     EXPECT_EQ(Lv().NumSectors, sectors + 1);
     EXPECT_EQ(Lv().NumLineDefs, linedefs + 1);
@@ -175,8 +175,8 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
         const int32_t mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
         const auto ox = static_cast<int32_t>(std::lround(4 * (b.y - a.y) / len));
         const auto oy = static_cast<int32_t>(std::lround(4 * (a.x - b.x) / len));
-        EXPECT_EQ(GetCurObject(KIND_SECTOR, mx + ox, my + oy, mx + ox, my + oy), s);
-        EXPECT_EQ(GetCurObject(KIND_SECTOR, mx - ox, my - oy, mx - ox, my - oy), sectors);
+        EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, mx + ox, my + oy, mx + ox, my + oy), s);
+        EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, mx - ox, my - oy, mx - ox, my - oy), sectors);
     }
     EXPECT_EQ(BrokenReferences(), "");
     expect.push_back(Save("E1M1"));
@@ -195,12 +195,12 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     ASSERT_GE(wall, 0);
     const Snapshot original = TakeSnapshot();
     SelPtr split = ListOf({wall});
-    ASSERT_EQ(SplitLineDefs(split).count, 1);
+    ASSERT_EQ(SplitLineDefs(Lv(), split).count, 1);
     ForgetSelection(&split);
     EXPECT_EQ(BrokenReferences(), "");
     expect.push_back(Save("E1M2"));
     SelPtr joint = ListOf({static_cast<int16_t>(Lv().NumVertexes - 1)});
-    EXPECT_EQ(DeleteVerticesJoinLineDefs(joint).count, 1);
+    EXPECT_EQ(DeleteVerticesJoinLineDefs(Lv(), joint).count, 1);
     ForgetSelection(&joint);
     EXPECT_TRUE(TakeSnapshot() == original);
     Lv().Forget();
@@ -228,7 +228,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     ASSERT_GE(gone, 0);
     const int16_t vertexes3 = Lv().NumVertexes, linedefs3 = Lv().NumLineDefs, sidedefs3 = Lv().NumSideDefs;
     SelPtr pair = ListOf({a, b});
-    ASSERT_TRUE(MergeVertices(&pair).ok);
+    ASSERT_TRUE(MergeVertices(Lv(), &pair).ok);
     EXPECT_EQ(Lv().NumVertexes, vertexes3 - 1);
     EXPECT_EQ(Lv().NumLineDefs, linedefs3 - 1);
     EXPECT_EQ(Lv().NumSideDefs, sidedefs3 - 1);
@@ -251,13 +251,13 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
                     Lv().LineDefs[n].type == 0 && Lv().LineDefs[n].tag == 0;
         for (int32_t k = 0; k < Lv().NumThings && inner; k++)
             if (Lv().Things[k].type >= 1 && Lv().Things[k].type <= 4)
-                inner = GetCurObject(KIND_SECTOR, Lv().Things[k].xpos, Lv().Things[k].ypos, Lv().Things[k].xpos, Lv().Things[k].ypos) != t;
+                inner = GetCurObject(Lv(), KIND_SECTOR, Lv().Things[k].xpos, Lv().Things[k].ypos, Lv().Things[k].xpos, Lv().Things[k].ypos) != t;
         if (inner)
             victim = t;
     }
     ASSERT_GE(victim, 0);
     const int16_t sectors4 = Lv().NumSectors, sidedefs4 = Lv().NumSideDefs;
-    EXPECT_EQ(DeleteObject(KIND_SECTOR, victim), 1);
+    EXPECT_EQ(DeleteObject(Lv(), KIND_SECTOR, victim), 1);
     EXPECT_EQ(Lv().NumSectors, sectors4 - 1);
     EXPECT_EQ(Lv().NumSideDefs, sidedefs4 - static_cast<int16_t>(around.size()));
     for (int16_t n : around) {
@@ -332,7 +332,7 @@ TEST_F(FreedoomEditTest, SectorSplitsEndOnEveryLevel)
                 const int16_t sectors = Lv().NumSectors, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
                 StartHistory();
                 const auto t0 = std::chrono::steady_clock::now();
-                const bool ok = SplitSector(a, b).ok;
+                const bool ok = SplitSector(Lv(), a, b).ok;
                 slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
                 if (ok) {
                     made++;

@@ -81,7 +81,7 @@ TEST_F(GameEditTest, ANewThingIsOneOfTheGames)
     for (const auto &c : cases) {
         SetCurrentGame(c.game);
         TwoRooms();
-        ASSERT_TRUE(InsertObject(KIND_THING, -1, 32, 32).ok);
+        ASSERT_TRUE(InsertObject(Lv(), KIND_THING, -1, 32, 32).ok);
         EXPECT_EQ(Lv().Things[Lv().NumThings - 1].type, c.type) << GameName(c.game);
     }
 }

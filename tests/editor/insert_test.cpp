@@ -137,7 +137,7 @@ TEST_F(InsertTest, JoiningVertices)
         Prefs.EditMode = KIND_VERTEX;
         Mark(c.marked);
         cur = c.marked.back();
-        const OpResult r = InsertCommand(c.shift ? 1 : 0, &cur, OpAnswer::None);
+        const OpResult r = InsertCommand(Ses(), c.shift ? 1 : 0, &cur, OpAnswer::None);
         ASSERT_EQ(Lv().NumLineDefs, 8 + static_cast<int>(c.made.size()));
         for (size_t k = 0; k < c.made.size(); k++)
             EXPECT_EQ(Ends(static_cast<int16_t>(8 + k)), c.made[k]) << k;
@@ -160,7 +160,7 @@ TEST_F(InsertTest, ALineAcrossASectorSplitsIt)
 {
     Rooms();
     Mark({0, 2});
-    InsertCommand(0, &cur, OpAnswer::None);
+    InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     ASSERT_EQ(Lv().NumLineDefs, 9);
     EXPECT_EQ(Lv().LineDefs[8].flags, 4);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[8].sidedef1), 0);
@@ -184,7 +184,7 @@ TEST_F(InsertTest, AnOutlineInsideARoomThenASectorInIt)
         Rooms();
         Prefs.EditMode = KIND_VERTEX;
         Mark(order);
-        InsertCommand(2, &cur, OpAnswer::None);  // right Shift
+        InsertCommand(Ses(), 2, &cur, OpAnswer::None);  // right Shift
         ASSERT_EQ(Lv().NumLineDefs, 12);
         ASSERT_EQ(Lv().NumSideDefs, 12);
         EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{8, 9, 10, 11}));
@@ -200,7 +200,7 @@ TEST_F(InsertTest, AnOutlineInsideARoomThenASectorInIt)
         }
         EXPECT_EQ(BrokenReferences(), "");
 
-        const OpResult sector = InsertCommand(0, &cur, OpAnswer::None);
+        const OpResult sector = InsertCommand(Ses(), 0, &cur, OpAnswer::None);
         EXPECT_FALSE(sector.Asks());
         EXPECT_EQ(Prefs.EditMode, KIND_SECTOR);
         ASSERT_EQ(Lv().NumSectors, 3);
@@ -230,7 +230,7 @@ TEST_F(InsertTest, ARefusedSplitLeavesAValidCurrentObject)
     MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}, {512, 512}}, {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}},
               1);
     Mark({0, 2, 4});
-    const OpResult r = InsertCommand(0, &cur, OpAnswer::None);
+    const OpResult r = InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     ASSERT_EQ(Lv().NumLineDefs, 4);
     EXPECT_EQ(Ends(3), (std::vector<int16_t>{2, 4}));
     EXPECT_EQ(cur, 3);
@@ -242,7 +242,7 @@ TEST_F(InsertTest, ARefusedSplitLeavesAValidCurrentObject)
     Prefs.EditMode = KIND_VERTEX;
     Mark({0, 2});
     cur = 2;
-    InsertCommand(0, &cur, OpAnswer::None);
+    InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumLineDefs, 4);
     EXPECT_EQ(cur, -1);
     EXPECT_EQ(Ses().Selected, nullptr);
@@ -257,7 +257,7 @@ TEST_F(InsertTest, JoiningRefusals)
     const Snapshot before = TakeSnapshot();
     Mark({8, 15});
     cur = 15;
-    OpResult r = InsertCommand(0, &cur, OpAnswer::None);
+    OpResult r = InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{15, 8}));
@@ -269,7 +269,7 @@ TEST_F(InsertTest, JoiningRefusals)
     // A closed outline through it is refused as a whole.
     ForgetSelection(&Ses().Selected);
     Mark({15, 9, 10, 8});
-    r = InsertCommand(1, &cur, OpAnswer::None);
+    r = InsertCommand(Ses(), 1, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(r.notices.size(), 1u);
 
@@ -282,10 +282,10 @@ TEST_F(InsertTest, JoiningRefusals)
     SetArrays({}, lines, {}, verts, {});
     const Snapshot full = TakeSnapshot();
     Mark({12, 13, 14});
-    r = InsertCommand(1, &cur, OpAnswer::None);
+    r = InsertCommand(Ses(), 1, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == full);
     EXPECT_EQ(Notices(r), std::vector<std::string>{"The level would have more than 32767 LineDefs / Nothing was changed"});
-    InsertCommand(0, &cur, OpAnswer::None);
+    InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumLineDefs, 32767);
     EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{32765, 32766}));
 }
@@ -298,7 +298,7 @@ TEST_F(InsertTest, DraftModeGoesBackToDrawing)
     Rooms();
     Prefs.DraftMode = 1;
     Mark({12, 13, 14});
-    InsertCommand(1, &cur, OpAnswer::None);
+    InsertCommand(Ses(), 1, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumLineDefs, 11);
     EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     EXPECT_EQ(Ses().Selected, nullptr);
@@ -306,7 +306,7 @@ TEST_F(InsertTest, DraftModeGoesBackToDrawing)
 
     Prefs.EditMode = KIND_LINEDEF;
     Mark({10, 9, 8});
-    InsertCommand(0, &cur, OpAnswer::None);
+    InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumSectors, 3);
     EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
     EXPECT_EQ(Ses().Selected, nullptr);
@@ -337,7 +337,7 @@ TEST_F(InsertTest, ASectorFromAnOutline)
         Outline(ccw);
         Prefs.EditMode = KIND_LINEDEF;
         Mark({0, 1, 2, 3});
-        const OpResult r = InsertCommand(0, &cur, OpAnswer::None);
+        const OpResult r = InsertCommand(Ses(), 0, &cur, OpAnswer::None);
         EXPECT_FALSE(r.Asks());
         ASSERT_EQ(Lv().NumSectors, 2);
         EXPECT_EQ(Lv().Sectors[1].floorh, Prefs.DefaultFloorHeight);
@@ -372,7 +372,7 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
     const Snapshot before = TakeSnapshot();
     Mark({0, 1, 2});
     for (OpAnswer answer : {OpAnswer::None, OpAnswer::No}) {
-        const OpResult r = InsertCommand(0, &cur, answer);
+        const OpResult r = InsertCommand(Ses(), 0, &cur, answer);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(TakeSnapshot() == before);
         EXPECT_EQ(Question(r), answer == OpAnswer::None
@@ -382,7 +382,7 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
         EXPECT_EQ(Prefs.EditMode, KIND_LINEDEF);
         EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{2, 1, 0}));
     }
-    EXPECT_TRUE(InsertCommand(0, &cur, OpAnswer::Yes).ok);
+    EXPECT_TRUE(InsertCommand(Ses(), 0, &cur, OpAnswer::Yes).ok);
     EXPECT_EQ(Lv().NumSectors, 2);
     EXPECT_EQ(Ends(0), (std::vector<int16_t>{1, 0}));
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 1);
@@ -394,7 +394,7 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
     const Snapshot two = TakeSnapshot();
     Prefs.EditMode = KIND_LINEDEF;
     Mark({1, 0});
-    OpResult r = InsertCommand(0, &cur, OpAnswer::None);
+    OpResult r = InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == two);
     EXPECT_FALSE(r.Asks());
     EXPECT_EQ(Notices(r), std::vector<std::string>{"Error: cannot add the new Sector / LineDef #1 already has two SideDefs"});
@@ -409,7 +409,7 @@ TEST_F(InsertTest, SectorRefusalsAndOpenOutlines)
     SetArrays({}, lines, {}, verts, secs);
     const Snapshot full = TakeSnapshot();
     Mark({0, 1, 2, 3});
-    r = InsertCommand(0, &cur, OpAnswer::None);
+    r = InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     EXPECT_TRUE(TakeSnapshot() == full);
     EXPECT_EQ(Notices(r), std::vector<std::string>{"The level would have more than 32767 Sectors / Nothing was changed"});
 }
@@ -441,9 +441,9 @@ TEST_F(InsertTest, OneObjectAtThePointer)
         PointAt(c.x, c.y);
         cur = c.current;
         StartHistory();
-        EXPECT_TRUE(InsertCommand(0, &cur, OpAnswer::None).ok);
+        EXPECT_TRUE(InsertCommand(Ses(), 0, &cur, OpAnswer::None).ok);
         EXPECT_EQ(Ses().Selected, nullptr);
-        EXPECT_EQ(cur, GetMaxObjectNum(c.mode));
+        EXPECT_EQ(cur, GetMaxObjectNum(Lv(), c.mode));
         EXPECT_EQ(Modified(), 1);
         if (c.mode == KIND_THING) {
             EXPECT_EQ(Lv().Things[cur].xpos, c.ex);
@@ -459,7 +459,7 @@ TEST_F(InsertTest, OneObjectAtThePointer)
     // A copy of the current Sector, which no LineDef uses.
     Prefs.EditMode = KIND_SECTOR;
     cur = 0;
-    InsertCommand(0, &cur, OpAnswer::None);
+    InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     ASSERT_EQ(cur, 2);
     EXPECT_EQ(Lv().Sectors[2].floorh, 24);
     for (int16_t sd = 0; sd < Lv().NumSideDefs; sd++)
@@ -468,7 +468,7 @@ TEST_F(InsertTest, OneObjectAtThePointer)
     SetArrays(std::vector<Thing>(32767, Lv().Things[0]), {}, {}, {}, {});
     Prefs.EditMode = KIND_THING;
     cur = 0;
-    const OpResult full = InsertCommand(0, &cur, OpAnswer::None);
+    const OpResult full = InsertCommand(Ses(), 0, &cur, OpAnswer::None);
     EXPECT_EQ(Lv().NumThings, 32767);
     EXPECT_EQ(cur, 0);
     EXPECT_EQ(Notices(full), std::vector<std::string>{"The level would have more than 32767 Things / Nothing was changed"});
@@ -478,17 +478,17 @@ TEST_F(InsertTest, ShouldWeNotSplitAndLineDefHooked)
 {
     Rooms();
     // Corners 0 and 2 start LineDefs 0 and 2 of Sector 0.
-    EXPECT_EQ(ShouldWeNotSplit(0, 0, 512, 512, 0), 0);
-    EXPECT_EQ(ShouldWeNotSplit(0, 0, 0, 0, 0), 1);       // both points the same
-    EXPECT_EQ(ShouldWeNotSplit(0, 0, 128, 128, 0), 1);   // one not on the boundary
-    EXPECT_EQ(ShouldWeNotSplit(0, 0, 512, 512, 1), 1);   // another Sector's
-    EXPECT_EQ(ShouldWeNotSplit(0, 0, 512, 512, -1), 1);
+    EXPECT_EQ(ShouldWeNotSplit(Lv(), 0, 0, 512, 512, 0), 0);
+    EXPECT_EQ(ShouldWeNotSplit(Lv(), 0, 0, 0, 0, 0), 1);       // both points the same
+    EXPECT_EQ(ShouldWeNotSplit(Lv(), 0, 0, 128, 128, 0), 1);   // one not on the boundary
+    EXPECT_EQ(ShouldWeNotSplit(Lv(), 0, 0, 512, 512, 1), 1);   // another Sector's
+    EXPECT_EQ(ShouldWeNotSplit(Lv(), 0, 0, 512, 512, -1), 1);
 
     SelPtr list = ListOf({0, 1, 4});
-    EXPECT_EQ(LineDefHooked(list, list, 1), 1);          // LineDef 1 starts there
-    EXPECT_EQ(LineDefHooked(list, list, 0), 0);          // only LineDef 0 itself
-    EXPECT_EQ(LineDefHooked(list, list->next, 4), 1);    // LineDef 4 starts at Vertex 4
-    EXPECT_EQ(LineDefHooked(list, list->next->next, 4), 0);
+    EXPECT_EQ(LineDefHooked(Lv(), list, list, 1), 1);          // LineDef 1 starts there
+    EXPECT_EQ(LineDefHooked(Lv(), list, list, 0), 0);          // only LineDef 0 itself
+    EXPECT_EQ(LineDefHooked(Lv(), list, list->next, 4), 1);    // LineDef 4 starts at Vertex 4
+    EXPECT_EQ(LineDefHooked(Lv(), list, list->next->next, 4), 0);
     ForgetSelection(&list);
 }
 
@@ -503,7 +503,7 @@ TEST_F(InsertTest, LineDrawingGoesOnFromTheLastMark)
     Mark({12});
     cur = 13;
     SelectObject(&Ses().Selected, cur);
-    LineDrawingMark(&cur);
+    LineDrawingMark(Ses(), &cur);
     ASSERT_EQ(Lv().NumLineDefs, 9);
     EXPECT_EQ(Ends(8), (std::vector<int16_t>{12, 13}));
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{13});
@@ -512,7 +512,7 @@ TEST_F(InsertTest, LineDrawingGoesOnFromTheLastMark)
 
     cur = 14;
     SelectObject(&Ses().Selected, cur);
-    LineDrawingMark(&cur);
+    LineDrawingMark(Ses(), &cur);
     ASSERT_EQ(Lv().NumLineDefs, 10);
     EXPECT_EQ(Ends(9), (std::vector<int16_t>{13, 14}));
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{14});
@@ -521,7 +521,7 @@ TEST_F(InsertTest, LineDrawingGoesOnFromTheLastMark)
     // Onto an existing LineDef's far end: found, nothing made.
     cur = 13;
     SelectObject(&Ses().Selected, cur);
-    LineDrawingMark(&cur);
+    LineDrawingMark(Ses(), &cur);
     EXPECT_EQ(Lv().NumLineDefs, 10);
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{13});
 
@@ -530,7 +530,7 @@ TEST_F(InsertTest, LineDrawingGoesOnFromTheLastMark)
     const Snapshot before = TakeSnapshot();
     cur = 15;
     SelectObject(&Ses().Selected, cur);
-    const OpResult r = LineDrawingMark(&cur);
+    const OpResult r = LineDrawingMark(Ses(), &cur);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{8});
     EXPECT_EQ(r.notices.size(), 1u);
@@ -539,7 +539,7 @@ TEST_F(InsertTest, LineDrawingGoesOnFromTheLastMark)
     ForgetSelection(&Ses().Selected);
     Mark({9});
     cur = 9;
-    LineDrawingMark(&cur);
+    LineDrawingMark(Ses(), &cur);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{9});
 }

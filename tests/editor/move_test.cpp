@@ -50,24 +50,24 @@ TEST_F(MoveTest, DraggingMovesByTheSnappedDistance)
 {
     MakeLevel({{0, 0}, {40, 8}}, {}, 0, {{0, 0, 0, 1, 7}});
     SelPtr sel = ListOf({0, 1});
-    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, nullptr, 100, 100, 16).ok);  // reference (96, 96)
-    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 107, 100, 16).ok);      // target (112, 96)
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, nullptr, 100, 100, 16).ok);  // reference (96, 96)
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, sel, 107, 100, 16).ok);      // target (112, 96)
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{16, 0, 56, 8}));
     EXPECT_EQ(GeometryModified(), 1);
     StartHistory();
-    EXPECT_FALSE(MoveObjectsToCoords(KIND_VERTEX, sel, 110, 101, 16).ok);      // same target
+    EXPECT_FALSE(MoveObjectsToCoords(Lv(), KIND_VERTEX, sel, 110, 101, 16).ok);      // same target
     EXPECT_EQ(Modified(), 0);
     // Without a grid every unit counts.
-    MoveObjectsToCoords(KIND_VERTEX, nullptr, 5, 5, 0);
-    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 5, 0).ok);
-    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 4, 0).ok);
+    MoveObjectsToCoords(Lv(), KIND_VERTEX, nullptr, 5, 5, 0);
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, sel, 6, 5, 0).ok);
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, sel, 6, 4, 0).ok);
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{17, -1, 57, 7}));
     ForgetSelection(&sel);
     // Things move: the level is modified, its geometry not.
     SelPtr thing = ListOf({0});
     StartHistory();
-    MoveObjectsToCoords(KIND_THING, nullptr, 0, 0, 8);
-    EXPECT_TRUE(MoveObjectsToCoords(KIND_THING, thing, 30, -30, 8).ok);
+    MoveObjectsToCoords(Lv(), KIND_THING, nullptr, 0, 0, 8);
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_THING, thing, 30, -30, 8).ok);
     EXPECT_EQ(Lv().Things[0].xpos, 32);
     EXPECT_EQ(Lv().Things[0].ypos, -32);
     EXPECT_EQ(Modified(), 1);
@@ -84,13 +84,13 @@ TEST_F(MoveTest, LineDefsAndSectorsMoveEachVertexOnce)
                {6, 0, -1, -1}},
               2);
     SelPtr lines = ListOf({0, 1});  // share Vertex 1
-    MoveObjectsToCoords(KIND_LINEDEF, nullptr, 0, 0, 0);
-    MoveObjectsToCoords(KIND_LINEDEF, lines, 8, 0, 0);
+    MoveObjectsToCoords(Lv(), KIND_LINEDEF, nullptr, 0, 0, 0);
+    MoveObjectsToCoords(Lv(), KIND_LINEDEF, lines, 8, 0, 0);
     EXPECT_EQ(Coords({0, 1, 2}), (std::vector<int16_t>{8, 0, 8, 128, 136, 128}));
     ForgetSelection(&lines);
     SelPtr room = ListOf({0});
-    MoveObjectsToCoords(KIND_SECTOR, nullptr, 0, 0, 0);
-    MoveObjectsToCoords(KIND_SECTOR, room, 0, 16, 0);
+    MoveObjectsToCoords(Lv(), KIND_SECTOR, nullptr, 0, 0, 0);
+    MoveObjectsToCoords(Lv(), KIND_SECTOR, room, 0, 16, 0);
     EXPECT_EQ(Coords({0, 1, 2, 3, 4, 6}), (std::vector<int16_t>{8, 16, 8, 144, 136, 144, 128, 16, 256, 128, -64, 0}));
     ForgetSelection(&room);
 }
@@ -100,11 +100,11 @@ TEST_F(MoveTest, MovesLeavingTheRangeAreRefused)
     MakeLevel({{32752, 0}, {0, -32760}}, {{0, 1, -1, -1}}, 0, {{-32768, 5, 0, 1, 7}});
     const Snapshot before = TakeSnapshot();
     SelPtr verts = ListOf({0, 1});
-    MoveObjectsToCoords(KIND_VERTEX, nullptr, 0, 0, 8);
+    MoveObjectsToCoords(Lv(), KIND_VERTEX, nullptr, 0, 0, 8);
     SelPtr thing = ListOf({0});
-    const OpResult refused[] = {MoveObjectsToCoords(KIND_VERTEX, verts, 16, 0, 8),
-                                MoveObjectsToCoords(KIND_LINEDEF, verts, 0, -16, 8),
-                                MoveObjectsToCoords(KIND_THING, thing, -8, 0, 8)};
+    const OpResult refused[] = {MoveObjectsToCoords(Lv(), KIND_VERTEX, verts, 16, 0, 8),
+                                MoveObjectsToCoords(Lv(), KIND_LINEDEF, verts, 0, -16, 8),
+                                MoveObjectsToCoords(Lv(), KIND_THING, thing, -8, 0, 8)};
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
     for (const OpResult &r : refused) {
@@ -116,7 +116,7 @@ TEST_F(MoveTest, MovesLeavingTheRangeAreRefused)
     EXPECT_EQ(Notices(refused[2]), std::vector<std::string>{"Cannot move the Things there / "
                                                             "The result would leave the map's range (-32768 to 32767)"});
     // The reference point stayed: a smaller move still works.
-    EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, verts, 8, 0, 8).ok);
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, verts, 8, 0, 8).ok);
     EXPECT_EQ(Lv().Vertexes[0].x, 32760);
     ForgetSelection(&verts);
     ForgetSelection(&thing);
@@ -126,14 +126,14 @@ TEST_F(MoveTest, RotatingAndScaling)
 {
     MakeLevel({{0, 0}, {100, 0}}, {{0, 1, -1, -1}}, 0, {{37, -11, 0, 1, 7}});
     SelPtr thing = ListOf({0});
-    EXPECT_TRUE(RotateAndScaleObjects(KIND_THING, thing, 1.234, 1.0).ok);
+    EXPECT_TRUE(RotateAndScaleObjects(Lv(), KIND_THING, thing, 1.234, 1.0).ok);
     EXPECT_EQ(Lv().Things[0].xpos, 37);
     EXPECT_EQ(Lv().Things[0].ypos, -11);
     EXPECT_EQ(GeometryModified(), 0);
     ForgetSelection(&thing);
 
     SelPtr verts = ListOf({0, 1});
-    EXPECT_TRUE(RotateAndScaleObjects(KIND_VERTEX, verts, M_PI / 2, 1.0).ok);
+    EXPECT_TRUE(RotateAndScaleObjects(Lv(), KIND_VERTEX, verts, M_PI / 2, 1.0).ok);
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{48, -48, 48, 48}));
     EXPECT_EQ(GeometryModified(), 1);
     ForgetSelection(&verts);
@@ -141,7 +141,7 @@ TEST_F(MoveTest, RotatingAndScaling)
     // LineDefs: the centre is the mean of the distinct Vertices.
     MakeLevel({{0, 0}, {0, 64}, {64, 64}}, {{0, 1, -1, -1}, {1, 2, -1, -1}}, 0);
     SelPtr lines = ListOf({0, 1});
-    RotateAndScaleObjects(KIND_LINEDEF, lines, 0.0, 2.0);  // centre (21, 43)
+    RotateAndScaleObjects(Lv(), KIND_LINEDEF, lines, 0.0, 2.0);  // centre (21, 43)
     EXPECT_EQ(Coords({0, 1, 2}), (std::vector<int16_t>{-16, -40, -16, 88, 104, 88}));
     ForgetSelection(&lines);
 }
@@ -154,11 +154,11 @@ TEST_F(MoveTest, RotationsAndScalesLeavingTheRangeAreRefused)
     SelPtr verts = ListOf({0, 1});
     SelPtr things = ListOf({0, 1});
     const OpResult refused[] = {
-        RotateAndScaleObjects(KIND_VERTEX, verts, 0.0, 1.2),
-        RotateAndScaleObjects(KIND_VERTEX, verts, M_PI / 4, 1.0),  // the corners turn out of range
-        RotateAndScaleObjects(KIND_THING, things, 0.0, 2.0),
-        RotateAndScaleObjects(KIND_THING, things, 0.0, NAN),
-        RotateAndScaleObjects(KIND_VERTEX, verts, 0.0, 1e300),
+        RotateAndScaleObjects(Lv(), KIND_VERTEX, verts, 0.0, 1.2),
+        RotateAndScaleObjects(Lv(), KIND_VERTEX, verts, M_PI / 4, 1.0),  // the corners turn out of range
+        RotateAndScaleObjects(Lv(), KIND_THING, things, 0.0, 2.0),
+        RotateAndScaleObjects(Lv(), KIND_THING, things, 0.0, NAN),
+        RotateAndScaleObjects(Lv(), KIND_VERTEX, verts, 0.0, 1e300),
     };
     EXPECT_TRUE(TakeSnapshot() == before);
     for (const OpResult &r : refused) {
@@ -167,7 +167,7 @@ TEST_F(MoveTest, RotationsAndScalesLeavingTheRangeAreRefused)
     }
     // A Vertex close to the edge stays on a multiple of 8 inside the range.
     SelPtr edge = ListOf({2});
-    EXPECT_TRUE(RotateAndScaleObjects(KIND_VERTEX, edge, 0.0, 1.0).ok);
+    EXPECT_TRUE(RotateAndScaleObjects(Lv(), KIND_VERTEX, edge, 0.0, 1.0).ok);
     EXPECT_EQ(Lv().Vertexes[2].x, 32760);
     ForgetSelection(&edge);
     ForgetSelection(&verts);
@@ -179,7 +179,7 @@ TEST_F(MoveTest, PositionsOfObjects)
     MakeLevel({{0, 0}, {-7, 0}, {0, 128}, {128, 128}, {128, 0}, {1000, 1000}},
               {{1, 0, 0, -1}, {0, 2, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1}, {4, 0, 0, -1}}, 2,
               {{5, 6, 0, 1, 7}});
-    InsertObject(KIND_SIDEDEF, -1, 0, 0);  // used by no LineDef
+    InsertObject(Lv(), KIND_SIDEDEF, -1, 0, 0);  // used by no LineDef
     Lv().MapMinX = -100;
     Lv().MapMaxX = 301;
     Lv().MapMinY = 10;
@@ -201,7 +201,7 @@ TEST_F(MoveTest, PositionsOfObjects)
     };
     for (const auto &k : cases) {
         int16_t x = -1, y = -1;
-        EXPECT_EQ(GetObjectCoords(k.kind, k.num, &x, &y), k.ok) << k.kind << " " << k.num;
+        EXPECT_EQ(GetObjectCoords(Lv(), k.kind, k.num, &x, &y), k.ok) << k.kind << " " << k.num;
         if (k.ok) {
             EXPECT_EQ(x, k.x) << k.kind << " " << k.num;
             EXPECT_EQ(y, k.y) << k.kind << " " << k.num;

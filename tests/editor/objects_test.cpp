@@ -41,57 +41,57 @@ TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
     Lv().Sectors[1].tag = 4;
     Lv().Sectors[1].special = 9;
 
-    EXPECT_TRUE(InsertObject(KIND_THING, -1, 13, -3).ok);
+    EXPECT_TRUE(InsertObject(Lv(), KIND_THING, -1, 13, -3).ok);
     EXPECT_EQ(Modified(), 1);
     EXPECT_EQ(GeometryModified(), 0);  // Things leave the BSP data alone
     // A new Thing is a real Thing of the game (Heretic's Gargoyle here).
     const Thing t = Lv().Things[Lv().NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{t.xpos, t.ypos, t.angle, t.type, t.when}),
               (std::vector<int16_t>{13, -3, 0, 66, 7}));
-    InsertObject(KIND_THING, 0, 100, 200);
+    InsertObject(Lv(), KIND_THING, 0, 100, 200);
     const Thing c = Lv().Things[Lv().NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{c.xpos, c.ypos, c.angle, c.type, c.when}),
               (std::vector<int16_t>{100, 200, 90, 2001, 3}));
 
-    InsertObject(KIND_VERTEX, -1, 13, -3);
+    InsertObject(Lv(), KIND_VERTEX, -1, 13, -3);
     EXPECT_EQ(Lv().Vertexes[Lv().NumVertexes - 1].x, 8);
     EXPECT_EQ(Lv().Vertexes[Lv().NumVertexes - 1].y, -8);
     EXPECT_EQ(GeometryModified(), 1);
 
-    InsertObject(KIND_LINEDEF, -1, 0, 0);
+    InsertObject(Lv(), KIND_LINEDEF, -1, 0, 0);
     const LineDef d = Lv().LineDefs[Lv().NumLineDefs - 1];
     EXPECT_EQ((std::vector<int16_t>{d.start, d.end, d.flags, d.type, d.tag, d.sidedef1, d.sidedef2}),
               (std::vector<int16_t>{0, static_cast<int16_t>(Lv().NumVertexes - 1), 1, 0, 0, -1, -1}));
-    InsertObject(KIND_LINEDEF, 2, 0, 0);
+    InsertObject(Lv(), KIND_LINEDEF, 2, 0, 0);
     const LineDef e = Lv().LineDefs[Lv().NumLineDefs - 1];
     EXPECT_EQ((std::vector<int16_t>{e.start, e.end, e.flags, e.type, e.tag, e.sidedef1, e.sidedef2}),
               (std::vector<int16_t>{2, 3, 4, 11, 7, -1, -1}));
 
-    InsertObject(KIND_SIDEDEF, -1, 0, 0);
+    InsertObject(Lv(), KIND_SIDEDEF, -1, 0, 0);
     EXPECT_EQ(Name(Lv().SideDefs[Lv().NumSideDefs - 1].tex3), "CSTLRCK");
     EXPECT_EQ(Name(Lv().SideDefs[Lv().NumSideDefs - 1].tex1), "-");
     EXPECT_EQ(Name(Lv().SideDefs[Lv().NumSideDefs - 1].tex2), "-");
     EXPECT_EQ(Lv().SideDefs[Lv().NumSideDefs - 1].sector, Lv().NumSectors - 1);
-    InsertObject(KIND_SIDEDEF, -2, 0, 0);
+    InsertObject(Lv(), KIND_SIDEDEF, -2, 0, 0);
     EXPECT_EQ(Name(Lv().SideDefs[Lv().NumSideDefs - 1].tex3), "-");
     Lv().SideDefs[0].yoff = 12;
     std::memcpy(Lv().SideDefs[0].tex1, "ABCDEFGH", 8);
-    InsertObject(KIND_SIDEDEF, 0, 0, 0);
+    InsertObject(Lv(), KIND_SIDEDEF, 0, 0, 0);
     EXPECT_EQ(std::memcmp(&Lv().SideDefs[Lv().NumSideDefs - 1], &Lv().SideDefs[0], sizeof(SideDef)), 0);
 
-    InsertObject(KIND_SECTOR, -1, 0, 0);
+    InsertObject(Lv(), KIND_SECTOR, -1, 0, 0);
     const Sector s = Lv().Sectors[Lv().NumSectors - 1];
     EXPECT_EQ((std::vector<int16_t>{s.floorh, s.ceilh, s.light, s.special, s.tag}),
               (std::vector<int16_t>{0, 200, 255, 0, 0}));
     EXPECT_EQ(Name(s.floort), "FLAT503");
     EXPECT_EQ(Name(s.ceilt), "FLAT504");
-    InsertObject(KIND_SECTOR, 1, 0, 0);
+    InsertObject(Lv(), KIND_SECTOR, 1, 0, 0);
     EXPECT_EQ(std::memcmp(&Lv().Sectors[Lv().NumSectors - 1], &Lv().Sectors[1], sizeof(Sector)), 0);
 
     const Snapshot before = TakeSnapshot();
     StartHistory();
     for (int16_t kind : {KIND_SEG, KIND_NODE, KIND_BLOCKMAP}) {
-        const OpResult r = InsertObject(kind, -1, 0, 0);
+        const OpResult r = InsertObject(Lv(), kind, -1, 0, 0);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.beep && r.notices.empty());  // a beep alone
     }
@@ -103,13 +103,13 @@ TEST_F(ObjectsTest, AFullKindRefusesMore)
 {
     std::vector<Vertex> v(32767, Vertex{0, 0});
     SetArrays({}, {}, {}, v, {});
-    const OpResult r = InsertObject(KIND_VERTEX, -1, 8, 8);
+    const OpResult r = InsertObject(Lv(), KIND_VERTEX, -1, 8, 8);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(Lv().NumVertexes, 32767);
     EXPECT_EQ(Modified(), 0);
     EXPECT_EQ(Notices(r), std::vector<std::string>{"The level would have more than 32767 Vertices / Nothing was changed"});
     SelPtr list = ListOf({0});
-    EXPECT_FALSE(CopyObjects(KIND_VERTEX, list).ok);
+    EXPECT_FALSE(CopyObjects(Lv(), KIND_VERTEX, list).ok);
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0}));
     ForgetSelection(&list);
     EXPECT_EQ(Lv().NumVertexes, 32767);
@@ -118,10 +118,10 @@ TEST_F(ObjectsTest, AFullKindRefusesMore)
 TEST_F(ObjectsTest, DeletingTheOnlyThingReleasesTheArray)
 {
     MakeLevel({}, {}, 0, {{1, 2, 0, 1, 7}});
-    EXPECT_EQ(DeleteObject(KIND_THING, 0), 1);
+    EXPECT_EQ(DeleteObject(Lv(), KIND_THING, 0), 1);
     EXPECT_EQ(Lv().NumThings, 0);
     EXPECT_EQ(Lv().Things, nullptr);
-    InsertObject(KIND_THING, -1, 3, 4);
+    InsertObject(Lv(), KIND_THING, -1, 3, 4);
     ASSERT_EQ(Lv().NumThings, 1);
     EXPECT_EQ(Lv().Things[0].xpos, 3);
 }
@@ -139,7 +139,7 @@ TEST_F(ObjectsTest, DeletingVerticesTakesTheirLineDefsAndRenumbers)
     for (auto order : {std::initializer_list<int16_t>{3, 7}, std::initializer_list<int16_t>{7, 3}}) {
         MakeLevel(v, l, 1);
         SelPtr list = ListOf(order);
-        EXPECT_EQ(DeleteObjects(KIND_VERTEX, &list), 2);
+        EXPECT_EQ(DeleteObjects(Lv(), KIND_VERTEX, &list), 2);
         EXPECT_EQ(list, nullptr);
         ASSERT_EQ(Lv().NumVertexes, 7);
         // Vertices 0 1 2 4 5 6 8 remain; LineDefs 2, 3, 6 and 7 went with their SideDefs.
@@ -179,7 +179,7 @@ TEST_F(ObjectsTest, DeletingLineDefsTakesTheirSideDefsUnlessShared)
     lines[7].sidedef1 = 11;
     SetArrays({}, lines, sides, v, {Sector{}});
 
-    EXPECT_EQ(DeleteObject(KIND_LINEDEF, 3), 1);
+    EXPECT_EQ(DeleteObject(Lv(), KIND_LINEDEF, 3), 1);
     ASSERT_EQ(Lv().NumSideDefs, 11);  // only SideDef 5: 9 is LineDef 6's too
     EXPECT_EQ(Lv().SideDefs[8].xoff, 9);
     EXPECT_EQ(Lv().LineDefs[5].sidedef1, 8);  // LineDef 6 is now 5, SideDef 9 now 8
@@ -188,7 +188,7 @@ TEST_F(ObjectsTest, DeletingLineDefsTakesTheirSideDefsUnlessShared)
     // Both users of a shared SideDef in one list: it goes once.
     SelPtr list = ListOf({5, 0});
     Lv().LineDefs[0].sidedef1 = 8;
-    EXPECT_EQ(DeleteObjects(KIND_LINEDEF, &list), 2);
+    EXPECT_EQ(DeleteObjects(Lv(), KIND_LINEDEF, &list), 2);
     EXPECT_EQ(Lv().NumSideDefs, 10);
     EXPECT_EQ(Lv().NumLineDefs, 7);
     EXPECT_EQ(Lv().LineDefs[4].sidedef1, 9);
@@ -196,7 +196,7 @@ TEST_F(ObjectsTest, DeletingLineDefsTakesTheirSideDefsUnlessShared)
     // A damaged LineDef: its SideDef numbers beyond the array are absent.
     Lv().LineDefs[1].sidedef1 = 400;
     Lv().LineDefs[1].sidedef2 = -7;
-    EXPECT_EQ(DeleteObject(KIND_LINEDEF, 1), 1);
+    EXPECT_EQ(DeleteObject(Lv(), KIND_LINEDEF, 1), 1);
     EXPECT_EQ(Lv().NumSideDefs, 10);
 }
 
@@ -205,9 +205,9 @@ TEST_F(ObjectsTest, DeletingASectorTakesItsSideDefs)
     MakeTwoRooms();
     // Sector 2 gets a SideDef of its own, beyond the others.
     Lv().LineDefs[5].sidedef2 = static_cast<int16_t>(Lv().NumSideDefs);
-    InsertObject(KIND_SIDEDEF, 0, 0, 0);
+    InsertObject(Lv(), KIND_SIDEDEF, 0, 0, 0);
     Lv().SideDefs[Lv().NumSideDefs - 1].sector = 2;
-    EXPECT_EQ(DeleteObject(KIND_SECTOR, 0), 1);
+    EXPECT_EQ(DeleteObject(Lv(), KIND_SECTOR, 0), 1);
     ASSERT_EQ(Lv().NumSectors, 2);
     EXPECT_EQ(Lv().NumLineDefs, 7);  // the LineDefs stay
     ASSERT_EQ(Lv().NumSideDefs, 5);  // SideDefs 0, 1, 2 and 4 of Sector 0 went
@@ -226,7 +226,7 @@ TEST_F(ObjectsTest, KindsWithoutObjectsAreNotDeleted)
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({0, 1});
     for (int16_t kind : {KIND_SEG, KIND_SSECTOR, KIND_NODE, KIND_REJECT, KIND_BLOCKMAP, int16_t{0}, int16_t{99}})
-        EXPECT_EQ(DeleteObjects(kind, &list), 0) << kind;
+        EXPECT_EQ(DeleteObjects(Lv(), kind, &list), 0) << kind;
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0, 1}));
     ForgetSelection(&list);
     EXPECT_TRUE(TakeSnapshot() == before);
@@ -237,7 +237,7 @@ TEST_F(ObjectsTest, CopiedLineDefsShareCopiedVertices)
 {
     MakeLevel({{0, 0}, {13, 100}, {200, 5}}, {{0, 1, 0, -1}, {1, 2, 0, -1}}, 1);
     SelPtr list = ListOf({0, 1});
-    EXPECT_TRUE(CopyObjects(KIND_LINEDEF, list).ok);
+    EXPECT_TRUE(CopyObjects(Lv(), KIND_LINEDEF, list).ok);
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 3}));
     ASSERT_EQ(Lv().NumVertexes, 6);  // the shared Vertex copied once
     // Copies are made from the last Vertex first used: 2, 1, 0; rounded down to 8.
@@ -256,7 +256,7 @@ TEST_F(ObjectsTest, CopiedSectorsKeepTheirNeighbours)
     // Both rooms: the copies are two rooms joined by a two-sided LineDef.
     MakeTwoRooms();
     SelPtr both = ListOf({0, 1});
-    EXPECT_TRUE(CopyObjects(KIND_SECTOR, both).ok);
+    EXPECT_TRUE(CopyObjects(Lv(), KIND_SECTOR, both).ok);
     EXPECT_EQ(Numbers(both), (std::vector<int16_t>{3, 4}));
     ForgetSelection(&both);
     EXPECT_EQ(Lv().NumSectors, 5);
@@ -316,7 +316,7 @@ TEST_F(ObjectsTest, ACopiedSectorIsClosedTowardANeighbourNotCopied)
         Lv().SideDefs[kept].xoff = 24;
         const Snapshot before = TakeSnapshot();
         SelPtr one = ListOf({c.sector});
-        ASSERT_TRUE(CopyObjects(KIND_SECTOR, one).ok);
+        ASSERT_TRUE(CopyObjects(Lv(), KIND_SECTOR, one).ok);
         EXPECT_EQ(Numbers(one), (std::vector<int16_t>{3}));
         ForgetSelection(&one);
         // The originals are untouched.
@@ -348,13 +348,13 @@ TEST_F(ObjectsTest, ACopiedSectorIsClosedTowardANeighbourNotCopied)
         }
         EXPECT_EQ(walls, 1);
         EXPECT_EQ(BrokenReferences(), "");
-        EXPECT_TRUE(FindOpenSectors().empty());
+        EXPECT_TRUE(FindOpenSectors(Lv()).empty());
     }
     // A LineDef with the copied Sector on both sides stays two-sided.
     MakeLevel({{0, 0}, {0, 128}, {128, 128}, {128, 0}, {32, 32}, {96, 96}},
               {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}, {4, 5, 0, 0}}, 1);
     SelPtr room = ListOf({0});
-    ASSERT_TRUE(CopyObjects(KIND_SECTOR, room).ok);
+    ASSERT_TRUE(CopyObjects(Lv(), KIND_SECTOR, room).ok);
     ForgetSelection(&room);
     ASSERT_EQ(Lv().NumLineDefs, 10);
     int twosided = 0;
@@ -367,19 +367,19 @@ TEST_F(ObjectsTest, CopiedThingsAndVertices)
 {
     MakeLevel({{13, -3}, {64, 64}}, {}, 0, {{1, 2, 45, 3001, 7}});
     SelPtr things = ListOf({0});
-    CopyObjects(KIND_THING, things);
+    CopyObjects(Lv(), KIND_THING, things);
     EXPECT_EQ(Numbers(things), (std::vector<int16_t>{1}));
     EXPECT_EQ(std::memcmp(&Lv().Things[1], &Lv().Things[0], sizeof(Thing)), 0);
     EXPECT_EQ(GeometryModified(), 0);
     SelPtr verts = ListOf({1, 0});
-    CopyObjects(KIND_VERTEX, verts);
+    CopyObjects(Lv(), KIND_VERTEX, verts);
     EXPECT_EQ(Numbers(verts), (std::vector<int16_t>{2, 3}));
     EXPECT_EQ(Lv().Vertexes[3].x, 8);
     EXPECT_EQ(Lv().Vertexes[3].y, -8);
     EXPECT_EQ(GeometryModified(), 1);
     ForgetSelection(&things);
     ForgetSelection(&verts);
-    EXPECT_FALSE(CopyObjects(KIND_VERTEX, nullptr).ok);
+    EXPECT_FALSE(CopyObjects(Lv(), KIND_VERTEX, nullptr).ok);
 }
 
 } // namespace
@@ -394,8 +394,8 @@ TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
     edittest::OwnSession session;
     nodetest::MakeLevel({}, {}, 0);
     StartHistory();
-    InsertObject(KIND_VERTEX, -1, 13, -3);
-    InsertObject(KIND_VERTEX, -2, 101, -8);
+    InsertObject(Lv(), KIND_VERTEX, -1, 13, -3);
+    InsertObject(Lv(), KIND_VERTEX, -2, 101, -8);
     ASSERT_EQ(Lv().NumVertexes, 2);
     EXPECT_EQ(Lv().Vertexes[0].x, 8);
     EXPECT_EQ(Lv().Vertexes[0].y, -8);

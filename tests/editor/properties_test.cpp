@@ -532,7 +532,7 @@ TEST_F(Properties, ChosenTextureIsSavedAndPlays)
     int16_t start = 0;
     while (Lv().Things[start].type != 1)
         start++;
-    const int16_t room = GetCurObject(KIND_SECTOR, Lv().Things[start].xpos, Lv().Things[start].ypos, Lv().Things[start].xpos,
+    const int16_t room = GetCurObject(Lv(), KIND_SECTOR, Lv().Things[start].xpos, Lv().Things[start].ypos, Lv().Things[start].xpos,
                                       Lv().Things[start].ypos);
     ASSERT_GE(room, 0);
     Sel walls;

@@ -249,7 +249,7 @@ TEST_F(ReferenceTest, DeletingAtOnceEqualsDeletingOneByOne)
             Snapshot expect = level;
             RefDeleteObjects(expect, k.kind, numbers);
             SelPtr list = List(numbers);
-            EXPECT_EQ(DeleteObjects(k.kind, &list), static_cast<int32_t>(numbers.size()));
+            EXPECT_EQ(DeleteObjects(Lv(), k.kind, &list), static_cast<int32_t>(numbers.size()));
             EXPECT_EQ(list, nullptr);
             EXPECT_TRUE(TakeSnapshot() == expect) << "kind " << k.kind << ", " << n << " objects";
             // (Without a SideDef or Sector, a LineDef may keep only its second side.)
@@ -269,7 +269,7 @@ TEST_F(ReferenceTest, CopyingAtOnceEqualsCopyingOneByOne)
         Snapshot expect = level;
         SelPtr list = List(numbers);
         RefCopySectors(expect, numbers);
-        EXPECT_TRUE(CopyObjects(KIND_SECTOR, list).ok);
+        EXPECT_TRUE(CopyObjects(Lv(), KIND_SECTOR, list).ok);
         EXPECT_EQ(Numbers(list), numbers);
         EXPECT_TRUE(TakeSnapshot() == expect) << n << " Sectors";
         EXPECT_EQ(BrokenReferences(), "");
@@ -280,7 +280,7 @@ TEST_F(ReferenceTest, CopyingAtOnceEqualsCopyingOneByOne)
     Snapshot expect = level;
     SelPtr list = List(numbers);
     RefCopyLineDefs(expect, numbers);
-    EXPECT_TRUE(CopyObjects(KIND_LINEDEF, list).ok);
+    EXPECT_TRUE(CopyObjects(Lv(), KIND_LINEDEF, list).ok);
     EXPECT_EQ(Numbers(list), numbers);
     EXPECT_TRUE(TakeSnapshot() == expect);
     ForgetSelection(&list);
@@ -304,15 +304,15 @@ TEST_F(ReferenceTest, OperationsWithArraysSwappedOut)
         SelPtr sectors = nullptr;
         for (int16_t s = 0; s < Lv().NumSectors; s += 3)
             SelectObject(&sectors, s);
-        EXPECT_TRUE(CopyObjects(KIND_SECTOR, sectors).ok);
+        EXPECT_TRUE(CopyObjects(Lv(), KIND_SECTOR, sectors).ok);
         ForgetSelection(&sectors);
         SelPtr lines = List(Pick(Lv().NumLineDefs, 50));
-        SplitLineDefs(lines);
+        SplitLineDefs(Lv(), lines);
         ForgetSelection(&lines);
         SelPtr vertices = List(Pick(Lv().NumVertexes, 200));
-        DeleteObjects(KIND_VERTEX, &vertices);
+        DeleteObjects(Lv(), KIND_VERTEX, &vertices);
         for (int16_t v = 0; v + 40 < Lv().NumVertexes; v += 37)
-            SplitSector(v, static_cast<int16_t>(v + 1));
+            SplitSector(Lv(), v, static_cast<int16_t>(v + 1));
     };
     rng.seed(9);
     edit();

@@ -50,7 +50,7 @@ TEST_F(SelectionTest, MaxObjectNumbers)
     } cases[] = {{KIND_THING, -1}, {KIND_LINEDEF, 3}, {KIND_SIDEDEF, 3}, {KIND_VERTEX, 3}, {KIND_SEG, 0},
                  {KIND_SSECTOR, 0}, {KIND_NODE, -1}, {KIND_SECTOR, 2}, {KIND_REJECT, -1}, {0, -1}};
     for (const auto &k : cases)
-        EXPECT_EQ(GetMaxObjectNum(k.kind), k.max) << "kind " << k.kind;
+        EXPECT_EQ(GetMaxObjectNum(Lv(), k.kind), k.max) << "kind " << k.kind;
 }
 
 TEST_F(SelectionTest, PointsAndLineDefsAtABox)
@@ -74,15 +74,15 @@ TEST_F(SelectionTest, PointsAndLineDefsAtABox)
         {KIND_SIDEDEF, 0, 0, 30, 30, -1},
     };
     for (const auto &k : cases)
-        EXPECT_EQ(GetCurObject(k.kind, k.x0, k.y0, k.x1, k.y1), k.found)
+        EXPECT_EQ(GetCurObject(Lv(), k.kind, k.x0, k.y0, k.x1, k.y1), k.found)
             << "kind " << k.kind << " box " << k.x0 << "," << k.y0;
     // The LineDef through the box is found but not selected with it.
-    SelPtr in = SelectObjectsInBox(KIND_LINEDEF, -5, 45, 5, 55);
+    SelPtr in = SelectObjectsInBox(Lv(), KIND_LINEDEF, -5, 45, 5, 55);
     EXPECT_EQ(in, nullptr);
-    in = SelectObjectsInBox(KIND_THING, 30, 30, 0, 0);
+    in = SelectObjectsInBox(Lv(), KIND_THING, 30, 30, 0, 0);
     EXPECT_EQ(Numbers(in), (std::vector<int16_t>{1, 0}));
     ForgetSelection(&in);
-    in = SelectObjectsInBox(KIND_LINEDEF, -100, 0, 100, 50);
+    in = SelectObjectsInBox(Lv(), KIND_LINEDEF, -100, 0, 100, 50);
     EXPECT_EQ(Numbers(in), (std::vector<int16_t>{1, 0}));
     ForgetSelection(&in);
 }
@@ -104,9 +104,9 @@ TEST_F(SelectionTest, SectorUnderAPoint)
         {200, 0, -1},   // nothing to the right
     };
     for (const auto &k : cases)
-        EXPECT_EQ(GetCurObject(KIND_SECTOR, k.x, k.y, k.x, k.y), k.sector) << k.x << "," << k.y;
+        EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, k.x, k.y, k.x, k.y), k.sector) << k.x << "," << k.y;
     // A box's centre: corners in either order.
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 70, -30, 58, -10), 1);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 70, -30, 58, -10), 1);
 }
 
 TEST_F(SelectionTest, SectorsAreFoundAnywhereOnTheMap)
@@ -121,12 +121,12 @@ TEST_F(SelectionTest, SectorsAreFoundAnywhereOnTheMap)
                {8, 9, 2, -1}, {9, 10, 2, -1}, {10, 11, 2, -1}, {11, 8, 2, -1}},
               3);
     Lv().MapMinX = Lv().MapMinY = Lv().MapMaxX = Lv().MapMaxY = -1;  // stale bounds
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 64, 64, 64, 64), 0);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 32700, 32700, 32700, 32700), 1);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 32760, 32760, 32770, 32770), 1);  // a pick box past the edge
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 32767, 32400, 32767, 32400), 1);  // on the last column
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, -32767, -32700, -32767, -32700), 2);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, -32775, -32100, -32759, -32100), 2);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 64, 64, 64, 64), 0);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 32700, 32700, 32700, 32700), 1);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 32760, 32760, 32770, 32770), 1);  // a pick box past the edge
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 32767, 32400, 32767, 32400), 1);  // on the last column
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, -32767, -32700, -32767, -32700), 2);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, -32775, -32100, -32759, -32100), 2);
 }
 
 TEST_F(SelectionTest, DamagedReferencesCountAsAbsent)
@@ -135,12 +135,12 @@ TEST_F(SelectionTest, DamagedReferencesCountAsAbsent)
     Lv().LineDefs[2].sidedef1 = 40;      // no such SideDef
     Lv().SideDefs[0].sector = 9;         // no such Sector
     Lv().LineDefs[1].end = 300;          // no such Vertex
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 64, 64, 64, 64), -1);  // nearest is LineDef 2
-    EXPECT_EQ(GetCurObject(KIND_LINEDEF, 60, 126, 70, 130), -1);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 64, 64, 64, 64), -1);  // nearest is LineDef 2
+    EXPECT_EQ(GetCurObject(Lv(), KIND_LINEDEF, 60, 126, 70, 130), -1);
     EXPECT_EQ(IsLineDefInside(Lv(), 1, 0, 0, 500, 500), 0);
     // LineDef 1 has no end inside any box, so its Sector is not wholly inside.
-    EXPECT_EQ(SelectObjectsInBox(KIND_SECTOR, -10, -10, 200, 200), nullptr);
-    SelPtr l = SelectObjectsInBox(KIND_LINEDEF, -10, -10, 200, 200);
+    EXPECT_EQ(SelectObjectsInBox(Lv(), KIND_SECTOR, -10, -10, 200, 200), nullptr);
+    SelPtr l = SelectObjectsInBox(Lv(), KIND_LINEDEF, -10, -10, 200, 200);
     EXPECT_EQ(Numbers(l), (std::vector<int16_t>{3, 2, 0}));
     ForgetSelection(&l);
 }
@@ -161,15 +161,15 @@ TEST_F(SelectionTest, SectorsInsideABox)
         {10, 10, 250, 120, {2}},
     };
     for (const auto &k : cases) {
-        SelPtr s = SelectObjectsInBox(KIND_SECTOR, k.x0, k.y0, k.x1, k.y1);
+        SelPtr s = SelectObjectsInBox(Lv(), KIND_SECTOR, k.x0, k.y0, k.x1, k.y1);
         EXPECT_EQ(Numbers(s), k.sectors) << k.x0 << "," << k.y0;
         ForgetSelection(&s);
     }
     MakeLevel({}, {}, 3);
-    SelPtr s = SelectObjectsInBox(KIND_SECTOR, 0, 0, 1, 1);
+    SelPtr s = SelectObjectsInBox(Lv(), KIND_SECTOR, 0, 0, 1, 1);
     EXPECT_EQ(Numbers(s), (std::vector<int16_t>{2, 1, 0}));
     ForgetSelection(&s);
-    EXPECT_EQ(SelectObjectsInBox(KIND_SIDEDEF, -100, -100, 100, 100), nullptr);
+    EXPECT_EQ(SelectObjectsInBox(Lv(), KIND_SIDEDEF, -100, -100, 100, 100), nullptr);
 }
 
 } // namespace

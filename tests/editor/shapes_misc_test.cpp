@@ -33,10 +33,10 @@ using ShapeTest = OpTest;
 TEST_F(ShapeTest, PolygonVerticesTurnCounterClockwiseFromEast)
 {
     MakeLevel({}, {}, 0);
-    InsertPolygonVertices(0, 0, 4, 64);
+    InsertPolygonVertices(Lv(), 0, 0, 4, 64);
     EXPECT_EQ(Corners(), (std::vector<std::pair<int, int>>{{64, 0}, {0, 56}, {-64, 0}, {0, -64}}));
     MakeLevel({}, {}, 0);
-    InsertPolygonVertices(0, 0, 8, 128);
+    InsertPolygonVertices(Lv(), 0, 0, 8, 128);
     EXPECT_EQ(Corners(), (std::vector<std::pair<int, int>>{
                              {128, 0}, {88, 88}, {0, 120}, {-96, 88}, {-128, 0}, {-96, -96}, {0, -128}, {88, -96}}));
 }
@@ -46,7 +46,7 @@ TEST_F(ShapeTest, PolygonVerticesTurnCounterClockwiseFromEast)
 TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
 {
     MakeLevel({}, {}, 0);
-    ASSERT_TRUE(InsertRectangle(0, 0, 3, 100).ok);
+    ASSERT_TRUE(InsertRectangle(Lv(), 0, 0, 3, 100).ok);
     EXPECT_EQ(Corners(), (std::vector<std::pair<int, int>>{{-8, -56}, {0, -56}, {0, 48}, {-8, 48}}));
     ASSERT_EQ(Lv().NumSectors, 1);
     EXPECT_EQ(Lv().Sectors[0].ceilh, Prefs.DefaultCeilingHeight);
@@ -58,15 +58,15 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
         EXPECT_EQ(Lv().LineDefs[k].sidedef2, -1);
         EXPECT_EQ(Lv().SideDefs[k].sector, 0);
     }
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, -4, 0, -4, 0), 0);
-    EXPECT_TRUE(FindOpenSectors().empty());
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, -4, 0, -4, 0), 0);
+    EXPECT_TRUE(FindOpenSectors(Lv()).empty());
     EXPECT_EQ(Modified(), 1);
     EXPECT_EQ(GeometryModified(), 1);
 
     // A square room 0..1024 with a 64 x 64 pillar in its middle.
     MakeLevel({{0, 0}, {0, 1024}, {1024, 1024}, {1024, 0}},
               {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
-    ASSERT_TRUE(InsertRectangle(512, 512, 64, 64).ok);
+    ASSERT_TRUE(InsertRectangle(Lv(), 512, 512, 64, 64).ok);
     EXPECT_EQ(Lv().NumSectors, 1);
     ASSERT_EQ(Lv().NumLineDefs, 8);
     for (int16_t k = 0; k < 4; k++) {
@@ -76,19 +76,19 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
         EXPECT_EQ(std::string(Lv().SideDefs[Lv().LineDefs[4 + k].sidedef1].tex3, strnlen(Lv().SideDefs[4 + k].tex3, 8)),
                   Prefs.DefaultWallTexture);
     }
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 470, 512, 470, 512), 0);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 512, 512, 512, 512), -1);  // inside the pillar
-    EXPECT_TRUE(FindOpenSectors().empty());
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 470, 512, 470, 512), 0);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 512, 512, 512, 512), -1);  // inside the pillar
+    EXPECT_TRUE(FindOpenSectors(Lv()).empty());
     EXPECT_EQ(BrokenReferences(), "");
 }
 
 TEST_F(ShapeTest, PolygonsAreRaisedToThreeSidesAndRadius8)
 {
     MakeLevel({}, {}, 0);
-    ASSERT_TRUE(InsertPolygon(0, 0, 2, 0).ok);
+    ASSERT_TRUE(InsertPolygon(Lv(), 0, 0, 2, 0).ok);
     EXPECT_EQ(Lv().NumVertexes, 3);
     EXPECT_EQ(Lv().NumLineDefs, 3);
-    EXPECT_TRUE(FindOpenSectors().empty());
+    EXPECT_TRUE(FindOpenSectors(Lv()).empty());
     EXPECT_EQ(BrokenReferences(), "");
 }
 
@@ -99,15 +99,15 @@ TEST_F(ShapeTest, ShapesTooSmallOrOutOfRangeAreRefused)
         std::function<OpResult()> insert;
         std::string notice;
     } const cases[] = {
-        {"32 sides on a radius of 8", [] { return InsertPolygon(0, 0, 32, 8); },
+        {"32 sides on a radius of 8", [] { return InsertPolygon(Lv(), 0, 0, 32, 8); },
          "Cannot insert the polygon / It is too small for its number of sides: corners would meet"},
-        {"6 sides on a radius of 8", [] { return InsertPolygon(100, 100, 6, 8); },
+        {"6 sides on a radius of 8", [] { return InsertPolygon(Lv(), 100, 100, 6, 8); },
          "Cannot insert the polygon / It is too small for its number of sides: corners would meet"},
-        {"32 sides on a radius of 40", [] { return InsertPolygon(100, 100, 32, 40); },
+        {"32 sides on a radius of 40", [] { return InsertPolygon(Lv(), 100, 100, 32, 40); },
          "Cannot insert the polygon / It is too small for its number of sides: corners would meet"},
-        {"a rectangle past +32767", [] { return InsertRectangle(32700, 0, 200, 100); },
+        {"a rectangle past +32767", [] { return InsertRectangle(Lv(), 32700, 0, 200, 100); },
          "Cannot insert the rectangle / It would leave the map's range (-32768 to 32767)"},
-        {"a polygon past -32768", [] { return InsertPolygon(-32700, 0, 8, 200); },
+        {"a polygon past -32768", [] { return InsertPolygon(Lv(), -32700, 0, 8, 200); },
          "Cannot insert the polygon / It would leave the map's range (-32768 to 32767)"},
     };
     for (const Case &c : cases) {
@@ -123,8 +123,8 @@ TEST_F(ShapeTest, ShapesTooSmallOrOutOfRangeAreRefused)
     }
     // The largest that fit.
     MakeLevel({}, {}, 0);
-    EXPECT_TRUE(InsertRectangle(32767 - 1000, -32768 + 1000, 2000, 2000).ok);
-    EXPECT_TRUE(InsertPolygon(0, 0, 32, 128).ok);
+    EXPECT_TRUE(InsertRectangle(Lv(), 32767 - 1000, -32768 + 1000, 2000, 2000).ok);
+    EXPECT_TRUE(InsertPolygon(Lv(), 0, 0, 32, 128).ok);
 }
 
 // Two squares side by side: Sector 0 (x 0..128) and Sector 1 (x 128..256).
@@ -163,7 +163,7 @@ TEST_F(MiscTest, OperationsCheckTheSelectionFirst)
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
             SelectObject(&list, *it);
-        const OpResult r = RunMiscOperation(c.mode, &list, c.item, OpAnswer::None);
+        const OpResult r = RunMiscOperation(Lv(), c.mode, &list, c.item, OpAnswer::None);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(Notices(r), std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
@@ -241,7 +241,7 @@ TEST_F(MiscTest, OperationsReachTheirObjectOperations)
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
             SelectObject(&list, *it);
-        c.check(RunMiscOperation(c.mode, &list, c.item, OpAnswer::Yes));
+        c.check(RunMiscOperation(Lv(), c.mode, &list, c.item, OpAnswer::Yes));
         EXPECT_EQ(list == nullptr, c.released);
         ForgetSelection(&list);
         EXPECT_EQ(BrokenReferences(), "");
@@ -252,11 +252,11 @@ TEST_F(MiscTest, OperationsReachTheirObjectOperations)
     TwoSquares();
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({2});
-    EXPECT_EQ(Question(RunMiscOperation(KIND_LINEDEF, &list, 6, OpAnswer::None)),
+    EXPECT_EQ(Question(RunMiscOperation(Lv(), KIND_LINEDEF, &list, 6, OpAnswer::None)),
               "Warning: the Sector references are also swapped / "
               "You may get strange results if you don't know what you are doing...");
     EXPECT_TRUE(TakeSnapshot() == before);
-    RunMiscOperation(KIND_LINEDEF, &list, 6, OpAnswer::No);
+    RunMiscOperation(Lv(), KIND_LINEDEF, &list, 6, OpAnswer::No);
     ForgetSelection(&list);
     EXPECT_TRUE(TakeSnapshot() == before);
 }
@@ -271,7 +271,7 @@ TEST_F(MiscTest, AlignTexturesTakesTheFirstSelectedLineDefsSides)
     for (int16_t n = 0; n < Lv().NumSideDefs; n++)
         Lv().SideDefs[n].yoff = 5;
     SelPtr list = ListOf({2, 5});  // 2 selected last
-    RunMiscOperation(KIND_LINEDEF, &list, 7, OpAnswer::None);
+    RunMiscOperation(Lv(), KIND_LINEDEF, &list, 7, OpAnswer::None);
     ForgetSelection(&list);
     const int16_t ref = Lv().LineDefs[2].sidedef2;  // in Sector 1: reference 96
     EXPECT_EQ(Lv().SideDefs[ref].yoff, 0);
@@ -280,7 +280,7 @@ TEST_F(MiscTest, AlignTexturesTakesTheFirstSelectedLineDefsSides)
     EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[0].sidedef1].yoff, 5);  // not selected
     Lv().Sectors[1].ceilh = 296;
     list = ListOf({5, 0});
-    RunMiscOperation(KIND_LINEDEF, &list, 7, OpAnswer::None);
+    RunMiscOperation(Lv(), KIND_LINEDEF, &list, 7, OpAnswer::None);
     ForgetSelection(&list);
     EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[5].sidedef1].yoff, 0);
     EXPECT_EQ(Lv().SideDefs[Lv().LineDefs[0].sidedef1].yoff, (296 - 128) % 128);
@@ -321,14 +321,14 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
             SelectObject(&list, *it);
-        const OpResult done = MiscRotateAndScale(c.mode, list, c.degrees, c.percent);
+        const OpResult done = MiscRotateAndScale(Lv(), c.mode, list, c.degrees, c.percent);
         ForgetSelection(&list);
         EXPECT_EQ(done.ok, c.notice.empty());
         if (c.notice.empty()) {
             EXPECT_TRUE(done.notices.empty());
             EXPECT_FALSE(TakeSnapshot() == before);
             EXPECT_EQ(Modified(), 1);
-            EXPECT_TRUE(ReferenceFaults().empty());
+            EXPECT_TRUE(ReferenceFaults(Lv()).empty());
         } else {
             EXPECT_EQ(Notices(done), std::vector<std::string>{c.notice});
             EXPECT_TRUE(TakeSnapshot() == before);

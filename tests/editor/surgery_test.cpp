@@ -36,12 +36,12 @@ std::string Tex(const char *field)
 TEST_F(SurgeryTest, FreeTags)
 {
     MakeLevel({{0, 0}, {64, 0}}, {{0, 1, 0, -1}, {1, 0, 0, -1}}, 2);
-    EXPECT_EQ(FindFreeTag(), 1);
+    EXPECT_EQ(FindFreeTag(Lv()), 1);
     Lv().LineDefs[0].tag = 1;
     Lv().LineDefs[1].tag = 2;
     Lv().Sectors[1].tag = 3;
     Lv().Sectors[0].tag = -5;
-    EXPECT_EQ(FindFreeTag(), 4);
+    EXPECT_EQ(FindFreeTag(Lv()), 4);
 }
 
 TEST_F(SurgeryTest, FlippingTwiceRestoresAndOneSidedLineDefsKeepTheirSide)
@@ -51,20 +51,20 @@ TEST_F(SurgeryTest, FlippingTwiceRestoresAndOneSidedLineDefsKeepTheirSide)
     const Snapshot before = TakeSnapshot();
     for (Bool swap : {0, 1}) {
         SelPtr list = ListOf({0, 1});
-        FlipLineDefs(list, swap);
+        FlipLineDefs(Lv(), list, swap);
         EXPECT_EQ(Ends(0), swap ? (std::vector<int16_t>{1, 0}) : (std::vector<int16_t>{0, 1}));
         EXPECT_EQ(Lv().LineDefs[0].sidedef1, 1);
         EXPECT_EQ(Lv().LineDefs[0].sidedef2, 0);
         EXPECT_EQ(Lv().LineDefs[1].sidedef1, 2);  // one-sided: its SideDef stays first
         EXPECT_EQ(Lv().LineDefs[1].sidedef2, -1);
         EXPECT_EQ(Ends(1), swap ? (std::vector<int16_t>{2, 1}) : (std::vector<int16_t>{1, 2}));
-        FlipLineDefs(list, swap);
+        FlipLineDefs(Lv(), list, swap);
         EXPECT_TRUE(TakeSnapshot() == before);
         ForgetSelection(&list);
     }
     EXPECT_EQ(GeometryModified(), 1);
     SelPtr damaged = ListOf({2});
-    FlipLineDefs(damaged, 0);
+    FlipLineDefs(Lv(), damaged, 0);
     EXPECT_EQ(Lv().LineDefs[2].sidedef1, 0);
     EXPECT_EQ(Lv().LineDefs[2].sidedef2, -1);
     ForgetSelection(&damaged);
@@ -82,7 +82,7 @@ TEST_F(SurgeryTest, DeletingVerticesJoinsTheirLineDefs)
 {
     MakeChain();
     SelPtr list = ListOf({2, 1, 3});  // 2 fails; 1 and 3 are joined
-    const OpResult joined = DeleteVerticesJoinLineDefs(list);
+    const OpResult joined = DeleteVerticesJoinLineDefs(Lv(), list);
     EXPECT_EQ(joined.count, 2);
     EXPECT_EQ(Notices(joined), std::vector<std::string>{"Cannot delete Vertex #2 and join the LineDefs / "
                                                         "The Vertex must be the start of one LineDef and the end of "
@@ -110,7 +110,7 @@ TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
               1);
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({1, 3});
-    const OpResult joined = DeleteVerticesJoinLineDefs(list);
+    const OpResult joined = DeleteVerticesJoinLineDefs(Lv(), list);
     EXPECT_EQ(joined.count, 0);
     ForgetSelection(&list);
     EXPECT_TRUE(TakeSnapshot() == before);
@@ -143,7 +143,7 @@ TEST_F(SurgeryTest, MergingVertices)
     for (const auto &k : cases) {
         MakeMergeLevel();
         SelPtr list = ListOf(k.list);
-        EXPECT_TRUE(MergeVertices(&list).ok);
+        EXPECT_TRUE(MergeVertices(Lv(), &list).ok);
         EXPECT_EQ(list, nullptr);
         ASSERT_EQ(Lv().NumVertexes, 11);
         ASSERT_EQ(Lv().NumLineDefs, 3);  // 9->12 and 12->4 went
@@ -159,7 +159,7 @@ TEST_F(SurgeryTest, MergingRefusals)
 {
     MakeMergeLevel();
     SelPtr one = ListOf({4});
-    OpResult r = MergeVertices(&one);
+    OpResult r = MergeVertices(Lv(), &one);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(one, nullptr);
     EXPECT_EQ(Notices(r), std::vector<std::string>{"You must select at least two vertices / "});
@@ -167,7 +167,7 @@ TEST_F(SurgeryTest, MergingRefusals)
     Lv().Vertexes[0] = Lv().Vertexes[4];
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({4, 9});
-    r = MergeVertices(&list);
+    r = MergeVertices(Lv(), &list);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(list, nullptr);
     EXPECT_TRUE(TakeSnapshot() == before);
@@ -186,14 +186,14 @@ TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({0, 4});
     // The question first, nothing changed; no merges nothing.
-    EXPECT_EQ(Question(CheckMergedVertices(&list, OpAnswer::None)),
+    EXPECT_EQ(Question(CheckMergedVertices(Lv(), &list, OpAnswer::None)),
               "Some Vertices occupy the same position / Do you want to merge them into one?");
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(CheckMergedVertices(&list, OpAnswer::No).count, 1);
+    EXPECT_EQ(CheckMergedVertices(Lv(), &list, OpAnswer::No).count, 1);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0, 4}));
 
-    EXPECT_EQ(CheckMergedVertices(&list, OpAnswer::Yes).count, 1);
+    EXPECT_EQ(CheckMergedVertices(Lv(), &list, OpAnswer::Yes).count, 1);
     // 0 merged into 3, which is now 2; the list's 4 is now 3.
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{2, 3}));
     ASSERT_EQ(Lv().NumVertexes, 4);
@@ -205,13 +205,13 @@ TEST_F(SurgeryTest, VerticesDraggedOntoOthersAreMerged)
     // Nothing on top of anything: no question, count 0; in Expert mode the
     // screen's asking answers yes without a dialog.
     SelPtr alone = ListOf({3});
-    const OpResult none = CheckMergedVertices(&alone, OpAnswer::None);
+    const OpResult none = CheckMergedVertices(Lv(), &alone, OpAnswer::None);
     EXPECT_FALSE(none.Asks());
     EXPECT_EQ(none.count, 0);
     make();
     Opt.Expert = 1;
     SelPtr dragged = ListOf({0});
-    EXPECT_EQ(RunAsking([&](OpAnswer answer) { return CheckMergedVertices(&dragged, answer); }).count, 1);
+    EXPECT_EQ(RunAsking([&](OpAnswer answer) { return CheckMergedVertices(Lv(), &dragged, answer); }).count, 1);
     EXPECT_EQ(Lv().NumVertexes, 4);
     ForgetSelection(&alone);
     ForgetSelection(&dragged);
@@ -238,7 +238,7 @@ Bool ScanEveryVertex(SelPtr *list)
             continue;
         result = 1;
         SelPtr pair = ListOf({v, r});
-        if (!MergeVertices(&pair).ok)
+        if (!MergeVertices(Lv(), &pair).ok)
             return result;
         SelPtr *link = list;
         while (*link != cur)
@@ -293,7 +293,7 @@ TEST_F(SurgeryTest, MergesAfterADragAreThoseOfAScanOfEveryVertex)
         const Bool want = ScanEveryVertex(&a);
         const Snapshot expected = TakeSnapshot();
         RestoreSnapshot(start);
-        const OpResult got = CheckMergedVertices(&b, OpAnswer::Yes);
+        const OpResult got = CheckMergedVertices(Lv(), &b, OpAnswer::Yes);
         SCOPED_TRACE(round);
         EXPECT_EQ(got.count, want);
         EXPECT_TRUE(TakeSnapshot() == expected);
@@ -315,7 +315,7 @@ TEST_F(SurgeryTest, SplittingLineDefs)
     Lv().LineDefs[0].tag = 5;
     std::memcpy(Lv().SideDefs[1].tex1, "UPPER", 5);
     SelPtr list = ListOf({0});
-    EXPECT_EQ(SplitLineDefs(list).count, 1);
+    EXPECT_EQ(SplitLineDefs(Lv(), list).count, 1);
     ForgetSelection(&list);
     ASSERT_EQ(Lv().NumVertexes, 5);
     EXPECT_EQ(Lv().Vertexes[4].x, 48);  // midpoint 50, rounded down to 8
@@ -336,7 +336,7 @@ TEST_F(SurgeryTest, SplittingLineDefs)
     // LineDef 1 is too short: its midpoint rounds onto its start.  Nothing is split.
     const Snapshot before = TakeSnapshot();
     SelPtr both = ListOf({0, 1});
-    const OpResult split = SplitLineDefs(both);
+    const OpResult split = SplitLineDefs(Lv(), both);
     EXPECT_FALSE(split.ok);
     EXPECT_EQ(split.count, 0);
     ForgetSelection(&both);
@@ -363,7 +363,7 @@ void MakeSquareWithPillars()
 TEST_F(SurgeryTest, SplittingASquareSector)
 {
     MakeSquareWithPillars();
-    const OpResult split = SplitSector(1, 3);
+    const OpResult split = SplitSector(Lv(), 1, 3);
     EXPECT_TRUE(split.ok);
     EXPECT_TRUE(split.notices.empty());
     ASSERT_EQ(Lv().NumSectors, 2);
@@ -381,8 +381,8 @@ TEST_F(SurgeryTest, SplittingASquareSector)
     const int16_t expect[12] = {0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0};
     for (int16_t n = 0; n < 12; n++)
         EXPECT_EQ(SectorOfSide(Lv().LineDefs[n].sidedef1), expect[n]) << "LineDef " << n;
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 220, 100, 220, 100), 1);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 20, 100, 20), 0);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 220, 100, 220, 100), 1);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 100, 20, 100, 20), 0);
     EXPECT_EQ(BrokenReferences(), "");
     EXPECT_EQ(GeometryModified(), 1);
 }
@@ -390,10 +390,10 @@ TEST_F(SurgeryTest, SplittingASquareSector)
 TEST_F(SurgeryTest, SectorSplitRefusals)
 {
     MakeSquareWithPillars();
-    InsertObject(KIND_VERTEX, -1, 128, 128);  // 12: alone in the room
-    InsertObject(KIND_VERTEX, -1, 0, 256);    // 13: on top of Vertex 1
-    InsertObject(KIND_VERTEX, -1, 400, 0);    // 14, 15: outside the room
-    InsertObject(KIND_VERTEX, -1, 400, 64);
+    InsertObject(Lv(), KIND_VERTEX, -1, 128, 128);  // 12: alone in the room
+    InsertObject(Lv(), KIND_VERTEX, -1, 0, 256);    // 13: on top of Vertex 1
+    InsertObject(Lv(), KIND_VERTEX, -1, 400, 0);    // 14, 15: outside the room
+    InsertObject(Lv(), KIND_VERTEX, -1, 400, 64);
     StartHistory();
     const struct {
         int16_t v1, v2;
@@ -409,13 +409,13 @@ TEST_F(SurgeryTest, SectorSplitRefusals)
     };
     const Snapshot before = TakeSnapshot();
     for (const auto &k : cases) {
-        const OpResult r = SplitSector(k.v1, k.v2);
+        const OpResult r = SplitSector(Lv(), k.v1, k.v2);
         EXPECT_FALSE(r.ok) << k.v1 << "-" << k.v2;
         EXPECT_EQ(Notices(r), (std::vector<std::string>{k.notice}));
     }
     // An open Sector: the top wall has no side on it.
     Lv().LineDefs[1].sidedef1 = -1;
-    const OpResult open = SplitSector(0, 2);
+    const OpResult open = SplitSector(Lv(), 0, 2);
     EXPECT_FALSE(open.ok);
     EXPECT_EQ(Notices(open), (std::vector<std::string>{"Cannot find a closed path from Vertex #0 to Vertex #2 / "
                                                  "Check if Sector #0 is closed (cannot go past Vertex #1)"}));
@@ -431,7 +431,7 @@ TEST_F(SurgeryTest, BoundaryWalksEnd)
     // would go back and forth over it for ever.
     MakeLevel({{0, 0}, {0, 256}, {256, 256}, {256, 0}, {64, 192}},
               {{1, 4, 0, 0}, {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}}, 1);
-    EXPECT_TRUE(SplitSector(0, 2).ok);
+    EXPECT_TRUE(SplitSector(Lv(), 0, 2).ok);
     EXPECT_EQ(Lv().NumSectors, 2);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[1].sidedef1), 1);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 1);
@@ -445,7 +445,7 @@ TEST_F(SurgeryTest, BoundaryWalksEnd)
               {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1},
                {4, 5, 0, -1}, {5, 0, 0, -1}, {0, 6, 0, -1}, {6, 4, 0, -1}},
               1);
-    EXPECT_TRUE(SplitSector(5, 6).ok);
+    EXPECT_TRUE(SplitSector(Lv(), 5, 6).ok);
     // The square beyond the corner lies on the new Sector's side.
     for (int16_t n : {0, 1, 2, 3, 5, 6})
         EXPECT_EQ(SectorOfSide(Lv().LineDefs[n].sidedef1), 1) << n;
@@ -463,19 +463,19 @@ TEST_F(SurgeryTest, TheWalkedSideIsTheOneReassigned)
     MakeLevel({{0, 0}, {0, 256}, {256, 256}, {512, 256}, {512, 0}, {256, 0}},
               {{5, 2, 0, 0}, {0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 4, 0, -1}, {4, 5, 0, -1}, {5, 0, 0, -1}},
               1);
-    EXPECT_TRUE(SplitSector(1, 5).ok);
+    EXPECT_TRUE(SplitSector(Lv(), 1, 5).ok);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[0].sidedef2), 1);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[0].sidedef1), 0);  // the right room stays whole
     for (int16_t n : {3, 4, 5})
         EXPECT_EQ(SectorOfSide(Lv().LineDefs[n].sidedef1), 0) << n;
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[2].sidedef1), 1);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 400, 128, 400, 128), 0);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 400, 128, 400, 128), 0);
 }
 
 TEST_F(SurgeryTest, SplittingLineDefsAndTheirSector)
 {
     MakeSquareWithPillars();
-    EXPECT_TRUE(SplitLineDefsAndSector(0, 2).ok);  // left and right walls
+    EXPECT_TRUE(SplitLineDefsAndSector(Lv(), 0, 2).ok);  // left and right walls
     ASSERT_EQ(Lv().NumVertexes, 14);
     EXPECT_EQ(Lv().Vertexes[12].y, 128);  // on LineDef 2
     EXPECT_EQ(Lv().Vertexes[13].y, 128);  // on LineDef 0
@@ -485,8 +485,8 @@ TEST_F(SurgeryTest, SplittingLineDefsAndTheirSector)
     EXPECT_EQ(Ends(static_cast<int16_t>(Lv().NumLineDefs - 1)), (std::vector<int16_t>{13, 12}));
     EXPECT_EQ(SectorOfSide(ld.sidedef1), 0);
     EXPECT_EQ(SectorOfSide(ld.sidedef2), 1);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 200, 100, 200), 1);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 100, 100, 100), 0);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 100, 200, 100, 200), 1);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, 100, 100, 100, 100), 0);
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[4].sidedef1), 1);  // the upper pillar
     EXPECT_EQ(SectorOfSide(Lv().LineDefs[8].sidedef1), 0);  // the lower one
     EXPECT_EQ(BrokenReferences(), "");
@@ -499,7 +499,7 @@ TEST_F(SurgeryTest, AFailedLineDefAndSectorSplitLeavesTheLevelAsItWas)
     const Snapshot before = TakeSnapshot();
     // The outer wall and a pillar's wall both border Sector 0, but no path
     // along the Sector joins them.
-    const OpResult r = SplitLineDefsAndSector(0, 8);
+    const OpResult r = SplitLineDefsAndSector(Lv(), 0, 8);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
@@ -507,7 +507,7 @@ TEST_F(SurgeryTest, AFailedLineDefAndSectorSplitLeavesTheLevelAsItWas)
     EXPECT_EQ(Notices(r), (std::vector<std::string>{"Vertex #12 is not on the same Sector (#0) as Vertex #13 / "}));
     // Not adjacent to a common Sector; the same LineDef twice.
     MakeLevel({{0, 0}, {0, 64}, {64, 64}, {64, 0}}, {{0, 1, 0, -1}, {2, 3, 1, -1}}, 2);
-    const OpResult apart = SplitLineDefsAndSector(0, 1), same = SplitLineDefsAndSector(1, 1);
+    const OpResult apart = SplitLineDefsAndSector(Lv(), 0, 1), same = SplitLineDefsAndSector(Lv(), 1, 1);
     EXPECT_FALSE(apart.ok);
     EXPECT_FALSE(same.ok);
     EXPECT_EQ(Notices(apart), (std::vector<std::string>{"LineDefs #0 and #1 are not adjacent to the same Sector / "}));
@@ -537,7 +537,7 @@ TEST_F(SurgeryTest, OppositeSectors)
         {99, 1, -1},
     };
     for (const auto &k : cases)
-        EXPECT_EQ(GetOppositeSector(k.linedef, k.firstside), k.sector) << k.linedef << "/" << k.firstside;
+        EXPECT_EQ(GetOppositeSector(Lv(), k.linedef, k.firstside), k.sector) << k.linedef << "/" << k.firstside;
 }
 
 TEST_F(SurgeryTest, OperationsThatWouldPassTheLimitAreRefused)
@@ -547,9 +547,9 @@ TEST_F(SurgeryTest, OperationsThatWouldPassTheLimitAreRefused)
     const Snapshot s = TakeSnapshot();
     SetArrays(s.things, s.linedefs, s.sidedefs, s.vertexes, many);
     const Snapshot before = TakeSnapshot();
-    const OpResult split = SplitSector(1, 3);
+    const OpResult split = SplitSector(Lv(), 1, 3);
     SelPtr sector = ListOf({0});
-    const OpResult copied = CopyObjects(KIND_SECTOR, sector);
+    const OpResult copied = CopyObjects(Lv(), KIND_SECTOR, sector);
     ForgetSelection(&sector);
     EXPECT_TRUE(TakeSnapshot() == before);
     for (const OpResult &r : {split, copied}) {

@@ -33,12 +33,12 @@ TEST_F(SyntheticLevelChecks, TheCheckerFindsNothingAndSidesFaceTheirSectors)
     const synthetic::Level level = synthetic::GridOfRooms(3, 4);
     synthetic::LoadIntoArrays(level);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_TRUE(ReferenceFaults().empty());
-    EXPECT_TRUE(FindOpenSectors().empty());
-    EXPECT_TRUE(FindOverlappingLineDefs().empty());
-    EXPECT_TRUE(FindMissingTextures().empty());
+    EXPECT_TRUE(ReferenceFaults(Lv()).empty());
+    EXPECT_TRUE(FindOpenSectors(Lv()).empty());
+    EXPECT_TRUE(FindOverlappingLineDefs(Lv()).empty());
+    EXPECT_TRUE(FindMissingTextures(Lv()).empty());
     for (int16_t repair = 0; repair < NUM_REPAIRS; repair++)
-        EXPECT_TRUE(CollectRepair(repair).empty()) << RepairQuestion(repair, 0);
+        EXPECT_TRUE(CollectRepair(Lv(), repair).empty()) << RepairQuestion(repair, 0);
     // 12 rooms, 3 x 3 corridors to the right, 2 x 4 upward.
     EXPECT_EQ(Lv().NumSectors, 12 + 9 + 8);
     EXPECT_EQ(Lv().NumLineDefs, synthetic::LineDefsOfGrid(3, 4));
@@ -48,20 +48,20 @@ TEST_F(SyntheticLevelChecks, TheCheckerFindsNothingAndSidesFaceTheirSectors)
     for (int r = 0; r < 3; r++)
         for (int c = 0; c < 4; c++) {
             const int x0 = -512 + 256 * c, y0 = -384 + 256 * r;
-            EXPECT_EQ(GetCurObject(KIND_SECTOR, x0 + 20, y0 + 96, x0 + 20, y0 + 96), r * 4 + c);
+            EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, x0 + 20, y0 + 96, x0 + 20, y0 + 96), r * 4 + c);
             if (c < 3) {
-                EXPECT_EQ(GetCurObject(KIND_SECTOR, x0 + 224, y0 + 96, x0 + 224, y0 + 96), 12 + r * 3 + c);
+                EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, x0 + 224, y0 + 96, x0 + 224, y0 + 96), 12 + r * 3 + c);
             }
             if (r < 2) {
-                EXPECT_EQ(GetCurObject(KIND_SECTOR, x0 + 96, y0 + 224, x0 + 96, y0 + 224), 21 + r * 4 + c);
+                EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, x0 + 96, y0 + 224, x0 + 96, y0 + 224), 21 + r * 4 + c);
             }
             // Inside the pillar: no Sector.
-            EXPECT_EQ(GetCurObject(KIND_SECTOR, x0 + 96, y0 + 96, x0 + 96, y0 + 96), -1);
+            EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, x0 + 96, y0 + 96, x0 + 96, y0 + 96), -1);
         }
     // Things: a bonus a room and the player's start in the first.
     EXPECT_EQ(Lv().NumThings, 13);
     EXPECT_EQ(Lv().Things[1].type, 1);
-    EXPECT_EQ(GetCurObject(KIND_SECTOR, Lv().Things[1].xpos, Lv().Things[1].ypos, Lv().Things[1].xpos, Lv().Things[1].ypos), 0);
+    EXPECT_EQ(GetCurObject(Lv(), KIND_SECTOR, Lv().Things[1].xpos, Lv().Things[1].ypos, Lv().Things[1].xpos, Lv().Things[1].ypos), 0);
 }
 
 } // namespace

@@ -111,7 +111,7 @@ protected:
     void Drag(int dx, int dy)
     {
         int16_t x = 0, y = 0;
-        GetObjectCoords(Prefs.EditMode, Ses().Edit.CurObject, &x, &y);
+        GetObjectCoords(Lv(), Prefs.EditMode, Ses().Edit.CurObject, &x, &y);
         CenterMapAroundCoords(x, y);
         AsLoop([] { DispatchKey(Ses(), 'D', 0); });
         ASSERT_TRUE(Ses().DragObject);
@@ -155,7 +155,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         {"checker repair", "", 2,
          [oneSided] {
              AsLoop([oneSided] { Lv().LineDefs[oneSided].flags = static_cast<int16_t>(Lv().LineDefs[oneSided].flags & ~1); });
-             AsLoop([] { RepairCrossReferences(AskOpQuestion); });
+             AsLoop([] { RepairCrossReferences(Lv(), AskOpQuestion); });
          }},
         {"drag", "move 2 Vertices", 1,
          [this] {
@@ -165,7 +165,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         {"insert", "add 1 Thing", 1,
          [&] {
              Select(KIND_THING, {});
-             AsLoop([&] { InsertObject(KIND_THING, t0, static_cast<int16_t>(Lv().Things[t0].xpos + 32), Lv().Things[t0].ypos); });
+             AsLoop([&] { InsertObject(Lv(), KIND_THING, t0, static_cast<int16_t>(Lv().Things[t0].xpos + 32), Lv().Things[t0].ypos); });
          }},
         {"delete", "delete 1 Sector", 1,
          [] {
@@ -176,7 +176,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
          [] {
              Select(KIND_THING, {4, 5});
              int16_t x = 0, y = 0;
-             GetObjectCoords(KIND_THING, 4, &x, &y);
+             GetObjectCoords(Lv(), KIND_THING, 4, &x, &y);
              CenterMapAroundCoords(x, y);
              AsLoop([] { DispatchKey(Ses(), 'O', 0); });
              ASSERT_TRUE(Ses().DragObject);
@@ -389,7 +389,7 @@ TEST_F(Undo, StepsHoldOnlyWhatChanged)
     // One Thing removed from the middle: the Things after it shift, but the
     // step holds the one record.
     const std::size_t before = UndoHistoryBytes();
-    AsLoop([] { DeleteObject(KIND_THING, 7); });
+    AsLoop([] { DeleteObject(Lv(), KIND_THING, 7); });
     EXPECT_LT(UndoHistoryBytes() - before, 600u);
     const Snapshot deleted = TakeSnapshot();
     ASSERT_TRUE(UndoStep());
@@ -442,7 +442,7 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     const Snapshot start = TakeSnapshot();
     Select(KIND_THING, {3});
     int16_t x = 0, y = 0;
-    GetObjectCoords(KIND_THING, 3, &x, &y);
+    GetObjectCoords(Lv(), KIND_THING, 3, &x, &y);
     CenterMapAroundCoords(x, y);
     AsLoop([] { DispatchKey(Ses(), 'D', 0); });
     Scr.PointerX = static_cast<int16_t>(Scr.PointerX + 64);

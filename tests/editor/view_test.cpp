@@ -99,7 +99,7 @@ TEST_F(View, DamagedReferencesAreDrawnAsAbsent)
         // Highlights and picking of the damaged level stay in bounds.
         HighlightObject(Ses(), KIND_SECTOR, 0, YELLOW);
         HighlightObject(Ses(), KIND_LINEDEF, 0, YELLOW);
-        GetCurObject(KIND_SECTOR, 50, 10, 50, 10);
+        GetCurObject(Lv(), KIND_SECTOR, 50, 10, 50, 10);
     }
 }
 
