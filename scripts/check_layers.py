@@ -33,7 +33,34 @@ MAY_END = {os.path.join('core', 'fatal.cpp')}
 
 # Includes of a room's file that go up to a higher room, left until the code
 # is untangled: file -> {header: why}.
+SESSION = 'editor/session/session.h'
+REACHES_SESSION = 'reaches the session edited (Ses(), Lv()) instead of taking the level and selection it works on'
 KNOWN_UPWARD = {
+    # The history and the recovery file reach the session and show their
+    # messages in the status bar themselves.
+    'editor/history/autosave.cpp': {SESSION: 'reaches the session edited',
+                                    'editor/view/mapview.h': 'shows its notices in the status bar'},
+    'editor/history/changes.cpp': {SESSION: 'reaches the session edited',
+                                   'editor/view/mapview.h': 'shows "Undo: ..." in the status bar'},
+    'editor/history/undo.cpp': {SESSION: 'reaches the session edited'},
+    # F7 is a command of the table; playing belongs to the edit.
+    'editor/input/commands.cpp': {'editor/edit/play.h': 'F7 calls PlayCommand'},
+    # Operations that still reach the session, open a dialog or open a change.
+    'editor/ops/checker.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/constructors.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/insert_cmd.cpp': {SESSION: REACHES_SESSION + ', and the pointer',
+                                  'editor/dialogs/numbers.h': 'asks for the two Vertices of a new LineDef',
+                                  'editor/view/mapview.h': 'reads the map point under the pointer'},
+    'editor/ops/misc.cpp': {SESSION: REACHES_SESSION,
+                            'editor/dialogs/ask.h': 'the misc operations menu asks its questions',
+                            'editor/dialogs/numbers.h': 'the menu asks for angles, sizes and steps',
+                            'editor/history/changes.h': 'labels the change it makes'},
+    'editor/ops/move.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/objects.cpp': {SESSION: REACHES_SESSION,
+                               'editor/history/changes.h': 'KindWord'},
+    'editor/ops/selection.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/shapes.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/surgery.cpp': {SESSION: REACHES_SESSION},
 }
 
 

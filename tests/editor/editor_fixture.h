@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/op_result.h"
-#include "editor/selection.h"
+#include "editor/ops/op_result.h"
+#include "editor/ops/selection.h"
 #include "level/levels.h"
 
 namespace edittest {

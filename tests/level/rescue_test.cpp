@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
