@@ -73,10 +73,10 @@ void BM_DragAndReleaseEveryVertex(benchmark::State &state)
         Scr.PointerX = Prefs.ScrCenterX;
         Scr.PointerY = static_cast<int16_t>(OriginRow());
         BeginLevelChange();
-        ToggleDrag();
+        ToggleDrag(Ses());
         Scr.PointerX = static_cast<int16_t>(Scr.PointerX + dx);
-        benchmark::DoNotOptimize(DragStep());
-        ToggleDrag();
+        benchmark::DoNotOptimize(DragStep(Ses()));
+        ToggleDrag(Ses());
         EndLevelChange();
         dx = static_cast<int16_t>(-dx);  // back and forth
     }

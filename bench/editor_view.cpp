@@ -171,11 +171,11 @@ void BM_DragStep1000Vertices(benchmark::State &state)
     SetViewOrigin(Lv().Vertexes[Ses().Edit.CurObject].x, Lv().Vertexes[Ses().Edit.CurObject].y);
     Scr.PointerX = Prefs.ScrCenterX;
     Scr.PointerY = static_cast<int16_t>(OriginRow());
-    ToggleDrag();
+    ToggleDrag(Ses());
     int moved = 0;
     for (auto _ : state) {
         Scr.PointerX = static_cast<int16_t>(Scr.PointerX == Prefs.ScrCenterX ? Prefs.ScrCenterX + 8 : Prefs.ScrCenterX);
-        moved += DragStep();
+        moved += DragStep(Ses());
     }
     state.counters["moves"] = moved;
 }
@@ -201,12 +201,12 @@ void DragAllLineDefsBench(benchmark::State &state, bool redraw)
     const int16_t x = static_cast<int16_t>(MapToScreenX(Lv().Vertexes[Lv().LineDefs[Ses().Edit.CurObject].start].x));
     Scr.PointerX = x;
     Scr.PointerY = static_cast<int16_t>(MapToScreenY(Lv().Vertexes[Lv().LineDefs[Ses().Edit.CurObject].start].y));
-    ToggleDrag();
+    ToggleDrag(Ses());
     int moved = 0;
     for (auto _ : state) {
         // A pixel at this scale is some 9 map units.
         Scr.PointerX = static_cast<int16_t>(Scr.PointerX == x ? x + 1 : x);
-        const Bool m = DragStep();
+        const Bool m = DragStep(Ses());
         moved += m;
         if (redraw && m)
             UpdateScreen(Ses(), 1, 0);

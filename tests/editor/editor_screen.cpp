@@ -137,7 +137,7 @@ bool EditorScreen::Run(const std::string &script)
 void EditorScreen::Key(uint16_t code, uint16_t shift)
 {
     BeginLevelChange();
-    DispatchKey(code, shift);
+    DispatchKey(Ses(), code, shift);
     if (!Ses().DragObject)
         EndLevelChange();
 }

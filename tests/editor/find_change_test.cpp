@@ -115,7 +115,7 @@ TEST_F(FindTest, EachFieldFindsItsObjects)
     };
     EXPECT_EQ(bignames, std::vector<int16_t>{2});
     for (const Case &c : cases)
-        EXPECT_EQ(FindMatches(c.q), c.want) << FindValueText(c.q);
+        EXPECT_EQ(FindMatches(Lv(), c.q), c.want) << FindValueText(c.q);
 }
 
 // The texture is replaced only in the parts that held it; a LineDef listed
@@ -125,7 +125,7 @@ TEST_F(FindTest, AChangedTextureReplacesOnlyThePartsThatHeldIt)
     const LineDef shared = Lv().LineDefs[2];
     const Snapshot before = TakeSnapshot();
     SelPtr list = ListOf({2, 2, 0});
-    const int32_t changed = ChangeFound(Query(FindField::LineDefTexture, 0, "STARTAN3"), list, 0, "AASHITTY");
+    const int32_t changed = ChangeFound(Lv(), Query(FindField::LineDefTexture, 0, "STARTAN3"), list, 0, "AASHITTY");
     ForgetSelection(&list);
     const SideDef &back = Lv().SideDefs[shared.sidedef2];
     EXPECT_EQ(Name(back.tex1), "BIGNAME8");  // another name stays
@@ -152,7 +152,7 @@ TEST_F(FindTest, AChangedTextureReplacesOnlyThePartsThatHeldIt)
     Lv().LineDefs[5].sidedef1 = shared.sidedef2;
     SetName(Lv().SideDefs[shared.sidedef2].tex1, "STARTAN3");
     list = ListOf({5, 2});
-    EXPECT_EQ(ChangeFound(Query(FindField::LineDefTexture, 0, "STARTAN3"), list, 0, "ZZZ"), 1);
+    EXPECT_EQ(ChangeFound(Lv(), Query(FindField::LineDefTexture, 0, "STARTAN3"), list, 0, "ZZZ"), 1);
     ForgetSelection(&list);
     EXPECT_EQ(Name(Lv().SideDefs[shared.sidedef2].tex1), "ZZZ");
 }
@@ -160,18 +160,18 @@ TEST_F(FindTest, AChangedTextureReplacesOnlyThePartsThatHeldIt)
 TEST_F(FindTest, NumbersAndFlatsAreSetOutright)
 {
     SelPtr list = ListOf({0, 1, 40});  // 40 names no Sector: left out
-    EXPECT_EQ(ChangeFound(Query(FindField::SectorLight, 144), list, 200, ""), 2);
+    EXPECT_EQ(ChangeFound(Lv(), Query(FindField::SectorLight, 144), list, 200, ""), 2);
     EXPECT_EQ(Lv().Sectors[0].light, 200);
     EXPECT_EQ(Lv().Sectors[1].light, 200);
-    EXPECT_EQ(ChangeFound(Query(FindField::SectorFloor, 0, "FLAT1"), list, 0, "NUKAGE1"), 2);
+    EXPECT_EQ(ChangeFound(Lv(), Query(FindField::SectorFloor, 0, "FLAT1"), list, 0, "NUKAGE1"), 2);
     EXPECT_EQ(Name(Lv().Sectors[0].floort), "NUKAGE1");
     EXPECT_EQ(Name(Lv().Sectors[1].floort), "NUKAGE1");
     // Objects that already hold the value do not count as changed.
-    EXPECT_EQ(ChangeFound(Query(FindField::SectorLight, 144), list, 200, ""), 0);
+    EXPECT_EQ(ChangeFound(Lv(), Query(FindField::SectorLight, 144), list, 200, ""), 0);
     ForgetSelection(&list);
     Lv().MadeChanges = 0;
     list = ListOf({1});
-    EXPECT_EQ(ChangeFound(Query(FindField::ThingType, 2001), list, 3004, ""), 1);
+    EXPECT_EQ(ChangeFound(Lv(), Query(FindField::ThingType, 2001), list, 3004, ""), 1);
     EXPECT_EQ(Lv().Things[1].type, 3004);
     EXPECT_TRUE(Lv().MadeChanges);
     ForgetSelection(&list);
@@ -213,7 +213,7 @@ TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
 {
     Prefs.EditMode = KIND_LINEDEF;
     const Snapshot original = TakeSnapshot();
-    const std::vector<int16_t> want = FindMatches(Query(FindField::LineDefTexture, 0, "METAL2"));
+    const std::vector<int16_t> want = FindMatches(Lv(), Query(FindField::LineDefTexture, 0, "METAL2"));
     ASSERT_GT(want.size(), 10u);
     // F4, "Find by texture", the chooser: METAL2; then the follow-up menu:
     // "Change their texture to...", the chooser: STARTAN3.
@@ -224,8 +224,8 @@ TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
     EXPECT_EQ(Selection(), std::set<int16_t>(want.begin(), want.end()));
     EXPECT_EQ(Ses().Edit.CurObject, want.front());
     EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_TRUE(FindMatches(Query(FindField::LineDefTexture, 0, "METAL2")).empty());
-    EXPECT_EQ(FindMatches(Query(FindField::LineDefTexture, 0, "STARTAN3")).size() >= want.size(), true);
+    EXPECT_TRUE(FindMatches(Lv(), Query(FindField::LineDefTexture, 0, "METAL2")).empty());
+    EXPECT_EQ(FindMatches(Lv(), Query(FindField::LineDefTexture, 0, "STARTAN3")).size() >= want.size(), true);
     // Only SideDefs changed, and in them only METAL2 became STARTAN3.
     Snapshot after = TakeSnapshot();
     const std::vector<SideDef> sides = after.sidedefs;
@@ -253,7 +253,7 @@ TEST_F(FindChangeScreen, RepeatGoesToTheNextMatchAndRoundToTheFirst)
 {
     Prefs.EditMode = KIND_SECTOR;
     const int16_t light = Lv().Sectors[0].light;
-    const std::vector<int16_t> want = FindMatches(Query(FindField::SectorLight, light));
+    const std::vector<int16_t> want = FindMatches(Lv(), Query(FindField::SectorLight, light));
     ASSERT_GE(want.size(), 3u);
     // F4, "Find by light level", the number (the current Sector's), then
     // "Keep them selected".

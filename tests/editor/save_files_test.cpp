@@ -452,7 +452,7 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
         Ses().Edit.mission = 2;
         std::string err;
         ASSERT_TRUE(plat::headless::Feed("key enter", &err)) << err;
-        EXPECT_EQ(SaveCommand(), 1);
+        EXPECT_EQ(SaveCommand(Ses()), 1);
         const char *backup = revisions ? "E1M2.R0" : "E1M2.BAK";
         EXPECT_EQ(wadbuilder::ReadFile(backup), wadbuilder::ToBytes("a file of the user's"));
         EXPECT_EQ(wadbuilder::ReadWad("E1M2.WAD").entries.size(), 11u);
@@ -578,7 +578,7 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     std::string err;
     ASSERT_TRUE(plat::headless::Feed("type E1M2\nkey enter\ntype RO\nkey enter\nkey space", &err)) << err;
     const int beeps = plat::headless::TonesStarted();
-    SaveAsCommand();
+    SaveAsCommand(Ses());
     EXPECT_TRUE(plat::headless::ScriptDone());
     EXPECT_FALSE(scriptRanOut);
     EXPECT_GE(plat::headless::TonesStarted() - beeps, 1);
@@ -605,7 +605,7 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     ReadLevelData(Lv(), 1, 1);
     Lv().MadeChanges = 1;
     ASSERT_TRUE(plat::headless::Feed("type E1M2\nkey enter\ntype SAVEDAS\nkey enter", &err)) << err;
-    SaveAsCommand();
+    SaveAsCommand(Ses());
     EXPECT_EQ(wadbuilder::ReadWad("SAVEDAS.WAD").entries.at(0).name, "E1M2");
     EXPECT_EQ(Ses().Edit.mission, 2);
 }

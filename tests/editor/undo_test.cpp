@@ -106,12 +106,12 @@ protected:
         int16_t x = 0, y = 0;
         GetObjectCoords(Prefs.EditMode, Ses().Edit.CurObject, &x, &y);
         CenterMapAroundCoords(x, y);
-        AsLoop([] { DispatchKey('D', 0); });
+        AsLoop([] { DispatchKey(Ses(), 'D', 0); });
         ASSERT_TRUE(Ses().DragObject);
         Scr.PointerX = static_cast<int16_t>(Scr.PointerX + dx);
         Scr.PointerY = static_cast<int16_t>(Scr.PointerY - dy);
-        AsLoop([] { DragStep(); });
-        AsLoop([] { DispatchKey('D', 0); });
+        AsLoop([] { DragStep(Ses()); });
+        AsLoop([] { DispatchKey(Ses(), 'D', 0); });
         EXPECT_FALSE(LevelChangeOpen());
     }
 
@@ -163,7 +163,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         {"delete", "delete 1 Sector", 1,
          [] {
              Select(KIND_SECTOR, {3});
-             AsLoop([] { DispatchKey(0x5300, 0); });
+             AsLoop([] { DispatchKey(Ses(), 0x5300, 0); });
          }},
         {"copy and drag", "copy 2 Things", 1,
          [] {
@@ -171,26 +171,26 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
              int16_t x = 0, y = 0;
              GetObjectCoords(KIND_THING, 4, &x, &y);
              CenterMapAroundCoords(x, y);
-             AsLoop([] { DispatchKey('O', 0); });
+             AsLoop([] { DispatchKey(Ses(), 'O', 0); });
              ASSERT_TRUE(Ses().DragObject);
              Scr.PointerX = static_cast<int16_t>(Scr.PointerX + 40);
-             AsLoop([] { DragStep(); });
-             AsLoop([] { DispatchKey('D', 0); });
+             AsLoop([] { DragStep(Ses()); });
+             AsLoop([] { DispatchKey(Ses(), 'D', 0); });
          }},
         {"flip", "flip 2 LineDefs", 1,
          [] {
              Select(KIND_LINEDEF, {0, 1});
-             AsLoop([] { DispatchKey('F', 0); });
+             AsLoop([] { DispatchKey(Ses(), 'F', 0); });
          }},
         {"split", "split 2 LineDefs", 1,
          [] {
              Select(KIND_LINEDEF, {2, 3});
-             AsLoop([] { DispatchKey('.', 0); });
+             AsLoop([] { DispatchKey(Ses(), '.', 0); });
          }},
         {"merge", "Merge several Vertices into one", 1,
          [this] {
              Select(KIND_VERTEX, {5, 9});
-             Drive("key 4\n", [] { AsLoop([] { DispatchKey(0x4200, 0); }); });
+             Drive("key 4\n", [] { AsLoop([] { DispatchKey(Ses(), 0x4200, 0); }); });
          }},
         {"sector split", "Add a LineDef and split Sector", 1,
          [this] {
@@ -202,7 +202,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
              }
              FirstThatChanges(pairs, KIND_VERTEX, [this] {
                  Script("key 5\n");
-                 DispatchKey(0x4200, 0);
+                 DispatchKey(Ses(), 0x4200, 0);
                  FinishScript();
              });
          }},
@@ -213,14 +213,14 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
                  sectors.push_back({s});
              FirstThatChanges(sectors, KIND_SECTOR, [this] {
                  Script("key 3\n");
-                 DispatchKey(0x4200, 0);
+                 DispatchKey(Ses(), 0x4200, 0);
                  FinishScript();
              });
          }},
         {"property edit", "edit 3 Sectors", 1,
          [this] {
              Select(KIND_SECTOR, {3, 10, 20});
-             Drive("type 1\ntype 64\nkey enter\n", [] { AsLoop([] { DispatchKey(13, 0); }); });
+             Drive("type 1\ntype 64\nkey enter\n", [] { AsLoop([] { DispatchKey(Ses(), 13, 0); }); });
          }},
         {"panel quick edit", "", 1,
          [this] {
@@ -236,7 +236,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
          [this] {
              Select(KIND_THING, {});
              CenterMapAroundCoords(Lv().Things[0].xpos, Lv().Things[0].ypos);
-             Drive("key 1\nkey enter\nkey enter\n", [] { AsLoop([] { DispatchKey(0x4300, 0); }); });
+             Drive("key 1\nkey enter\nkey enter\n", [] { AsLoop([] { DispatchKey(Ses(), 0x4300, 0); }); });
          }},
     };
 
@@ -407,9 +407,9 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     Drag(32, 0);
     const Snapshot moved = TakeSnapshot();
     Select(KIND_THING, {2});
-    AsLoop([] { DispatchKey('T', 0); });  // a mode change is no step
+    AsLoop([] { DispatchKey(Ses(), 'T', 0); });  // a mode change is no step
     const int32_t steps = UndoSteps();
-    AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });
+    AsLoop([] { DispatchKey(Ses(), 0x2C1A, plat::SHIFT_CTRL); });
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_EQ(UndoPosition(), steps - 1);
     EXPECT_EQ(std::string(StatusMessage()), "Undo: move 3 Vertices");
@@ -422,13 +422,13 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     UpdateScreen(Ses(), 1, 0);
     EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
     Shot("undo_status_line");
-    AsLoop([] { DispatchKey(0x1519, plat::SHIFT_CTRL); });
+    AsLoop([] { DispatchKey(Ses(), 0x1519, plat::SHIFT_CTRL); });
     EXPECT_EQ(std::string(StatusMessage()), "Redo: move 3 Vertices");
     EXPECT_TRUE(TakeSnapshot() == moved);
     EXPECT_EQ(Lv().MadeChanges, 1);
     EXPECT_EQ(Lv().MadeMapChanges, 1);
     // The next command clears the message.
-    AsLoop([] { DispatchKey('H', 0); });
+    AsLoop([] { DispatchKey(Ses(), 'H', 0); });
     EXPECT_EQ(std::string(StatusMessage()), "");
 
     // Ctrl+Z in the middle of a drag: the drag so far is undone, and ends.
@@ -437,11 +437,11 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     int16_t x = 0, y = 0;
     GetObjectCoords(KIND_THING, 3, &x, &y);
     CenterMapAroundCoords(x, y);
-    AsLoop([] { DispatchKey('D', 0); });
+    AsLoop([] { DispatchKey(Ses(), 'D', 0); });
     Scr.PointerX = static_cast<int16_t>(Scr.PointerX + 64);
-    AsLoop([] { DragStep(); });
+    AsLoop([] { DragStep(Ses()); });
     EXPECT_NE(Lv().Things[3].xpos, x);
-    AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });
+    AsLoop([] { DispatchKey(Ses(), 0x2C1A, plat::SHIFT_CTRL); });
     EXPECT_FALSE(Ses().DragObject);
     EXPECT_FALSE(LevelChangeOpen());
     EXPECT_TRUE(TakeSnapshot() == start);
@@ -451,7 +451,7 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     while (UndoStep()) {
     }
     const int beeps = Beeps();
-    AsLoop([] { DispatchKey(0x2C1A, plat::SHIFT_CTRL); });
+    AsLoop([] { DispatchKey(Ses(), 0x2C1A, plat::SHIFT_CTRL); });
     EXPECT_EQ(Beeps(), beeps + 1);
     EXPECT_EQ(std::string(StatusMessage()), "Nothing to undo");
 }

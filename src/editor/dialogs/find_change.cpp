@@ -39,25 +39,29 @@ char *Part(SideDef &sd, int k)
 {
     return k == 0 ? sd.tex1 : k == 1 ? sd.tex3 : sd.tex2;
 }
+const char *Part(const SideDef &sd, int k)
+{
+    return k == 0 ? sd.tex1 : k == 1 ? sd.tex3 : sd.tex2;
+}
 
-bool LineDefHasTexture(const LineDef &ld, const char *name)
+bool LineDefHasTexture(const Level &level, const LineDef &ld, const char *name)
 {
     for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-        if (!IsSideDefNum(Lv(), sd))
+        if (!IsSideDefNum(level, sd))
             continue;
         for (int k = 0; k < 3; k++)
-            if (SameName(Part(Lv().SideDefs[sd], k), name))
+            if (SameName(Part(level.SideDefs[sd], k), name))
                 return true;
     }
     return false;
 }
 
-int16_t Count(int16_t kind)
+int16_t Count(const Level &level, int16_t kind)
 {
     switch (kind) {
-    case KIND_THING: return Lv().NumThings;
-    case KIND_LINEDEF: return Lv().NumLineDefs;
-    case KIND_SECTOR: return Lv().NumSectors;
+    case KIND_THING: return level.NumThings;
+    case KIND_LINEDEF: return level.NumLineDefs;
+    case KIND_SECTOR: return level.NumSectors;
     default: return 0;
     }
 }
@@ -119,37 +123,37 @@ std::string FindValueText(const FindQuery &q)
     return text;
 }
 
-bool MatchesFind(const FindQuery &q, int16_t n)
+bool MatchesFind(const Level &level, const FindQuery &q, int16_t n)
 {
-    if (n < 0 || n >= Count(FindFieldKind(q.field)))
+    if (n < 0 || n >= Count(level, FindFieldKind(q.field)))
         return false;
     switch (q.field) {
-    case FindField::ThingType: return Lv().Things[n].type == q.number;
-    case FindField::LineDefType: return Lv().LineDefs[n].type == q.number;
-    case FindField::LineDefTag: return Lv().LineDefs[n].tag == q.number;
-    case FindField::LineDefTexture: return LineDefHasTexture(Lv().LineDefs[n], q.name);
-    case FindField::SectorType: return Lv().Sectors[n].special == q.number;
-    case FindField::SectorTag: return Lv().Sectors[n].tag == q.number;
-    case FindField::SectorFloor: return SameName(Lv().Sectors[n].floort, q.name);
-    case FindField::SectorCeiling: return SameName(Lv().Sectors[n].ceilt, q.name);
-    case FindField::SectorLight: return Lv().Sectors[n].light == q.number;
+    case FindField::ThingType: return level.Things[n].type == q.number;
+    case FindField::LineDefType: return level.LineDefs[n].type == q.number;
+    case FindField::LineDefTag: return level.LineDefs[n].tag == q.number;
+    case FindField::LineDefTexture: return LineDefHasTexture(level, level.LineDefs[n], q.name);
+    case FindField::SectorType: return level.Sectors[n].special == q.number;
+    case FindField::SectorTag: return level.Sectors[n].tag == q.number;
+    case FindField::SectorFloor: return SameName(level.Sectors[n].floort, q.name);
+    case FindField::SectorCeiling: return SameName(level.Sectors[n].ceilt, q.name);
+    case FindField::SectorLight: return level.Sectors[n].light == q.number;
     }
     return false;
 }
 
-std::vector<int16_t> FindMatches(const FindQuery &q)
+std::vector<int16_t> FindMatches(const Level &level, const FindQuery &q)
 {
     std::vector<int16_t> found;
-    const int16_t count = Count(FindFieldKind(q.field));
+    const int16_t count = Count(level, FindFieldKind(q.field));
     for (int16_t n = 0; n < count; n++)
-        if (MatchesFind(q, n))
+        if (MatchesFind(level, q, n))
             found.push_back(n);
     return found;
 }
 
-int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const char *name)
+int32_t ChangeFound(Level &level, const FindQuery &q, SelPtr objects, int16_t number, const char *name)
 {
-    const int16_t count = Count(FindFieldKind(q.field));
+    const int16_t count = Count(level, FindFieldKind(q.field));
     int32_t changed = 0;
     // A number listed twice is changed once (the count stays true).
     std::vector<char> done(static_cast<std::size_t>(count), 0);
@@ -158,33 +162,33 @@ int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const ch
         if (n < 0 || n >= count || done[static_cast<std::size_t>(n)])
             continue;
         done[static_cast<std::size_t>(n)] = 1;
-        const Bool before = Lv().MadeChanges;
-        Lv().MadeChanges = 0;
+        const Bool before = level.MadeChanges;
+        level.MadeChanges = 0;
         switch (q.field) {
-        case FindField::ThingType: Store(Lv().Things[n].type, number); break;
-        case FindField::LineDefType: Store(Lv().LineDefs[n].type, number); break;
-        case FindField::LineDefTag: Store(Lv().LineDefs[n].tag, number); break;
+        case FindField::ThingType: Store(level.Things[n].type, number); break;
+        case FindField::LineDefType: Store(level.LineDefs[n].type, number); break;
+        case FindField::LineDefTag: Store(level.LineDefs[n].tag, number); break;
         case FindField::LineDefTexture: {
             // Two LineDefs may share a SideDef: each part is looked at once
             // per side, and a part already changed no longer holds the name.
-            const LineDef ld = Lv().LineDefs[n];
+            const LineDef ld = level.LineDefs[n];
             for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-                if (!IsSideDefNum(Lv(), sd))
+                if (!IsSideDefNum(level, sd))
                     continue;
                 for (int k = 0; k < 3; k++)
-                    if (SameName(Part(Lv().SideDefs[sd], k), q.name))
-                        StoreName(Part(Lv().SideDefs[sd], k), name);
+                    if (SameName(Part(level.SideDefs[sd], k), q.name))
+                        StoreName(Part(level.SideDefs[sd], k), name);
             }
             break;
         }
-        case FindField::SectorType: Store(Lv().Sectors[n].special, number); break;
-        case FindField::SectorTag: Store(Lv().Sectors[n].tag, number); break;
-        case FindField::SectorFloor: StoreName(Lv().Sectors[n].floort, name); break;
-        case FindField::SectorCeiling: StoreName(Lv().Sectors[n].ceilt, name); break;
-        case FindField::SectorLight: Store(Lv().Sectors[n].light, number); break;
+        case FindField::SectorType: Store(level.Sectors[n].special, number); break;
+        case FindField::SectorTag: Store(level.Sectors[n].tag, number); break;
+        case FindField::SectorFloor: StoreName(level.Sectors[n].floort, name); break;
+        case FindField::SectorCeiling: StoreName(level.Sectors[n].ceilt, name); break;
+        case FindField::SectorLight: Store(level.Sectors[n].light, number); break;
         }
-        changed += Lv().MadeChanges ? 1 : 0;
-        Lv().MadeChanges = before || Lv().MadeChanges;
+        changed += level.MadeChanges ? 1 : 0;
+        level.MadeChanges = before || level.MadeChanges;
     }
     return changed;
 }
@@ -194,37 +198,37 @@ int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const ch
 namespace {
 
 // The value of a field of the current object, as the dialogs' start.
-FindQuery CurrentValue(FindField field)
+FindQuery CurrentValue(const EditSession &s, FindField field)
 {
     FindQuery q;
     q.field = field;
-    const int16_t n = Ses().Edit.CurObject;
-    if (n < 0 || n >= Count(FindFieldKind(field)))
+    const int16_t n = s.Edit.CurObject;
+    if (n < 0 || n >= Count(*s.level, FindFieldKind(field)))
         return q;
     switch (field) {
-    case FindField::ThingType: q.number = Lv().Things[n].type; break;
-    case FindField::LineDefType: q.number = Lv().LineDefs[n].type; break;
-    case FindField::LineDefTag: q.number = Lv().LineDefs[n].tag; break;
+    case FindField::ThingType: q.number = s.level->Things[n].type; break;
+    case FindField::LineDefType: q.number = s.level->LineDefs[n].type; break;
+    case FindField::LineDefTag: q.number = s.level->LineDefs[n].tag; break;
     case FindField::LineDefTexture: {
         // The first texture the LineDef shows: middle, upper, lower of its
         // first side, then of its second.
-        const LineDef ld = Lv().LineDefs[n];
+        const LineDef ld = s.level->LineDefs[n];
         for (int16_t sd : {ld.sidedef1, ld.sidedef2}) {
-            if (!IsSideDefNum(Lv(), sd) || q.name[0])
+            if (!IsSideDefNum(*s.level, sd) || q.name[0])
                 continue;
             for (int k : {1, 0, 2}) {
-                const props::Name t = NameOf(Part(Lv().SideDefs[sd], k));
+                const props::Name t = NameOf(Part(s.level->SideDefs[sd], k));
                 if (!q.name[0] && t.s[0] && std::strcmp(t.s, "-") != 0)
                     std::snprintf(q.name, sizeof q.name, "%s", t.s);
             }
         }
         break;
     }
-    case FindField::SectorType: q.number = Lv().Sectors[n].special; break;
-    case FindField::SectorTag: q.number = Lv().Sectors[n].tag; break;
-    case FindField::SectorFloor: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Lv().Sectors[n].floort).s); break;
-    case FindField::SectorCeiling: std::snprintf(q.name, sizeof q.name, "%s", NameOf(Lv().Sectors[n].ceilt).s); break;
-    case FindField::SectorLight: q.number = Lv().Sectors[n].light; break;
+    case FindField::SectorType: q.number = s.level->Sectors[n].special; break;
+    case FindField::SectorTag: q.number = s.level->Sectors[n].tag; break;
+    case FindField::SectorFloor: std::snprintf(q.name, sizeof q.name, "%s", NameOf(s.level->Sectors[n].floort).s); break;
+    case FindField::SectorCeiling: std::snprintf(q.name, sizeof q.name, "%s", NameOf(s.level->Sectors[n].ceilt).s); break;
+    case FindField::SectorLight: q.number = s.level->Sectors[n].light; break;
     }
     return q;
 }
@@ -283,19 +287,19 @@ bool AskValue(FindQuery *q, const char *prompt)
     return false;
 }
 
-int32_t SelectionSize()
+int32_t SelectionSize(const EditSession &s)
 {
     int32_t n = 0;
-    for (SelPtr s = Ses().Selected; s; s = s->next)
+    for (SelPtr cur = s.Selected; cur; cur = cur->next)
         n++;
     return n;
 }
 
 // Asks the new value of the last find's field and gives it to the selected
 // objects.
-void ChangeSelected()
+void ChangeSelected(EditSession &s)
 {
-    const int32_t n = SelectionSize();
+    const int32_t n = SelectionSize(s);
     char prompt[80];
     std::snprintf(prompt, sizeof prompt, "Change %s of %d %s to:", FindValueText(last).c_str(), n,
                   KindWord(Prefs.EditMode, n));
@@ -304,51 +308,51 @@ void ChangeSelected()
         return;
     SetChangeLabel("change %s to %s on %d %s", FindValueText(last).c_str(),
                    FindFieldIsName(to.field) ? to.name : std::to_string(to.number).c_str(), n, KindWord(Prefs.EditMode, n));
-    const int32_t changed = ChangeFound(last, Ses().Selected, to.number, to.name);
+    const int32_t changed = ChangeFound(*s.level, last, s.Selected, to.number, to.name);
     // The objects now hold the new value: a repeated find looks for it.
     if (changed > 0)
         last = to;
 }
 
-void Find(FindField field)
+void Find(EditSession &s, FindField field)
 {
-    FindQuery q = CurrentValue(field);
+    FindQuery q = CurrentValue(s, field);
     char prompt[80];
     std::snprintf(prompt, sizeof prompt, "Find %s by %s:", KindWord(Prefs.EditMode, 2), FindFieldWord(field));
     if (!AskValue(&q, prompt))
         return;
     last = q;
     haveLast = true;
-    const std::vector<int16_t> found = FindMatches(q);
+    const std::vector<int16_t> found = FindMatches(*s.level, q);
     const int32_t n = static_cast<int32_t>(found.size());
     if (found.empty()) {
         Beep();
         ShowStatusMessage("None with %s", FindValueText(q).c_str());
         return;
     }
-    ForgetSelection(&Ses().Selected);
+    ForgetSelection(&s.Selected);
     for (auto it = found.rbegin(); it != found.rend(); ++it)
-        SelectObject(&Ses().Selected, *it);
-    Ses().Edit.CurObject = found.front();
+        SelectObject(&s.Selected, *it);
+    s.Edit.CurObject = found.front();
     GoToObject(Prefs.EditMode, found.front());
-    UpdateScreen(Ses(), 1, 0);
+    UpdateScreen(s, 1, 0);
     ShowStatusMessage("%d found: %s", n, FindValueText(q).c_str());
-    InfoBox(Ses(), Prefs.GridScale);
+    InfoBox(s, Prefs.GridScale);
     // The change follows at once, or later from F4 on the selection.
     char title[80], item[80];
     std::snprintf(title, sizeof title, "%d %s with %s found", n, KindWord(Prefs.EditMode, n), FindValueText(q).c_str());
     std::snprintf(item, sizeof item, "Change their %s to...", FindFieldWord(field));
     if (DisplayMenu(-1, -1, title, item, "Keep them selected", nullptr) == 1)
-        ChangeSelected();
+        ChangeSelected(s);
 }
 
 } // namespace
 
-void FindChangeCommand()
+void FindChangeCommand(EditSession &s)
 {
-    Ses().DragObject = 0;
-    Ses().StretchSelBox = 0;
-    Ses().Edit.RedrawMap = 1;
+    s.DragObject = 0;
+    s.StretchSelBox = 0;
+    s.Edit.RedrawMap = 1;
     const std::vector<FindField> fields = FindFieldsOf(Prefs.EditMode);
     if (fields.empty()) {
         Beep();
@@ -358,7 +362,7 @@ void FindChangeCommand()
     std::vector<std::string> texts;
     for (FindField f : fields)
         texts.push_back(std::string("Find by ") + FindFieldWord(f) + "...");
-    const int32_t n = SelectionSize();
+    const int32_t n = SelectionSize(s);
     const bool canChange = haveLast && FindFieldKind(last.field) == Prefs.EditMode && n > 0;
     if (canChange)
         texts.push_back("Change " + FindValueText(last) + " of " + std::to_string(n) + " selected...");
@@ -372,30 +376,30 @@ void FindChangeCommand()
     if (choice < 1)
         return;
     if (choice <= static_cast<int16_t>(fields.size()))
-        Find(fields[static_cast<std::size_t>(choice - 1)]);
+        Find(s, fields[static_cast<std::size_t>(choice - 1)]);
     else
-        ChangeSelected();
+        ChangeSelected(s);
 }
 
-void RepeatFindCommand()
+void RepeatFindCommand(EditSession &s)
 {
     if (!haveLast || FindFieldKind(last.field) != Prefs.EditMode) {
         Beep();
         ShowStatusMessage("No find to repeat (F4 finds)");
         return;
     }
-    const std::vector<int16_t> found = FindMatches(last);
+    const std::vector<int16_t> found = FindMatches(*s.level, last);
     if (found.empty()) {
         Beep();
         ShowStatusMessage("None with %s", FindValueText(last).c_str());
         return;
     }
-    auto next = std::upper_bound(found.begin(), found.end(), Ses().Edit.CurObject);
+    auto next = std::upper_bound(found.begin(), found.end(), s.Edit.CurObject);
     const int16_t n = next == found.end() ? found.front() : *next;
     const int32_t k = static_cast<int32_t>((next == found.end() ? found.begin() : next) - found.begin()) + 1;
-    Ses().Edit.CurObject = n;
+    s.Edit.CurObject = n;
     GoToObject(Prefs.EditMode, n);
-    Ses().Edit.RedrawMap = 1;
+    s.Edit.RedrawMap = 1;
     ShowStatusMessage("%s %d: %d of %d", KindWord(Prefs.EditMode, 1), n, k, static_cast<int32_t>(found.size()));
 }
 

@@ -15,6 +15,9 @@
 
 #include "core/core.h"
 #include "editor/ops/selection.h"
+#include "level/level.h"
+
+struct EditSession;
 
 enum class FindField : int16_t {
     ThingType,
@@ -48,14 +51,14 @@ const char *FindFieldWord(FindField field);
 std::string FindValueText(const FindQuery &q);
 
 // Whether object n (of the field's kind) matches.
-bool MatchesFind(const FindQuery &q, int16_t n);
+bool MatchesFind(const Level &level, const FindQuery &q, int16_t n);
 // Every object that matches, in ascending order.
-std::vector<int16_t> FindMatches(const FindQuery &q);
+std::vector<int16_t> FindMatches(const Level &level, const FindQuery &q);
 // Gives the field of every object in the list the new value (a number, or
 // a name for name fields).  A texture is replaced only in the parts of the
 // LineDefs' sides that hold the name searched for; the other fields are set
 // outright.  Returns how many objects changed.
-int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const char *name);
+int32_t ChangeFound(Level &level, const FindQuery &q, SelPtr objects, int16_t number, const char *name);
 
 // F4: the menu of the mode's fields (and, after a find in this mode with a
 // selection, the change of the found field of the selected objects); the
@@ -63,9 +66,9 @@ int32_t ChangeFound(const FindQuery &q, SelPtr objects, int16_t number, const ch
 // choosers; the matches selected and the first one made current; then the
 // change offered.  Runs inside the dispatcher's level change, so a change
 // is one step of the history.
-void FindChangeCommand();
+void FindChangeCommand(EditSession &s);
 // Shift+F4: the next object after the current one (round to the first) that
 // matches the last find of this mode, made current and shown.
-void RepeatFindCommand();
+void RepeatFindCommand(EditSession &s);
 // Forgets the last find (a new edit begins).
 void ForgetLastFind();

@@ -17,16 +17,16 @@
 namespace {
 
 // The saved file is what the status line names from now on.
-void SavedTo(const char *name)
+void SavedTo(EditSession &s, const char *name)
 {
-    std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "%s", name);
+    std::snprintf(s.WorkFilename, sizeof s.WorkFilename, "%s", name);
 }
 
-Bool SaveTo(char *name)
+Bool SaveTo(EditSession &s, char *name)
 {
     const Bool saved = SaveLevelData(name);
     if (saved)
-        SavedTo(name);
+        SavedTo(s, name);
     FreeMemory(name);
     return saved;
 }
@@ -47,27 +47,27 @@ bool WholeLevel(MDirPtr marker)
 
 // Save As ExMy: the level chosen first (starting at this one), then the
 // file.  Choosing no level saves nothing, and nothing was moved aside.
-void SaveAsCommand()
+void SaveAsCommand(EditSession &s)
 {
-    int16_t e = Ses().Edit.episode, m = Ses().Edit.mission;
+    int16_t e = s.Edit.episode, m = s.Edit.mission;
     SelectLevel(&e, &m);
     if (m < 1)
         return;
-    MDirPtr target = Lv().Marker;
-    if (e != Ses().Edit.episode || m != Ses().Edit.mission) {
+    MDirPtr target = s.level->Marker;
+    if (e != s.Edit.episode || m != s.Edit.mission) {
         target = FindMasterDir(MasterDir, LevelMarkerName(e, m).c_str());
-        if (!target || !Lv().Marker || !WholeLevel(target) || !WholeLevel(Lv().Marker)) {
+        if (!target || !s.level->Marker || !WholeLevel(target) || !WholeLevel(s.level->Marker)) {
             Beep();
             Notify(-1, -1, "Cannot save the level as another one:",
                    "its directory entries are not those of a whole level.");
             return;
         }
     }
-    char *name = GetWadFileName(Ses().Edit.episode, Ses().Edit.mission);
+    char *name = GetWadFileName(s.Edit.episode, s.Edit.mission);
     if (!name)
         return;
-    if (target == Lv().Marker) {
-        SaveTo(name);
+    if (target == s.level->Marker) {
+        SaveTo(s, name);
         return;
     }
     // The chosen level's entries take the current level's data, so the save
@@ -79,32 +79,32 @@ void SaveAsCommand()
         WadPtr wadfile;
         Directory dir;
     } before[11];
-    MDirPtr to = target, from = Lv().Marker;
+    MDirPtr to = target, from = s.level->Marker;
     for (int i = 0; i < 11; i++, to = to->next, from = from->next) {
         before[i] = {to->wadfile, to->dir};
         to->wadfile = from->wadfile;
         if (i > 0)
             to->dir = from->dir;
     }
-    MDirPtr const current = Lv().Marker;
-    const int16_t episode = Ses().Edit.episode, mission = Ses().Edit.mission;
-    Lv().Marker = target;
-    Ses().Edit.episode = e;
-    Ses().Edit.mission = m;
-    if (SaveTo(name))
+    MDirPtr const current = s.level->Marker;
+    const int16_t episode = s.Edit.episode, mission = s.Edit.mission;
+    s.level->Marker = target;
+    s.Edit.episode = e;
+    s.Edit.mission = m;
+    if (SaveTo(s, name))
         return;
     to = target;
     for (int i = 0; i < 11; i++, to = to->next) {
         to->wadfile = before[i].wadfile;
         to->dir = before[i].dir;
     }
-    Lv().Marker = current;
-    Ses().Edit.episode = episode;
-    Ses().Edit.mission = mission;
+    s.level->Marker = current;
+    s.Edit.episode = episode;
+    s.Edit.mission = mission;
 }
 
-Bool SaveCommand()
+Bool SaveCommand(EditSession &s)
 {
-    char *name = GetWadFileName(Ses().Edit.episode, Ses().Edit.mission);
-    return name ? SaveTo(name) : 0;
+    char *name = GetWadFileName(s.Edit.episode, s.Edit.mission);
+    return name ? SaveTo(s, name) : 0;
 }

@@ -413,7 +413,7 @@ void EditorLoop(int16_t episode, int16_t mission)
         Ses().Edit.FirstTimeIn = 1;
 
         if (Ses().DragObject) {
-            if (DragStep())
+            if (DragStep(Ses()))
                 Ses().Edit.RedrawMap = 1;
         } else if (Ses().StretchSelBox) {
             StretchBox();
@@ -432,7 +432,7 @@ void EditorLoop(int16_t episode, int16_t mission)
                 key = plat::ReadKey();
                 altkey = plat::ShiftState();
             }
-            AsLevelChange([&] { DispatchKey(key, altkey); });
+            AsLevelChange([&] { DispatchKey(Ses(), key, altkey); });
             if (Ses().Edit.Leave)
                 break;
         }

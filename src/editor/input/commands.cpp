@@ -51,31 +51,31 @@ int KeyChar(uint16_t key)
     return low >= 'a' && low <= 'z' ? low - 'a' + 'A' : low;
 }
 
-void Redraw() { Ses().Edit.RedrawMap = 1; }
+void Redraw(EditSession &s) { s.Edit.RedrawMap = 1; }
 
-int32_t SelectionCount()
+int32_t SelectionCount(const EditSession &s)
 {
     int32_t n = 0;
-    for (SelPtr s = Ses().Selected; s; s = s->next)
+    for (SelPtr cur = s.Selected; cur; cur = cur->next)
         n++;
     return n;
 }
 
 // The undo step's label of a command on the selection (or the current
 // object): "delete 3 Sectors", "edit LineDef 12".
-void LabelForSelection(const char *verb)
+void LabelForSelection(EditSession &s, const char *verb)
 {
-    const int32_t n = SelectionCount();
-    if (n == 0 && Ses().Edit.CurObject >= 0)
-        SetChangeLabel("%s %s %d", verb, KindWord(Prefs.EditMode, 1), Ses().Edit.CurObject);
+    const int32_t n = SelectionCount(s);
+    if (n == 0 && s.Edit.CurObject >= 0)
+        SetChangeLabel("%s %s %d", verb, KindWord(Prefs.EditMode, 1), s.Edit.CurObject);
     else
         SetChangeLabel("%s %d %s", verb, n, KindWord(Prefs.EditMode, n));
 }
 
-void NoDragNoBox()
+void NoDragNoBox(EditSession &s)
 {
-    Ses().DragObject = 0;
-    Ses().StretchSelBox = 0;
+    s.DragObject = 0;
+    s.StretchSelBox = 0;
 }
 
 // The pointer moved by the keyboard: the mouse follows it, so that the
@@ -89,18 +89,19 @@ void MovePointer(int x, int y)
 // When nothing is selected, the current object (if any) stands in for the
 // selection during one command.
 struct TemporarySelection {
+    EditSession &s;
     int16_t object = -1;
-    TemporarySelection()
+    explicit TemporarySelection(EditSession &session) : s(session)
     {
-        if (!Ses().Selected && Ses().Edit.CurObject >= 0) {
-            object = Ses().Edit.CurObject;
-            SelectObject(&Ses().Selected, object);
+        if (!s.Selected && s.Edit.CurObject >= 0) {
+            object = s.Edit.CurObject;
+            SelectObject(&s.Selected, object);
         }
     }
     ~TemporarySelection()
     {
         if (object >= 0)
-            UnSelectObject(&Ses().Selected, object);
+            UnSelectObject(&s.Selected, object);
     }
 };
 
@@ -185,31 +186,31 @@ uint16_t ModesMenu()
 // ------------------------------------------------------- shared commands
 
 // MiscOperations on the selection, or on the current object alone.
-void Misc(int x0, int y0)
+void Misc(EditSession &s, int x0, int y0)
 {
     {
-        TemporarySelection temp;
-        MiscOperations(static_cast<int16_t>(x0), static_cast<int16_t>(y0), Prefs.EditMode, &Ses().Selected);
+        TemporarySelection temp(s);
+        MiscOperations(static_cast<int16_t>(x0), static_cast<int16_t>(y0), Prefs.EditMode, &s.Selected);
     }
-    Ses().Edit.CurObject = -1;
-    NoDragNoBox();
+    s.Edit.CurObject = -1;
+    NoDragNoBox(s);
 }
 
 // A standard shape at the pointer: the new LineDefs become the selection.
-void StandardObject(int x0, int y0)
+void StandardObject(EditSession &s, int x0, int y0)
 {
-    const int16_t before = Lv().NumLineDefs;
+    const int16_t before = s.level->NumLineDefs;
     SetChangeLabel("insert a standard shape");
     InsertStandardObject(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
                          static_cast<int16_t>(ScreenToMapX(Scr.PointerX)), static_cast<int16_t>(ScreenToMapY(Scr.PointerY)));
-    if (Lv().NumLineDefs > before) {
-        ForgetSelection(&Ses().Selected);
+    if (s.level->NumLineDefs > before) {
+        ForgetSelection(&s.Selected);
         Prefs.EditMode = KIND_LINEDEF;
-        for (int32_t n = before; n < Lv().NumLineDefs; n++)
-            SelectObject(&Ses().Selected, static_cast<int16_t>(n));
-        Ses().Edit.CurObject = static_cast<int16_t>(Lv().NumLineDefs - 1);
-        Ses().Edit.OldObject = -1;
-        NoDragNoBox();
+        for (int32_t n = before; n < s.level->NumLineDefs; n++)
+            SelectObject(&s.Selected, static_cast<int16_t>(n));
+        s.Edit.CurObject = static_cast<int16_t>(s.level->NumLineDefs - 1);
+        s.Edit.OldObject = -1;
+        NoDragNoBox(s);
     }
 }
 
@@ -217,9 +218,9 @@ void StandardObject(int x0, int y0)
 
 // Runs the Alt command of cmd.key; the key that goes on through the other
 // tables (a menu's choice), else 0.
-uint16_t AltCommand(const Cmd &c)
+uint16_t AltCommand(EditSession &s, const Cmd &c)
 {
-    Redraw();
+    Redraw(s);
     const int scan = c.scan();
     switch (scan) {
     case plat::KEY_F: return RunMenu(18, 19, FileMenu, 4);
@@ -227,10 +228,10 @@ uint16_t AltCommand(const Cmd &c)
     case plat::KEY_S: return RunMenu(114, 19, SearchMenu, 5);
     case plat::KEY_M: return ModesMenu();
     case plat::KEY_H: return RunMenu(Scr.ScrMaxX, 19, HelpMenu, 2);
-    case plat::KEY_I: Misc(234, 19); return 0;
+    case plat::KEY_I: Misc(s, 234, 19); return 0;
     case plat::KEY_D: Prefs.DraftMode = Prefs.DraftMode ? 0 : 1; return 0;
     case plat::KEY_G: Prefs.HideGrid = Prefs.HideGrid ? 0 : 1; return 0;
-    case plat::KEY_P: Ses().pickupwait = Ses().pickupwait == -1 ? Prefs.PickupWait : -1; return 0;
+    case plat::KEY_P: s.pickupwait = s.pickupwait == -1 ? Prefs.PickupWait : -1; return 0;
     case plat::KEY_ALT_EQUALS:
         Prefs.GridColor = static_cast<int16_t>(Prefs.GridColor + (c.shift() ? 16 : 1));
         if (Prefs.GridColor > 255)
@@ -244,7 +245,7 @@ uint16_t AltCommand(const Cmd &c)
     case plat::KEY_O:
         if (Scr.PointerY < 20)
             MovePointer(Prefs.ScrCenterX, Prefs.ScrCenterY);
-        StandardObject(282, 19);
+        StandardObject(s, 282, 19);
         return 0;
     case plat::KEY_C:
         SetChangeLabel("repairs of the level check");
@@ -260,7 +261,7 @@ uint16_t AltCommand(const Cmd &c)
         if (Scr.UseMouse)
             GetMouseCoords(&px, &py, nullptr);
         const int mx = ScreenToMapX(px), my = ScreenToMapY(py);
-        Ses().Scale = TranslateToScale(static_cast<int16_t>(n));
+        s.Scale = TranslateToScale(static_cast<int16_t>(n));
         CenterMapAroundCoords(mx, my);
         return 0;
     }
@@ -274,81 +275,81 @@ namespace {
 
 // ------------------------------------------------------- mark and box
 
-void Mark(const Cmd &c)
+void Mark(EditSession &s, const Cmd &c)
 {
-    if (Ses().StretchSelBox) {
-        Ses().StretchSelBox = 0;
-        Redraw();
+    if (s.StretchSelBox) {
+        s.StretchSelBox = 0;
+        Redraw(s);
         SelPtr old = nullptr;
         if (Prefs.AdditiveSelBox)
-            old = Ses().Selected;
+            old = s.Selected;
         else
-            ForgetSelection(&Ses().Selected);
-        Ses().Selected = SelectObjectsInBox(Prefs.EditMode, Ses().Edit.SelBoxX, Ses().Edit.SelBoxY, ScreenToMapX(Scr.PointerX),
+            ForgetSelection(&s.Selected);
+        s.Selected = SelectObjectsInBox(Prefs.EditMode, s.Edit.SelBoxX, s.Edit.SelBoxY, ScreenToMapX(Scr.PointerX),
                                       ScreenToMapY(Scr.PointerY));
         for (SelPtr cur = old; cur; cur = cur->next)
-            if (!IsSelected(Ses().Selected, cur->objnum))
-                SelectObject(&Ses().Selected, cur->objnum);
+            if (!IsSelected(s.Selected, cur->objnum))
+                SelectObject(&s.Selected, cur->objnum);
         ForgetSelection(&old);
-        if (Ses().Selected) {
-            Ses().Edit.CurObject = Ses().Selected->objnum;
+        if (s.Selected) {
+            s.Edit.CurObject = s.Selected->objnum;
             PlaySound(440, 10);
         } else {
-            Ses().Edit.CurObject = -1;
+            s.Edit.CurObject = -1;
         }
         return;
     }
     if (c.shift()) {
         // Both corners of the box are converted alike, so it selects what
         // it shows.
-        Ses().Edit.SelBoxX = ScreenToMapX(Scr.PointerX);
-        Ses().Edit.SelBoxY = ScreenToMapY(Scr.PointerY);
-        Ses().StretchSelBox = 1;
-        Ses().DragObject = 0;
+        s.Edit.SelBoxX = ScreenToMapX(Scr.PointerX);
+        s.Edit.SelBoxY = ScreenToMapY(Scr.PointerY);
+        s.StretchSelBox = 1;
+        s.DragObject = 0;
         return;
     }
-    if (Ses().Edit.CurObject < 0) {
+    if (s.Edit.CurObject < 0) {
         Beep();
         return;
     }
-    if (IsSelected(Ses().Selected, Ses().Edit.CurObject))
-        UnSelectObject(&Ses().Selected, Ses().Edit.CurObject);
+    if (IsSelected(s.Selected, s.Edit.CurObject))
+        UnSelectObject(&s.Selected, s.Edit.CurObject);
     else
-        SelectObject(&Ses().Selected, Ses().Edit.CurObject);
+        SelectObject(&s.Selected, s.Edit.CurObject);
     HideMousePointer();
-    HighlightObject(Ses(), Prefs.EditMode, Ses().Edit.CurObject, LIGHTBLUE);
+    HighlightObject(s, Prefs.EditMode, s.Edit.CurObject, LIGHTBLUE);
     ShowMousePointer();
-    if (Ses().EditType && Prefs.EditMode == KIND_VERTEX) {
-        ShowOpResult(LineDrawingMark(&Ses().Edit.CurObject));
-        Redraw();
+    if (s.EditType && Prefs.EditMode == KIND_VERTEX) {
+        ShowOpResult(LineDrawingMark(&s.Edit.CurObject));
+        Redraw(s);
     }
-    Ses().DragObject = 0;
+    s.DragObject = 0;
 }
 
 // -------------------------------------------------- letters and the rest
 
-void Copy(const Cmd &)
+void Copy(EditSession &s, const Cmd &)
 {
-    if (!Ses().Selected)
-        SelectObject(&Ses().Selected, Ses().Edit.CurObject);
-    const OpResult copied = CopyObjects(Prefs.EditMode, Ses().Selected);
+    if (!s.Selected)
+        SelectObject(&s.Selected, s.Edit.CurObject);
+    const OpResult copied = CopyObjects(Prefs.EditMode, s.Selected);
     ShowOpResult(copied);
     if (copied.ok) {
         // The copies follow the pointer from where they lie.
-        Ses().Edit.CurObject = Ses().Selected->objnum;
-        Ses().DragObject = 0;
-        ToggleDrag();
-        LabelForSelection("copy");
+        s.Edit.CurObject = s.Selected->objnum;
+        s.DragObject = 0;
+        ToggleDrag(s);
+        LabelForSelection(s, "copy");
     }
-    Ses().StretchSelBox = 0;
-    Redraw();
+    s.StretchSelBox = 0;
+    Redraw(s);
 }
 
-void Delete(const Cmd &)
+void Delete(EditSession &s, const Cmd &)
 {
     bool go = true;
     if (Prefs.EditMode != KIND_THING && !Opt.Expert) {
-        if (Ses().Selected)
+        if (s.Selected)
             go = Confirm(-1, -1, "Do you really want to delete these objects?",
                          "This will also delete the objects bound to them.");
         else
@@ -356,51 +357,51 @@ void Delete(const Cmd &)
                          "This will also delete the objects bound to it.");
     }
     if (go) {
-        LabelForSelection("delete");
-        if (Ses().Selected)
-            DeleteObjects(Prefs.EditMode, &Ses().Selected);
+        LabelForSelection(s, "delete");
+        if (s.Selected)
+            DeleteObjects(Prefs.EditMode, &s.Selected);
         else
-            DeleteObject(Prefs.EditMode, Ses().Edit.CurObject);
-        Ses().Edit.CurObject = -1;
+            DeleteObject(Prefs.EditMode, s.Edit.CurObject);
+        s.Edit.CurObject = -1;
     }
-    NoDragNoBox();
-    Redraw();
+    NoDragNoBox(s);
+    Redraw(s);
 }
 
-void Quit(const Cmd &)
+void Quit(EditSession &s, const Cmd &)
 {
-    ForgetSelection(&Ses().Selected);
-    if (!Lv().MadeChanges) {
-        Ses().Edit.Leave = 1;
+    ForgetSelection(&s.Selected);
+    if (!s.level->MadeChanges) {
+        s.Edit.Leave = 1;
         return;
     }
     // A save that failed keeps the editor open: the changes are not lost.
-    if (SaveCommand())
-        Ses().Edit.Leave = 1;
+    if (SaveCommand(s))
+        s.Edit.Leave = 1;
     else
-        Redraw();
+        Redraw(s);
 }
 
-void Escape(const Cmd &)
+void Escape(EditSession &s, const Cmd &)
 {
-    if (Ses().DragObject) {
-        Ses().DragObject = 0;
+    if (s.DragObject) {
+        s.DragObject = 0;
         return;
     }
-    if (Ses().StretchSelBox) {
-        Ses().StretchSelBox = 0;
-        Redraw();
+    if (s.StretchSelBox) {
+        s.StretchSelBox = 0;
+        Redraw(s);
         return;
     }
-    ForgetSelection(&Ses().Selected);
-    if (Lv().MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
-        Redraw();
+    ForgetSelection(&s.Selected);
+    if (s.level->MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
+        Redraw(s);
         return;
     }
-    Ses().Edit.Leave = 1;
+    s.Edit.Leave = 1;
 }
 
-void NextMode(const Cmd &c)
+void NextMode(EditSession &s, const Cmd &c)
 {
     static const int16_t next[] = {0, KIND_VERTEX, KIND_SECTOR, 0, KIND_LINEDEF, 0, 0, 0, KIND_THING};
     static const int16_t prev[] = {0, KIND_SECTOR, KIND_VERTEX, 0, KIND_THING, 0, 0, 0, KIND_LINEDEF};
@@ -417,100 +418,100 @@ void NextMode(const Cmd &c)
             mode = KIND_THING;
     }
     }
-    ChangeEditMode(mode);
+    ChangeEditMode(s, mode);
 }
 
-void Grid(const Cmd &c)
+void Grid(EditSession &s, const Cmd &c)
 {
     if (!c.shift())
         Prefs.GridScale = static_cast<int16_t>(Prefs.GridScale == 0 ? 256 : Prefs.GridScale > 8 ? Prefs.GridScale / 2 : 0);
     else
         Prefs.GridScale = static_cast<int16_t>(Prefs.GridScale == 0 ? 8 : Prefs.GridScale < 256 ? Prefs.GridScale * 2 : 0);
-    Redraw();
+    Redraw(s);
 }
 
-void NextObject(const Cmd &)
+void NextObject(EditSession &s, const Cmd &)
 {
     const int16_t max = GetMaxObjectNum(Prefs.EditMode);
-    if (Ses().Edit.CurObject < max) {
-        Ses().Edit.CurObject++;
-        GoToObject(Prefs.EditMode, Ses().Edit.CurObject);
+    if (s.Edit.CurObject < max) {
+        s.Edit.CurObject++;
+        GoToObject(Prefs.EditMode, s.Edit.CurObject);
     } else {
-        Ses().Edit.CurObject = max >= 0 ? 0 : -1;
+        s.Edit.CurObject = max >= 0 ? 0 : -1;
     }
-    Redraw();
+    Redraw(s);
 }
 
-void PrevObject(const Cmd &)
+void PrevObject(EditSession &s, const Cmd &)
 {
-    if (Ses().Edit.CurObject > 0) {
-        Ses().Edit.CurObject--;
-        GoToObject(Prefs.EditMode, Ses().Edit.CurObject);
+    if (s.Edit.CurObject > 0) {
+        s.Edit.CurObject--;
+        GoToObject(Prefs.EditMode, s.Edit.CurObject);
     } else {
-        Ses().Edit.CurObject = GetMaxObjectNum(Prefs.EditMode);
+        s.Edit.CurObject = GetMaxObjectNum(Prefs.EditMode);
     }
-    Redraw();
+    Redraw(s);
 }
 
-void Jump(const Cmd &)
+void Jump(EditSession &s, const Cmd &)
 {
     // Without objects of the mode there is no number to ask for.
     if (GetMaxObjectNum(Prefs.EditMode) < 0) {
         Beep();
         return;
     }
-    const int16_t n = InputObjectNumber(-1, -1, Prefs.EditMode, Ses().Edit.CurObject);
+    const int16_t n = InputObjectNumber(-1, -1, Prefs.EditMode, s.Edit.CurObject);
     if (n >= 0 && n <= GetMaxObjectNum(Prefs.EditMode)) {
-        Ses().Edit.CurObject = n;
+        s.Edit.CurObject = n;
         GoToObject(Prefs.EditMode, n);
     }
-    Redraw();
+    Redraw(s);
 }
 
-void FlipOrSplit(const Cmd &c)
+void FlipOrSplit(EditSession &s, const Cmd &c)
 {
     {
-        TemporarySelection temp;
-        LabelForSelection(c.keychar == '.' ? "split" : "flip");
+        TemporarySelection temp(s);
+        LabelForSelection(s, c.keychar == '.' ? "split" : "flip");
         if (c.keychar == '.')
-            ShowOpResult(SplitLineDefs(Ses().Selected));
+            ShowOpResult(SplitLineDefs(s.Selected));
         else
-            FlipLineDefs(Ses().Selected, c.shift() ? 0 : 1);
+            FlipLineDefs(s.Selected, c.shift() ? 0 : 1);
     }
-    NoDragNoBox();
-    Redraw();
+    NoDragNoBox(s);
+    Redraw(s);
 }
 
-void FlipCurrent(const Cmd &)
+void FlipCurrent(EditSession &s, const Cmd &)
 {
     SelPtr one = nullptr;
-    SelectObject(&one, Ses().Edit.CurObject);
-    SetChangeLabel("flip LineDef %d", Ses().Edit.CurObject);
+    SelectObject(&one, s.Edit.CurObject);
+    SetChangeLabel("flip LineDef %d", s.Edit.CurObject);
     FlipLineDefs(one, 1);
     ForgetSelection(&one);
-    NoDragNoBox();
-    Redraw();
+    NoDragNoBox(s);
+    Redraw(s);
 }
 
-void ToggleEditType(const Cmd &)
+void ToggleEditType(EditSession &s, const Cmd &)
 {
-    Ses().EditType = Ses().EditType ? 0 : 1;
+    s.EditType = s.EditType ? 0 : 1;
     if (Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) {
         HideMousePointer();
-        InfoBox(Ses(), Prefs.GridScale);
+        InfoBox(s, Prefs.GridScale);
         ShowMousePointer();
     }
 }
 
-void EditProperties(const Cmd &)
+void EditProperties(EditSession &s, const Cmd &)
 {
     {
-        TemporarySelection temp;
-        LabelForSelection("edit");
-        EditObjectsInfo(0, 30, Prefs.EditMode, Ses().Selected);
+        TemporarySelection temp(s);
+        LabelForSelection(s, "edit");
+        EditObjectsInfo(0, 30, Prefs.EditMode, s.Selected);
     }
-    NoDragNoBox();
-    Redraw();
+    NoDragNoBox(s);
+    Redraw(s);
 }
 
 // ------------------------------------------------------------ the table
@@ -520,78 +521,78 @@ enum class Match { Char, Ascii, Scan };
 struct KeyCommand {
     Match match;
     int a, b;                     // the characters or scan codes answered (b: a second one, or 0)
-    bool (*when)(const Cmd &c);   // a further condition, or null
-    void (*run)(const Cmd &c);
+    bool (*when)(EditSession &s, const Cmd &c);  // a further condition, or null
+    void (*run)(EditSession &s, const Cmd &c);
 };
 
-bool LineDefsMode(const Cmd &) { return Prefs.EditMode == KIND_LINEDEF; }
-bool HasCurrent(const Cmd &) { return Ses().Edit.CurObject >= 0; }
+bool LineDefsMode(EditSession &, const Cmd &) { return Prefs.EditMode == KIND_LINEDEF; }
+bool HasCurrent(EditSession &s, const Cmd &) { return s.Edit.CurObject >= 0; }
 
 // In the order tested.
 const KeyCommand KeyCommands[] = {
-    {Match::Ascii, 6, 0, [](const Cmd &) { return Prefs.EditMode == KIND_LINEDEF && Ses().Edit.CurObject >= 0; }, FlipCurrent},
-    {Match::Ascii, 26, 0, nullptr, [](const Cmd &) { UndoCommand(); }},
-    {Match::Ascii, 25, 0, nullptr, [](const Cmd &) { RedoCommand(); }},
+    {Match::Ascii, 6, 0, [](EditSession &s, const Cmd &) { return Prefs.EditMode == KIND_LINEDEF && s.Edit.CurObject >= 0; }, FlipCurrent},
+    {Match::Ascii, 26, 0, nullptr, [](EditSession &, const Cmd &) { UndoCommand(); }},
+    {Match::Ascii, 25, 0, nullptr, [](EditSession &, const Cmd &) { RedoCommand(); }},
     {Match::Char, 'F', '.', LineDefsMode, FlipOrSplit},
     {Match::Char, 'Q', 0, nullptr, Quit},
     {Match::Char, 27, 0, nullptr, Escape},
-    {Match::Scan, plat::KEY_F1, 0, nullptr, [](const Cmd &) { DisplayHelp(Prefs.EditMode); Redraw(); }},
-    {Match::Scan, plat::KEY_F2, 0, nullptr, [](const Cmd &) { SaveCommand(); Redraw(); }},
-    {Match::Scan, plat::KEY_F3, 0, nullptr, [](const Cmd &) { SaveAsCommand(); Redraw(); }},
-    {Match::Scan, plat::KEY_F5, 0, nullptr, [](const Cmd &) { Preferences(-1, -1); Redraw(); }},
-    {Match::Scan, plat::KEY_F8, 0, nullptr, [](const Cmd &) { Misc(-1, -1); Redraw(); }},
-    {Match::Scan, plat::KEY_F9, 0, nullptr, [](const Cmd &) { StandardObject(-1, -1); Redraw(); }},
+    {Match::Scan, plat::KEY_F1, 0, nullptr, [](EditSession &s, const Cmd &) { DisplayHelp(Prefs.EditMode); Redraw(s); }},
+    {Match::Scan, plat::KEY_F2, 0, nullptr, [](EditSession &s, const Cmd &) { SaveCommand(s); Redraw(s); }},
+    {Match::Scan, plat::KEY_F3, 0, nullptr, [](EditSession &s, const Cmd &) { SaveAsCommand(s); Redraw(s); }},
+    {Match::Scan, plat::KEY_F5, 0, nullptr, [](EditSession &s, const Cmd &) { Preferences(-1, -1); Redraw(s); }},
+    {Match::Scan, plat::KEY_F8, 0, nullptr, [](EditSession &s, const Cmd &) { Misc(s, -1, -1); Redraw(s); }},
+    {Match::Scan, plat::KEY_F9, 0, nullptr, [](EditSession &s, const Cmd &) { StandardObject(s, -1, -1); Redraw(s); }},
     {Match::Scan, plat::KEY_F10, 0, nullptr,
-     [](const Cmd &) {
+     [](EditSession &s, const Cmd &) {
          SetChangeLabel("repairs of the level check");
          CheckLevel(-1, -1);
-         Redraw();
+         Redraw(s);
      }},
-    {Match::Scan, plat::KEY_F7, 0, nullptr, [](const Cmd &) { PlayCommand(); Redraw(); }},
-    {Match::Scan, plat::KEY_F6, 0, nullptr, [](const Cmd &) { View3DCommand(Ses(), 0); }},
-    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](const Cmd &) { View3DCommand(Ses(), 1); }},
-    {Match::Scan, plat::KEY_F4, 0, nullptr, [](const Cmd &) { FindChangeCommand(); }},
-    {Match::Scan, plat::KEY_SHIFT_F4, 0, nullptr, [](const Cmd &) { RepeatFindCommand(); }},
-    {Match::Ascii, 16, 0, nullptr, [](const Cmd &) { PrintCommand(Ses()); }},
-    {Match::Char, 'I', 0, nullptr, [](const Cmd &) { Prefs.InfoShown = Prefs.InfoShown ? 0 : 1; Redraw(); }},
-    {Match::Char, '+', '=', [](const Cmd &) { return Ses().Scale < 4.0f; },
-     [](const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(); }},
-    {Match::Char, '-', '_', [](const Cmd &) { return static_cast<double>(Ses().Scale) > 0.05; },
-     [](const Cmd &) { ZoomOut(Scr.PointerX, Scr.PointerY); Redraw(); }},
-    {Match::Scan, plat::KEY_UP, 0, [](const Cmd &) { return Scr.PointerY - Prefs.MoveSpeed >= 0; },
-     [](const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY - Prefs.MoveSpeed); }},
-    {Match::Scan, plat::KEY_DOWN, 0, [](const Cmd &) { return Scr.PointerY + Prefs.MoveSpeed <= Scr.ScrMaxY; },
-     [](const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY + Prefs.MoveSpeed); }},
-    {Match::Scan, plat::KEY_LEFT, 0, [](const Cmd &) { return Scr.PointerX - Prefs.MoveSpeed >= 0; },
-     [](const Cmd &) { MovePointer(Scr.PointerX - Prefs.MoveSpeed, Scr.PointerY); }},
-    {Match::Scan, plat::KEY_RIGHT, 0, [](const Cmd &) { return Scr.PointerX + Prefs.MoveSpeed <= Scr.ScrMaxX; },
-     [](const Cmd &) { MovePointer(Scr.PointerX + Prefs.MoveSpeed, Scr.PointerY); }},
-    {Match::Char, ' ', 0, nullptr, [](const Cmd &) { Prefs.MoveSpeed = static_cast<int16_t>(Prefs.MoveSpeed == 1 ? 20 : 1); }},
-    {Match::Char, 8, 0, [](const Cmd &) { return Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX; },
+    {Match::Scan, plat::KEY_F7, 0, nullptr, [](EditSession &s, const Cmd &) { PlayCommand(); Redraw(s); }},
+    {Match::Scan, plat::KEY_F6, 0, nullptr, [](EditSession &s, const Cmd &) { View3DCommand(s, 0); }},
+    {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](EditSession &s, const Cmd &) { View3DCommand(s, 1); }},
+    {Match::Scan, plat::KEY_F4, 0, nullptr, [](EditSession &s, const Cmd &) { FindChangeCommand(s); }},
+    {Match::Scan, plat::KEY_SHIFT_F4, 0, nullptr, [](EditSession &s, const Cmd &) { RepeatFindCommand(s); }},
+    {Match::Ascii, 16, 0, nullptr, [](EditSession &s, const Cmd &) { PrintCommand(s); }},
+    {Match::Char, 'I', 0, nullptr, [](EditSession &s, const Cmd &) { Prefs.InfoShown = Prefs.InfoShown ? 0 : 1; Redraw(s); }},
+    {Match::Char, '+', '=', [](EditSession &s, const Cmd &) { return s.Scale < 4.0f; },
+     [](EditSession &s, const Cmd &) { ZoomIn(Scr.PointerX, Scr.PointerY); Redraw(s); }},
+    {Match::Char, '-', '_', [](EditSession &s, const Cmd &) { return static_cast<double>(s.Scale) > 0.05; },
+     [](EditSession &s, const Cmd &) { ZoomOut(Scr.PointerX, Scr.PointerY); Redraw(s); }},
+    {Match::Scan, plat::KEY_UP, 0, [](EditSession &, const Cmd &) { return Scr.PointerY - Prefs.MoveSpeed >= 0; },
+     [](EditSession &, const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY - Prefs.MoveSpeed); }},
+    {Match::Scan, plat::KEY_DOWN, 0, [](EditSession &, const Cmd &) { return Scr.PointerY + Prefs.MoveSpeed <= Scr.ScrMaxY; },
+     [](EditSession &, const Cmd &) { MovePointer(Scr.PointerX, Scr.PointerY + Prefs.MoveSpeed); }},
+    {Match::Scan, plat::KEY_LEFT, 0, [](EditSession &, const Cmd &) { return Scr.PointerX - Prefs.MoveSpeed >= 0; },
+     [](EditSession &, const Cmd &) { MovePointer(Scr.PointerX - Prefs.MoveSpeed, Scr.PointerY); }},
+    {Match::Scan, plat::KEY_RIGHT, 0, [](EditSession &, const Cmd &) { return Scr.PointerX + Prefs.MoveSpeed <= Scr.ScrMaxX; },
+     [](EditSession &, const Cmd &) { MovePointer(Scr.PointerX + Prefs.MoveSpeed, Scr.PointerY); }},
+    {Match::Char, ' ', 0, nullptr, [](EditSession &, const Cmd &) { Prefs.MoveSpeed = static_cast<int16_t>(Prefs.MoveSpeed == 1 ? 20 : 1); }},
+    {Match::Char, 8, 0, [](EditSession &, const Cmd &) { return Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX; },
      ToggleEditType},
     {Match::Char, 9, 0, nullptr, NextMode},
     {Match::Scan, plat::KEY_TAB, 0, nullptr, NextMode},
     {Match::Char, 'T', 'V', nullptr, NextMode},
     {Match::Char, 'L', 'S', nullptr, NextMode},
     {Match::Char, 'G', 0, nullptr, Grid},
-    {Match::Char, 'H', 0, nullptr, [](const Cmd &) { Prefs.GridScale = 0; Redraw(); }},
-    {Match::Char, 'D', 0, nullptr, [](const Cmd &) { ToggleDrag(); }},
+    {Match::Char, 'H', 0, nullptr, [](EditSession &s, const Cmd &) { Prefs.GridScale = 0; Redraw(s); }},
+    {Match::Char, 'D', 0, nullptr, [](EditSession &s, const Cmd &) { ToggleDrag(s); }},
     {Match::Char, 'N', '>', nullptr, NextObject},
     {Match::Char, 'P', '<', nullptr, PrevObject},
     {Match::Char, 'J', '#', nullptr, Jump},
     {Match::Char, 'M', 0, nullptr, Mark},
-    {Match::Char, 'C', 0, nullptr, [](const Cmd &) { ForgetSelection(&Ses().Selected); NoDragNoBox(); Redraw(); }},
+    {Match::Char, 'C', 0, nullptr, [](EditSession &s, const Cmd &) { ForgetSelection(&s.Selected); NoDragNoBox(s); Redraw(s); }},
     {Match::Char, 'O', 0, HasCurrent, Copy},
     {Match::Char, 8, 0, nullptr, ToggleEditType},
     {Match::Char, 13, 0, HasCurrent, EditProperties},
     {Match::Scan, plat::KEY_DELETE, 0, HasCurrent, Delete},
     {Match::Scan, plat::KEY_INSERT, 0, nullptr,
-     [](const Cmd &c) {
+     [](EditSession &s, const Cmd &c) {
          RunAndShow([&](OpAnswer answer) {
-             return InsertCommand(static_cast<int16_t>(c.altkey), &Ses().Edit.CurObject, answer);
+             return InsertCommand(static_cast<int16_t>(c.altkey), &s.Edit.CurObject, answer);
          });
-         NoDragNoBox();
-         Redraw();
+         NoDragNoBox(s);
+         Redraw(s);
      }},
 };
 
@@ -607,16 +608,16 @@ bool Matches(const KeyCommand &k, const Cmd &c)
 
 } // namespace
 
-void DispatchKey(uint16_t key, uint16_t altkey)
+void DispatchKey(EditSession &s, uint16_t key, uint16_t altkey)
 {
     if (altkey & plat::SHIFT_ALT) {
-        key = AltCommand({key, altkey, KeyChar(key)});
+        key = AltCommand(s, {key, altkey, KeyChar(key)});
         if (key == 0)
             return;
     }
     if (key == 0xFFFF) {
         NotImplemented();
-        Redraw();
+        Redraw(s);
         Beep();
         return;
     }
@@ -626,8 +627,8 @@ void DispatchKey(uint16_t key, uint16_t altkey)
     ClearStatusMessage();
     const Cmd c{key, altkey, KeyChar(key)};
     for (const KeyCommand &k : KeyCommands)
-        if (Matches(k, c) && (!k.when || k.when(c))) {
-            k.run(c);
+        if (Matches(k, c) && (!k.when || k.when(s, c))) {
+            k.run(s, c);
             return;
         }
     Beep();

@@ -18,7 +18,7 @@ namespace {
 
 // The bounds of the positions a drag of the selection moves: Things or
 // Vertices (of the listed LineDefs or Sectors); false when there are none.
-bool DraggedBounds(int32_t *minx, int32_t *miny, int32_t *maxx, int32_t *maxy)
+bool DraggedBounds(const EditSession &s, int32_t *minx, int32_t *miny, int32_t *maxx, int32_t *maxy)
 {
     *minx = *miny = MAP_MAX;
     *maxx = *maxy = MAP_MIN;
@@ -30,25 +30,25 @@ bool DraggedBounds(int32_t *minx, int32_t *miny, int32_t *maxx, int32_t *maxy)
         *miny = std::min(*miny, y);
         *maxy = std::max(*maxy, y);
     };
-    const Level &level = Lv();
+    const Level &level = *s.level;
     switch (Prefs.EditMode) {
     case KIND_THING: {
         const Thing *things = level.Things.data();
-        for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
+        for (SelPtr cur = s.Selected; cur; cur = cur->next)
             if (cur->objnum >= 0 && cur->objnum < level.NumThings)
                 add(things[cur->objnum].xpos, things[cur->objnum].ypos);
         break;
     }
     case KIND_VERTEX: {
         const Vertex *vertexes = level.Vertexes.data();
-        for (SelPtr cur = Ses().Selected; cur; cur = cur->next)
+        for (SelPtr cur = s.Selected; cur; cur = cur->next)
             if (IsVertexNum(level, cur->objnum))
                 add(vertexes[cur->objnum].x, vertexes[cur->objnum].y);
         break;
     }
     case KIND_LINEDEF:
     case KIND_SECTOR: {
-        SelPtr lines = Prefs.EditMode == KIND_SECTOR ? ConvertSelection(KIND_SECTOR, KIND_LINEDEF, Ses().Selected) : Ses().Selected;
+        SelPtr lines = Prefs.EditMode == KIND_SECTOR ? ConvertSelection(*s.level, KIND_SECTOR, KIND_LINEDEF, s.Selected) : s.Selected;
         {
             const HeldInMemory held(level, {KIND_LINEDEF, KIND_VERTEX});
             const LineDef *linedefs = level.LineDefs.data();
@@ -59,7 +59,7 @@ bool DraggedBounds(int32_t *minx, int32_t *miny, int32_t *maxx, int32_t *maxy)
                     for (int16_t v : {linedefs[cur->objnum].start, linedefs[cur->objnum].end})
                         add(vertexes[v].x, vertexes[v].y);
         }
-        if (lines != Ses().Selected)
+        if (lines != s.Selected)
             ForgetSelection(&lines);
         break;
     }
@@ -82,48 +82,48 @@ int32_t HoldBack(int32_t d, int32_t lo, int32_t hi, int16_t grid)
 
 } // namespace
 
-Bool DragStep()
+Bool DragStep(EditSession &s)
 {
-    const int16_t cur = Ses().Edit.CurObject;
-    if (cur >= 0 && !IsSelected(Ses().Selected, cur))
-        ForgetSelection(&Ses().Selected);
-    else if (cur >= 0 && Ses().Selected && Ses().Selected->objnum != cur) {
-        UnSelectObject(&Ses().Selected, cur);
-        SelectObject(&Ses().Selected, cur);
+    const int16_t cur = s.Edit.CurObject;
+    if (cur >= 0 && !IsSelected(s.Selected, cur))
+        ForgetSelection(&s.Selected);
+    else if (cur >= 0 && s.Selected && s.Selected->objnum != cur) {
+        UnSelectObject(&s.Selected, cur);
+        SelectObject(&s.Selected, cur);
     }
     bool temporary = false;
-    if (!Ses().Selected && cur >= 0) {
-        SelectObject(&Ses().Selected, cur);
+    if (!s.Selected && cur >= 0) {
+        SelectObject(&s.Selected, cur);
         temporary = true;
     }
-    if (!Ses().Selected) {
+    if (!s.Selected) {
         Beep();
-        Ses().DragObject = 0;
+        s.DragObject = 0;
         return 0;
     }
     Bool moved = 0;
     int32_t tx = SnapToGrid(ScreenToMapX(Scr.PointerX), Prefs.GridScale);
     int32_t ty = SnapToGrid(ScreenToMapY(Scr.PointerY), Prefs.GridScale);
     int32_t minx, miny, maxx, maxy;
-    if (DraggedBounds(&minx, &miny, &maxx, &maxy)) {
+    if (DraggedBounds(s, &minx, &miny, &maxx, &maxy)) {
         // Held back at the map's edge rather than refused with a notice at
         // every step of the drag.
-        tx = Ses().Edit.DragRefX + HoldBack(tx - Ses().Edit.DragRefX, MAP_MIN - minx, MAP_MAX - maxx, Prefs.GridScale);
-        ty = Ses().Edit.DragRefY + HoldBack(ty - Ses().Edit.DragRefY, MAP_MIN - miny, MAP_MAX - maxy, Prefs.GridScale);
-        const OpResult step = MoveObjectsToCoords(Prefs.EditMode, Ses().Selected, tx, ty, Prefs.GridScale);
+        tx = s.Edit.DragRefX + HoldBack(tx - s.Edit.DragRefX, MAP_MIN - minx, MAP_MAX - maxx, Prefs.GridScale);
+        ty = s.Edit.DragRefY + HoldBack(ty - s.Edit.DragRefY, MAP_MIN - miny, MAP_MAX - maxy, Prefs.GridScale);
+        const OpResult step = MoveObjectsToCoords(Prefs.EditMode, s.Selected, tx, ty, Prefs.GridScale);
         ShowOpResult(step);
         moved = step.ok ? 1 : 0;
     }
     if (temporary)
-        ForgetSelection(&Ses().Selected);
+        ForgetSelection(&s.Selected);
     return moved;
 }
 
-void ToggleDrag()
+void ToggleDrag(EditSession &s)
 {
-    Ses().StretchSelBox = 0;
-    if (Ses().DragObject) {
-        Ses().DragObject = 0;
+    s.StretchSelBox = 0;
+    if (s.DragObject) {
+        s.DragObject = 0;
         if (Prefs.EditMode != KIND_VERTEX)
             return;
         // Vertices dropped on others merge with them (after a question).
@@ -131,28 +131,28 @@ void ToggleDrag()
             return RunAndShow([list](OpAnswer answer) { return CheckMergedVertices(list, answer); }).count != 0;
         };
         bool merged;
-        if (Ses().Selected) {
-            merged = merge(&Ses().Selected);
-        } else if (Ses().Edit.CurObject >= 0) {
+        if (s.Selected) {
+            merged = merge(&s.Selected);
+        } else if (s.Edit.CurObject >= 0) {
             SelPtr one = nullptr;
-            SelectObject(&one, Ses().Edit.CurObject);
+            SelectObject(&one, s.Edit.CurObject);
             merged = merge(&one);
             if (merged)
-                Ses().Edit.CurObject = one ? one->objnum : -1;
+                s.Edit.CurObject = one ? one->objnum : -1;
             ForgetSelection(&one);
         } else {
             merged = false;
         }
         if (merged)
-            Ses().Edit.RedrawMap = 1;
+            s.Edit.RedrawMap = 1;
         return;
     }
-    Ses().DragObject = 1;
+    s.DragObject = 1;
     // What moves: the grabbed object alone when it is not selected (the
     // drag's first step lets the selection go), else the selection.
     int32_t moved = 0;
-    if (Ses().Edit.CurObject < 0 || IsSelected(Ses().Selected, Ses().Edit.CurObject))
-        for (SelPtr s = Ses().Selected; s; s = s->next)
+    if (s.Edit.CurObject < 0 || IsSelected(s.Selected, s.Edit.CurObject))
+        for (SelPtr cur = s.Selected; cur; cur = cur->next)
             moved++;
     if (moved == 0)
         moved = 1;
@@ -160,8 +160,8 @@ void ToggleDrag()
     int32_t x = ScreenToMapX(Scr.PointerX), y = ScreenToMapY(Scr.PointerY);
     int16_t grid = Prefs.GridScale;
     int16_t ox, oy;
-    if ((Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) && Ses().Edit.CurObject >= 0 &&
-        GetObjectCoords(Prefs.EditMode, Ses().Edit.CurObject, &ox, &oy)) {
+    if ((Prefs.EditMode == KIND_THING || Prefs.EditMode == KIND_VERTEX) && s.Edit.CurObject >= 0 &&
+        GetObjectCoords(Prefs.EditMode, s.Edit.CurObject, &ox, &oy)) {
         x = ox;
         y = oy;
         grid = 0;

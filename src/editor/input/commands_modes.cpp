@@ -29,65 +29,65 @@ std::vector<char> Marks(SelPtr sel, int32_t count)
 
 } // namespace
 
-SelPtr ConvertSelection(int16_t from, int16_t to, SelPtr sel)
+SelPtr ConvertSelection(const Level &level, int16_t from, int16_t to, SelPtr sel)
 {
     if (!sel)
         return nullptr;
     if (from == KIND_SECTOR && to == KIND_LINEDEF) {
-        const std::vector<char> sectors = Marks(sel, Lv().NumSectors);
-        std::vector<char> lines(static_cast<std::size_t>(Lv().NumLineDefs), 0);
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
-                const int16_t s = SideSector(Lv(), sd);
+        const std::vector<char> sectors = Marks(sel, level.NumSectors);
+        std::vector<char> lines(static_cast<std::size_t>(level.NumLineDefs), 0);
+        for (int32_t n = 0; n < level.NumLineDefs; n++)
+            for (int16_t sd : {level.LineDefs[n].sidedef1, level.LineDefs[n].sidedef2}) {
+                const int16_t s = SideSector(level, sd);
                 if (s >= 0 && sectors[static_cast<std::size_t>(s)])
                     lines[static_cast<std::size_t>(n)] = 1;
             }
         return ListOf(lines);
     }
     if (from == KIND_LINEDEF && to == KIND_VERTEX) {
-        const std::vector<char> lines = Marks(sel, Lv().NumLineDefs);
-        std::vector<char> verts(static_cast<std::size_t>(Lv().NumVertexes), 0);
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        const std::vector<char> lines = Marks(sel, level.NumLineDefs);
+        std::vector<char> verts(static_cast<std::size_t>(level.NumVertexes), 0);
+        for (int32_t n = 0; n < level.NumLineDefs; n++)
             if (lines[static_cast<std::size_t>(n)])
-                for (int16_t v : {Lv().LineDefs[n].start, Lv().LineDefs[n].end})
-                    if (IsVertexNum(Lv(), v))
+                for (int16_t v : {level.LineDefs[n].start, level.LineDefs[n].end})
+                    if (IsVertexNum(level, v))
                         verts[static_cast<std::size_t>(v)] = 1;
         return ListOf(verts);
     }
     if (from == KIND_LINEDEF && to == KIND_SECTOR) {
-        const std::vector<char> lines = Marks(sel, Lv().NumLineDefs);
-        std::vector<char> sectors(static_cast<std::size_t>(Lv().NumSectors), 1);
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
+        const std::vector<char> lines = Marks(sel, level.NumLineDefs);
+        std::vector<char> sectors(static_cast<std::size_t>(level.NumSectors), 1);
+        for (int32_t n = 0; n < level.NumLineDefs; n++)
             if (!lines[static_cast<std::size_t>(n)])
-                for (int16_t sd : {Lv().LineDefs[n].sidedef1, Lv().LineDefs[n].sidedef2}) {
-                    const int16_t s = SideSector(Lv(), sd);
+                for (int16_t sd : {level.LineDefs[n].sidedef1, level.LineDefs[n].sidedef2}) {
+                    const int16_t s = SideSector(level, sd);
                     if (s >= 0)
                         sectors[static_cast<std::size_t>(s)] = 0;
                 }
         return ListOf(sectors);
     }
     if (from == KIND_VERTEX && to == KIND_LINEDEF) {
-        const std::vector<char> verts = Marks(sel, Lv().NumVertexes);
-        std::vector<char> lines(static_cast<std::size_t>(Lv().NumLineDefs), 0);
-        for (int32_t n = 0; n < Lv().NumLineDefs; n++)
-            if (HasVertices(Lv(), n) && verts[static_cast<std::size_t>(Lv().LineDefs[n].start)] &&
-                verts[static_cast<std::size_t>(Lv().LineDefs[n].end)])
+        const std::vector<char> verts = Marks(sel, level.NumVertexes);
+        std::vector<char> lines(static_cast<std::size_t>(level.NumLineDefs), 0);
+        for (int32_t n = 0; n < level.NumLineDefs; n++)
+            if (HasVertices(level, n) && verts[static_cast<std::size_t>(level.LineDefs[n].start)] &&
+                verts[static_cast<std::size_t>(level.LineDefs[n].end)])
                 lines[static_cast<std::size_t>(n)] = 1;
         return ListOf(lines);
     }
     return nullptr;
 }
 
-void ChangeEditMode(int16_t newmode)
+void ChangeEditMode(EditSession &s, int16_t newmode)
 {
-    SelPtr converted = ConvertSelection(Prefs.EditMode, newmode, Ses().Selected);
-    ForgetSelection(&Ses().Selected);
-    Ses().Selected = converted;
+    SelPtr converted = ConvertSelection(*s.level, Prefs.EditMode, newmode, s.Selected);
+    ForgetSelection(&s.Selected);
+    s.Selected = converted;
     Prefs.EditMode = newmode;
-    Ses().Edit.CurObject = Ses().Edit.OldObject = GetMaxObjectNum(newmode) >= 0 ? 0 : -1;
-    Ses().Edit.WaitObject = -1;
-    Ses().DragObject = 0;
-    Ses().StretchSelBox = 0;
-    Ses().EditType = 0;
-    Ses().Edit.RedrawMap = 1;
+    s.Edit.CurObject = s.Edit.OldObject = GetMaxObjectNum(newmode) >= 0 ? 0 : -1;
+    s.Edit.WaitObject = -1;
+    s.DragObject = 0;
+    s.StretchSelBox = 0;
+    s.EditType = 0;
+    s.Edit.RedrawMap = 1;
 }
