@@ -11,7 +11,7 @@ into rooms, subfolders each with a README.md of one line saying what it
 holds; LAYERS_FILE has a line "folder/room: folder/room ..." for each,
 naming the rooms below it, and a file of a room includes headers of its own
 room and of the rooms below only (KNOWN_UPWARD lists the includes not yet
-untangled).  Files directly in a divided folder are new ones not yet given
+untangled; one no longer there is reported, to be taken off the list).  Files directly in a divided folder are new ones not yet given
 a room, and are not checked among the rooms.  No library code may end
 the process: only the fatal-error routine (core/fatal.cpp) and the programs'
 entry points (*_main.cpp) call exit.  A global (declared `extern` in a
@@ -146,6 +146,7 @@ def check_rooms(src, uses, rooms):
                     lines = [l for l in f.read().splitlines() if l.strip()]
             if len(lines) != 1:
                 faults.append('%s/: no README.md of one line saying what the room holds' % room)
+    used = set()
     for folder, name, path in source_files(src):
         if '/' not in name:
             continue
@@ -161,9 +162,18 @@ def check_rooms(src, uses, rooms):
                     continue
                 header = m.group(1)
                 target = '/'.join(header.split('/')[:2])
-                if target in rooms and target not in allowed and header not in KNOWN_UPWARD.get(rel, {}):
-                    faults.append('%s:%d: includes "%s" but the room %s/ lies below %s/'
-                                  % (rel, number, header, room, target))
+                if target in rooms and target not in allowed:
+                    if header in KNOWN_UPWARD.get(rel, {}):
+                        used.add((rel, header))
+                    else:
+                        faults.append('%s:%d: includes "%s" but the room %s/ lies below %s/'
+                                      % (rel, number, header, room, target))
+    # An exception untangled is taken off the list, so that the list says
+    # what is left.
+    for rel, headers in sorted(KNOWN_UPWARD.items()):
+        for header in sorted(headers):
+            if (rel, header) not in used and os.path.isfile(os.path.join(src, rel)):
+                faults.append('%s: no longer includes "%s": take it off KNOWN_UPWARD' % (rel, header))
     return faults
 
 
