@@ -26,7 +26,7 @@ bool Fresh(benchmark::State &state)
         state.SkipWithError("freedoom1.wad is not readable");
         return false;
     }
-    ResetUndoHistory();
+    Ses().history.Reset();
     Prefs.EditMode = KIND_VERTEX;
     BeginLevelChange();
     EndLevelChange();
@@ -48,7 +48,7 @@ void BM_EndOfAChangeThatChangedNothing(benchmark::State &state)
         BeginLevelChange();
         EndLevelChange();
     }
-    state.counters["steps"] = UndoSteps();
+    state.counters["steps"] = Ses().history.Steps();
 }
 BENCHMARK(BM_EndOfAChangeThatChangedNothing)->Unit(benchmark::kMicrosecond);
 
@@ -64,8 +64,8 @@ void RecordBench(benchmark::State &state, int32_t count)
         EndLevelChange();
         dx = static_cast<int16_t>(-dx);
     }
-    state.counters["bytes"] = static_cast<double>(UndoHistoryBytes()) / UndoSteps();
-    ResetUndoHistory();
+    state.counters["bytes"] = static_cast<double>(Ses().history.Bytes()) / Ses().history.Steps();
+    Ses().history.Reset();
 }
 void BM_RecordOneVertexMoved(benchmark::State &state) { RecordBench(state, 1); }
 void BM_RecordEveryVertexMoved(benchmark::State &state) { RecordBench(state, Lv().NumVertexes); }
@@ -80,15 +80,16 @@ void UndoRedoBench(benchmark::State &state, int32_t count)
     BeginLevelChange();
     MoveVertices(count, 8);
     EndLevelChange();
-    const double bytes = static_cast<double>(UndoHistoryBytes());
+    const double bytes = static_cast<double>(Ses().history.Bytes());
     bool undo = true;
+    HistoryView view;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(undo ? UndoStep() : RedoStep());
+        benchmark::DoNotOptimize(undo ? Ses().history.Undo(Lv(), &view) : Ses().history.Redo(Lv(), &view));
         undo = !undo;
     }
     state.counters["bytes"] = bytes;
     state.counters["vertices"] = count;
-    ResetUndoHistory();
+    Ses().history.Reset();
 }
 void BM_UndoRedoOneVertexMoved(benchmark::State &state) { UndoRedoBench(state, 1); }
 void BM_UndoRedoEveryVertexMoved(benchmark::State &state) { UndoRedoBench(state, Lv().NumVertexes); }
@@ -105,14 +106,15 @@ void BM_UndoRedoThingDeleted(benchmark::State &state)
         Lv().Things[n] = Lv().Things[n + 1];
     Lv().NumThings--;
     EndLevelChange();
-    const double bytes = static_cast<double>(UndoHistoryBytes());
+    const double bytes = static_cast<double>(Ses().history.Bytes());
     bool undo = true;
+    HistoryView view;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(undo ? UndoStep() : RedoStep());
+        benchmark::DoNotOptimize(undo ? Ses().history.Undo(Lv(), &view) : Ses().history.Redo(Lv(), &view));
         undo = !undo;
     }
     state.counters["bytes"] = bytes;
-    ResetUndoHistory();
+    Ses().history.Reset();
 }
 BENCHMARK(BM_UndoRedoThingDeleted)->Unit(benchmark::kMicrosecond);
 

@@ -58,7 +58,7 @@ inline void Restore(const Arrays &a)
     Lv().MapMinY = a.miny;
     Lv().MapMaxX = a.maxx;
     Lv().MapMaxY = a.maxy;
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    Ses().history.Reset();
 }
 
 // The editor's state as a new edit has it: no selection, drag, box or

@@ -42,6 +42,8 @@ KNOWN_UPWARD = {
                                     'editor/view/mapview.h': 'shows its notices in the status bar'},
     'editor/history/changes.cpp': {SESSION: 'reaches the session edited',
                                    'editor/view/mapview.h': 'shows "Undo: ..." in the status bar'},
+    'editor/history/changes.h': {SESSION: 'a Transaction works on the session: its selection and current '
+                                          'object are checked when it commits'},
     'editor/history/undo.cpp': {SESSION: 'reaches the session edited'},
     # F7 is a command of the table; playing belongs to the edit.
     'editor/input/commands.cpp': {'editor/edit/play.h': 'F7 calls PlayCommand'},

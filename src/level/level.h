@@ -1,7 +1,7 @@
-// A level as a value: its five arrays with their counts, its marker, its map
-// bounds and whether it was changed.  Each array lies in memory or, when
-// memory ran short, in a swap file of its own; reaching an array reads it
-// back, so code indexes the arrays as it would plain pointers.
+// A level as a value: its five arrays with their counts, its marker and its
+// map bounds.  Each array lies in memory or, when memory ran short, in a swap
+// file of its own; reaching an array reads it back, so code indexes the
+// arrays as it would plain pointers.
 #pragma once
 
 #include <cstddef>
@@ -130,8 +130,6 @@ public:
     int16_t NumSectors = 0;
     LevelArray<Sector> Sectors{KIND_SECTOR, &NumSectors};
     int16_t MapMinX = 0, MapMinY = 0, MapMaxX = 0, MapMaxY = 0;
-    Bool MadeChanges = 0;     // changed since it was read or saved
-    Bool MadeMapChanges = 0;  // its geometry too (the nodes must be built again)
 
     // Empties the five arrays (their swap files removed); the rest is left alone.
     void Forget();

@@ -22,7 +22,7 @@ extern TextureNameLists TexNames;
 
 // Loads level E<episode>M<mission> (MAPxx for episode 0, see level/game.h)
 // of the master directory into level (emptied first): its arrays, marker
-// and map bounds, the change flags cleared.  Vertices that no LineDef uses
+// and map bounds.  Vertices that no LineDef uses
 // are dropped and the rest renumbered.  A missing or damaged level is a
 // fatal error.
 void ReadLevelData(Level &level, int16_t episode, int16_t mission);
@@ -52,14 +52,15 @@ void ForgetFTextureNames();
 // qsort comparison of two name-list entries (pointers to strings), byte-wise.
 int SortTextures(const void *a, const void *b);
 
-// The rescue on a fatal error: when the level is loaded (its marker set)
-// with MadeChanges set, writes THINGS, LINEDEFS, SIDEDEFS, VERTEXES and SECTORS
+// The rescue on a fatal error: when the level is loaded (its marker set),
+// writes THINGS, LINEDEFS, SIDEDEFS, VERTEXES and SECTORS
 // as they are in memory, with empty SEGS, SSECTORS, NODES, REJECT and
 // BLOCKMAP, to a new patch WAD beside the file a save would write (a unique
 // name that never replaces a file), and tells the user its name, or why it
 // could not be written.  It uses none of the allocation functions (memory
 // may be what ran out) and never ends the program; whoever owns a level
-// being edited calls it from a clean-up it registers.
+// being edited calls it from a clean-up it registers, when the level has
+// unsaved changes.
 void RescueLevelData(const Level &level);
 
 // One level array for WriteLevelArraysWad: count records, in memory (block)

@@ -91,8 +91,6 @@ void WidenBounds(Level &level, const Vertex &v)
 void StartReading(Level &level)
 {
     level.Forget();
-    level.MadeChanges = 0;
-    level.MadeMapChanges = 0;
 }
 
 bool ReadLevelLumps(Level &level, std::string *error);

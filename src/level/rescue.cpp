@@ -74,7 +74,7 @@ void DefaultOutput(const Level &level, const char *levelname, std::string *dir, 
 
 void RescueLevelData(const Level &level)
 {
-    if (!level.Marker || !level.MadeChanges)
+    if (!level.Marker)
         return;
     char levelname[9] = {};
     std::memcpy(levelname, level.Marker->dir.name, 8);

@@ -66,6 +66,9 @@ struct SaveProgress {
 struct SaveOptions {
     int threads = 2;
     SaveProgress progress;
+    // The level's geometry differs from that of the files that supply it:
+    // VERTEXES is written from memory even when the nodes are not rebuilt.
+    bool geometryChanged = false;
 };
 
 // ---------------------------------------------------------------- REJECT
@@ -109,7 +112,7 @@ Bool LevelLacksNodes(const Level &level);
 // are built anew; otherwise they are copied from the files that supply
 // Level, or written empty with copybsp 0 (a new level: the lumps Level
 // names are another level's).  VERTEXES is written from memory when
-// MadeMapChanges is set (and always with a rebuild: then the node builder's
+// options.geometryChanged is set (and always with a rebuild: then the node builder's
 // Vertices, its split points after the level's).  The level in memory is
 // left as it was.  Progress goes to options.progress.  False when writing
 // (or reading a lump to copy) failed: report->error says why.

@@ -292,7 +292,7 @@ Bool WriteLevelLumps(Level &level, std::FILE *file, int32_t *pos, Bool rebuild, 
     // in memory (the loader dropped unused ones), then the split points.
     if (nodes) {
         out.Write(3, build.vertexes.data(), static_cast<int64_t>(build.vertexes.size()) * sizeof(Vertex));
-    } else if (level.MadeMapChanges || rebuild || !copybsp || LevelVertexesRenumbered(level)) {
+    } else if (options.geometryChanged || rebuild || !copybsp || LevelVertexesRenumbered(level)) {
         out.Write(3, level.Vertexes, static_cast<int64_t>(level.NumVertexes) * sizeof(Vertex));
     } else {
         out.Copy(level, 3);

@@ -195,6 +195,9 @@ int main(int argc, char *argv[])
     std::vector<std::string> wanted;
     bool quiet = false;
     SaveOptions saving;
+    // Every level is written with its nodes built anew, VERTEXES from memory
+    // with the node builder's split points.
+    saving.geometryChanged = true;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         auto value = [&](const char *what) -> std::string {
@@ -370,12 +373,9 @@ int main(int argc, char *argv[])
                 own[k].wadfile = in;
                 own[k].dir = in->directory[i + k];
             }
-            // The geometry counts as changed: VERTEXES is written from the
-            // level with the node builder's split points.
             ReadLevelDataAt(level, own.data());
             copyrun();
             const int16_t linedefs = level.NumLineDefs;
-            level.MadeMapChanges = 1;
             Directory marker = entry;
             marker.start = pos;
             marker.size = 0;

@@ -22,6 +22,9 @@
 #include "ui/ui_fixture.h"
 
 using namespace uitest;
+using edittest::GeometryModified;
+using edittest::Modified;
+using edittest::StartHistory;
 
 namespace {
 
@@ -52,14 +55,14 @@ protected:
         Log.clear();
         Ses().CheckLogHook = [](const char *line) { Log.push_back(line); };
         Ses().OrigX = Ses().OrigY = 999;
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
     }
     void TearDown() override
     {
         Ses().CheckLogHook = nullptr;
         Opt.Expert = expert;
         edittest::ClearLevel();
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
         UiTest::TearDown();
     }
     // A script that takes the shot `name` and then runs `after`.
@@ -167,7 +170,7 @@ TEST_F(CheckerScreens, CrossReferencesAskBeforeEachRepair)
     EXPECT_EQ(Lv().NumVertexes, 9);
     EXPECT_EQ(Lv().NumLineDefs, 11);
     EXPECT_EQ(Ses().OrigX, 999);
-    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Modified(), 1);
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -178,6 +181,7 @@ TEST_F(CheckerScreens, AReferenceFaultStopsTheCheck)
     ThreeSquares();
     Lv().LineDefs[1].sidedef1 = -1;
     Lv().LineDefs[0].flags = 0;
+    StartHistory();
     const edittest::Snapshot before = edittest::TakeSnapshot();
     ShotThen("checker_fatal_reference", "key a\n", "key 3\n");
     CheckLevel(354, 19);
@@ -185,7 +189,7 @@ TEST_F(CheckerScreens, AReferenceFaultStopsTheCheck)
     EXPECT_TRUE(edittest::TakeSnapshot() == before);
     EXPECT_EQ(Ses().OrigX, 64);  // LineDef 1's midpoint
     EXPECT_EQ(Ses().OrigY, 128);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
     EXPECT_FALSE(ScriptRanOut());
 }
 
@@ -231,6 +235,7 @@ TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
 {
     ThreeSquares();
     Lv().Sectors[1].floorh = 8;
+    StartHistory();
     const edittest::Snapshot before = edittest::TakeSnapshot();
     SelPtr list = nullptr;
     for (int16_t s : {2, 1, 0})
@@ -239,7 +244,7 @@ TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
     MiscOperations(-1, -1, KIND_SECTOR, &list);
     FinishScript();
     EXPECT_TRUE(edittest::TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 
     ShotThen("stairs_step_height", "key enter\n", "key 5\n");
     MiscOperations(-1, -1, KIND_SECTOR, &list);
@@ -248,8 +253,9 @@ TEST_F(CheckerScreens, StairsClimbFromTheSectorChosenLast)
     EXPECT_EQ(Lv().Sectors[1].floorh, Prefs.DefaultStairHeight);
     EXPECT_EQ(Lv().Sectors[2].floorh, 2 * Prefs.DefaultStairHeight);
     EXPECT_EQ(edittest::Numbers(list), (std::vector<int16_t>{0, 1, 2}));
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 1);
+    // LineDef 5 is turned for the first step and back for the second.
+    EXPECT_EQ(GeometryModified(), 0);
     ForgetSelection(&list);
     EXPECT_FALSE(ScriptRanOut());
 }

@@ -225,7 +225,7 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
     };
     RepairCounts counts = RepairCrossReferences(record(false));
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
     ASSERT_EQ(questions.size(), static_cast<size_t>(NUM_REPAIRS));
     for (int16_t r = 0; r < NUM_REPAIRS; r++) {
         EXPECT_EQ(counts.found[r], 1) << r;
@@ -256,7 +256,7 @@ TEST_F(CheckerTest, RepairsAskInTheirOrderAndChangeNothingWhenDeclined)
         EXPECT_EQ(Lv().LineDefs[0].flags, 1);
         EXPECT_EQ(Lv().LineDefs[3].flags, 1);
         EXPECT_EQ(Lv().LineDefs[2].flags, 4);
-        EXPECT_EQ(Lv().MadeChanges, 1);
+        EXPECT_EQ(Modified(), 1);
         EXPECT_EQ(BrokenReferences(), "");
         EXPECT_TRUE(FindOpenSectors().empty());
     }

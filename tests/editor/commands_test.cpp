@@ -233,7 +233,7 @@ TEST_F(Commands, LeavingWithAndWithoutChanges)
     };
     for (const Case &c : cases) {
         Ses().Edit.Leave = 0;
-        Lv().MadeChanges = c.changes;
+        StartHistory(c.changes != 0);
         SelectObject(&Ses().Selected, 1);
         Script(c.answers);
         Key(c.key);

@@ -83,8 +83,8 @@ TEST_F(ConstructorTest, DoorBetweenTwoSectors)
         EXPECT_EQ(Tex(sd.tex2), "-");
     }
     EXPECT_EQ(Lv().Sectors[1].ceilh, Lv().Sectors[1].floorh);
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 1);
     EXPECT_EQ(BrokenReferences(), "");
 }
 
@@ -126,7 +126,7 @@ TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
                                                           "Do you still want to create it?"
                                                         : "");
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(Lv().MadeChanges, 0);
+        EXPECT_EQ(Modified(), 0);
     }
     // In Expert mode the screen answers yes without a dialog.
     Opt.Expert = 1;
@@ -138,14 +138,14 @@ TEST_F(ConstructorTest, DoorsThatAskOrAreRefused)
     std::vector<Line> one = RowLines;
     one[5] = {5, 2, 1, -1};
     Row(one);
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    StartHistory();
     before = TakeSnapshot();
     const OpResult refused = MakeDoorFromSector(1, OpAnswer::Yes);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(Notices(refused), (std::vector<std::string>{"The door must be connected to two other Sectors. / "}));
     EXPECT_TRUE(refused.notices[0].beep);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 // A lift at 32 between floors 0 and 64.
@@ -181,7 +181,7 @@ TEST_F(ConstructorTest, LiftStartsUpLevelWithItsHighestNeighbour)
         EXPECT_EQ(Lv().LineDefs[n].flags, 1);
         EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[n].sidedef1].tex3), "WALL");  // it had one
     }
-    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Modified(), 1);
     EXPECT_EQ(BrokenReferences(), "");
 
     // A wall without texture gets the default; a lift side's other lower texture stays.
@@ -220,14 +220,14 @@ TEST_F(ConstructorTest, LiftKeepsItsTagAndNeverRisesAboveItsCeiling)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
         c.level();
+        StartHistory();
         const Snapshot before = TakeSnapshot();
         const OpResult r = MakeLiftFromSector(c.sector);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(Notices(r), std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(Lv().MadeChanges, 0);
+        EXPECT_EQ(Modified(), 0);
     }
     // A ceiling level with the high floor is high enough.
     LiftRow();
@@ -278,8 +278,10 @@ TEST_F(StairsTest, StairsRiseFromTheLowestFloorInListOrder)
     // The walls are left alone.
     EXPECT_EQ(Lv().LineDefs[4].flags, 1);
     EXPECT_EQ(Tex(Lv().SideDefs[Lv().LineDefs[4].sidedef1].tex3), "WALL");
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 1);
+    // LineDef 5 was turned for the first step and back for the second:
+    // every LineDef is as it was, the nodes still fit.
+    EXPECT_EQ(GeometryModified(), 0);
     EXPECT_EQ(BrokenReferences(), "");
 }
 
@@ -333,7 +335,7 @@ TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sectors);
         MakeLevel({}, {}, c.sectors);
-        Lv().MadeChanges = 0;
+        StartHistory();
         const Snapshot before = TakeSnapshot();
         for (int16_t s = static_cast<int16_t>(c.sectors - 1); s >= 0; s--)
             SelectObject(&steps, s);
@@ -352,7 +354,7 @@ TEST_F(ConstructorTest, StairsStartAt999AtMostAndStayInRange)
             EXPECT_FALSE(made.notices[0].beep);
         }
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(Lv().MadeChanges, 0);
+        EXPECT_EQ(Modified(), 0);
     }
 }
 
@@ -379,17 +381,17 @@ TEST_F(ConstructorTest, TextureReferenceHeightsAndAlignment)
         const int16_t ref = Lv().LineDefs[0].sidedef1, other = Lv().LineDefs[8].sidedef1;
         Lv().SideDefs[ref].yoff = 7;
         SelPtr list = ListOf({ref, other});
-        Lv().MadeChanges = 0;
+        StartHistory();
         AlignTextures(&list);
         EXPECT_EQ(list, nullptr);
         EXPECT_EQ(Lv().SideDefs[ref].yoff, 0);
         EXPECT_EQ(Lv().SideDefs[other].yoff, c.yoff) << c.other;
-        EXPECT_EQ(Lv().MadeChanges, 1);
+        EXPECT_EQ(Modified(), 1);
     }
     SelPtr none = nullptr;
-    Lv().MadeChanges = 0;
+    StartHistory();
     AlignTextures(&none);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/dialogs/ask.h"
+#include "editor/history/changes.h"
 #include "editor/session/session.h"
 #include "support/synthetic_level.h"
 
@@ -42,11 +43,22 @@ const OpAnswers Answers = {Notify};
 
 } // namespace
 
+Bool Modified() { return LevelModified(); }
+
+Bool GeometryModified() { return LevelGeometryModified(); }
+
+void StartHistory(bool modified, bool geometry)
+{
+    Ses().history.Reset(modified, geometry);
+    BeginLevelChange();
+}
+
 void SetArrays(const std::vector<Thing> &things, const std::vector<LineDef> &linedefs,
                const std::vector<SideDef> &sidedefs, const std::vector<Vertex> &vertexes,
                const std::vector<Sector> &sectors)
 {
     FillLevel(Lv(), things, linedefs, sidedefs, vertexes, sectors);
+    StartHistory();
 }
 
 void TwoRooms()
@@ -179,13 +191,13 @@ std::vector<int16_t> Numbers(SelPtr list)
 
 void OpTest::SetUp()
 {
+    session_ = std::make_unique<OwnSession>();
     quieter_ = Opt.Quieter;
     expert_ = Opt.Expert;
     Opt.Quieter = 1;
     Opt.Expert = 0;
     notices.clear();
     SetOpAnswers(&Answers);
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 void OpTest::TearDown()
@@ -194,7 +206,7 @@ void OpTest::TearDown()
     Opt.Quieter = quieter_;
     Opt.Expert = expert_;
     ClearLevel();
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    session_.reset();
 }
 
 } // namespace edittest

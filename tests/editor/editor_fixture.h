@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/ops/op_result.h"
 #include "editor/ops/selection.h"
+#include "editor/session/session.h"
 #include "level/levels.h"
 
 namespace edittest {
@@ -20,10 +22,30 @@ struct Line {
     int16_t right, left;  // Sector of each side, -1 for none
 };
 
+// An edit session and a level of the test's own, lent to the editor's code
+// while it lives (Ses(), Lv()).
+struct OwnSession {
+    EditSession session;
+    Level level;
+    SessionScope lent{session};
+    EditedLevel edited{level, false};
+    ~OwnSession() { ForgetSelection(&session.Selected); }
+};
+
+// What the session's history says: the level is modified since the history
+// started, its geometry too (what the change still open did so far counts).
+Bool Modified();
+Bool GeometryModified();
+// The history starts again from the level as it is now: as its file holds
+// it, or with modified as a recovered level (geometry: its geometry too).
+// A change is opened, as the editor opens one around each command, so that
+// the operations a test runs directly are changes of the history.
+void StartHistory(bool modified = false, bool geometry = false);
+
 // Puts the Vertices, LineDefs (one new SideDef per side, SideDef k with
 // xoff k) and `sectors` Sectors (Sector k with floor height 8k and tag 0)
-// into the level arrays, replacing what was there.  LineDefs with two sides
-// get flags 4, others 1.
+// into the level arrays, replacing what was there (the history starts
+// again, StartHistory).  LineDefs with two sides get flags 4, others 1.
 void MakeLevel(const std::vector<Vertex> &vertexes, const std::vector<Line> &lines, int16_t sectors,
                const std::vector<Thing> &things = {});
 // Two squares side by side, Sector 0 (0,0)-(128,128) and Sector 1
@@ -75,6 +97,7 @@ protected:
     void TearDown() override;
 
 private:
+    std::unique_ptr<OwnSession> session_;
     Bool quieter_ = 0, expert_ = 0;
 };
 

@@ -133,7 +133,7 @@ TEST_F(FindTest, AChangedTextureReplacesOnlyThePartsThatHeldIt)
     // LineDef 0 shows STARTAN3 only when its first SideDef is odd.
     const bool zero = Name(before.sidedefs[Lv().LineDefs[0].sidedef1].tex3) == "STARTAN3";
     EXPECT_EQ(changed, zero ? 2 : 1);
-    EXPECT_TRUE(Lv().MadeChanges);
+    EXPECT_TRUE(Modified());
     // Every field that differs held STARTAN3 and holds AASHITTY now, and
     // belongs to a listed LineDef.
     int fields = 0;
@@ -169,11 +169,11 @@ TEST_F(FindTest, NumbersAndFlatsAreSetOutright)
     // Objects that already hold the value do not count as changed.
     EXPECT_EQ(ChangeFound(Lv(), Query(FindField::SectorLight, 144), list, 200, ""), 0);
     ForgetSelection(&list);
-    Lv().MadeChanges = 0;
+    StartHistory();
     list = ListOf({1});
     EXPECT_EQ(ChangeFound(Lv(), Query(FindField::ThingType, 2001), list, 3004, ""), 1);
     EXPECT_EQ(Lv().Things[1].type, 3004);
-    EXPECT_TRUE(Lv().MadeChanges);
+    EXPECT_TRUE(Modified());
     ForgetSelection(&list);
 }
 
@@ -217,13 +217,13 @@ TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
     ASSERT_GT(want.size(), 10u);
     // F4, "Find by texture", the chooser: METAL2; then the follow-up menu:
     // "Change their texture to...", the chooser: STARTAN3.
-    const int steps = UndoSteps();
+    const int steps = Ses().history.Steps();
     Script("key 3\ntype METAL2\nkey enter\nkey 1\ntype STARTAN3\nkey enter\n");
     Key(0x3E00);
     EXPECT_TRUE(plat::headless::ScriptDone());
     EXPECT_EQ(Selection(), std::set<int16_t>(want.begin(), want.end()));
     EXPECT_EQ(Ses().Edit.CurObject, want.front());
-    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Ses().history.Steps(), steps + 1);
     EXPECT_TRUE(FindMatches(Lv(), Query(FindField::LineDefTexture, 0, "METAL2")).empty());
     EXPECT_EQ(FindMatches(Lv(), Query(FindField::LineDefTexture, 0, "STARTAN3")).size() >= want.size(), true);
     // Only SideDefs changed, and in them only METAL2 became STARTAN3.
@@ -245,7 +245,7 @@ TEST_F(FindChangeScreen, FindSelectsEveryMatchAndTheChangeIsOneStep)
     // Undo gives the level back byte for byte.
     Key(26, plat::SHIFT_CTRL);
     EXPECT_TRUE(TakeSnapshot() == original);
-    EXPECT_FALSE(Lv().MadeChanges);
+    EXPECT_FALSE(Modified());
     Shot("find_change_undone");
 }
 

@@ -321,6 +321,7 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     EXPECT_TRUE(MissingDefaultTextures().empty());
 
     ReadLevelData(Lv(), 1, 3);
+    StartHistory();
     const Snapshot original = TakeSnapshot();
     const size_t openbefore = FindOpenSectors().size();
     Picker pick;
@@ -446,8 +447,8 @@ TEST_F(FreedoomCheckerTest, DoorLiftStairsAndShapesOnE1M3)
     EXPECT_TRUE(ReferenceFaults().empty());
     EXPECT_EQ(FindOpenSectors().size(), openbefore);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 1);
     const std::string expected = Changes("E1M3", original);
     std::ofstream(dir + "/expected.txt") << expected;
     std::ofstream(testpaths::ZovekBin() + "-edits_E1M3.txt") << expected;

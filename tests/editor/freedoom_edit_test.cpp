@@ -156,6 +156,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
 
     // E1M1: a Sector split between two of its corners.
     ReadLevelData(Lv(), 1, 1);
+    StartHistory();
     int16_t s, v1, v2;
     ASSERT_TRUE(PickSplit(&s, &v1, &v2));
     const int16_t sectors = Lv().NumSectors, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
@@ -183,6 +184,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
 
     // E1M2: a wall split, saved, then joined again: the level is back byte for byte.
     ReadLevelData(Lv(), 1, 2);
+    StartHistory();
     int16_t wall = -1;
     for (int16_t n = 0; n < Lv().NumLineDefs && wall < 0; n++) {
         const LineDef &ld = Lv().LineDefs[n];
@@ -205,6 +207,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
 
     // E1M3: the two ends of a short wall between two plain corners merged.
     ReadLevelData(Lv(), 1, 3);
+    StartHistory();
     int16_t a = -1, b = -1, gone = -1;
     for (int16_t n = 0; n < Lv().NumLineDefs && gone < 0; n++) {
         const LineDef &ld = Lv().LineDefs[n];
@@ -237,6 +240,7 @@ TEST_F(FreedoomEditTest, EditsOfRealLevelsSaveSoundlyAndPlay)
     // E1M6: a Sector deleted with its SideDefs.  Its LineDefs, now with a
     // first side only, are made plain walls as the level checker would.
     ReadLevelData(Lv(), 1, 6);
+    StartHistory();
     int16_t victim = -1;
     std::vector<int16_t> around;
     for (int16_t t = 0; t < Lv().NumSectors && victim < 0; t++) {
@@ -326,7 +330,7 @@ TEST_F(FreedoomEditTest, SectorSplitsEndOnEveryLevel)
                 const int16_t a = pick(s1);
                 int16_t b = pick(pair % 6 == 5 ? sector() : s1);
                 const int16_t sectors = Lv().NumSectors, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
-                Lv().MadeChanges = 0;
+                StartHistory();
                 const auto t0 = std::chrono::steady_clock::now();
                 const bool ok = SplitSector(a, b).ok;
                 slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -339,7 +343,7 @@ TEST_F(FreedoomEditTest, SectorSplitsEndOnEveryLevel)
                     RestoreSnapshot(before);
                 } else {
                     refused++;
-                    ASSERT_EQ(Lv().MadeChanges, 0);
+                    ASSERT_EQ(Modified(), 0);
                     ASSERT_EQ(Lv().NumSectors, sectors);
                     ASSERT_EQ(Lv().NumLineDefs, linedefs);
                 }

@@ -91,7 +91,7 @@ TEST_F(InsertScreen, ARoomFromNothing)
         EXPECT_EQ(Lv().LineDefs[l].sidedef1, l);
         EXPECT_TRUE(OnRight(l, 0, 0)) << l;
     }
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
 
     // Nothing is current in Things mode, so the left button's mark only
     // beeps; with the right one down too, a key is read and dropped, then
@@ -152,11 +152,11 @@ TEST_F(InsertScreen, ANewLineDefByItsVertices)
             EXPECT_EQ(Lv().LineDefs[1].start, c.start);
             EXPECT_EQ(Lv().LineDefs[1].end, c.end);
             EXPECT_EQ(Ses().Edit.CurObject, 1);
-            EXPECT_EQ(Lv().MadeMapChanges, 1);
+            EXPECT_EQ(GeometryModified(), 1);
         } else {
             EXPECT_EQ(Ses().Edit.CurObject, -1);
-            EXPECT_EQ(Lv().MadeChanges, 0);
-            EXPECT_EQ(Lv().MadeMapChanges, 0);
+            EXPECT_EQ(Modified(), 0);
+            EXPECT_EQ(GeometryModified(), 0);
         }
         EXPECT_EQ(notices.size(), c.notices);
     }

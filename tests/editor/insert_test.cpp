@@ -133,7 +133,7 @@ TEST_F(InsertTest, JoiningVertices)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Rooms();
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
         Prefs.EditMode = KIND_VERTEX;
         Mark(c.marked);
         cur = c.marked.back();
@@ -145,8 +145,8 @@ TEST_F(InsertTest, JoiningVertices)
         EXPECT_EQ(Numbers(Ses().Selected), c.selected);
         EXPECT_EQ(cur, c.current);
         EXPECT_EQ(Lv().NumSectors, c.sectors);
-        EXPECT_EQ(Lv().MadeChanges, !c.made.empty());
-        EXPECT_EQ(Lv().MadeMapChanges, !c.made.empty());
+        EXPECT_EQ(Modified(), !c.made.empty());
+        EXPECT_EQ(GeometryModified(), !c.made.empty());
         EXPECT_EQ(BrokenReferences(), "");
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(r.notices.empty()) << r.notices.front().line1;
@@ -253,6 +253,7 @@ TEST_F(InsertTest, ARefusedSplitLeavesAValidCurrentObject)
 TEST_F(InsertTest, JoiningRefusals)
 {
     Rooms();
+    StartHistory();
     const Snapshot before = TakeSnapshot();
     Mark({8, 15});
     cur = 15;
@@ -261,7 +262,7 @@ TEST_F(InsertTest, JoiningRefusals)
     EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     EXPECT_EQ(Numbers(Ses().Selected), (std::vector<int16_t>{15, 8}));
     EXPECT_EQ(cur, 15);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(Notices(r), std::vector<std::string>{"Cannot join Vertex #8 to Vertex #15 / "
                                                    "They lie at one point: the LineDef would have no length"});
@@ -354,7 +355,7 @@ TEST_F(InsertTest, ASectorFromAnOutline)
         EXPECT_EQ(Prefs.EditMode, KIND_SECTOR);
         EXPECT_EQ(cur, 1);
         EXPECT_EQ(Numbers(Ses().Selected), std::vector<int16_t>{1});
-        EXPECT_EQ(Lv().MadeMapChanges, 1);
+        EXPECT_EQ(GeometryModified(), 1);
         EXPECT_EQ(BrokenReferences(), "");
         ForgetSelection(&Ses().Selected);
     }
@@ -439,20 +440,20 @@ TEST_F(InsertTest, OneObjectAtThePointer)
         Mark({1});
         PointAt(c.x, c.y);
         cur = c.current;
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
         EXPECT_TRUE(InsertCommand(0, &cur, OpAnswer::None).ok);
         EXPECT_EQ(Ses().Selected, nullptr);
         EXPECT_EQ(cur, GetMaxObjectNum(c.mode));
-        EXPECT_EQ(Lv().MadeChanges, 1);
+        EXPECT_EQ(Modified(), 1);
         if (c.mode == KIND_THING) {
             EXPECT_EQ(Lv().Things[cur].xpos, c.ex);
             EXPECT_EQ(Lv().Things[cur].ypos, c.ey);
             EXPECT_EQ(Lv().Things[cur].type, c.current >= 0 ? 2001 : 66);  // a copy, or a Gargoyle
-            EXPECT_EQ(Lv().MadeMapChanges, 0);
+            EXPECT_EQ(GeometryModified(), 0);
         } else {
             EXPECT_EQ(Lv().Vertexes[cur].x, c.ex);
             EXPECT_EQ(Lv().Vertexes[cur].y, c.ey);
-            EXPECT_EQ(Lv().MadeMapChanges, 1);
+            EXPECT_EQ(GeometryModified(), 1);
         }
     }
     // A copy of the current Sector, which no LineDef uses.

@@ -181,7 +181,7 @@ TEST_F(Loop, DragOnAGrid)
         EXPECT_EQ(Lv().Vertexes[5].x, c.expect.x) << c.grid << " " << c.dx;
         EXPECT_EQ(Lv().Vertexes[5].y, c.expect.y) << c.grid << " " << c.dy;
         EXPECT_FALSE(Ses().DragObject);
-        EXPECT_EQ(Lv().MadeMapChanges, c.expect.x != 256 || c.expect.y != 128);
+        EXPECT_EQ(GeometryModified(), c.expect.x != 256 || c.expect.y != 128);
         EXPECT_EQ(BrokenReferences(), "");
     }
 }

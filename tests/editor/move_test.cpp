@@ -53,25 +53,25 @@ TEST_F(MoveTest, DraggingMovesByTheSnappedDistance)
     EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, nullptr, 100, 100, 16).ok);  // reference (96, 96)
     EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 107, 100, 16).ok);      // target (112, 96)
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{16, 0, 56, 8}));
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    EXPECT_EQ(GeometryModified(), 1);
+    StartHistory();
     EXPECT_FALSE(MoveObjectsToCoords(KIND_VERTEX, sel, 110, 101, 16).ok);      // same target
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
     // Without a grid every unit counts.
     MoveObjectsToCoords(KIND_VERTEX, nullptr, 5, 5, 0);
     EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 5, 0).ok);
     EXPECT_TRUE(MoveObjectsToCoords(KIND_VERTEX, sel, 6, 4, 0).ok);
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{17, -1, 57, 7}));
     ForgetSelection(&sel);
-    // Things move, and only MadeChanges is set.
+    // Things move: the level is modified, its geometry not.
     SelPtr thing = ListOf({0});
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    StartHistory();
     MoveObjectsToCoords(KIND_THING, nullptr, 0, 0, 8);
     EXPECT_TRUE(MoveObjectsToCoords(KIND_THING, thing, 30, -30, 8).ok);
     EXPECT_EQ(Lv().Things[0].xpos, 32);
     EXPECT_EQ(Lv().Things[0].ypos, -32);
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 0);
     ForgetSelection(&thing);
 }
 
@@ -106,7 +106,7 @@ TEST_F(MoveTest, MovesLeavingTheRangeAreRefused)
                                 MoveObjectsToCoords(KIND_LINEDEF, verts, 0, -16, 8),
                                 MoveObjectsToCoords(KIND_THING, thing, -8, 0, 8)};
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
     for (const OpResult &r : refused) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.notices.size(), 1u);
@@ -129,13 +129,13 @@ TEST_F(MoveTest, RotatingAndScaling)
     EXPECT_TRUE(RotateAndScaleObjects(KIND_THING, thing, 1.234, 1.0).ok);
     EXPECT_EQ(Lv().Things[0].xpos, 37);
     EXPECT_EQ(Lv().Things[0].ypos, -11);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(GeometryModified(), 0);
     ForgetSelection(&thing);
 
     SelPtr verts = ListOf({0, 1});
     EXPECT_TRUE(RotateAndScaleObjects(KIND_VERTEX, verts, M_PI / 2, 1.0).ok);
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{48, -48, 48, 48}));
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
     ForgetSelection(&verts);
 
     // LineDefs: the centre is the mean of the distinct Vertices.

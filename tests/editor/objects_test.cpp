@@ -42,8 +42,8 @@ TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
     Lv().Sectors[1].special = 9;
 
     EXPECT_TRUE(InsertObject(KIND_THING, -1, 13, -3).ok);
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);  // Things leave the BSP data alone
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 0);  // Things leave the BSP data alone
     // A new Thing is a real Thing of the game (Heretic's Gargoyle here).
     const Thing t = Lv().Things[Lv().NumThings - 1];
     EXPECT_EQ((std::vector<int16_t>{t.xpos, t.ypos, t.angle, t.type, t.when}),
@@ -56,7 +56,7 @@ TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
     InsertObject(KIND_VERTEX, -1, 13, -3);
     EXPECT_EQ(Lv().Vertexes[Lv().NumVertexes - 1].x, 8);
     EXPECT_EQ(Lv().Vertexes[Lv().NumVertexes - 1].y, -8);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
 
     InsertObject(KIND_LINEDEF, -1, 0, 0);
     const LineDef d = Lv().LineDefs[Lv().NumLineDefs - 1];
@@ -89,14 +89,14 @@ TEST_F(ObjectsTest, InsertedObjectsTakeDefaultsOrCopies)
     EXPECT_EQ(std::memcmp(&Lv().Sectors[Lv().NumSectors - 1], &Lv().Sectors[1], sizeof(Sector)), 0);
 
     const Snapshot before = TakeSnapshot();
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    StartHistory();
     for (int16_t kind : {KIND_SEG, KIND_NODE, KIND_BLOCKMAP}) {
         const OpResult r = InsertObject(kind, -1, 0, 0);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.beep && r.notices.empty());  // a beep alone
     }
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 TEST_F(ObjectsTest, AFullKindRefusesMore)
@@ -106,7 +106,7 @@ TEST_F(ObjectsTest, AFullKindRefusesMore)
     const OpResult r = InsertObject(KIND_VERTEX, -1, 8, 8);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(Lv().NumVertexes, 32767);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
     EXPECT_EQ(Notices(r), std::vector<std::string>{"The level would have more than 32767 Vertices / Nothing was changed"});
     SelPtr list = ListOf({0});
     EXPECT_FALSE(CopyObjects(KIND_VERTEX, list).ok);
@@ -156,8 +156,8 @@ TEST_F(ObjectsTest, DeletingVerticesTakesTheirLineDefsAndRenumbers)
         ASSERT_EQ(Lv().NumSideDefs, 4);
         EXPECT_EQ(Lv().SideDefs[2].xoff, 4);  // SideDef 4 (of LineDef 4) is now number 2
         EXPECT_EQ(BrokenReferences(), "");
-        EXPECT_EQ(Lv().MadeChanges, 1);
-        EXPECT_EQ(Lv().MadeMapChanges, 1);
+        EXPECT_EQ(Modified(), 1);
+        EXPECT_EQ(GeometryModified(), 1);
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(ObjectsTest, DeletingASectorTakesItsSideDefs)
     EXPECT_EQ(Lv().SideDefs[0].sector, 0);    // Sector 1 is now 0
     EXPECT_EQ(Lv().LineDefs[5].sidedef2, 4);
     EXPECT_EQ(Lv().SideDefs[4].sector, 1);    // and Sector 2 is 1
-    EXPECT_EQ(Lv().MadeMapChanges, 1);        // REJECT depends on the Sectors
+    EXPECT_EQ(GeometryModified(), 1);        // REJECT depends on the Sectors
 }
 
 TEST_F(ObjectsTest, KindsWithoutObjectsAreNotDeleted)
@@ -230,7 +230,7 @@ TEST_F(ObjectsTest, KindsWithoutObjectsAreNotDeleted)
     EXPECT_EQ(Numbers(list), (std::vector<int16_t>{0, 1}));
     ForgetSelection(&list);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 TEST_F(ObjectsTest, CopiedLineDefsShareCopiedVertices)
@@ -279,7 +279,7 @@ TEST_F(ObjectsTest, CopiedSectorsKeepTheirNeighbours)
     EXPECT_EQ(shared, 1);
     EXPECT_EQ(BrokenReferences(), "");
 
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
 }
 
 // A Sector copied without its neighbour: the LineDef between them becomes a
@@ -370,13 +370,13 @@ TEST_F(ObjectsTest, CopiedThingsAndVertices)
     CopyObjects(KIND_THING, things);
     EXPECT_EQ(Numbers(things), (std::vector<int16_t>{1}));
     EXPECT_EQ(std::memcmp(&Lv().Things[1], &Lv().Things[0], sizeof(Thing)), 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(GeometryModified(), 0);
     SelPtr verts = ListOf({1, 0});
     CopyObjects(KIND_VERTEX, verts);
     EXPECT_EQ(Numbers(verts), (std::vector<int16_t>{2, 3}));
     EXPECT_EQ(Lv().Vertexes[3].x, 8);
     EXPECT_EQ(Lv().Vertexes[3].y, -8);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
     ForgetSelection(&things);
     ForgetSelection(&verts);
     EXPECT_FALSE(CopyObjects(KIND_VERTEX, nullptr).ok);
@@ -391,7 +391,9 @@ namespace {
 // Vertices built on the node builder's fixture level.
 TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
 {
+    edittest::OwnSession session;
     nodetest::MakeLevel({}, {}, 0);
+    StartHistory();
     InsertObject(KIND_VERTEX, -1, 13, -3);
     InsertObject(KIND_VERTEX, -2, 101, -8);
     ASSERT_EQ(Lv().NumVertexes, 2);
@@ -399,9 +401,8 @@ TEST(InsertObjectTest, VertexRoundsDownToMultiplesOf8)
     EXPECT_EQ(Lv().Vertexes[0].y, -8);
     EXPECT_EQ(Lv().Vertexes[1].x, 96);
     EXPECT_EQ(Lv().Vertexes[1].y, -8);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
     nodetest::ClearLevel();
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 } // namespace

@@ -239,7 +239,7 @@ TEST_F(PanelEdits, EveryTargetAtTwoSizes)
             EXPECT_EQ(hit, c.hit ? 1 : 0);
             const Snapshot after = TakeSnapshot();
             EXPECT_TRUE(after == want) << ::testing::PrintToString(Differences(want, after));
-            EXPECT_EQ(Lv().MadeChanges, !(want == before) ? 1 : 0);
+            EXPECT_EQ(Modified(), !(want == before) ? 1 : 0);
             EXPECT_EQ(Beeps() - beeps, c.beeps);
             // The selection stays as it was; the current object becomes its
             // first object (or stays, with nothing selected).

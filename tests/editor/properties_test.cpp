@@ -105,7 +105,7 @@ struct Case {
     std::function<std::string(const Sel &)> keys;
     // What the edit does, applied to the arrays before it; null: nothing.
     std::function<void(Snapshot &, const Sel &)> expect;
-    bool map = false;  // MadeMapChanges
+    bool map = false;  // the geometry is modified
     int notices = 0, beeps = 0;
 };
 
@@ -464,6 +464,7 @@ TEST_F(Properties, EveryKindOnRealLevels)
         const Snapshot loaded = TakeSnapshot();
         const Sel sel = c.pick();
         ASSERT_FALSE(sel.empty());
+        StartHistory();  // what the pick set up counts as read
         const Snapshot before = TakeSnapshot();
         Snapshot want = before;
         if (c.expect)
@@ -479,8 +480,8 @@ TEST_F(Properties, EveryKindOnRealLevels)
 
         const Snapshot after = TakeSnapshot();
         EXPECT_TRUE(after == want) << ::testing::PrintToString(Differences(want, after));
-        EXPECT_EQ(Lv().MadeChanges, !(want == before) ? 1 : 0);
-        EXPECT_EQ(Lv().MadeMapChanges, c.map ? 1 : 0);
+        EXPECT_EQ(Modified(), !(want == before) ? 1 : 0);
+        EXPECT_EQ(GeometryModified(), c.map ? 1 : 0);
         EXPECT_EQ(static_cast<int>(notices.size()), c.notices) << ::testing::PrintToString(notices);
         EXPECT_EQ(Beeps() - beeps, c.beeps + c.notices);
 

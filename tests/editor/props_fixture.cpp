@@ -81,6 +81,7 @@ Pair Tex(const char *a, const char *b) { return {Name(a), Name(b)}; }
 void PropsTest::SetUp()
 {
     UiTest::SetUp();
+    session_ = std::make_unique<edittest::OwnSession>();
     if (testpaths::FreedoomWad().empty())
         GTEST_SKIP() << "freedoom1.wad not installed";
     // The screen fixture opens freedoom1.wad once per program for its
@@ -105,7 +106,7 @@ void PropsTest::TearDown()
     ForgetWTextureNames();
     ForgetFTextureNames();
     CloseAll();
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    session_.reset();
     if (!dir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -120,7 +121,7 @@ void PropsTest::Load(int16_t mission)
     ::testing::internal::CaptureStdout();
     ReadLevelData(Lv(), 1, mission);
     ::testing::internal::GetCapturedStdout();
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    StartHistory();
 }
 
 std::string PropsTest::Save(const std::string &name)

@@ -5,6 +5,7 @@
 // files), and notices caught instead of shown.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "ui/ui_fixture.h"
 
 namespace propstest {
+
+using edittest::GeometryModified;
+using edittest::Modified;
+using edittest::StartHistory;
 
 class PropsTest : public uitest::UiTest {
 public:
@@ -24,7 +29,7 @@ protected:
 
     // Reads level E1M<mission> of freedoom1.wad alone (a save opens its file
     // as a patch: the WAD files are opened again first); no selection, the
-    // change flags clear.
+    // history started afresh.
     void Load(int16_t mission);
     // Saves the level as the editor does in Expert mode (the BSP data rebuilt
     // when the geometry changed) into dir/<name>.WAD and returns the path.
@@ -46,6 +51,9 @@ protected:
     }
 
     std::string dir;
+
+private:
+    std::unique_ptr<edittest::OwnSession> session_;
 };
 
 // "LUMP INDEX FIELD OLD NEW" for each field that differs, "LUMP INDEX

@@ -510,11 +510,12 @@ TEST_F(Recovery, TheAutosaveWritesAfterTheIntervalAndCleansUp)
     EXPECT_EQ(fs::last_write_time(path), written) << "nothing new to write";
 
     // Undone to the level as read: the file goes; redone, it comes back.
-    ASSERT_TRUE(UndoStep());
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    HistoryView view;
+    ASSERT_TRUE(Ses().history.Undo(Lv(), &view));
+    EXPECT_EQ(Modified(), 0);
     AutosaveTick();
     EXPECT_FALSE(fs::exists(path));
-    ASSERT_TRUE(RedoStep());
+    ASSERT_TRUE(Ses().history.Redo(Lv(), &view));
     plat::Delay(31000);
     AutosaveTick();
     EXPECT_TRUE(fs::exists(path));

@@ -125,8 +125,7 @@ protected:
         OpenPatch("MYLEVEL.WAD");
         ReadLevelData(Lv(), 1, 1);
         Lv().Things[0].xpos = static_cast<int16_t>(Lv().Things[0].xpos + 8);
-        Lv().MadeChanges = 1;
-        Lv().MadeMapChanges = mapchanges;
+        StartHistory(true, mapchanges);
         Opt.Expert = 1;
     }
 
@@ -318,7 +317,7 @@ TEST_F(SaveFilesTest, FileSizeLimitLeavesTheFilesAsTheyWere)
                 limit.rlim_cur = limit.rlim_max = 20000;
                 setrlimit(RLIMIT_FSIZE, &limit);
                 const Bool saved = SaveWithF2();
-                std::printf("saved %d, changes %d\n", saved, Lv().MadeChanges);
+                std::printf("saved %d, changes %d\n", saved, Modified());
                 std::exit(0);
             },
             ::testing::ExitedWithCode(0), "saved 0, changes 1");
@@ -446,7 +445,7 @@ TEST_F(SaveFilesTest, AFileNeverOpenedBecomesTheBackup)
         Prefs.RevisionTrack = revisions;
         Lv().Forget();
         ReadLevelData(Lv(), 1, 2);  // from the main WAD
-        Lv().MadeChanges = 1;
+        StartHistory(true);
         wadbuilder::WriteFile("E1M2.WAD", wadbuilder::ToBytes("a file of the user's"));
         Ses().Edit.episode = 1;
         Ses().Edit.mission = 2;
@@ -492,7 +491,7 @@ TEST_F(SaveFilesTest, TheFileKeepsItsOwnName)
             OpenPatch("MYLEVEL2.WAD");
         }
         ReadLevelData(Lv(), 1, 1);
-        Lv().MadeChanges = 1;
+        StartHistory(true);
         char *name = AskName("type MYLEVEL2\nkey enter");
         ASSERT_NE(name, nullptr);
         EXPECT_STREQ(name, c.ondisk);
@@ -539,7 +538,7 @@ TEST_F(SaveFilesTest, PathsOfThisSystemAreSavedBack)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         OpenPatch(upper);
         ReadLevelData(Lv(), 1, 1);
-        Lv().MadeChanges = 1;
+        StartHistory(true);
         const int beeps = plat::headless::TonesStarted();
         char *name = AskName("key enter");
         EXPECT_EQ(plat::headless::TonesStarted(), beeps);
@@ -586,7 +585,7 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     EXPECT_EQ(Lv().Marker, e1m1);
     EXPECT_EQ(Ses().Edit.episode, 1);
     EXPECT_EQ(Ses().Edit.mission, 1);
-    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Modified(), 1);
     m = FindMasterDir(MasterDir, "E1M2");
     for (int k = 0; k <= 10; k++, m = m->next) {
         EXPECT_EQ(m->wadfile, e1m2[static_cast<std::size_t>(k)].first) << k;
@@ -603,7 +602,7 @@ TEST_F(SaveFilesTest, AFailedSaveAsChangesNothing)
     // Saved as E1M2 into a file that can be written, it is E1M2 there.
     Lv().Forget();
     ReadLevelData(Lv(), 1, 1);
-    Lv().MadeChanges = 1;
+    StartHistory(true);
     ASSERT_TRUE(plat::headless::Feed("type E1M2\nkey enter\ntype SAVEDAS\nkey enter", &err)) << err;
     SaveAsCommand(Ses());
     EXPECT_EQ(wadbuilder::ReadWad("SAVEDAS.WAD").entries.at(0).name, "E1M2");

@@ -13,6 +13,7 @@
 #include "core/options.h"
 #include "editor/edit/save_level.h"
 #include "editor/session/session.h"
+#include "editor_fixture.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "save/save.h"
@@ -23,6 +24,9 @@
 #include "wad/wads.h"
 
 using namespace nodetest;
+using edittest::GeometryModified;
+using edittest::Modified;
+using edittest::StartHistory;
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,7 +46,7 @@ protected:
         Lv().Forget();
         CloseWadFiles();
         Lv().Marker = nullptr;
-        Lv().MadeMapChanges = Lv().MadeChanges = 0;
+        StartHistory();
         SetMemoryBudget(0);
         (void)std::system(("rm -rf '" + dir + "'").c_str());
     }
@@ -51,7 +55,7 @@ protected:
 };
 
 // The editor's save without a screen, in Expert mode: rebuilt without a
-// question, the flags cleared, and the master directory's level now taken
+// question, the level no longer modified, and the master directory's level now taken
 // from the saved file.
 TEST_F(SaveLevelTest, SaveLevelDataOpensTheFileAsPatch)
 {
@@ -63,12 +67,12 @@ TEST_F(SaveLevelTest, SaveLevelDataOpensTheFileAsPatch)
     ReadLevelData(Lv(), 1, 3);
     const Bool expert = Opt.Expert;
     Opt.Expert = 1;
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
+    StartHistory(true, true);
     const std::string out = dir + "/E1M3.WAD";
     SaveLevelData(out.c_str());
     Opt.Expert = expert;
-    EXPECT_EQ(Lv().MadeChanges, 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 0);
+    EXPECT_EQ(GeometryModified(), 0);
     MDirPtr m = FindMasterDir(MasterDir, "E1M3");
     ASSERT_NE(m, nullptr);
     ASSERT_NE(m->wadfile, nullptr);
@@ -118,12 +122,11 @@ TEST_F(SaveLevelTest, RenumberedVerticesForceARebuild)
     EXPECT_EQ(LevelVertexesRenumbered(Lv()), 1);
     const Bool expert = Opt.Expert;
     Opt.Expert = 1;
-    Lv().MadeChanges = 1;
-    Lv().MadeMapChanges = 0;
+    StartHistory(true, 0);
     const std::string out = dir + "/OUT.WAD";
     SaveLevelData(out.c_str());
     Opt.Expert = expert;
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(GeometryModified(), 0);
     wadbuilder::ParsedWad saved = wadbuilder::ReadWad(out);
     ASSERT_EQ(saved.entries.size(), 11u);
     const wadbuilder::Bytes &ld = saved.entries[2].data, &vx = saved.entries[4].data;
@@ -153,7 +156,7 @@ TEST_F(SaveLevelTest, RescuedLevelSavedAgainPlaysInTheEngine)
     OpenMainWad(main);
     ReadLevelData(Lv(), 1, 1);
     Lv().Things[0].angle = static_cast<int16_t>(Lv().Things[0].angle + 90);  // the player starts facing elsewhere
-    Lv().MadeChanges = 1;
+    StartHistory(true);
 
     // The fatal error, in a child; the rescue goes beside "E1M1.WAD".
     const fs::path oldcwd = fs::current_path();
@@ -185,7 +188,7 @@ TEST_F(SaveLevelTest, RescuedLevelSavedAgainPlaysInTheEngine)
     EXPECT_EQ(Lv().Things[0].angle, angle);
     const std::string out = dir + "/E1M1.WAD";
     ASSERT_EQ(SaveLevelData(out.c_str()), 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(GeometryModified(), 0);
     const wadbuilder::ParsedWad saved = wadbuilder::ReadWad(out);
     ASSERT_EQ(saved.entries.size(), 11u);
     for (int k : {5, 6, 7, 9, 10})  // SEGS, SSECTORS, NODES, REJECT, BLOCKMAP

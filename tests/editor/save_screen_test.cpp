@@ -9,6 +9,7 @@
 #include "core/options.h"
 #include "editor/edit/save_level.h"
 #include "editor/session/session.h"
+#include "editor_fixture.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "nodes/nodes.h"
@@ -21,6 +22,9 @@
 #include "wad/wads.h"
 
 using namespace nodetest;
+using edittest::GeometryModified;
+using edittest::Modified;
+using edittest::StartHistory;
 
 namespace {
 
@@ -37,7 +41,7 @@ protected:
         Opt.VideoMode = 2;
         InitGfx();  // with the game's palette from the main WAD
         ReadLevelData(Lv(), 1, 1);
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
+        StartHistory(true, true);
         expert = Opt.Expert;
         Opt.Expert = 0;
     }
@@ -50,7 +54,7 @@ protected:
         Lv().Forget();
         CloseWadFiles();
         Lv().Marker = nullptr;
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
         (void)std::system(("rm -rf '" + dir + "'").c_str());
     }
     static int Pixel(int x, int y)
@@ -79,8 +83,8 @@ TEST_F(SaveScreenTest, YesRebuildsWithTheProgressPanel)
     const std::string out = dir + "/E1M1.WAD";
     SaveLevelData(out.c_str());
     EXPECT_TRUE(plat::headless::ScriptDone());
-    EXPECT_EQ(Lv().MadeChanges, 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 0);
+    EXPECT_EQ(GeometryModified(), 0);
 
     // The panel and its meter, filled by the last phase.
     const int x0 = Scr.ScrMaxX / 16, x1 = Scr.ScrMaxX - x0, y0 = Scr.ScrMaxY / 4, y1 = Scr.ScrMaxY - y0;
@@ -109,8 +113,8 @@ TEST_F(SaveScreenTest, NoKeepsTheOldBspAndAsksAgainNextTime)
     plat::headless::PushKey(0x316E);  // 'n'
     const std::string out = dir + "/E1M1.WAD";
     SaveLevelData(out.c_str());
-    EXPECT_EQ(Lv().MadeChanges, 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 0);
+    EXPECT_EQ(GeometryModified(), 1);
     wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
     ASSERT_EQ(w.entries.size(), 11u);
     RawLevel original;
@@ -134,13 +138,12 @@ TEST_F(SaveScreenTest, NoQuestionWithoutGeometryChangesOrInExpertMode)
         Bool mapchanges, expert, rebuilt;
     } const cases[] = {{0, 0, 0}, {1, 1, 1}};
     for (const Case &k : cases) {
-        Lv().MadeChanges = 1;
-        Lv().MadeMapChanges = k.mapchanges;
+        StartHistory(true, k.mapchanges);
         Opt.Expert = k.expert;
         const std::string out = dir + "/E1M1.WAD";
         SaveLevelData(out.c_str());
-        EXPECT_EQ(Lv().MadeChanges, 0);
-        EXPECT_EQ(Lv().MadeMapChanges, 0);
+        EXPECT_EQ(Modified(), 0);
+        EXPECT_EQ(GeometryModified(), 0);
         // After a rebuild the BSP lumps differ from freedoom1.wad's.
         wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
         ASSERT_EQ(w.entries.size(), 11u);

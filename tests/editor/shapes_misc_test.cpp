@@ -60,8 +60,8 @@ TEST_F(ShapeTest, RectanglesOutsideAndInsideASector)
     }
     EXPECT_EQ(GetCurObject(KIND_SECTOR, -4, 0, -4, 0), 0);
     EXPECT_TRUE(FindOpenSectors().empty());
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 1);
 
     // A square room 0..1024 with a 64 x 64 pillar in its middle.
     MakeLevel({{0, 0}, {0, 1024}, {1024, 1024}, {1024, 0}},
@@ -113,13 +113,13 @@ TEST_F(ShapeTest, ShapesTooSmallOrOutOfRangeAreRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         MakeLevel({{0, 0}, {0, 64}}, {{0, 1, 0, -1}}, 1);
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
         const Snapshot before = TakeSnapshot();
         const OpResult r = c.insert();
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(Notices(r), std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(Lv().MadeChanges, 0);
+        EXPECT_EQ(Modified(), 0);
     }
     // The largest that fit.
     MakeLevel({}, {}, 0);
@@ -158,7 +158,7 @@ TEST_F(MiscTest, OperationsCheckTheSelectionFirst)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.notice);
         TwoSquares();
-        Lv().MadeChanges = 0;
+        StartHistory();
         const Snapshot before = TakeSnapshot();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
@@ -167,7 +167,7 @@ TEST_F(MiscTest, OperationsCheckTheSelectionFirst)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(Notices(r), std::vector<std::string>{c.notice});
         EXPECT_TRUE(TakeSnapshot() == before);
-        EXPECT_EQ(Lv().MadeChanges, 0);
+        EXPECT_EQ(Modified(), 0);
         EXPECT_EQ(Numbers(list), c.selected);
         ForgetSelection(&list);
     }
@@ -316,7 +316,7 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.level();
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        StartHistory();
         const Snapshot before = TakeSnapshot();
         SelPtr list = nullptr;
         for (auto it = c.selected.rbegin(); it != c.selected.rend(); ++it)
@@ -327,13 +327,13 @@ TEST_F(MiscTest, RotatingAndScalingRefusesWhatWouldBreakLineDefs)
         if (c.notice.empty()) {
             EXPECT_TRUE(done.notices.empty());
             EXPECT_FALSE(TakeSnapshot() == before);
-            EXPECT_EQ(Lv().MadeChanges, 1);
+            EXPECT_EQ(Modified(), 1);
             EXPECT_TRUE(ReferenceFaults().empty());
         } else {
             EXPECT_EQ(Notices(done), std::vector<std::string>{c.notice});
             EXPECT_TRUE(TakeSnapshot() == before);
-            EXPECT_EQ(Lv().MadeChanges, 0);
-            EXPECT_EQ(Lv().MadeMapChanges, 0);
+            EXPECT_EQ(Modified(), 0);
+            EXPECT_EQ(GeometryModified(), 0);
         }
     }
 }

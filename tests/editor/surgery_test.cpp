@@ -62,7 +62,7 @@ TEST_F(SurgeryTest, FlippingTwiceRestoresAndOneSidedLineDefsKeepTheirSide)
         EXPECT_TRUE(TakeSnapshot() == before);
         ForgetSelection(&list);
     }
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
     SelPtr damaged = ListOf({2});
     FlipLineDefs(damaged, 0);
     EXPECT_EQ(Lv().LineDefs[2].sidedef1, 0);
@@ -100,7 +100,7 @@ TEST_F(SurgeryTest, DeletingVerticesJoinsTheirLineDefs)
     EXPECT_EQ(Lv().SideDefs[1].xoff, 2);
     EXPECT_EQ(Lv().NumSideDefs, 3);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
 }
 
 TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
@@ -117,7 +117,7 @@ TEST_F(SurgeryTest, JoiningRefusesALineDefOfNoLength)
     // One notice for each Vertex, in list order.
     ASSERT_EQ(joined.notices.size(), 2u);
     EXPECT_EQ(Notices(joined)[1], "Cannot delete Vertex #3 and join the LineDefs / The joined LineDef would have no length");
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 // Vertices 0..12 along x; LineDefs 9->12, 12->4, 9->0, 1->12, 5->6.
@@ -331,7 +331,7 @@ TEST_F(SurgeryTest, SplittingLineDefs)
     EXPECT_EQ(Lv().SideDefs[3].sector, 0);
     EXPECT_EQ(Lv().SideDefs[4].sector, 1);
     EXPECT_EQ(Tex(Lv().SideDefs[4].tex1), "UPPER");
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
 
     // LineDef 1 is too short: its midpoint rounds onto its start.  Nothing is split.
     const Snapshot before = TakeSnapshot();
@@ -384,7 +384,7 @@ TEST_F(SurgeryTest, SplittingASquareSector)
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 220, 100, 220, 100), 1);
     EXPECT_EQ(GetCurObject(KIND_SECTOR, 100, 20, 100, 20), 0);
     EXPECT_EQ(BrokenReferences(), "");
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(GeometryModified(), 1);
 }
 
 TEST_F(SurgeryTest, SectorSplitRefusals)
@@ -394,7 +394,7 @@ TEST_F(SurgeryTest, SectorSplitRefusals)
     InsertObject(KIND_VERTEX, -1, 0, 256);    // 13: on top of Vertex 1
     InsertObject(KIND_VERTEX, -1, 400, 0);    // 14, 15: outside the room
     InsertObject(KIND_VERTEX, -1, 400, 64);
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
+    StartHistory();
     const struct {
         int16_t v1, v2;
         const char *notice;
@@ -421,7 +421,7 @@ TEST_F(SurgeryTest, SectorSplitRefusals)
                                                  "Check if Sector #0 is closed (cannot go past Vertex #1)"}));
     Lv().LineDefs[1].sidedef1 = 1;
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 TEST_F(SurgeryTest, BoundaryWalksEnd)
@@ -495,16 +495,15 @@ TEST_F(SurgeryTest, SplittingLineDefsAndTheirSector)
 TEST_F(SurgeryTest, AFailedLineDefAndSectorSplitLeavesTheLevelAsItWas)
 {
     MakeSquareWithPillars();
-    Lv().MadeChanges = 0;
-    Lv().MadeMapChanges = 0;
+    StartHistory();
     const Snapshot before = TakeSnapshot();
     // The outer wall and a pillar's wall both border Sector 0, but no path
     // along the Sector joins them.
     const OpResult r = SplitLineDefsAndSector(0, 8);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(Lv().MadeChanges, 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 0);
+    EXPECT_EQ(GeometryModified(), 0);
     EXPECT_EQ(Notices(r), (std::vector<std::string>{"Vertex #12 is not on the same Sector (#0) as Vertex #13 / "}));
     // Not adjacent to a common Sector; the same LineDef twice.
     MakeLevel({{0, 0}, {0, 64}, {64, 64}, {64, 0}}, {{0, 1, 0, -1}, {2, 3, 1, -1}}, 2);
@@ -558,7 +557,7 @@ TEST_F(SurgeryTest, OperationsThatWouldPassTheLimitAreRefused)
         EXPECT_EQ(Notices(r), (std::vector<std::string>{"The level would have more than 32767 Sectors / Nothing was changed"}));
         EXPECT_TRUE(r.notices[0].beep);
     }
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
 }
 
 } // namespace

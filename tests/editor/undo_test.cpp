@@ -14,7 +14,6 @@
 #include "editor/dialogs/panel_edits.h"
 #include "editor/edit/loop.h"
 #include "editor/history/changes.h"
-#include "editor/history/undo.h"
 #include "editor/input/commands.h"
 #include "editor/ops/checker.h"
 #include "editor/ops/move.h"
@@ -32,17 +31,23 @@ namespace {
 
 using Sel = std::vector<int16_t>;
 
-// A command as the editor loop runs it: one level change, which a running
+// A command as the editor loop runs it: one transaction, which a running
 // drag keeps open until the drag ends.
 template <typename F>
 void AsLoop(F f)
 {
-    if (!LevelChangeOpen())
-        BeginLevelChange();
+    Transaction change(Ses());
     f();
-    if (!Ses().DragObject)
-        EndLevelChange();
+    change.SetScope(Ses().DragObject ? ChangeScope::UntilRelease : ChangeScope::OneShot);
 }
+
+// Ctrl+Z and Ctrl+Y without the keys.
+Bool UndoStep() { return UndoCommand(); }
+Bool RedoStep() { return RedoCommand(); }
+const char *UndoneLabel() { return Ses().history.UndoneLabel(); }
+int32_t UndoPosition() { return Ses().history.Position(); }
+int32_t UndoSteps() { return Ses().history.Steps(); }
+std::size_t UndoHistoryBytes() { return Ses().history.Bytes(); }
 
 void Select(int16_t mode, const Sel &sel)
 {
@@ -85,6 +90,8 @@ protected:
         SetMapViewArea();
         ResetEditState();
         Load(1);
+        // Each command below runs in a transaction of its own, as the loop runs it.
+        EndLevelChange();
         Opt.Expert = 1;
         Prefs.GridScale = 0;
         Ses().Scale = 1.0f;
@@ -95,7 +102,7 @@ protected:
             EndLevelChange();
         Ses().DragObject = 0;
         ResetEditState();
-        SetUndoMemoryLimit(64u << 20);
+        Ses().history.SetMemoryLimit(64u << 20);
         PropsTest::TearDown();
     }
 
@@ -270,7 +277,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
         }
         EXPECT_EQ(Prefs.EditMode, modeAfter);
         EXPECT_EQ(SelectionNow(), selAfter);
-        EXPECT_EQ(Lv().MadeChanges, 1);
+        EXPECT_EQ(Modified(), 1);
     }
     const int32_t all = UndoPosition();
     ASSERT_EQ(states.size(), static_cast<std::size_t>(all) + 1);
@@ -281,18 +288,18 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
     AsLoop([this] { Save("UNDO"); });
     Opt.Expert = 1;
     EXPECT_EQ(UndoPosition(), all) << "a save is no step";
-    EXPECT_EQ(Lv().MadeChanges, 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 0);
+    EXPECT_EQ(GeometryModified(), 0);
     AsLoop([] { Lv().Things[0].angle = static_cast<int16_t>(Lv().Things[0].angle + 45); });
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 0);
     ASSERT_TRUE(UndoStep());
     EXPECT_EQ(Differences(saved, TakeSnapshot()), std::vector<std::string>());
-    EXPECT_EQ(Lv().MadeChanges, 0) << "back where it was saved";
+    EXPECT_EQ(Modified(), 0) << "back where it was saved";
     // Past the save: changed again, with geometry (the standard shape).
     ASSERT_TRUE(UndoStep());
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 1);
     // All the way back, through every state exactly as it was.
     while (UndoPosition() > 0) {
         EXPECT_EQ(Differences(states[static_cast<std::size_t>(UndoPosition())], TakeSnapshot()),
@@ -302,27 +309,27 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
     }
     EXPECT_FALSE(UndoStep()) << "nothing left to undo";
     EXPECT_EQ(Differences(states.front(), TakeSnapshot()), std::vector<std::string>());
-    EXPECT_EQ(Lv().MadeChanges, 1) << "the level is not what was saved";
+    EXPECT_EQ(Modified(), 1) << "the level is not what was saved";
     while (RedoStep()) {
     }
     EXPECT_EQ(UndoPosition(), all + 1);
     ASSERT_TRUE(UndoStep());
     EXPECT_EQ(Differences(saved, TakeSnapshot()), std::vector<std::string>());
-    EXPECT_EQ(Lv().MadeChanges, 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 0);
+    EXPECT_EQ(GeometryModified(), 0);
 
     // The memory bound: the oldest steps go first.  What is kept still
     // undoes to the exact states, the saved state stays reachable.
     ASSERT_TRUE(RedoStep());
     const std::size_t bound = UndoHistoryBytes() / 3;
-    SetUndoMemoryLimit(bound);
+    Ses().history.SetMemoryLimit(bound);
     EXPECT_LE(UndoHistoryBytes(), bound);
     const int32_t kept = UndoSteps();
     ASSERT_GT(kept, 0);
     ASSERT_LT(kept, all + 1);
     EXPECT_EQ(UndoPosition(), kept);
     ASSERT_TRUE(UndoStep());
-    EXPECT_EQ(Lv().MadeChanges, 0);
+    EXPECT_EQ(Modified(), 0);
     for (int32_t i = 1; i < kept; i++) {
         ASSERT_TRUE(UndoStep());
         EXPECT_EQ(Differences(states[static_cast<std::size_t>(all - i)], TakeSnapshot()), std::vector<std::string>())
@@ -334,7 +341,7 @@ TEST_F(Undo, EveryKindOfOperationIsOneStepUndoneAndRedoneExactly)
     EXPECT_EQ(UndoSteps(), UndoPosition());
     EXPECT_FALSE(RedoStep());
     EXPECT_LE(UndoHistoryBytes(), bound);
-    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Modified(), 1);
 }
 
 // A step keeps what changed: a small change costs a few records, a move of
@@ -390,12 +397,12 @@ TEST_F(Undo, StepsHoldOnlyWhatChanged)
     ASSERT_TRUE(RedoStep());
     EXPECT_TRUE(TakeSnapshot() == deleted);
 
-    SetUndoMemoryLimit(0);
+    Ses().history.SetMemoryLimit(0);
     EXPECT_EQ(UndoSteps(), 0);
     AsLoop([] { Lv().Things[0].xpos = 0; });
     EXPECT_EQ(UndoSteps(), 0);
     EXPECT_FALSE(UndoStep());
-    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Modified(), 1);
 }
 
 // Ctrl+Z and Ctrl+Y through the dispatcher: the view comes back (mode,
@@ -416,8 +423,8 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     EXPECT_EQ(Prefs.EditMode, KIND_VERTEX);
     EXPECT_EQ(SelectionNow(), (Sel{12, 13, 14}));
     EXPECT_EQ(Ses().Edit.CurObject, 12);
-    EXPECT_EQ(Lv().MadeChanges, 0);
-    EXPECT_EQ(Lv().MadeMapChanges, 0);
+    EXPECT_EQ(Modified(), 0);
+    EXPECT_EQ(GeometryModified(), 0);
     // The status line, as drawn.
     UpdateScreen(Ses(), 1, 0);
     EXPECT_EQ(Text(10, Scr.ScrMaxY - 13, 22, YELLOW), "Undo: move 3 Vertices");
@@ -425,8 +432,8 @@ TEST_F(Undo, KeysRestoreTheViewAndSayWhatWasUndone)
     AsLoop([] { DispatchKey(Ses(), 0x1519, plat::SHIFT_CTRL); });
     EXPECT_EQ(std::string(StatusMessage()), "Redo: move 3 Vertices");
     EXPECT_TRUE(TakeSnapshot() == moved);
-    EXPECT_EQ(Lv().MadeChanges, 1);
-    EXPECT_EQ(Lv().MadeMapChanges, 1);
+    EXPECT_EQ(Modified(), 1);
+    EXPECT_EQ(GeometryModified(), 1);
     // The next command clears the message.
     AsLoop([] { DispatchKey(Ses(), 'H', 0); });
     EXPECT_EQ(std::string(StatusMessage()), "");

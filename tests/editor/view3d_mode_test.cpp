@@ -231,20 +231,20 @@ TEST_F(View3D, ATextureChosenForTheWallUnderTheCross)
     EXPECT_NE(mode.StatusLine().find("SideDef " + std::to_string(wall.sidedef) + "): middle texture " + before),
               std::string::npos)
         << mode.StatusLine();
-    const int steps = UndoSteps();
+    const int steps = Ses().history.Steps();
     Script(std::string("type ") + pick + "\nkey enter\n");
     mode.Key(ENTER, 0);
     EXPECT_TRUE(plat::headless::ScriptDone());
     EXPECT_EQ(Name(Lv().SideDefs[wall.sidedef].tex3), pick);
-    EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_TRUE(Lv().MadeChanges);
+    EXPECT_EQ(Ses().history.Steps(), steps + 1);
+    EXPECT_TRUE(Modified());
     mode.Draw();
     EXPECT_NE(mode.StatusLine().find(std::string("middle texture ") + pick), std::string::npos) << mode.StatusLine();
     Shot("view3d_texture_chosen");
     // Esc in the chooser changes nothing.
     Script("key esc\n");
     mode.Key(ENTER, 0);
-    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(Ses().history.Steps(), steps + 1);
     mode.Key(26, CTRL);
     EXPECT_EQ(Name(Lv().SideDefs[wall.sidedef].tex3), before);
     EXPECT_EQ(mode.StatusLine().rfind("Undo: texture ", 0), 0u) << mode.StatusLine();
@@ -270,14 +270,14 @@ TEST_F(View3D, FloorsAndCeilingsRaisedAndLowered)
     const bool isFloor = s.kind == view3d::SurfaceKind::Floor;
     auto height = [&] { return isFloor ? Lv().Sectors[s.sector].floorh : Lv().Sectors[s.sector].ceilh; };
     const int16_t h0 = height();
-    const int steps = UndoSteps();
+    const int steps = Ses().history.Steps();
     mode.Key('=', 0);
     EXPECT_EQ(height(), h0 + 8);
     mode.Key('+', SHIFT);
     EXPECT_EQ(height(), h0 + 9);
     mode.Key('-', 0);
     EXPECT_EQ(height(), h0 + 1);
-    EXPECT_EQ(UndoSteps(), steps + 3);
+    EXPECT_EQ(Ses().history.Steps(), steps + 3);
     mode.Key(26, CTRL);
     mode.Key(26, CTRL);
     mode.Key(26, CTRL);
@@ -338,7 +338,7 @@ TEST_F(View3D, F6FromTheMapAndBack)
     EXPECT_EQ(Ses().OrigX, start.xpos + std::lround(32 * std::cos(80 * M_PI / 180)));
     EXPECT_EQ(Ses().OrigY, start.ypos + std::lround(32 * std::sin(80 * M_PI / 180)));
     EXPECT_TRUE(TakeSnapshot() == before);
-    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_EQ(Ses().history.Steps(), 0);
     EXPECT_FALSE(LevelChangeOpen());
 
     Script("key esc\n");

@@ -18,6 +18,7 @@
 #include "core/options.h"
 #include "editor/edit/edit_wadname.h"
 #include "editor/session/session.h"
+#include "editor_fixture.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"
 #include "platform/headless.h"
@@ -27,6 +28,10 @@
 #include "wad/wads.h"
 
 namespace wadnametest {
+
+using edittest::GeometryModified;
+using edittest::Modified;
+using edittest::StartHistory;
 
 namespace fs = std::filesystem;
 using wadbuilder::Bytes;
@@ -82,6 +87,7 @@ protected:
     {
         if (testpaths::FreedoomWad().empty())
             GTEST_SKIP() << "freedoom1.wad not installed";
+        session = std::make_unique<edittest::OwnSession>();
         dir = testpaths::MakeTempDir();
         olddir = fs::current_path();
         fs::current_path(dir);
@@ -110,7 +116,7 @@ protected:
         Lv().Forget();
         CloseWadFiles();
         Lv().Marker = nullptr;
-        Lv().MadeChanges = Lv().MadeMapChanges = 0;
+        session.reset();
         Opt.MainWad = savedMainWad;
         Prefs.RevisionTrack = savedRevisions;
         Prefs.MaxNumberOfRevisions = savedMax;
@@ -177,6 +183,7 @@ protected:
     char *savedMainWad = nullptr;
     Bool savedRevisions = 0, savedExpert = 0;
     int16_t savedMax = 99;
+    std::unique_ptr<edittest::OwnSession> session;
 };
 
 } // namespace wadnametest

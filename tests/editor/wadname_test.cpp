@@ -166,8 +166,7 @@ TEST_F(WadNameTest, SaveOverTheOpenPatch)
         ReadLevelData(Lv(), 1, 2);
         ASSERT_EQ(LevelVertexesRenumbered(Lv()), 0);
         Lv().Things[0].xpos = static_cast<int16_t>(Lv().Things[0].xpos + 8);
-        Lv().MadeChanges = 1;
-        Lv().MadeMapChanges = 0;
+        StartHistory(true, 0);
 
         char *name = AskName("key enter", 1, 2);
         ASSERT_NE(name, nullptr);
@@ -204,7 +203,7 @@ TEST_F(WadNameTest, SaveOverTheOpenPatch)
     for (const char *next : {"MYLEVEL.R1", "MYLEVEL.R2"}) {
         const Bytes current = wadbuilder::ReadFile("MYLEVEL.WAD");
         ReadLevelData(Lv(), 1, 2);
-        Lv().MadeChanges = 1;
+        StartHistory(true);
         char *name = AskName("key enter", 1, 2);
         ASSERT_NE(name, nullptr);
         SaveLevelData(name);
@@ -239,7 +238,7 @@ TEST_F(WadNameTest, BackupStillInUseIsKept)
     const Bytes earlier = wadbuilder::ReadFile(WritePatch("MYLEVEL.WAD", {"E1M1", "E1M2"}));
     OpenPatch("MYLEVEL.WAD");
     ReadLevelData(Lv(), 1, 1);
-    Lv().MadeChanges = 1;
+    StartHistory(true);
     char *name = AskName("key enter");
     ASSERT_NE(name, nullptr);
     SaveLevelData(name);
@@ -268,7 +267,7 @@ TEST_F(WadNameTest, FailedSaveLeavesTheFilesAsTheyWere)
     wadbuilder::WriteFile("MYLEVEL.BAK", wadbuilder::ToBytes("an older backup"));
     OpenPatch("MYLEVEL.WAD");
     ReadLevelData(Lv(), 1, 1);
-    Lv().MadeChanges = 1;
+    StartHistory(true);
     Opt.Expert = 1;
     std::string err;
     // The name's Enter, then a key for the notice.
@@ -284,7 +283,7 @@ TEST_F(WadNameTest, FailedSaveLeavesTheFilesAsTheyWere)
             limit.rlim_cur = limit.rlim_max = 4096;
             setrlimit(RLIMIT_FSIZE, &limit);
             const Bool saved = SaveLevelData(name);
-            std::printf("saved %d, changes %d, script done %d\n", saved, Lv().MadeChanges,
+            std::printf("saved %d, changes %d, script done %d\n", saved, Modified(),
                         plat::headless::ScriptDone() ? 1 : 0);
             std::exit(0);
         },
@@ -301,7 +300,7 @@ TEST_F(WadNameTest, SaveThatCannotMakeItsFileIsSurvived)
     WritePatch("MYLEVEL.WAD", {"E1M1"});
     OpenPatch("MYLEVEL.WAD");
     ReadLevelData(Lv(), 1, 1);
-    Lv().MadeChanges = 1;
+    StartHistory(true);
     Opt.Expert = 1;
     std::string err;
     ASSERT_TRUE(plat::headless::Feed("key space", &err)) << err;
@@ -310,7 +309,7 @@ TEST_F(WadNameTest, SaveThatCannotMakeItsFileIsSurvived)
     EXPECT_TRUE(plat::headless::ScriptDone());
     EXPECT_FALSE(scriptRanOut);
     EXPECT_GE(plat::headless::TonesStarted() - beeps, 1);
-    EXPECT_EQ(Lv().MadeChanges, 1);
+    EXPECT_EQ(Modified(), 1);
     // The level still comes from the patch.
     MDirPtr m = FindMasterDir(MasterDir, "E1M1");
     ASSERT_NE(m, nullptr);

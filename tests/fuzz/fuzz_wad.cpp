@@ -70,12 +70,12 @@ void LoadAndRebuildLevels()
         try {
             ReadLevelDataAt(level, m);
             const int16_t vertexes = level.NumVertexes;
-            level.MadeMapChanges = 1;
             int32_t pos = 12;
             Directory dir[10];
             SaveReport report;
             SaveOptions options;
             options.threads = 1;
+            options.geometryChanged = true;
             if (!WriteLevelLumps(level, Null, &pos, 1, dir, &report, 1, options))
                 std::abort();  // nothing can fail writing to /dev/null
             // A level saved without a word about limits is one the game can

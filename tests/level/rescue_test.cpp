@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/memory.h"
+#include "editor/history/changes.h"
 #include "editor/session/session.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
@@ -63,10 +64,11 @@ protected:
     void LoadAndChange()
     {
         ReadLevelData(Lv(), 1, 1);
+        Ses().history.Reset();
+        Transaction change(Ses(), "turn, move and light");
         Lv().Things[0].angle = static_cast<int16_t>(Lv().Things[0].angle + 90);
         Lv().Things[0].xpos = static_cast<int16_t>(Lv().Things[0].xpos + 8);
         Lv().Sectors[0].light = 96;
-        Lv().MadeChanges = 1;
     }
 
     // The files in dir whose names end in "-RESCUE-XXXXXX.WAD".
@@ -251,11 +253,11 @@ TEST_F(RescueTest, BesideThePatchOrToldWhyNot)
     EXPECT_EQ(RescueFiles("maps", "MYLEVEL").size(), 1u);
     EXPECT_TRUE(RescueFiles(".", "E1M1").empty());
 
-    Lv().MadeChanges = 0;
+    Ses().history.Reset();  // the level as its file holds it: nothing to rescue
     EXPECT_FATAL(ProgError("no changes"), "Program Error: \\*\\*\\* no changes \\*\\*\\*\n*$");
     EXPECT_EQ(RescueFiles("maps", "MYLEVEL").size(), 1u);
 
-    Lv().MadeChanges = 1;
+    Ses().history.Reset(true);
     fs::remove_all("maps");  // the patch stays open
     EXPECT_FATAL(ProgError("the disk went away"),
                  "Program Error: \\*\\*\\* the disk went away \\*\\*\\*\n+"

@@ -70,7 +70,6 @@ protected:
     {
         ClearLevel();
         Lv().Marker = nullptr;
-        Lv().MadeMapChanges = Lv().MadeChanges = 0;
         std::string cmd = "rm -rf '" + dir + "'";
         (void)std::system(cmd.c_str());
     }
@@ -181,7 +180,6 @@ TEST_F(SaveTest, PwadLayout)
     MakeTwoRooms();
     MasterDirectory marker = FakeMarker("E1M3");
     Lv().Marker = &marker;
-    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/E1M3.WAD";
     SaveReport report;
     WriteLevelFile(Lv(), out.c_str(), 1, &report);
@@ -257,7 +255,6 @@ TEST_F(SaveTest, SplitVerticesAreWrittenThenDropped)
     MakeLevel({{101, -100}, {101, 100}, {0, -3}, {200, -3}}, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
     MasterDirectory marker = FakeMarker("E2M1");
     Lv().Marker = &marker;
-    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/OUT.WAD";
     SaveReport report;
     WriteLevelFile(Lv(), out.c_str(), 1, &report);
@@ -282,7 +279,6 @@ TEST_F(SaveTest, ProgressGoesToTheCallbacksGiven)
               2);
     MasterDirectory marker = FakeMarker("E1M1");
     Lv().Marker = &marker;
-    Lv().MadeMapChanges = 1;
     std::vector<std::string> phases;
     std::vector<double> meter, nodes;
     SaveOptions options;
@@ -329,7 +325,6 @@ TEST_F(SaveTest, VertexLimitLeavesTheLevelIntact)
     MakeLevel(v, {{0, 1, 0, -1}, {2, 3, 0, -1}}, 1);
     MasterDirectory marker = FakeMarker("E1M1");
     Lv().Marker = &marker;
-    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/OUT.WAD";
     SaveReport report;
     WriteLevelFile(Lv(), out.c_str(), 1, &report);
@@ -363,10 +358,11 @@ TEST_F(SaveTest, UnchangedLumpsAreCopies)
         if (l.name == "E1M2")
             original = std::move(l);
     for (Bool mapchanges : {0, 1}) {
-        Lv().MadeMapChanges = mapchanges;
+        SaveOptions options;
+        options.geometryChanged = mapchanges != 0;
         const std::string out = dir + "/COPY.WAD";
         SaveReport report;
-        WriteLevelFile(Lv(), out.c_str(), 0, &report);
+        WriteLevelFile(Lv(), out.c_str(), 0, &report, 1, nullptr, nullptr, options);
         wadbuilder::ParsedWad w = wadbuilder::ReadWad(out);
         ASSERT_EQ(w.entries.size(), 11u);
         EXPECT_EQ(w.entries[0].name, "E1M2");
@@ -376,7 +372,7 @@ TEST_F(SaveTest, UnchangedLumpsAreCopies)
                 continue;
             }
             EXPECT_TRUE(w.entries[static_cast<size_t>(k)].data == original.lumps[k - 1])
-                << w.entries[static_cast<size_t>(k)].name << " MadeMapChanges " << mapchanges;
+                << w.entries[static_cast<size_t>(k)].name << " geometry changed " << mapchanges;
         }
     }
     Lv().Forget();
@@ -396,7 +392,6 @@ TEST_F(SaveTest, FailedWriteLeavesTheEarlierFile)
     MakeTwoRooms();
     MasterDirectory marker = FakeMarker("E1M1");
     Lv().Marker = &marker;
-    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/E1M1.WAD";
     wadbuilder::WriteFile(out, wadbuilder::ToBytes("the earlier file"));
     // In a child: the file size limit would hold for the rest of the tests.
@@ -427,7 +422,6 @@ TEST_F(SaveTest, FileThatCannotBeMadeIsReported)
     MakeTwoRooms();
     MasterDirectory marker = FakeMarker("E1M1");
     Lv().Marker = &marker;
-    Lv().MadeMapChanges = 1;
     const std::string out = dir + "/NO/SUCH/DIR/E1M1.WAD";
     SaveReport report;
     EXPECT_EQ(WriteLevelFile(Lv(), out.c_str(), 1, &report), 0);
@@ -488,7 +482,6 @@ TEST_F(SaveTest, LevelWithoutLoadableLineDefsIsReported)
         MakeLevel({{0, 0}, {0, 128}, {128, 128}}, c.lines, 1);
         MasterDirectory marker = FakeMarker("E1M1");
         Lv().Marker = &marker;
-        Lv().MadeMapChanges = 1;
         const std::string out = dir + "/E1M1.WAD";
         SaveReport report;
         EXPECT_EQ(WriteLevelFile(Lv(), out.c_str(), 1, &report), 1) << c.what;
@@ -510,7 +503,6 @@ TEST_F(SaveTest, LumpsPastTwoGigabytesAreRefused)
     MakeTwoRooms();
     MasterDirectory marker = FakeMarker("E1M1");
     Lv().Marker = &marker;
-    Lv().MadeMapChanges = 1;
     std::FILE *file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     int32_t pos = INT32_MAX - 100;

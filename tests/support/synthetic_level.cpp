@@ -188,7 +188,6 @@ void Put(LevelArray<T> &array, int16_t &count, const std::vector<T> &records)
 void LoadIntoArrays(const Level &level)
 {
     FillLevel(Lv(), level.things, level.linedefs, level.sidedefs, level.vertexes, level.sectors);
-    Lv().MadeChanges = Lv().MadeMapChanges = 0;
 }
 
 } // namespace synthetic

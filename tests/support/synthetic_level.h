@@ -41,15 +41,15 @@ Level GridOfRooms(int32_t linedefs);
 // The grid of rows x cols rooms, centred on (0, 0).
 Level GridOfRooms(int32_t rows, int32_t cols);
 
-// Puts the level into the level arrays (replacing what is there), sets the
-// map bounds and clears the change flags, as loading a level does.
+// Puts the level into the level arrays (replacing what is there) and sets
+// the map bounds, as loading a level does.
 void LoadIntoArrays(const Level &level);
 
 } // namespace synthetic
 
 // How the tests and benchmarks build a level: `into` gets these records
 // (what it held is released) and map bounds around its Vertices; its marker
-// and change flags are left alone.
+// is left alone.
 void FillLevel(Level &into, const std::vector<Thing> &things, const std::vector<LineDef> &linedefs,
                const std::vector<SideDef> &sidedefs, const std::vector<Vertex> &vertexes,
                const std::vector<Sector> &sectors);

@@ -162,12 +162,11 @@ int32_t ChangeFound(Level &level, const FindQuery &q, SelPtr objects, int16_t nu
         if (n < 0 || n >= count || done[static_cast<std::size_t>(n)])
             continue;
         done[static_cast<std::size_t>(n)] = 1;
-        const Bool before = level.MadeChanges;
-        level.MadeChanges = 0;
+        bool hit = false;
         switch (q.field) {
-        case FindField::ThingType: Store(level.Things[n].type, number); break;
-        case FindField::LineDefType: Store(level.LineDefs[n].type, number); break;
-        case FindField::LineDefTag: Store(level.LineDefs[n].tag, number); break;
+        case FindField::ThingType: hit |= Store(level.Things[n].type, number); break;
+        case FindField::LineDefType: hit |= Store(level.LineDefs[n].type, number); break;
+        case FindField::LineDefTag: hit |= Store(level.LineDefs[n].tag, number); break;
         case FindField::LineDefTexture: {
             // Two LineDefs may share a SideDef: each part is looked at once
             // per side, and a part already changed no longer holds the name.
@@ -177,18 +176,17 @@ int32_t ChangeFound(Level &level, const FindQuery &q, SelPtr objects, int16_t nu
                     continue;
                 for (int k = 0; k < 3; k++)
                     if (SameName(Part(level.SideDefs[sd], k), q.name))
-                        StoreName(Part(level.SideDefs[sd], k), name);
+                        hit |= StoreName(Part(level.SideDefs[sd], k), name);
             }
             break;
         }
-        case FindField::SectorType: Store(level.Sectors[n].special, number); break;
-        case FindField::SectorTag: Store(level.Sectors[n].tag, number); break;
-        case FindField::SectorFloor: StoreName(level.Sectors[n].floort, name); break;
-        case FindField::SectorCeiling: StoreName(level.Sectors[n].ceilt, name); break;
-        case FindField::SectorLight: Store(level.Sectors[n].light, number); break;
+        case FindField::SectorType: hit |= Store(level.Sectors[n].special, number); break;
+        case FindField::SectorTag: hit |= Store(level.Sectors[n].tag, number); break;
+        case FindField::SectorFloor: hit |= StoreName(level.Sectors[n].floort, name); break;
+        case FindField::SectorCeiling: hit |= StoreName(level.Sectors[n].ceilt, name); break;
+        case FindField::SectorLight: hit |= Store(level.Sectors[n].light, number); break;
         }
-        changed += level.MadeChanges ? 1 : 0;
-        level.MadeChanges = before || level.MadeChanges;
+        changed += hit ? 1 : 0;
     }
     return changed;
 }

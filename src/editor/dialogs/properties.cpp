@@ -56,7 +56,7 @@ void ForAll(SelPtr obj, int32_t count, F f)
 // becomes `to` and the others keep their distances to it.  Refused with a
 // notice, changing nothing, when a result would leave the 16-bit range.
 template <typename Coord>
-void MoveAll(SelPtr obj, int32_t count, int16_t to, Coord coord, bool map)
+void MoveAll(SelPtr obj, int32_t count, int16_t to, Coord coord)
 {
     const int32_t delta = int32_t{to} - coord(obj->objnum);
     bool fits = true;
@@ -71,7 +71,7 @@ void MoveAll(SelPtr obj, int32_t count, int16_t to, Coord coord, bool map)
         OpNotify(line, "(-32768 to 32767).  Nothing was moved.");
         return;
     }
-    ForAll(obj, count, [&](int16_t n) { Store(coord(n), static_cast<int16_t>(coord(n) + delta), map); });
+    ForAll(obj, count, [&](int16_t n) { Store(coord(n), static_cast<int16_t>(coord(n) + delta)); });
 }
 
 // ------------------------------------------------------------------ Things
@@ -162,7 +162,7 @@ void EditThings(int16_t x0, int16_t y0, SelPtr obj)
         int16_t lo, hi;
         ThingRange(Lv().MapMinX, Lv().MapMaxX, &lo, &hi);
         if (InputFieldValue(x0 + 42, y0 + 64, lo, hi, &v))
-            MoveAll(obj, Lv().NumThings, v, [](int16_t n) -> int16_t & { return Lv().Things[n].xpos; }, false);
+            MoveAll(obj, Lv().NumThings, v, [](int16_t n) -> int16_t & { return Lv().Things[n].xpos; });
         break;
     }
     case 5: {
@@ -170,7 +170,7 @@ void EditThings(int16_t x0, int16_t y0, SelPtr obj)
         int16_t lo, hi;
         ThingRange(Lv().MapMinY, Lv().MapMaxY, &lo, &hi);
         if (InputFieldValue(x0 + 42, y0 + 74, lo, hi, &v))
-            MoveAll(obj, Lv().NumThings, v, [](int16_t n) -> int16_t & { return Lv().Things[n].ypos; }, false);
+            MoveAll(obj, Lv().NumThings, v, [](int16_t n) -> int16_t & { return Lv().Things[n].ypos; });
         break;
     }
     default: break;
@@ -252,7 +252,7 @@ void SetLineDefEnds(SelPtr obj, int16_t v, bool start)
         OpNotify(line, "Nothing was changed.");
         return;
     }
-    ForAll(obj, Lv().NumLineDefs, [&](int16_t n) { Store(start ? Lv().LineDefs[n].start : Lv().LineDefs[n].end, v, true); });
+    ForAll(obj, Lv().NumLineDefs, [&](int16_t n) { Store(start ? Lv().LineDefs[n].start : Lv().LineDefs[n].end, v); });
 }
 
 void EditLineDef(int16_t x0, int16_t y0, SelPtr obj)
@@ -314,7 +314,7 @@ void EditLineDef(int16_t x0, int16_t y0, SelPtr obj)
         const int16_t v = InputObjectXRef(x0 + 84, static_cast<int16_t>(y0 + (first ? 118 : 128)), KIND_SIDEDEF, 1,
                                           first ? ld.sidedef1 : ld.sidedef2);
         if (v == -1 || IsSideDefNum(Lv(), v))
-            all([&](LineDef &l) { Store(first ? l.sidedef1 : l.sidedef2, v, true); });
+            all([&](LineDef &l) { Store(first ? l.sidedef1 : l.sidedef2, v); });
         break;
     }
     default: break;
@@ -326,7 +326,7 @@ void AddSideDef(int16_t n, int side)
 {
     InsertObject(KIND_SIDEDEF, -1, 0, 0);
     // The insertion may have moved the arrays and dropped LineDefs from memory.
-    Store(side == 1 ? Lv().LineDefs[n].sidedef1 : Lv().LineDefs[n].sidedef2, static_cast<int16_t>(Lv().NumSideDefs - 1), true);
+    Store(side == 1 ? Lv().LineDefs[n].sidedef1 : Lv().LineDefs[n].sidedef2, static_cast<int16_t>(Lv().NumSideDefs - 1));
 }
 
 // "Add a 1st SideDef" (second = false): every selected LineDef without a
@@ -419,12 +419,12 @@ void EditVertices(SelPtr obj)
         int16_t to = v.x;
         if (InputFieldValue(x0 + 42, y0 + 34, std::min(Lv().MapMinX, static_cast<int16_t>(-VERTEX_REACH)),
                             std::max(Lv().MapMaxX, VERTEX_REACH), &to))
-            MoveAll(obj, Lv().NumVertexes, to, [](int16_t n) -> int16_t & { return Lv().Vertexes[n].x; }, true);
+            MoveAll(obj, Lv().NumVertexes, to, [](int16_t n) -> int16_t & { return Lv().Vertexes[n].x; });
     } else if (k == 2) {
         int16_t to = v.y;
         if (InputFieldValue(x0 + 42, y0 + 44, std::min(Lv().MapMinY, static_cast<int16_t>(-VERTEX_REACH)),
                             std::max(Lv().MapMaxY, VERTEX_REACH), &to))
-            MoveAll(obj, Lv().NumVertexes, to, [](int16_t n) -> int16_t & { return Lv().Vertexes[n].y; }, true);
+            MoveAll(obj, Lv().NumVertexes, to, [](int16_t n) -> int16_t & { return Lv().Vertexes[n].y; });
     }
 }
 

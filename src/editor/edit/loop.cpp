@@ -17,7 +17,6 @@
 #include "editor/dialogs/panel_edits.h"
 #include "editor/history/autosave.h"
 #include "editor/history/changes.h"
-#include "editor/history/undo.h"
 #include "editor/input/commands.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
@@ -39,7 +38,7 @@ void ResetEditState()
     Ses().Moving = 0;
     ResetInfoBoxCaches();
     ClearStatusMessage();
-    ResetUndoHistory();
+    Ses().history.Reset();
     ForgetLastFind();
 }
 
@@ -189,13 +188,9 @@ void PanelChangeLabel()
 template <typename F>
 void AsLevelChange(F command)
 {
-    if (!LevelChangeOpen())
-        BeginLevelChange();
+    Transaction change(Ses());
     command();
-    if (!Ses().DragObject)
-        EndLevelChange();
-    else
-        DropVanishedObjects();
+    change.SetScope(Ses().DragObject ? ChangeScope::UntilRelease : ChangeScope::OneShot);
 }
 
 // The pointer, and where the cycle turns them into keys the buttons: each
@@ -252,7 +247,9 @@ bool MouseSection(uint16_t *key, uint16_t *altkey)
                 hit = PanelClick(buttons, &Ses().Edit.CurObject);
             });
         if (hit) {
-            Lv().MadeChanges = 1;
+            // A click that opened a dialog counts as a change even when
+            // the dialog was cancelled.
+            Ses().history.CountAsChanged();
             WaitForReset();
             Update(1, 1, 0);
         }
@@ -307,10 +304,9 @@ void StartEdit(int16_t episode, int16_t mission)
     else
         std::snprintf(Ses().WorkFilename, sizeof Ses().WorkFilename, "%s.WAD", LevelMarkerName(episode, mission).c_str());
     Ses().pickupwait = Prefs.PickupWait < 0 ? int16_t{-1} : Prefs.PickupWait;
-    // A recovered level is not what its file holds.
-    Lv().MadeChanges = Ses().Edit.Recovered;
-    // A new level has no BSP data of its own to keep.
-    Lv().MadeMapChanges = Ses().Edit.NewLevel || Ses().Edit.RecoveredMap ? 1 : 0;
+    // A recovered level is not what its file holds; a new level has no BSP
+    // data of its own to keep.
+    Ses().history.Reset(Ses().Edit.Recovered != 0, Ses().Edit.NewLevel || Ses().Edit.RecoveredMap);
     if (Prefs.InitialScale < 1)
         Prefs.InitialScale = 1;
     if (Prefs.InitialScale > 20)
@@ -451,5 +447,5 @@ void EditorLoop(int16_t episode, int16_t mission)
     Ses().DragObject = 0;
     Ses().StretchSelBox = 0;
     ForgetSelection(&Ses().Selected);
-    ResetUndoHistory();
+    Ses().history.Reset();
 }

@@ -29,65 +29,97 @@
 
 namespace {
 
-// The temporary directory and file of a play under way, removed also when a
-// fatal error or a signal ends the program meanwhile.
-char PlayDir[PATH_MAX] = "";
-char PlayFile[PATH_MAX] = "";
-
-void RemovePlayFiles()
-{
-    if (PlayFile[0])
-        unlink(PlayFile);
-    if (PlayDir[0])
-        rmdir(PlayDir);
-    PlayFile[0] = PlayDir[0] = '\0';
-}
-
 // The signals that end the program while the game runs: the game (its whole
 // process group) ends too and the temporary files go, then the signal does
 // what it did before (the autosave's handler writes the recovery file).
 constexpr int PlaySignals[] = {SIGHUP, SIGINT, SIGTERM};
-struct sigaction Previous[sizeof PlaySignals / sizeof PlaySignals[0]];
-bool PlayHandlersSet = false;
+constexpr std::size_t PLAY_SIGNALS = sizeof PlaySignals / sizeof PlaySignals[0];
+
+void OnPlaySignal(int sig);
+
+// A play under way: its temporary directory and file, removed also when a
+// fatal error or a signal ends the program meanwhile, and the handlers of
+// those signals.
+struct PlayRun {
+    char dir[PATH_MAX] = "";
+    char file[PATH_MAX] = "";
+    struct sigaction previous[PLAY_SIGNALS];
+    bool handlersSet = false;
+
+    PlayRun();
+    ~PlayRun();
+    PlayRun(const PlayRun &) = delete;
+    PlayRun &operator=(const PlayRun &) = delete;
+
+    void RemoveFiles()
+    {
+        if (file[0])
+            unlink(file);
+        if (dir[0])
+            rmdir(dir);
+        file[0] = dir[0] = '\0';
+    }
+    static void RemoveFilesOf(void *run) { static_cast<PlayRun *>(run)->RemoveFiles(); }
+    // Signals that the program ignores stay ignored.
+    void SetHandlers(bool on)
+    {
+        if (on == handlersSet)
+            return;
+        for (std::size_t i = 0; i < PLAY_SIGNALS; i++) {
+            if (on) {
+                struct sigaction act;
+                std::memset(&act, 0, sizeof act);
+                act.sa_handler = OnPlaySignal;
+                sigemptyset(&act.sa_mask);
+                sigaction(PlaySignals[i], &act, &previous[i]);
+                if (previous[i].sa_handler == SIG_IGN)
+                    sigaction(PlaySignals[i], &previous[i], nullptr);
+            } else {
+                struct sigaction now;
+                // Only a handler of ours gives way (one that raised the signal
+                // already restored the one before).
+                if (sigaction(PlaySignals[i], nullptr, &now) == 0 && now.sa_handler == OnPlaySignal)
+                    sigaction(PlaySignals[i], &previous[i], nullptr);
+            }
+        }
+        handlersSet = on;
+    }
+};
+
+// The play under way, for the signal handler (it has no other way to it).
+PlayRun *Running = nullptr;
+
+PlayRun::PlayRun()
+{
+    std::memset(previous, 0, sizeof previous);
+    RegisterCleanUp(CLEANUP_RELEASE, RemoveFilesOf, this);
+    Running = this;
+    SetHandlers(true);
+}
+
+PlayRun::~PlayRun()
+{
+    SetHandlers(false);
+    Running = nullptr;
+    WithdrawCleanUp(RemoveFilesOf, this);
+    RemoveFiles();
+}
 
 void OnPlaySignal(int sig)
 {
     const int err = errno;
     plat::EndRunningProgram();
-    if (PlayFile[0])
-        unlink(PlayFile);
-    if (PlayDir[0])
-        rmdir(PlayDir);
-    for (std::size_t i = 0; i < sizeof PlaySignals / sizeof PlaySignals[0]; i++)
-        if (PlaySignals[i] == sig)
-            sigaction(sig, &Previous[i], nullptr);
+    if (PlayRun *run = Running) {
+        if (run->file[0])
+            unlink(run->file);
+        if (run->dir[0])
+            rmdir(run->dir);
+        for (std::size_t i = 0; i < PLAY_SIGNALS; i++)
+            if (PlaySignals[i] == sig)
+                sigaction(sig, &run->previous[i], nullptr);
+    }
     raise(sig);
     errno = err;
-}
-
-// Signals that the program ignores stay ignored.
-void SetPlayHandlers(bool on)
-{
-    if (on == PlayHandlersSet)
-        return;
-    for (std::size_t i = 0; i < sizeof PlaySignals / sizeof PlaySignals[0]; i++) {
-        if (on) {
-            struct sigaction act;
-            std::memset(&act, 0, sizeof act);
-            act.sa_handler = OnPlaySignal;
-            sigemptyset(&act.sa_mask);
-            sigaction(PlaySignals[i], &act, &Previous[i]);
-            if (Previous[i].sa_handler == SIG_IGN)
-                sigaction(PlaySignals[i], &Previous[i], nullptr);
-        } else {
-            struct sigaction now;
-            // Only a handler of ours gives way (one that raised the signal
-            // already restored the one before).
-            if (sigaction(PlaySignals[i], nullptr, &now) == 0 && now.sa_handler == OnPlaySignal)
-                sigaction(PlaySignals[i], &Previous[i], nullptr);
-        }
-    }
-    PlayHandlersSet = on;
 }
 
 bool EndsWithWad(const char *name)
@@ -164,44 +196,40 @@ void PlayCommand()
                ("\"" + engine + "\" was not found or cannot be run").c_str());
         return;
     }
-    RegisterCleanUp(CLEANUP_RELEASE, RemovePlayFiles);
-    struct PlayHandlers {
-        PlayHandlers() { SetPlayHandlers(true); }
-        ~PlayHandlers() { SetPlayHandlers(false); }
-    } handlers;
-    if (!plat::MakeTempDir("zovek-play-", PlayDir, sizeof PlayDir)) {
-        PlayDir[0] = '\0';
+    PlayRun run;
+    if (!plat::MakeTempDir("zovek-play-", run.dir, sizeof run.dir)) {
+        run.dir[0] = '\0';
         Beep();
         Notify(-1, -1, "No temporary directory for the game's file:", std::strerror(errno));
         return;
     }
-    if (std::snprintf(PlayFile, sizeof PlayFile, "%s/%s.wad", PlayDir, marker) >= static_cast<int>(sizeof PlayFile)) {
-        PlayFile[0] = '\0';
-        RemovePlayFiles();
+    if (std::snprintf(run.file, sizeof run.file, "%s/%s.wad", run.dir, marker) >= static_cast<int>(sizeof run.file)) {
+        run.file[0] = '\0';
+        run.RemoveFiles();
         Beep();
         Notify(-1, -1, "No temporary directory for the game's file:", "its path is too long.");
         return;
     }
 
-    // A full rebuild into the temporary file: the level in memory, the
-    // change flags and the WAD files open stay as they are.
+    // A full rebuild into the temporary file: the level in memory, its
+    // history and the WAD files open stay as they are.
     DisplayMessage(-1, -1, "Building %s for the game...", marker);
     plat::ScreenPresent();
     SaveReport report;
-    if (!WriteLevelFile(Lv(), PlayFile, 1, &report)) {
-        RemovePlayFiles();
+    if (!WriteLevelFile(Lv(), run.file, 1, &report)) {
+        run.RemoveFiles();
         Beep();
         Notify(-1, -1, "The level could not be written for the game:", report.error);
         return;
     }
     if (report.limits) {
-        RemovePlayFiles();
+        run.RemoveFiles();
         Beep();
         Notify(-1, -1, "The game cannot use this level:", ShortLimits(report.limits).c_str());
         return;
     }
 
-    const std::vector<std::string> args = PlayArguments(PlayFile, episode, mission);
+    const std::vector<std::string> args = PlayArguments(run.file, episode, mission);
     std::vector<const char *> argv;
     for (const std::string &a : args)
         argv.push_back(a.c_str());
@@ -216,7 +244,7 @@ void PlayCommand()
     int code = 0;
     std::string error;
     const bool ran = plat::RunProgram(argv.data(), &code, &error);
-    RemovePlayFiles();
+    run.RemoveFiles();
     ReopenScreen();
     Ses().Edit.RedrawMap = 1;
     if (!ran || code != 0)

@@ -9,8 +9,8 @@
 // Writes the level with freshly built BSP data to a patch WAD in a new
 // private temporary directory, closes the window, runs the game engine on it
 // at this level and waits for it to end, then opens the window again on the
-// same view and removes the file.  The user's files, MadeChanges and
-// MadeMapChanges stay as they were.  Anything that fails (the level cannot
+// same view and removes the file.  The user's files and the history (whether
+// the level is modified) stay as they were.  Anything that fails (the level cannot
 // be written or played, the engine cannot be started) is a notice.
 void PlayCommand();
 

@@ -154,19 +154,21 @@ Bool SaveLevelData(const char *outfile)
     // Copies of the old VERTEXES and BSP lumps would not fit LineDefs whose
     // Vertices the loader renumbered, and a level without BSP data (a rescue
     // file) would not be playable: such a level counts as changed.
-    if (!Lv().MadeMapChanges && LevelVertexesRenumbered(Lv())) {
+    Bool geometry = LevelGeometryModified();
+    if (!geometry && LevelVertexesRenumbered(Lv())) {
         LogMessage(": Vertices were renumbered when the level was read; rebuilding.\n");
-        Lv().MadeMapChanges = 1;
+        geometry = 1;
     }
-    if (!Lv().MadeMapChanges && LevelLacksNodes(Lv())) {
+    if (!geometry && LevelLacksNodes(Lv())) {
         LogMessage(": The level has no BSP data; rebuilding.\n");
-        Lv().MadeMapChanges = 1;
+        geometry = 1;
     }
     Bool rebuild = 0;
-    if (Lv().MadeMapChanges)
+    if (geometry)
         rebuild = Opt.Expert || Confirm(-1, 270, "Do you want to rebuild the NODES, SEGS, SSECTORS, REJECT and BLOCKMAP?",
                                     "WARNING: You won't be able to use your level if you don't do this...");
     SaveOptions options;
+    options.geometryChanged = geometry != 0;
     if (rebuild && screen) {
         OpenProgressPanel();
         options.progress.phase = PanelPhase;
@@ -213,9 +215,8 @@ Bool SaveLevelData(const char *outfile)
             plat::ConsolePrintf("The earlier \"%s\" is kept as \"%s\".\n", outfile, keptas.c_str());
     }
 
-    Lv().MadeChanges = 0;
-    if (rebuild && report.limits == 0)
-        Lv().MadeMapChanges = 0;
+    // The file's nodes fit the level unless they were needed and not built.
+    const Bool nodesStale = geometry && !(rebuild && report.limits == 0);
     if (report.limits) {
         LogMessage("\nError: %s\n\n", report.message);
         Beep();
@@ -237,6 +238,6 @@ Bool SaveLevelData(const char *outfile)
                                 error.c_str());
     }
     CloseUnusedWadFiles();
-    LevelSaved();
+    LevelSaved(nodesStale);
     return 1;
 }

@@ -13,7 +13,7 @@
 // shows the progress panel, writes the file (WriteLevelFile), tells about
 // limits of the game the level passes, and opens the file as a patch WAD.
 // Returns 0 when the file could not be written: the user has been told, and
-// the level stays in memory with its change flags set.
+// the level stays in memory still modified.
 Bool SaveLevelData(const char *outfile);
 
 // The limits of the game a saved level passes (SaveLimit bits), as short

@@ -39,8 +39,6 @@
 
 #include "core/memory.h"
 #include "core/options.h"
-#include "editor/history/changes.h"
-#include "editor/history/undo.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "level/levels.h"
@@ -54,35 +52,6 @@ namespace {
 
 constexpr double DEFAULT_MINUTES = 3.0;
 constexpr int MAX_SESSIONS = 1000;  // files of sessions of one level at once
-
-// The state of the autosave of one edit.
-bool Active = false;
-bool Written = false;           // this edit wrote its recovery file
-uint32_t WrittenCount = 0;      // LevelChangeCount() when the file was last written
-uint32_t LastWrite = 0;         // plat::Millis() of the last write (or try)
-bool Failed = false;            // the last write failed (told once until one succeeds)
-
-// Where the files of the level in memory go: the state directory and the
-// key, worked out for the file that supplies the level (a save can change
-// that).
-const void *KeyLevel = nullptr, *KeyWad = nullptr;
-std::string Dir, Key;
-// This session's own recovery file and its lock, in fixed buffers that a
-// signal handler and the fatal-error write can use without allocating.
-char Path[PATH_MAX] = "";
-char SignalTemp[PATH_MAX] = "";
-char Marker[9] = "";
-volatile std::sig_atomic_t PathReady = 0;
-int OwnLock = -1;
-std::string OwnLockPath;
-// The recovery file the level was taken from (another session's, now held
-// by this one), removed with this edit's own.
-std::string Taken, TakenLockPath;
-int TakenLock = -1;
-
-struct sigaction OldHup, OldTerm;
-bool HandlersSet = false;
-pid_t MainThread = 0;  // the thread that runs the editor
 
 uint64_t Fnv1a(const std::string &s, uint64_t h = 1469598103934665603ull)
 {
@@ -133,19 +102,6 @@ std::string RecoveryKey()
     return safeMarker + "-" + clean + "-" + hash;
 }
 
-// The files of session number n (0: KEY, then KEY-1 ...), without ".wad".
-std::string SessionStem(int n)
-{
-    return Dir + "/" + Key + (n == 0 ? std::string() : "-" + std::to_string(n));
-}
-
-std::string DeclinedStem()
-{
-    return Dir + "/" + Key + "-declined";
-}
-
-// ------------------------------------------------------------------ locks
-
 // Takes the lock of a recovery file (NAME.lock, made when missing) without
 // waiting: its descriptor, -1 when another session holds it, -2 when it
 // cannot be made (errno says why).
@@ -192,94 +148,6 @@ bool Exists(const std::string &path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Lets go of this session's own file: its lock goes (the file, if any, is
-// then another session's to find).
-void ReleaseClaim()
-{
-    PathReady = 0;
-    DropLock(&OwnLock, OwnLockPath, true);
-    Path[0] = SignalTemp[0] = '\0';
-}
-
-// This session's own recovery file: the first session number whose lock is
-// free and that has no file (a file there is a recovery to be offered, not
-// to be written over).
-bool ClaimOwnFile(std::string *error)
-{
-    for (int n = 0; n < MAX_SESSIONS; n++) {
-        const std::string stem = SessionStem(n);
-        int fd = TakeLock(stem + ".lock");
-        if (fd == -1)
-            continue;
-        if (fd == -2) {
-            *error = stem + ".lock: " + std::strerror(errno);
-            return false;
-        }
-        if (Exists(stem + ".wad")) {
-            close(fd);
-            continue;
-        }
-        const std::string path = stem + ".wad";
-        const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
-        if (temp.size() + 8 >= sizeof SignalTemp) {
-            DropLock(&fd, stem + ".lock", true);
-            *error = "the path of the state directory is too long";
-            return false;
-        }
-        OwnLock = fd;
-        OwnLockPath = stem + ".lock";
-        std::snprintf(Path, sizeof Path, "%s", path.c_str());
-        std::snprintf(SignalTemp, sizeof SignalTemp, "%s", temp.c_str());
-        PathReady = 1;
-        return true;
-    }
-    *error = "too many recovery files of this level are in use";
-    return false;
-}
-
-// Works out the key again when the level or the file supplying it changed
-// (letting go of the file of the old key).
-bool UpdateKey(std::string *error)
-{
-    if (!Lv().Marker) {
-        *error = "no level";
-        return false;
-    }
-    if (!Key.empty() && KeyLevel == Lv().Marker && KeyWad == Lv().Marker->wadfile)
-        return true;
-    ReleaseClaim();
-    Key.clear();
-    const std::string dir = RecoveryDir(false, error);
-    if (dir.empty())
-        return false;
-    Dir = dir;
-    Key = RecoveryKey();
-    std::memset(Marker, 0, sizeof Marker);
-    std::memcpy(Marker, Lv().Marker->dir.name, 8);
-    KeyLevel = Lv().Marker;
-    KeyWad = Lv().Marker->wadfile;
-    return true;
-}
-
-// The key, and this session's own file; with create the state directory is
-// made when missing (without it, a missing directory leaves the file to a
-// later call: there is nothing to keep yet).
-bool UpdatePath(bool create, std::string *error)
-{
-    if (!UpdateKey(error))
-        return false;
-    if (PathReady)
-        return true;
-    if (create ? RecoveryDir(true, error).empty() : !Exists(Dir)) {
-        if (!create)
-            *error = Dir + " is not made yet";
-        return false;
-    }
-    return ClaimOwnFile(error);
-}
-
-// ----------------------------------------------------------------- writing
-
 bool SyncAndClose(int fd)
 {
     bool ok = fsync(fd) == 0;
@@ -306,132 +174,6 @@ void SyncDir(const char *path)
     }
 }
 
-// Writes the arrays to the recovery file through the temporary file temp
-// (already created and open as fd), renamed into place when complete.
-bool WriteThrough(int fd, const char *temp, const LevelArrayData arrays[5])
-{
-    const bool ok = WriteLevelArraysWad(fd, Marker, arrays);
-    const int err = errno;
-    if (!SyncAndClose(fd) || !ok || rename(temp, Path) != 0) {
-        const int e = ok ? errno : err;
-        unlink(temp);
-        errno = e;
-        return false;
-    }
-    SyncDir(Path);
-    return true;
-}
-
-// The write of a signal handler: only system calls, on names made before.
-// The temporary name is this process's own in the private directory.
-void WriteFromSignal(const LevelArrayData arrays[5])
-{
-    unlink(SignalTemp);
-    const int fd = open(SignalTemp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        WriteThrough(fd, SignalTemp, arrays);
-}
-
-bool WriteArrays(const LevelArrayData arrays[5], std::string *error)
-{
-    if (!UpdatePath(true, error))
-        return false;
-    std::string temp = std::string(Path) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        *error = temp + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!WriteThrough(fd, temp.c_str(), arrays)) {
-        *error = std::string(Path) + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-// The state of the level at the end of the last change (the undo history's
-// snapshot): complete even when a change was under way.  1 when it is
-// there and newer than the recovery file.
-int LatestState(LevelArrayData arrays[5])
-{
-    if (!PathReady || !Lv().MadeChanges || LevelChangeCount() == WrittenCount)
-        return 0;
-    return UndoSnapshotArrays(arrays);
-}
-
-void OnHangUp(int sig)
-{
-    const int err = errno;
-    // Another thread (the sound's) may have caught it: the editor's thread
-    // is the one that must write, between its changes of the snapshot.
-    if (MainThread != 0 && static_cast<pid_t>(syscall(SYS_gettid)) != MainThread) {
-        syscall(SYS_tgkill, getpid(), MainThread, sig);
-        errno = err;
-        return;
-    }
-    LevelArrayData arrays[5];
-    const int state = LatestState(arrays);
-    if (state < 0) {
-        // The snapshot is being updated: the signal comes again when it is done.
-        UndoRaiseAfterUpdate(sig);
-        errno = err;
-        return;
-    }
-    if (state > 0)
-        WriteFromSignal(arrays);
-    // Then the signal does what it would have done.
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    raise(sig);
-    errno = err;
-}
-
-// A fatal error (or an end the platform forced): the level as the last
-// change left it goes to the recovery file, besides the rescue file.
-void WriteOnFatalError()
-{
-    if (!Active)
-        return;
-    LevelArrayData arrays[5];
-    if (LatestState(arrays) > 0)
-        WriteFromSignal(arrays);
-}
-
-void SetHandlers(bool on)
-{
-    if (on && !HandlersSet) {
-        MainThread = static_cast<pid_t>(syscall(SYS_gettid));
-        struct sigaction sa;
-        std::memset(&sa, 0, sizeof sa);
-        sa.sa_handler = OnHangUp;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(SIGHUP, &sa, &OldHup);
-        sigaction(SIGTERM, &sa, &OldTerm);
-        HandlersSet = true;
-    } else if (!on && HandlersSet) {
-        sigaction(SIGHUP, &OldHup, nullptr);
-        sigaction(SIGTERM, &OldTerm, nullptr);
-        HandlersSet = false;
-    }
-}
-
-// This session's own file and the one it took the level from go.
-void RemoveRecovery()
-{
-    if (PathReady)
-        unlink(Path);
-    if (!Taken.empty()) {
-        unlink(Taken.c_str());
-        DropLock(&TakenLock, TakenLockPath, true);
-        Taken.clear();
-    }
-    Written = false;
-}
-
 uint32_t IntervalMs()
 {
     return static_cast<uint32_t>(AutosaveMinutes() * 60000.0);
@@ -455,8 +197,6 @@ bool Newer(const struct stat &a, const struct stat &b)
     return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
                                                 : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
 }
-
-// ----------------------------------------------------------------- reading
 
 // The five lumps of a recovery file, as records.
 struct RecoveryLevel {
@@ -595,8 +335,6 @@ void TakeRecoveryLevel(const RecoveryLevel &level, Bool *geometry)
     }
 }
 
-// ---------------------------------------------------------------- offering
-
 // A recovery file that no running session holds, held now by this one.
 struct Found {
     std::string file, lock;
@@ -605,85 +343,552 @@ struct Found {
     bool declined = false;
 };
 
-// The recovery files of the level's key that no running session holds
-// (this one's own excepted), each held now.
-std::vector<Found> FindUnheldFiles()
-{
-    std::vector<Found> found;
-    DIR *d = opendir(Dir.c_str());
-    if (!d)
-        return found;
-    while (const dirent *e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() < Key.size() + 4 || name.compare(0, Key.size(), Key) != 0 ||
-            name.compare(name.size() - 4, 4, ".wad") != 0)
-            continue;
-        const std::string tail = name.substr(Key.size(), name.size() - 4 - Key.size());
-        bool session = tail.empty();
-        if (tail.size() >= 2 && tail.size() <= 4 && tail[0] == '-' && tail[1] != '0') {
-            session = true;
-            for (std::size_t i = 1; i < tail.size(); i++)
-                session = session && std::isdigit(static_cast<unsigned char>(tail[i]));
-        }
-        Found f;
-        f.declined = tail == "-declined";
-        if (!session && !f.declined)
-            continue;
-        f.file = Dir + "/" + name;
-        f.lock = Dir + "/" + Key + tail + ".lock";
-        if (PathReady && f.file == Path)
-            continue;
-        f.fd = TakeLock(f.lock);
-        if (f.fd < 0)
-            continue;
-        if (stat(f.file.c_str(), &f.st) != 0 || !S_ISREG(f.st.st_mode)) {
-            DropLock(&f.fd, f.lock, true);
-            continue;
-        }
-        found.push_back(std::move(f));
-    }
-    closedir(d);
-    return found;
-}
+// The recovery of the edit running, for the signal handler (it has no
+// other way to it); set while the handlers are.
+Recovery::State *Signalled = nullptr;
 
-// A declined recovery moves to KEY-declined.wad (an older declined one
-// gives way), out of the way of every session's own writes, and is offered
-// again by the next edit.  While another session holds that name, it stays
-// where it is (as unheld, it is offered again all the same).
-void KeepDeclined(Found *f)
-{
-    if (!f->declined) {
-        const std::string lock = DeclinedStem() + ".lock";
-        int fd = TakeLock(lock);
-        if (fd >= 0) {
-            if (rename(f->file.c_str(), (DeclinedStem() + ".wad").c_str()) == 0)
-                unlink(f->lock.c_str());
-            DropLock(&fd, lock, true);
-        }
-    }
-    DropLock(&f->fd, f->lock, false);
-}
+// A hang-up or a termination signal: writes the recovery of the edit
+// running, then does what the signal would have done.
+void OnHangUp(int sig);
 
-// A recovery file the loader refuses is kept under a new name that is
-// never offered; that name, or "" when it could not be moved.
-std::string KeepRefused(Found *f)
-{
-    std::string kept = Dir + "/" + Key + "-refused-XXXXXX.wad";
-    const int fd = mkstemps(kept.data(), 4);
-    if (fd >= 0)
-        close(fd);
-    if (fd < 0 || rename(f->file.c_str(), kept.c_str()) != 0) {
+} // namespace
+
+// The autosave of one edit: its state, and what it does with it.
+struct Recovery::State {
+    bool Active = false;
+    bool Written = false;       // this edit wrote its recovery file
+    uint32_t WrittenCount = 0;  // the history's ChangeCount() when the file was last written
+    uint32_t LastWrite = 0;     // plat::Millis() of the last write (or try)
+    bool Failed = false;        // the last write failed (told once until one succeeds)
+
+    // Where the files of the level in memory go: the state directory and the
+    // key, worked out for the file that supplies the level (a save can change
+    // that).
+    const void *KeyLevel = nullptr, *KeyWad = nullptr;
+    std::string Dir, Key;
+    // This session's own recovery file and its lock, in fixed buffers that a
+    // signal handler and the fatal-error write can use without allocating.
+    char Path[PATH_MAX] = "";
+    char SignalTemp[PATH_MAX] = "";
+    char Marker[9] = "";
+    volatile std::sig_atomic_t PathReady = 0;
+    int OwnLock = -1;
+    std::string OwnLockPath;
+    // The recovery file the level was taken from (another session's, now held
+    // by this one), removed with this edit's own.
+    std::string Taken, TakenLockPath;
+    int TakenLock = -1;
+
+    struct sigaction OldHup, OldTerm;
+    bool HandlersSet = false;
+    pid_t MainThread = 0;  // the thread that runs the editor
+    History *history = nullptr;  // of the session edited (from Start)
+
+    // The files of session number n (0: KEY, then KEY-1 ...), without ".wad".
+    std::string SessionStem(int n)
+    {
+        return Dir + "/" + Key + (n == 0 ? std::string() : "-" + std::to_string(n));
+    }
+
+    std::string DeclinedStem()
+    {
+        return Dir + "/" + Key + "-declined";
+    }
+
+    // Lets go of this session's own file: its lock goes (the file, if any, is
+    // then another session's to find).
+    void ReleaseClaim()
+    {
+        PathReady = 0;
+        DropLock(&OwnLock, OwnLockPath, true);
+        Path[0] = SignalTemp[0] = '\0';
+    }
+
+    // This session's own recovery file: the first session number whose lock is
+    // free and that has no file (a file there is a recovery to be offered, not
+    // to be written over).
+    bool ClaimOwnFile(std::string *error)
+    {
+        for (int n = 0; n < MAX_SESSIONS; n++) {
+            const std::string stem = SessionStem(n);
+            int fd = TakeLock(stem + ".lock");
+            if (fd == -1)
+                continue;
+            if (fd == -2) {
+                *error = stem + ".lock: " + std::strerror(errno);
+                return false;
+            }
+            if (Exists(stem + ".wad")) {
+                close(fd);
+                continue;
+            }
+            const std::string path = stem + ".wad";
+            const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
+            if (temp.size() + 8 >= sizeof SignalTemp) {
+                DropLock(&fd, stem + ".lock", true);
+                *error = "the path of the state directory is too long";
+                return false;
+            }
+            OwnLock = fd;
+            OwnLockPath = stem + ".lock";
+            std::snprintf(Path, sizeof Path, "%s", path.c_str());
+            std::snprintf(SignalTemp, sizeof SignalTemp, "%s", temp.c_str());
+            PathReady = 1;
+            return true;
+        }
+        *error = "too many recovery files of this level are in use";
+        return false;
+    }
+
+    // Works out the key again when the level or the file supplying it changed
+    // (letting go of the file of the old key).
+    bool UpdateKey(std::string *error)
+    {
+        if (!Lv().Marker) {
+            *error = "no level";
+            return false;
+        }
+        if (!Key.empty() && KeyLevel == Lv().Marker && KeyWad == Lv().Marker->wadfile)
+            return true;
+        ReleaseClaim();
+        Key.clear();
+        const std::string dir = RecoveryDir(false, error);
+        if (dir.empty())
+            return false;
+        Dir = dir;
+        Key = RecoveryKey();
+        std::memset(Marker, 0, sizeof Marker);
+        std::memcpy(Marker, Lv().Marker->dir.name, 8);
+        KeyLevel = Lv().Marker;
+        KeyWad = Lv().Marker->wadfile;
+        return true;
+    }
+
+    // The key, and this session's own file; with create the state directory is
+    // made when missing (without it, a missing directory leaves the file to a
+    // later call: there is nothing to keep yet).
+    bool UpdatePath(bool create, std::string *error)
+    {
+        if (!UpdateKey(error))
+            return false;
+        if (PathReady)
+            return true;
+        if (create ? RecoveryDir(true, error).empty() : !Exists(Dir)) {
+            if (!create)
+                *error = Dir + " is not made yet";
+            return false;
+        }
+        return ClaimOwnFile(error);
+    }
+
+    // Writes the arrays to the recovery file through the temporary file temp
+    // (already created and open as fd), renamed into place when complete.
+    bool WriteThrough(int fd, const char *temp, const LevelArrayData arrays[5])
+    {
+        const bool ok = WriteLevelArraysWad(fd, Marker, arrays);
+        const int err = errno;
+        if (!SyncAndClose(fd) || !ok || rename(temp, Path) != 0) {
+            const int e = ok ? errno : err;
+            unlink(temp);
+            errno = e;
+            return false;
+        }
+        SyncDir(Path);
+        return true;
+    }
+
+    // The write of a signal handler: only system calls, on names made before.
+    // The temporary name is this process's own in the private directory.
+    void WriteFromSignal(const LevelArrayData arrays[5])
+    {
+        unlink(SignalTemp);
+        const int fd = open(SignalTemp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
-            unlink(kept.c_str());
-        kept.clear();
-    } else {
-        unlink(f->lock.c_str());
+            WriteThrough(fd, SignalTemp, arrays);
     }
-    DropLock(&f->fd, f->lock, false);
-    return kept;
+
+    bool WriteArrays(const LevelArrayData arrays[5], std::string *error)
+    {
+        if (!UpdatePath(true, error))
+            return false;
+        std::string temp = std::string(Path) + ".XXXXXX";
+        const int fd = mkstemp(temp.data());
+        if (fd < 0) {
+            *error = temp + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!WriteThrough(fd, temp.c_str(), arrays)) {
+            *error = std::string(Path) + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    // The state of the level at the end of the last change (the undo history's
+    // snapshot): complete even when a change was under way.  1 when it is
+    // there and newer than the recovery file.
+    int LatestState(LevelArrayData arrays[5])
+    {
+        if (!PathReady || !history->Modified() || history->ChangeCount() == WrittenCount)
+            return 0;
+        return history->SnapshotArrays(arrays);
+    }
+
+    void SetHandlers(bool on)
+    {
+        if (on && !HandlersSet) {
+            MainThread = static_cast<pid_t>(syscall(SYS_gettid));
+            struct sigaction sa;
+            std::memset(&sa, 0, sizeof sa);
+            sa.sa_handler = OnHangUp;
+            sigemptyset(&sa.sa_mask);
+            sa.sa_flags = SA_RESTART;
+            sigaction(SIGHUP, &sa, &OldHup);
+            sigaction(SIGTERM, &sa, &OldTerm);
+            HandlersSet = true;
+            Signalled = this;
+        } else if (!on && HandlersSet) {
+            sigaction(SIGHUP, &OldHup, nullptr);
+            sigaction(SIGTERM, &OldTerm, nullptr);
+            HandlersSet = false;
+            if (Signalled == this)
+                Signalled = nullptr;
+        }
+    }
+
+    // This session's own file and the one it took the level from go.
+    void RemoveRecovery()
+    {
+        if (PathReady)
+            unlink(Path);
+        if (!Taken.empty()) {
+            unlink(Taken.c_str());
+            DropLock(&TakenLock, TakenLockPath, true);
+            Taken.clear();
+        }
+        Written = false;
+    }
+
+    // The recovery files of the level's key that no running session holds
+    // (this one's own excepted), each held now.
+    std::vector<Found> FindUnheldFiles()
+    {
+        std::vector<Found> found;
+        DIR *d = opendir(Dir.c_str());
+        if (!d)
+            return found;
+        while (const dirent *e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() < Key.size() + 4 || name.compare(0, Key.size(), Key) != 0 ||
+                name.compare(name.size() - 4, 4, ".wad") != 0)
+                continue;
+            const std::string tail = name.substr(Key.size(), name.size() - 4 - Key.size());
+            bool session = tail.empty();
+            if (tail.size() >= 2 && tail.size() <= 4 && tail[0] == '-' && tail[1] != '0') {
+                session = true;
+                for (std::size_t i = 1; i < tail.size(); i++)
+                    session = session && std::isdigit(static_cast<unsigned char>(tail[i]));
+            }
+            Found f;
+            f.declined = tail == "-declined";
+            if (!session && !f.declined)
+                continue;
+            f.file = Dir + "/" + name;
+            f.lock = Dir + "/" + Key + tail + ".lock";
+            if (PathReady && f.file == Path)
+                continue;
+            f.fd = TakeLock(f.lock);
+            if (f.fd < 0)
+                continue;
+            if (stat(f.file.c_str(), &f.st) != 0 || !S_ISREG(f.st.st_mode)) {
+                DropLock(&f.fd, f.lock, true);
+                continue;
+            }
+            found.push_back(std::move(f));
+        }
+        closedir(d);
+        return found;
+    }
+
+    // A declined recovery moves to KEY-declined.wad (an older declined one
+    // gives way), out of the way of every session's own writes, and is offered
+    // again by the next edit.  While another session holds that name, it stays
+    // where it is (as unheld, it is offered again all the same).
+    void KeepDeclined(Found *f)
+    {
+        if (!f->declined) {
+            const std::string lock = DeclinedStem() + ".lock";
+            int fd = TakeLock(lock);
+            if (fd >= 0) {
+                if (rename(f->file.c_str(), (DeclinedStem() + ".wad").c_str()) == 0)
+                    unlink(f->lock.c_str());
+                DropLock(&fd, lock, true);
+            }
+        }
+        DropLock(&f->fd, f->lock, false);
+    }
+
+    // A recovery file the loader refuses is kept under a new name that is
+    // never offered; that name, or "" when it could not be moved.
+    std::string KeepRefused(Found *f)
+    {
+        std::string kept = Dir + "/" + Key + "-refused-XXXXXX.wad";
+        const int fd = mkstemps(kept.data(), 4);
+        if (fd >= 0)
+            close(fd);
+        if (fd < 0 || rename(f->file.c_str(), kept.c_str()) != 0) {
+            if (fd >= 0)
+                unlink(kept.c_str());
+            kept.clear();
+        } else {
+            unlink(f->lock.c_str());
+        }
+        DropLock(&f->fd, f->lock, false);
+        return kept;
+    }
+
+    // A fatal error (or an end the platform forced): the level as the last
+    // change left it goes to the recovery file, besides the rescue file.
+    static void WriteOnFatalError(void *recovery)
+    {
+        State &r = *static_cast<State *>(recovery);
+        if (!r.Active)
+            return;
+        LevelArrayData arrays[5];
+        if (r.LatestState(arrays) > 0)
+            r.WriteFromSignal(arrays);
+    }
+
+    // The history tells of saves: the recovery file goes.
+    static void OnHistory(void *recovery, HistoryEvent event)
+    {
+        if (event == HistoryEvent::Saved)
+            static_cast<State *>(recovery)->Forget();
+    }
+
+    std::string FilePath(std::string *error)
+    {
+        return UpdatePath(true, error) ? std::string(Path) : std::string();
+    }
+
+    Bool WriteFile(std::string *error)
+    {
+        LevelArrayData arrays[5];
+        LocateLevelArrays(Lv(), arrays);
+        return WriteArrays(arrays, error) ? 1 : 0;
+    }
+
+    Bool Offer()
+    {
+        std::string error;
+        if (!Lv().Marker || !UpdateKey(&error))
+            return 0;
+        // The newest of the files no running session holds, if it is newer than
+        // the file that supplies the level (a file saved since holds more).
+        std::vector<Found> found = FindUnheldFiles();
+        struct stat src;
+        const bool source = stat(SourceFile().c_str(), &src) == 0;
+        Found *best = nullptr;
+        for (Found &f : found)
+            if ((!source || Newer(f.st, src)) && (!best || Newer(f.st, best->st)))
+                best = &f;
+        for (Found &f : found)
+            if (&f != best)
+                DropLock(&f.fd, f.lock, false);
+        if (!best)
+            return 0;
+
+        RecoveryLevel level;
+        if (!ParseRecoveryFile(best->file.c_str(), &level, &error) || !CheckRecoveryLevel(level, &error)) {
+            const std::string kept = KeepRefused(best);
+            LogMessage(": Recovery file \"%s\" refused (%s), kept as \"%s\".\n", best->file.c_str(), error.c_str(),
+                       kept.c_str());
+            char line1[120];
+            std::snprintf(line1, sizeof line1, "The recovery file of %s is refused%s:", Marker,
+                          kept.empty() ? "" : " and kept aside");
+            Beep();
+            Notify(-1, -1, line1, error.c_str());
+            return 0;
+        }
+
+        char when[40] = "";
+        const std::time_t t = best->st.st_mtim.tv_sec;
+        struct tm local;
+        if (localtime_r(&t, &local))
+            std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+        char line1[120];
+        std::snprintf(line1, sizeof line1, "%s has unsaved changes from %s.", Marker, when);
+        if (!Opt.Expert && !Confirm(-1, -1, line1,
+                                Ses().Edit.NewLevel ? "Open the recovered level instead of a new one?"
+                                              : "Open the recovered level instead of the saved one?")) {
+            KeepDeclined(best);
+            return 0;
+        }
+        Bool geometry = 0;
+        TakeRecoveryLevel(level, &geometry);
+        LogMessage(": Recovered %s from \"%s\".\n", Marker, best->file.c_str());
+        // Held until the level is saved or the edit ends, then removed.
+        DropLock(&TakenLock, TakenLockPath, false);
+        Taken = best->file;
+        TakenLockPath = best->lock;
+        TakenLock = best->fd;
+        best->fd = -1;
+        Ses().Edit.Recovered = 1;
+        Ses().Edit.RecoveredMap = geometry;
+        return 1;
+    }
+
+    void Start()
+    {
+        history = &Ses().history;
+        Active = true;
+        Written = false;
+        Failed = false;
+        WrittenCount = history->ChangeCount();
+        LastWrite = plat::Millis();
+        std::string error;
+        UpdatePath(false, &error);
+        SetHandlers(true);
+        RegisterCleanUp(CLEANUP_RESCUE, WriteOnFatalError, this);
+        history->Listen(OnHistory, this);
+        // Dialogs wait for keys inside commands: the autosave goes on there.
+        plat::SetIdleHook(AutosaveTick);
+    }
+
+    void Tick()
+    {
+        if (!Active)
+            return;
+        if (!history->Modified()) {
+            // Undone to where it was saved: what the file holds is not wanted.
+            if (Written)
+                RemoveRecovery();
+            WrittenCount = history->ChangeCount();
+            return;
+        }
+        if (!PathReady) {
+            // Made once there is something to keep, so that a signal or a fatal
+            // error finds it (the timed writes try again when this fails).
+            std::string error;
+            UpdatePath(true, &error);
+        }
+        const uint32_t interval = IntervalMs();
+        const uint32_t now = plat::Millis();
+        if (interval == 0 || history->ChangeCount() == WrittenCount || now - LastWrite < interval)
+            return;
+        // Between changes the arrays are the level; while a change is open (a
+        // command waits in a dialog), the level as the last change left it.
+        LevelArrayData arrays[5];
+        if (!history->IsOpen())
+            LocateLevelArrays(Lv(), arrays);
+        else if (history->SnapshotArrays(arrays) <= 0)
+            return;
+        LastWrite = now;
+        std::string error;
+        if (WriteArrays(arrays, &error)) {
+            Written = true;
+            Failed = false;
+            WrittenCount = history->ChangeCount();
+            LogMessage(": Autosaved to \"%s\".\n", Path);
+        } else if (!Failed) {
+            // Told once; the next interval tries again.
+            Failed = true;
+            LogMessage(": Autosave failed: %s\n", error.c_str());
+            Beep();
+            ShowStatusMessage("Autosave failed: %s", error.c_str());
+            Ses().Edit.RedrawMap = 1;
+        }
+    }
+
+    void End()
+    {
+        if (history)
+            history->StopListening(OnHistory, this);
+        WithdrawCleanUp(WriteOnFatalError, this);
+        plat::SetIdleHook(nullptr);
+        SetHandlers(false);
+        // This edit's own file and the one it took the level from go; a
+        // recovery the user declined stays (it is offered again).
+        if (Active && (Written || Ses().Edit.Recovered))
+            RemoveRecovery();
+        DropLock(&TakenLock, TakenLockPath, true);
+        Taken.clear();
+        ReleaseClaim();
+        Active = false;
+        Key.clear();
+        KeyLevel = KeyWad = nullptr;
+    }
+
+    void Forget()
+    {
+        if (!Active)
+            return;
+        // The files of the name the level had until now; a Save As or a save
+        // into another file gives later writes another name.
+        RemoveRecovery();
+        WrittenCount = history->ChangeCount();
+        std::string error;
+        UpdatePath(false, &error);
+    }
+
+};
+
+namespace {
+
+void OnHangUp(int sig)
+{
+    const int err = errno;
+    // Another thread (the sound's) may have caught it: the editor's thread
+    // is the one that must write, between its changes of the snapshot.
+    if (Signalled && Signalled->MainThread != 0 && static_cast<pid_t>(syscall(SYS_gettid)) != Signalled->MainThread) {
+        syscall(SYS_tgkill, getpid(), Signalled->MainThread, sig);
+        errno = err;
+        return;
+    }
+    LevelArrayData arrays[5];
+    const int state = Signalled ? Signalled->LatestState(arrays) : 0;
+    if (state < 0) {
+        // The snapshot is being updated: the signal comes again when it is done.
+        Signalled->history->RaiseAfterUpdate(sig);
+        errno = err;
+        return;
+    }
+    if (state > 0)
+        Signalled->WriteFromSignal(arrays);
+    // Then the signal does what it would have done.
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+    errno = err;
+}
+
+// The recovery of the session being edited.
+Recovery::State &Own()
+{
+    return Ses().recovery.Internal();
 }
 
 } // namespace
+
+Recovery::Recovery() : s_(std::make_unique<State>()) {}
+
+Recovery::~Recovery()
+{
+    // An edit that did not end its autosave: nothing may name this object
+    // any more, and its locks go (its files stay, to be offered).
+    State &r = *s_;
+    if (!r.Active)
+        return;
+    r.history->StopListening(State::OnHistory, &r);
+    WithdrawCleanUp(State::WriteOnFatalError, &r);
+    plat::SetIdleHook(nullptr);
+    r.SetHandlers(false);
+    DropLock(&r.TakenLock, r.TakenLockPath, false);
+    r.ReleaseClaim();
+}
 
 double AutosaveMinutes()
 {
@@ -730,18 +935,6 @@ std::string RecoveryDir(bool create, std::string *error)
     return dir;
 }
 
-std::string RecoveryFilePath(std::string *error)
-{
-    return UpdatePath(true, error) ? std::string(Path) : std::string();
-}
-
-Bool WriteRecoveryFile(std::string *error)
-{
-    LevelArrayData arrays[5];
-    LocateLevelArrays(Lv(), arrays);
-    return WriteArrays(arrays, error) ? 1 : 0;
-}
-
 Bool ReadRecoveryFile(const char *path, Bool *geometry, std::string *error)
 {
     if (!Lv().Marker) {
@@ -755,150 +948,10 @@ Bool ReadRecoveryFile(const char *path, Bool *geometry, std::string *error)
     return 1;
 }
 
-Bool OfferRecovery()
-{
-    std::string error;
-    if (!Lv().Marker || !UpdateKey(&error))
-        return 0;
-    // The newest of the files no running session holds, if it is newer than
-    // the file that supplies the level (a file saved since holds more).
-    std::vector<Found> found = FindUnheldFiles();
-    struct stat src;
-    const bool source = stat(SourceFile().c_str(), &src) == 0;
-    Found *best = nullptr;
-    for (Found &f : found)
-        if ((!source || Newer(f.st, src)) && (!best || Newer(f.st, best->st)))
-            best = &f;
-    for (Found &f : found)
-        if (&f != best)
-            DropLock(&f.fd, f.lock, false);
-    if (!best)
-        return 0;
-
-    RecoveryLevel level;
-    if (!ParseRecoveryFile(best->file.c_str(), &level, &error) || !CheckRecoveryLevel(level, &error)) {
-        const std::string kept = KeepRefused(best);
-        LogMessage(": Recovery file \"%s\" refused (%s), kept as \"%s\".\n", best->file.c_str(), error.c_str(),
-                   kept.c_str());
-        char line1[120];
-        std::snprintf(line1, sizeof line1, "The recovery file of %s is refused%s:", Marker,
-                      kept.empty() ? "" : " and kept aside");
-        Beep();
-        Notify(-1, -1, line1, error.c_str());
-        return 0;
-    }
-
-    char when[40] = "";
-    const std::time_t t = best->st.st_mtim.tv_sec;
-    struct tm local;
-    if (localtime_r(&t, &local))
-        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
-    char line1[120];
-    std::snprintf(line1, sizeof line1, "%s has unsaved changes from %s.", Marker, when);
-    if (!Opt.Expert && !Confirm(-1, -1, line1,
-                            Ses().Edit.NewLevel ? "Open the recovered level instead of a new one?"
-                                          : "Open the recovered level instead of the saved one?")) {
-        KeepDeclined(best);
-        return 0;
-    }
-    Bool geometry = 0;
-    TakeRecoveryLevel(level, &geometry);
-    LogMessage(": Recovered %s from \"%s\".\n", Marker, best->file.c_str());
-    // Held until the level is saved or the edit ends, then removed.
-    DropLock(&TakenLock, TakenLockPath, false);
-    Taken = best->file;
-    TakenLockPath = best->lock;
-    TakenLock = best->fd;
-    best->fd = -1;
-    Ses().Edit.Recovered = 1;
-    Ses().Edit.RecoveredMap = geometry;
-    return 1;
-}
-
-void StartAutosave()
-{
-    Active = true;
-    Written = false;
-    Failed = false;
-    WrittenCount = LevelChangeCount();
-    LastWrite = plat::Millis();
-    std::string error;
-    UpdatePath(false, &error);
-    SetHandlers(true);
-    RegisterCleanUp(CLEANUP_RESCUE, WriteOnFatalError);
-    // Dialogs wait for keys inside commands: the autosave goes on there.
-    plat::SetIdleHook(AutosaveTick);
-}
-
-void AutosaveTick()
-{
-    if (!Active)
-        return;
-    if (!Lv().MadeChanges) {
-        // Undone to where it was saved: what the file holds is not wanted.
-        if (Written)
-            RemoveRecovery();
-        WrittenCount = LevelChangeCount();
-        return;
-    }
-    if (!PathReady) {
-        // Made once there is something to keep, so that a signal or a fatal
-        // error finds it (the timed writes try again when this fails).
-        std::string error;
-        UpdatePath(true, &error);
-    }
-    const uint32_t interval = IntervalMs();
-    const uint32_t now = plat::Millis();
-    if (interval == 0 || LevelChangeCount() == WrittenCount || now - LastWrite < interval)
-        return;
-    // Between changes the arrays are the level; while a change is open (a
-    // command waits in a dialog), the level as the last change left it.
-    LevelArrayData arrays[5];
-    if (!LevelChangeOpen())
-        LocateLevelArrays(Lv(), arrays);
-    else if (UndoSnapshotArrays(arrays) <= 0)
-        return;
-    LastWrite = now;
-    std::string error;
-    if (WriteArrays(arrays, &error)) {
-        Written = true;
-        Failed = false;
-        WrittenCount = LevelChangeCount();
-        LogMessage(": Autosaved to \"%s\".\n", Path);
-    } else if (!Failed) {
-        // Told once; the next interval tries again.
-        Failed = true;
-        LogMessage(": Autosave failed: %s\n", error.c_str());
-        Beep();
-        ShowStatusMessage("Autosave failed: %s", error.c_str());
-        Ses().Edit.RedrawMap = 1;
-    }
-}
-
-void EndAutosave()
-{
-    plat::SetIdleHook(nullptr);
-    SetHandlers(false);
-    // This edit's own file and the one it took the level from go; a
-    // recovery the user declined stays (it is offered again).
-    if (Active && (Written || Ses().Edit.Recovered))
-        RemoveRecovery();
-    DropLock(&TakenLock, TakenLockPath, true);
-    Taken.clear();
-    ReleaseClaim();
-    Active = false;
-    Key.clear();
-    KeyLevel = KeyWad = nullptr;
-}
-
-void ForgetRecovery()
-{
-    if (!Active)
-        return;
-    // The files of the name the level had until now; a Save As or a save
-    // into another file gives later writes another name.
-    RemoveRecovery();
-    WrittenCount = LevelChangeCount();
-    std::string error;
-    UpdatePath(false, &error);
-}
+std::string RecoveryFilePath(std::string *error) { return Own().FilePath(error); }
+Bool WriteRecoveryFile(std::string *error) { return Own().WriteFile(error); }
+Bool OfferRecovery() { return Own().Offer(); }
+void StartAutosave() { Own().Start(); }
+void AutosaveTick() { Own().Tick(); }
+void EndAutosave() { Own().End(); }
+void ForgetRecovery() { Own().Forget(); }

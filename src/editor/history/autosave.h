@@ -18,9 +18,26 @@
 // instead.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/core.h"
+
+// The autosave and recovery of one edit: its recovery file, the locks and
+// the timer (the session owns it; the functions below work on the session's).
+class Recovery {
+public:
+    Recovery();
+    ~Recovery();
+    Recovery(const Recovery &) = delete;
+    Recovery &operator=(const Recovery &) = delete;
+
+    struct State;
+    State &Internal() { return *s_; }
+
+private:
+    std::unique_ptr<State> s_;
+};
 
 // The edit of the level in memory begins (after the level and any recovered
 // level are loaded): the clock, the signal handlers, the fatal-error write.

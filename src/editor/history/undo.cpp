@@ -1,19 +1,18 @@
 // The history of level changes: the snapshot, the steps recorded as the
-// differences between it and the arrays, and undo and redo, which swap a
-// step's records with those in the arrays.
+// differences between it and the arrays, undo and redo, which swap a step's
+// records with those in the arrays, and the save mark.
 #include "editor/history/undo.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "core/memory.h"
-#include "editor/history/changes.h"
+#include "editor/ops/kind_word.h"
 #include "editor/session/session.h"
 #include "level/swapmem.h"
 
@@ -28,20 +27,26 @@ constexpr std::size_t RecordSize[ARRAYS] = {sizeof(Thing), sizeof(LineDef), size
 
 constexpr std::size_t DEFAULT_LIMIT_MB = 64;
 
-uint8_t *Data(int k)
+const uint8_t *Data(const Level &level, int k)
 {
     switch (k) {
-    case THINGS: return reinterpret_cast<uint8_t *>(Lv().Things.data());
-    case LINEDEFS: return reinterpret_cast<uint8_t *>(Lv().LineDefs.data());
-    case SIDEDEFS: return reinterpret_cast<uint8_t *>(Lv().SideDefs.data());
-    case VERTEXES: return reinterpret_cast<uint8_t *>(Lv().Vertexes.data());
-    default: return reinterpret_cast<uint8_t *>(Lv().Sectors.data());
+    case THINGS: return reinterpret_cast<const uint8_t *>(level.Things.data());
+    case LINEDEFS: return reinterpret_cast<const uint8_t *>(level.LineDefs.data());
+    case SIDEDEFS: return reinterpret_cast<const uint8_t *>(level.SideDefs.data());
+    case VERTEXES: return reinterpret_cast<const uint8_t *>(level.Vertexes.data());
+    default: return reinterpret_cast<const uint8_t *>(level.Sectors.data());
     }
 }
 
-int32_t Count(int k)
+uint8_t *Data(Level &level, int k)
 {
-    const int16_t counts[ARRAYS] = {Lv().NumThings, Lv().NumLineDefs, Lv().NumSideDefs, Lv().NumVertexes, Lv().NumSectors};
+    return const_cast<uint8_t *>(Data(static_cast<const Level &>(level), k));
+}
+
+int32_t Count(const Level &level, int k)
+{
+    const int16_t counts[ARRAYS] = {level.NumThings, level.NumLineDefs, level.NumSideDefs, level.NumVertexes,
+                                    level.NumSectors};
     return counts[k] > 0 ? counts[k] : 0;
 }
 
@@ -53,14 +58,14 @@ void ResizeArray(LevelArray<T> &array, int16_t &count, int32_t n)
 }
 
 // Gives array k n records (the first ones kept); the arrays may move.
-void Resize(int k, int32_t n)
+void Resize(Level &level, int k, int32_t n)
 {
     switch (k) {
-    case THINGS: ResizeArray(Lv().Things, Lv().NumThings, n); break;
-    case LINEDEFS: ResizeArray(Lv().LineDefs, Lv().NumLineDefs, n); break;
-    case SIDEDEFS: ResizeArray(Lv().SideDefs, Lv().NumSideDefs, n); break;
-    case VERTEXES: ResizeArray(Lv().Vertexes, Lv().NumVertexes, n); break;
-    default: ResizeArray(Lv().Sectors, Lv().NumSectors, n); break;
+    case THINGS: ResizeArray(level.Things, level.NumThings, n); break;
+    case LINEDEFS: ResizeArray(level.LineDefs, level.NumLineDefs, n); break;
+    case SIDEDEFS: ResizeArray(level.SideDefs, level.NumSideDefs, n); break;
+    case VERTEXES: ResizeArray(level.Vertexes, level.NumVertexes, n); break;
+    default: ResizeArray(level.Sectors, level.NumSectors, n); break;
     }
 }
 
@@ -79,79 +84,24 @@ struct Delta {
     std::vector<uint8_t> records;  // the `other` records of the runs, back to back
 };
 
-struct View {
-    int16_t mode = KIND_VERTEX;
-    int16_t cur = -1;
-    std::vector<int16_t> selection;  // front first
-};
-
 struct Step {
     std::string label;
     std::vector<Delta> deltas;
     bool geometry = false;  // Vertices, LineDef ends or side references, or the counts of SideDefs or Sectors
-    View before, after;
+    HistoryView before, after;
     std::size_t bytes = 0;
 };
 
-struct History {
-    bool armed = false;
-    std::vector<uint8_t> snapshot[ARRAYS];
-    std::deque<Step> steps;
-    int32_t pos = 0;          // steps[0 .. pos) are done
-    int32_t savedPos = -1;    // where the level is as saved; -1: in no kept state
-    bool savedMap = false;    // MadeMapChanges right after that save
-    bool savePending = false;
-    std::size_t bytes = 0;
-    View before;              // of the change now open
-    std::string undone;
-};
-
-History H;
-uint32_t ChangeCount = 0;
-std::size_t Limit = 0;
-bool LimitSet = false;
-
-volatile std::sig_atomic_t SnapshotBusy = 0;
-volatile std::sig_atomic_t PendingSignal = 0;
-
-// Marks the snapshot as being changed (for a signal handler that would
-// write it), and raises a signal that arrived meanwhile once it is done.
-struct SnapshotUpdate {
-    SnapshotUpdate() { SnapshotBusy = 1; }
-    ~SnapshotUpdate()
-    {
-        SnapshotBusy = 0;
-        const int sig = PendingSignal;
-        if (sig) {
-            PendingSignal = 0;
-            std::raise(sig);
-        }
+std::size_t LimitFromEnvironment()
+{
+    std::size_t limit = DEFAULT_LIMIT_MB << 20;
+    if (const char *mb = std::getenv("ZOVEK_UNDO_MB"); mb && *mb) {
+        char *end = nullptr;
+        const double v = std::strtod(mb, &end);
+        if (end != mb && *end == '\0' && v >= 0 && v < 1e6)
+            limit = static_cast<std::size_t>(v * 1048576.0);
     }
-};
-
-
-View CurrentView()
-{
-    View v;
-    v.mode = Prefs.EditMode;
-    v.cur = Ses().Edit.CurObject;
-    for (SelPtr s = Ses().Selected; s; s = s->next)
-        v.selection.push_back(s->objnum);
-    return v;
-}
-
-void RestoreView(const View &v)
-{
-    Prefs.EditMode = v.mode;
-    ForgetSelection(&Ses().Selected);
-    for (auto n = v.selection.rbegin(); n != v.selection.rend(); ++n)
-        SelectObject(&Ses().Selected, *n);
-    Ses().Edit.CurObject = v.cur;
-    DropVanishedObjects();
-    if (Ses().Edit.CurObject < 0 && Ses().Selected)
-        Ses().Edit.CurObject = Ses().Selected->objnum;
-    Ses().Edit.OldObject = -1;
-    Ses().Edit.WaitObject = -1;
+    return limit;
 }
 
 std::size_t StepBytes(const Step &s)
@@ -187,14 +137,14 @@ int32_t NextDifference(const uint8_t *a, const uint8_t *b, int32_t i, int32_t n,
     return i;
 }
 
-// Compares array k with its snapshot: what changed goes into a delta of
-// step (the snapshot's records), and the snapshot takes the array's.
-void Diff(int k, Step *step)
+// Compares array k of the level with its snapshot: what changed goes into a
+// delta of step (the snapshot's records), and the snapshot takes the
+// array's.
+void Diff(const Level &level, int k, std::vector<uint8_t> &snap, Step *step)
 {
-    std::vector<uint8_t> &snap = H.snapshot[k];
     const std::size_t r = RecordSize[k];
-    const int32_t n0 = static_cast<int32_t>(snap.size() / r), n1 = Count(k);
-    const uint8_t *b = Data(k);
+    const int32_t n0 = static_cast<int32_t>(snap.size() / r), n1 = Count(level, k);
+    const uint8_t *b = Data(level, k);
     Delta d{k, 0, n1 - n0, {}, {}};
     if (n0 == n1) {
         if (n0 == 0 || std::memcmp(snap.data(), b, n0 * r) == 0)
@@ -250,28 +200,27 @@ void Diff(int k, Step *step)
     step->deltas.push_back(std::move(d));
 }
 
-// Swaps a delta's records with those in the arrays (and brings the
+// Swaps a delta's records with those in the level's arrays (and brings the
 // snapshot along): the array takes the state the delta held.
-void Apply(Delta &d)
+void Apply(Level &level, Delta &d, std::vector<uint8_t> &snap)
 {
     const int k = d.array;
     const std::size_t r = RecordSize[k];
-    std::vector<uint8_t> &snap = H.snapshot[k];
     if (d.hunks.size() == 1 && d.hunks[0].here != d.hunks[0].other) {
         Hunk &h = d.hunks[0];
-        const int32_t n = Count(k), m = n - h.here + h.other;
+        const int32_t n = Count(level, k), m = n - h.here + h.other;
         std::vector<uint8_t> replaced;
         if (h.here > 0)
-            replaced.assign(Data(k) + h.pos * r, Data(k) + (h.pos + h.here) * r);
+            replaced.assign(Data(level, k) + h.pos * r, Data(level, k) + (h.pos + h.here) * r);
         const std::size_t tail = static_cast<std::size_t>(n - h.pos - h.here) * r;
         if (m > n)
-            Resize(k, m);
-        uint8_t *a = Data(k);
+            Resize(level, k, m);
+        uint8_t *a = Data(level, k);
         if (tail > 0)
             std::memmove(a + (h.pos + h.other) * r, a + (h.pos + h.here) * r, tail);
         if (m < n)
-            Resize(k, m);
-        a = Data(k);
+            Resize(level, k, m);
+        a = Data(level, k);
         if (h.other > 0)
             std::memcpy(a + h.pos * r, d.records.data(), h.other * r);
         snap.erase(snap.begin() + h.pos * r, snap.begin() + (h.pos + h.here) * r);
@@ -281,7 +230,7 @@ void Apply(Delta &d)
         d.grown = -d.grown;
         return;
     }
-    uint8_t *a = Data(k);
+    uint8_t *a = Data(level, k);
     std::size_t off = 0;
     for (const Hunk &h : d.hunks) {
         const std::size_t size = h.here * r;
@@ -296,7 +245,7 @@ void Apply(Delta &d)
 // Things, Vertices, LineDefs, Sectors, SideDefs that has any.
 std::string MadeLabel(const Step &s)
 {
-    static const int order[] = {THINGS, VERTEXES, LINEDEFS, SECTORS, SIDEDEFS};
+    static constexpr int order[] = {THINGS, VERTEXES, LINEDEFS, SECTORS, SIDEDEFS};
     for (bool counts : {true, false})
         for (int k : order)
             for (const Delta &d : s.deltas)
@@ -310,194 +259,266 @@ std::string MadeLabel(const Step &s)
     return "change";
 }
 
-// Drops the oldest steps until the history fits its bound.
-void Trim()
-{
-    const std::size_t limit = UndoMemoryLimit();
-    while (!H.steps.empty() && H.bytes > limit) {
-        if (H.pos == 0) {
-            // Everything is undone: the last redo goes first.
-            H.bytes -= H.steps.back().bytes;
-            H.steps.pop_back();
-            if (H.savedPos > static_cast<int32_t>(H.steps.size()))
-                H.savedPos = -1;
-            continue;
-        }
-        H.bytes -= H.steps.front().bytes;
-        H.steps.pop_front();
-        H.pos--;
-        H.savedPos = H.savedPos > 0 ? H.savedPos - 1 : -1;
-    }
-}
-
-// The change flags after undo or redo brought the level to position q:
-// unchanged only where it was saved; the geometry changed when a step
-// between there and q changed it (or it was not rebuilt by that save).
-void SetFlags(const Step &moved)
-{
-    const int32_t q = H.pos;
-    if (H.savedPos < 0) {
-        Lv().MadeChanges = 1;
-        if (moved.geometry)
-            Lv().MadeMapChanges = 1;
-        return;
-    }
-    Lv().MadeChanges = q == H.savedPos ? 0 : 1;
-    bool geometry = H.savedMap;
-    for (int32_t i = std::min(q, H.savedPos); i < std::max(q, H.savedPos); i++)
-        geometry = geometry || H.steps[static_cast<std::size_t>(i)].geometry;
-    Lv().MadeMapChanges = geometry ? 1 : 0;
-}
-
 } // namespace
 
-void ResetUndoHistory()
-{
-    SnapshotUpdate update;
-    H = History();
-}
+struct History::State {
+    bool armed = false;  // the snapshot is taken
+    std::vector<uint8_t> snapshot[ARRAYS];
+    std::deque<Step> steps;
+    int32_t pos = 0;           // steps[0 .. pos) are done
+    int32_t savedPos = 0;      // the save mark; -1: in no kept state
+    bool savedMap = false;     // the file's nodes do not fit the level at the save mark
+    bool lostMap = false;      // with no save mark: the geometry differs from the file's
+    bool counted = false;      // counted as changed without a step
+    std::size_t bytes = 0;
+    std::size_t limit = LimitFromEnvironment();
+    uint32_t changeCount = 0;
+    bool open = false;         // a change is open
+    char label[80] = "";
+    HistoryView before;        // of the change now open
+    std::string undone;
+    std::vector<std::pair<Listener, void *>> listeners;
+};
 
-void UndoBeginChange()
-{
-    if (!H.armed) {
-        SnapshotUpdate update;
-        for (int k = 0; k < ARRAYS; k++)
-            H.snapshot[k].assign(Data(k), Data(k) + Count(k) * RecordSize[k]);
-        H.armed = true;
-        H.savedPos = Lv().MadeChanges ? -1 : 0;
-        H.savedMap = Lv().MadeMapChanges != 0;
+// Marks the snapshot as being changed (for a signal handler that would
+// write it), and raises a signal that arrived meanwhile once it is done.
+class History::Updating {
+public:
+    explicit Updating(History &h) : h_(h) { h_.snapshotBusy_ = 1; }
+    ~Updating()
+    {
+        h_.snapshotBusy_ = 0;
+        const int sig = h_.pendingSignal_;
+        if (sig) {
+            h_.pendingSignal_ = 0;
+            std::raise(sig);
+        }
     }
-    H.before = CurrentView();
+    Updating(const Updating &) = delete;
+    Updating &operator=(const Updating &) = delete;
+
+private:
+    History &h_;
+};
+
+History::History() : s_(std::make_unique<State>()) {}
+
+History::~History() = default;
+
+void History::Reset(bool modified, bool geometry)
+{
+    Updating update(*this);
+    State fresh;
+    fresh.limit = s_->limit;
+    fresh.changeCount = s_->changeCount;
+    fresh.listeners = std::move(s_->listeners);
+    fresh.savedPos = modified ? -1 : 0;
+    fresh.savedMap = geometry;
+    fresh.lostMap = geometry;
+    *s_ = std::move(fresh);
 }
 
-Bool UndoEndChange(const char *label)
+void History::Open(const Level &level, HistoryView before)
 {
-    if (!H.armed)
-        return 0;
+    State &h = *s_;
+    if (!h.armed) {
+        Updating update(*this);
+        for (int k = 0; k < ARRAYS; k++)
+            h.snapshot[k].assign(Data(level, k), Data(level, k) + Count(level, k) * RecordSize[k]);
+        h.armed = true;
+    }
+    h.open = true;
+    h.label[0] = '\0';
+    h.before = std::move(before);
+}
+
+void History::SetLabel(const char *label)
+{
+    std::snprintf(s_->label, sizeof s_->label, "%s", label ? label : "");
+}
+
+bool History::IsOpen() const { return s_->open; }
+
+const char *History::Label() const { return s_->label; }
+
+void History::SetViewBefore(HistoryView before) { s_->before = std::move(before); }
+
+bool History::End(const Level &level, HistoryView after)
+{
+    State &h = *s_;
+    if (!h.open)
+        return false;
+    h.open = false;
     Step step;
     {
-        SnapshotUpdate update;
+        Updating update(*this);
         for (int k = 0; k < ARRAYS; k++)
-            Diff(k, &step);
+            Diff(level, k, h.snapshot[k], &step);
     }
-    const bool saved = H.savePending;
-    H.savePending = false;
-    if (step.deltas.empty()) {
-        if (saved) {
-            H.savedPos = H.pos;
-            H.savedMap = Lv().MadeMapChanges != 0;
-        }
-        return 0;
+    if (step.deltas.empty())
+        return false;
+    h.changeCount++;
+    step.label = h.label[0] ? h.label : MadeLabel(step);
+    step.before = std::move(h.before);
+    step.after = std::move(after);
+    h.before = step.after;
+    // Steps that could have been redone are gone now, and with them a save
+    // mark among them.
+    if (h.savedPos > h.pos)
+        LoseSaveMark();
+    while (static_cast<int32_t>(h.steps.size()) > h.pos) {
+        h.bytes -= h.steps.back().bytes;
+        h.steps.pop_back();
     }
-    ChangeCount++;
-    step.label = label && *label ? label : MadeLabel(step);
-    step.before = std::move(H.before);
-    step.after = CurrentView();
-    H.before = step.after;
-    if (!saved) {
-        Lv().MadeChanges = 1;
-        if (step.geometry)
-            Lv().MadeMapChanges = 1;
-    }
-    // Steps that could have been redone are gone now.
-    while (static_cast<int32_t>(H.steps.size()) > H.pos) {
-        H.bytes -= H.steps.back().bytes;
-        H.steps.pop_back();
-    }
-    if (H.savedPos > H.pos)
-        H.savedPos = -1;
+    if (h.savedPos < 0 && step.geometry)
+        h.lostMap = true;
     step.bytes = StepBytes(step);
-    H.bytes += step.bytes;
-    H.steps.push_back(std::move(step));
-    H.pos++;
-    if (saved) {
-        H.savedPos = H.pos;
-        H.savedMap = Lv().MadeMapChanges != 0;
-    }
+    h.bytes += step.bytes;
+    h.steps.push_back(std::move(step));
+    h.pos++;
     Trim();
-    return 1;
+    Tell(HistoryEvent::Changed);
+    return true;
 }
 
-void UndoNoteSave()
+void History::MarkSaved(bool nodesStale)
 {
-    if (LevelChangeOpen()) {
-        H.savePending = true;
-    } else if (H.armed) {
-        H.savedPos = H.pos;
-        H.savedMap = Lv().MadeMapChanges != 0;
-    }
+    State &h = *s_;
+    h.counted = false;
+    h.savedMap = nodesStale;
+    h.lostMap = false;
+    h.savedPos = h.pos;
+    Tell(HistoryEvent::Saved);
 }
 
-namespace {
-
-Bool Move(bool back)
+void History::CountAsChanged()
 {
-    if (!H.armed || (back ? H.pos == 0 : H.pos >= static_cast<int32_t>(H.steps.size())))
-        return 0;
-    Step &s = H.steps[static_cast<std::size_t>(back ? H.pos - 1 : H.pos)];
-    {
-        SnapshotUpdate update;
-        for (Delta &d : s.deltas)
-            Apply(d);
-    }
-    H.bytes -= s.bytes;
-    s.bytes = StepBytes(s);
-    H.bytes += s.bytes;
-    H.pos += back ? -1 : 1;
-    ChangeCount++;
-    H.undone = s.label;
-    SetFlags(s);
-    RestoreView(back ? s.before : s.after);
-    H.before = CurrentView();
-    return 1;
+    s_->counted = true;
+    Tell(HistoryEvent::Changed);
 }
 
-} // namespace
-
-Bool UndoStep() { return Move(true); }
-Bool RedoStep() { return Move(false); }
-const char *UndoneLabel() { return H.undone.c_str(); }
-
-int32_t UndoSteps() { return static_cast<int32_t>(H.steps.size()); }
-int32_t UndoPosition() { return H.pos; }
-std::size_t UndoHistoryBytes() { return H.bytes; }
-
-std::size_t UndoMemoryLimit()
+bool History::Modified() const
 {
-    if (!LimitSet) {
-        LimitSet = true;
-        Limit = DEFAULT_LIMIT_MB << 20;
-        if (const char *mb = std::getenv("ZOVEK_UNDO_MB"); mb && *mb) {
-            char *end = nullptr;
-            const double v = std::strtod(mb, &end);
-            if (end != mb && *end == '\0' && v >= 0 && v < 1e6)
-                Limit = static_cast<std::size_t>(v * 1048576.0);
+    const State &h = *s_;
+    return h.counted || h.savedPos != h.pos;
+}
+
+bool History::GeometryModified() const
+{
+    const State &h = *s_;
+    if (h.savedPos < 0)
+        return h.lostMap;
+    bool geometry = h.savedMap;
+    for (int32_t i = std::min(h.pos, h.savedPos); i < std::max(h.pos, h.savedPos) && !geometry; i++)
+        geometry = h.steps[static_cast<std::size_t>(i)].geometry;
+    return geometry;
+}
+
+void History::LoseSaveMark()
+{
+    s_->lostMap = GeometryModified();
+    s_->savedPos = -1;
+}
+
+// Drops the oldest steps until the history fits its bound.
+void History::Trim()
+{
+    State &h = *s_;
+    while (!h.steps.empty() && h.bytes > h.limit) {
+        if (h.pos == 0) {
+            // Everything is undone: the last redo goes first.
+            if (h.savedPos >= static_cast<int32_t>(h.steps.size()))
+                LoseSaveMark();
+            h.bytes -= h.steps.back().bytes;
+            h.steps.pop_back();
+            continue;
         }
+        if (h.savedPos == 0)
+            LoseSaveMark();
+        h.bytes -= h.steps.front().bytes;
+        h.steps.pop_front();
+        h.pos--;
+        if (h.savedPos > 0)
+            h.savedPos--;
     }
-    return Limit;
 }
 
-void SetUndoMemoryLimit(std::size_t bytes)
+bool History::Move(Level &level, bool back, HistoryView *view)
 {
-    LimitSet = true;
-    Limit = bytes;
+    State &h = *s_;
+    if (!h.armed || (back ? h.pos == 0 : h.pos >= static_cast<int32_t>(h.steps.size())))
+        return false;
+    Step &s = h.steps[static_cast<std::size_t>(back ? h.pos - 1 : h.pos)];
+    {
+        Updating update(*this);
+        for (Delta &d : s.deltas)
+            Apply(level, d, h.snapshot[d.array]);
+    }
+    h.bytes -= s.bytes;
+    s.bytes = StepBytes(s);
+    h.bytes += s.bytes;
+    h.pos += back ? -1 : 1;
+    h.changeCount++;
+    h.undone = s.label;
+    h.counted = false;
+    if (h.savedPos < 0 && s.geometry)
+        h.lostMap = true;
+    *view = back ? s.before : s.after;
+    Tell(HistoryEvent::Changed);
+    return true;
+}
+
+bool History::Undo(Level &level, HistoryView *view) { return Move(level, true, view); }
+bool History::Redo(Level &level, HistoryView *view) { return Move(level, false, view); }
+const char *History::UndoneLabel() const { return s_->undone.c_str(); }
+
+int32_t History::Steps() const { return static_cast<int32_t>(s_->steps.size()); }
+int32_t History::Position() const { return s_->pos; }
+std::size_t History::Bytes() const { return s_->bytes; }
+std::size_t History::MemoryLimit() const { return s_->limit; }
+
+void History::SetMemoryLimit(std::size_t bytes)
+{
+    s_->limit = bytes;
     Trim();
 }
 
-uint32_t LevelChangeCount() { return ChangeCount; }
+uint32_t History::ChangeCount() const { return s_->changeCount; }
 
-int UndoSnapshotArrays(LevelArrayData arrays[5])
+void History::Listen(Listener listener, void *who)
 {
-    if (SnapshotBusy)
+    for (const auto &l : s_->listeners)
+        if (l.first == listener && l.second == who)
+            return;
+    s_->listeners.emplace_back(listener, who);
+}
+
+void History::StopListening(Listener listener, void *who)
+{
+    auto &ls = s_->listeners;
+    ls.erase(std::remove(ls.begin(), ls.end(), std::make_pair(listener, who)), ls.end());
+}
+
+void History::Tell(HistoryEvent event)
+{
+    // A listener may stop listening meanwhile: a copy is walked.
+    const auto listeners = s_->listeners;
+    for (const auto &l : listeners)
+        l.first(l.second, event);
+}
+
+int History::SnapshotArrays(LevelArrayData arrays[5]) const
+{
+    if (snapshotBusy_)
         return -1;
-    if (!H.armed)
+    if (!s_->armed)
         return 0;
     for (int k = 0; k < ARRAYS; k++) {
-        arrays[k].block = H.snapshot[k].empty() ? nullptr : H.snapshot[k].data();
+        arrays[k].block = s_->snapshot[k].empty() ? nullptr : s_->snapshot[k].data();
         arrays[k].file = nullptr;
-        arrays[k].count = static_cast<int32_t>(H.snapshot[k].size() / RecordSize[k]);
+        arrays[k].count = static_cast<int32_t>(s_->snapshot[k].size() / RecordSize[k]);
     }
     return 1;
 }
 
-void UndoRaiseAfterUpdate(int sig) { PendingSignal = sig; }
+void History::RaiseAfterUpdate(int sig) { pendingSignal_ = sig; }

@@ -371,7 +371,7 @@ void Delete(EditSession &s, const Cmd &)
 void Quit(EditSession &s, const Cmd &)
 {
     ForgetSelection(&s.Selected);
-    if (!s.level->MadeChanges) {
+    if (!LevelModified()) {
         s.Edit.Leave = 1;
         return;
     }
@@ -394,7 +394,7 @@ void Escape(EditSession &s, const Cmd &)
         return;
     }
     ForgetSelection(&s.Selected);
-    if (s.level->MadeChanges && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
+    if (LevelModified() && !Confirm(-1, -1, "You have unsaved changes.  Do you really want to quit?", nullptr)) {
         Redraw(s);
         return;
     }

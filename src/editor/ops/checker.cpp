@@ -444,7 +444,6 @@ OpResult RepairCrossReference(int16_t repair, OpAnswer answer)
                                                                        : flags | 0x04);
         }
         ForgetSelection(&list);
-        Lv().MadeChanges = 1;
         break;
     case REPAIR_UNUSED_VERTICES:
         DeleteObjects(KIND_VERTEX, &list);

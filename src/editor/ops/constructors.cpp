@@ -125,7 +125,6 @@ OpResult MakeDoorFromSector(int16_t sector, OpAnswer answer)
         SetTextureName(sd.tex2, "-");
     }
     Lv().Sectors[sector].ceilh = Lv().Sectors[sector].floorh;
-    Lv().MadeChanges = 1;
     return OpResult::Done();
 }
 
@@ -204,7 +203,6 @@ OpResult MakeLiftFromSector(int16_t sector)
         SetTextureName(sd.tex1, "-");
         SetTextureName(sd.tex2, "-");
     }
-    Lv().MadeChanges = 1;
     return OpResult::Done();
 }
 
@@ -233,7 +231,6 @@ OpResult BuildStairs(SelPtr sectors, int16_t stepdif)
         return OpResult::Refused("Cannot make the stairs", line2);
     }
 
-    bool reversed = false;
     int32_t h = minh;
     int16_t prev = steps[0];
     for (size_t k = 1; k < steps.size(); k++) {
@@ -248,7 +245,6 @@ OpResult BuildStairs(SelPtr sectors, int16_t stepdif)
             if (SideSector(Lv(), ld.sidedef1) == cur) {
                 std::swap(ld.start, ld.end);
                 std::swap(ld.sidedef1, ld.sidedef2);
-                reversed = true;
             }
             SideDef &back = Lv().SideDefs[ld.sidedef2];
             SetTextureName(back.tex1, "-");
@@ -263,9 +259,6 @@ OpResult BuildStairs(SelPtr sectors, int16_t stepdif)
         }
         prev = cur;
     }
-    Lv().MadeChanges = 1;
-    if (reversed)
-        Lv().MadeMapChanges = 1;
     OpResult result;
     result.count = static_cast<int32_t>(steps.size() + 1);
     return result;
@@ -305,5 +298,4 @@ void AlignTextures(SelPtr *sdlist)
         Lv().SideDefs[d].yoff = static_cast<int16_t>(diff % 128);  // the sign of the difference
     }
     ForgetSelection(sdlist);
-    Lv().MadeChanges = 1;
 }

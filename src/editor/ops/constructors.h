@@ -1,7 +1,6 @@
 // Sector constructors: doors, lifts and stairs; aligning textures.  Each
 // works on the level arrays only; refusals come back as the result's
-// notices and change nothing.  Every change sets MadeChanges, and
-// MadeMapChanges when LineDefs were reversed.
+// notices and change nothing.
 #pragma once
 
 #include <cstdint>

@@ -126,7 +126,6 @@ std::vector<int16_t> JoinPairs(const std::vector<Pair> &pairs, OpResult *result)
                     ld = static_cast<int16_t>(Lv().NumLineDefs - 1);
                     Lv().LineDefs[ld].start = p.v2;
                     Lv().LineDefs[ld].end = p.v1;
-                    Lv().MadeChanges = Lv().MadeMapChanges = 1;
                 }
             } else if (OpResult split = SplitSector(p.v1, p.v2); split.ok) {
                 // The split's LineDef joins the pair.
@@ -203,8 +202,6 @@ void TurnBareLineDefs(const std::vector<int16_t> &lines, int away)
             turn.push_back(l);
     for (int16_t l : turn)
         std::swap(Lv().LineDefs[l].start, Lv().LineDefs[l].end);
-    if (!turn.empty())
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
 }
 
 // Gives every listed LineDef without a first SideDef one (all textures
@@ -242,7 +239,6 @@ void AddFirstSides(const std::vector<int16_t> &lines, int16_t inside)
         const auto sd = static_cast<int16_t>(Lv().NumSideDefs - 1);
         Lv().SideDefs[sd].sector = facing[k];
         Lv().LineDefs[bare[k]].sidedef1 = sd;
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
     }
 }
 
@@ -401,7 +397,6 @@ OpResult NewSector(int16_t *curobj, OpAnswer answer)
             std::memcpy(Lv().SideDefs[sd].tex3, "-\0\0\0\0\0\0\0", 8);
         }
     }
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     ForgetSelection(&Ses().Selected);
     SelectObject(&Ses().Selected, sector);
     draft();
@@ -423,7 +418,6 @@ OpResult NewObject(int16_t *curobj)
         if (Lv().NumVertexes < 2)
             return OpResult::Refused("Cannot add a LineDef", "The level needs two Vertices for it");
     }
-    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
     if (OpResult inserted = InsertObject(Prefs.EditMode, *curobj, x, y); !inserted.ok)
         return inserted;
     *curobj = GetMaxObjectNum(Prefs.EditMode);
@@ -445,13 +439,10 @@ OpResult NewObject(int16_t *curobj)
     if (result.ok) {
         Lv().LineDefs[*curobj].start = start;
         Lv().LineDefs[*curobj].end = end;
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
     } else {
         // The LineDef goes again; the level is as it was.
         DeleteObject(KIND_LINEDEF, *curobj);
         *curobj = -1;
-        Lv().MadeChanges = changes;
-        Lv().MadeMapChanges = mapchanges;
     }
     return result;
 }

@@ -60,7 +60,6 @@ OpResult MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16
         return OpResult::Nothing();
     const std::vector<Vertex> before(Lv().Vertexes.data(), Lv().Vertexes.data() + Lv().NumVertexes);
     const std::vector<char> zerobefore = ZeroLength();
-    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
     if (OpResult turned = RotateAndScaleObjects(objtype, list, degrees * 0.0174533, percent * 0.01);
         !turned.ok || objtype == KIND_THING)
         return turned;
@@ -68,8 +67,6 @@ OpResult MiscRotateAndScale(int16_t objtype, SelPtr list, int16_t degrees, int16
     for (size_t n = 0; n < zero.size(); n++)
         if (zero[n] && !zerobefore[n]) {
             std::copy(before.begin(), before.end(), Lv().Vertexes.data());
-            Lv().MadeChanges = changes;
-            Lv().MadeMapChanges = mapchanges;
             // Turned or scaled Vertices land on multiples of 8, so short
             // LineDefs can lose their length without being made smaller.
             if (percent < 100)

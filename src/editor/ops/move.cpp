@@ -97,9 +97,6 @@ OpResult MovePoints(int16_t objtype, const std::vector<int16_t> &objs, int32_t d
             vertexes[n].y = static_cast<int16_t>(vertexes[n].y + dy);
         }
     }
-    Lv().MadeChanges = 1;
-    if (objtype == KIND_VERTEX)
-        Lv().MadeMapChanges = 1;
     return OpResult::Done();
 }
 
@@ -157,9 +154,6 @@ OpResult RotatePoints(int16_t objtype, const std::vector<int16_t> &objs, double 
             Lv().Vertexes[objs[k]].y = to[k].second;
         }
     }
-    Lv().MadeChanges = 1;
-    if (objtype == KIND_VERTEX)
-        Lv().MadeMapChanges = 1;
     return OpResult::Done();
 }
 

@@ -104,7 +104,6 @@ void RemoveSideDefs(const std::vector<char> &del)
         Lv().LineDefs[n].sidedef2 = map(Lv().LineDefs[n].sidedef2);
     }
     CompactRecords(Lv().SideDefs, Lv().NumSideDefs, del);
-    Lv().MadeMapChanges = 1;
 }
 
 void RemoveLineDefs(const std::vector<char> &del)
@@ -118,10 +117,7 @@ void RemoveLineDefs(const std::vector<char> &del)
                     if (IsSideDefNum(Lv(), sd))
                         sddel[static_cast<size_t>(sd)] = static_cast<char>(pass);
     RemoveSideDefs(sddel);
-    const int16_t before = Lv().NumLineDefs;
     CompactRecords(Lv().LineDefs, Lv().NumLineDefs, del);
-    if (Lv().NumLineDefs != before)
-        Lv().MadeMapChanges = 1;
 }
 
 void RemoveVertices(const std::vector<char> &del)
@@ -138,7 +134,6 @@ void RemoveVertices(const std::vector<char> &del)
         Lv().LineDefs[n].end = map(Lv().LineDefs[n].end);
     }
     CompactRecords(Lv().Vertexes, Lv().NumVertexes, del);
-    Lv().MadeMapChanges = 1;
 }
 
 void RemoveSectors(const std::vector<char> &del)
@@ -154,8 +149,6 @@ void RemoveSectors(const std::vector<char> &del)
     for (int32_t n = 0; n < Lv().NumSideDefs; n++)
         Lv().SideDefs[n].sector = map(Lv().SideDefs[n].sector);
     CompactRecords(Lv().Sectors, Lv().NumSectors, del);
-    // REJECT is sized by the Sectors: the save must build it anew.
-    Lv().MadeMapChanges = 1;
 }
 
 // A name field that names no texture: "-", or nothing at all.
@@ -245,9 +238,7 @@ OpResult CopyThingsOrVertices(int16_t objtype, SelPtr obj)
         AppendRecords(Lv().Things, Lv().NumThings, things);
     } else {
         AppendRecords(Lv().Vertexes, Lv().NumVertexes, verts);
-        Lv().MadeMapChanges = 1;
     }
-    Lv().MadeChanges = 1;
     SetListNumbers(obj, numbers);
     return OpResult::Done();
 }
@@ -285,7 +276,6 @@ OpResult CopyLineDefs(SelPtr obj)
         if (k < order.size() && n == order[k])
             n = made[k++];
     SetListNumbers(obj, numbers);
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return OpResult::Done();
 }
 
@@ -408,7 +398,6 @@ OpResult CopySectors(SelPtr obj)
     AppendRecords(Lv().SideDefs, Lv().NumSideDefs, sds);
     AppendRecords(Lv().Sectors, Lv().NumSectors, secs);
     SetListNumbers(obj, numbers);
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return OpResult::Done();
 }
 
@@ -449,7 +438,6 @@ OpResult InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t y
     if (OpResult room = RoomForObjects(objtype, 1); !room.ok)
         return room;
     const bool copy = copyfrom >= 0 && copyfrom < CountOf(objtype);
-    Lv().MadeChanges = 1;
     switch (objtype) {
     case KIND_THING: {
         Thing t{};
@@ -518,9 +506,6 @@ OpResult InsertObject(int16_t objtype, int16_t copyfrom, int16_t xpos, int16_t y
     default:
         break;
     }
-    // Only Things leave the BSP data, REJECT and BLOCKMAP as they are.
-    if (objtype != KIND_THING)
-        Lv().MadeMapChanges = 1;
     return OpResult::Done();
 }
 
@@ -550,7 +535,6 @@ int32_t DeleteObjects(int16_t objtype, SelPtr *list)
     ForgetSelection(list);
     if (deleted == 0)
         return 0;
-    Lv().MadeChanges = 1;
     switch (objtype) {
     case KIND_THING:
         CompactRecords(Lv().Things, Lv().NumThings, del);

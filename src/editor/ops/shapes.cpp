@@ -121,7 +121,6 @@ OpResult InsertShape(int32_t xpos, int32_t ypos, const std::vector<Corner> &corn
         ld.start = s >= 0 ? a : b;
         ld.end = s >= 0 ? b : a;
     }
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return OpResult::Done();
 }
 

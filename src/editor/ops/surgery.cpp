@@ -106,7 +106,6 @@ int16_t FindFreeTag()
 
 void FlipLineDefs(SelPtr obj, Bool swapvertices)
 {
-    bool changed = false;
     for (SelPtr cur = obj; cur; cur = cur->next) {
         if (!IsLineDefNum(Lv(), cur->objnum))
             continue;
@@ -117,10 +116,7 @@ void FlipLineDefs(SelPtr obj, Bool swapvertices)
         // The game needs the first side: a lone SideDef stays (or becomes) the first.
         if (!IsSideDefNum(Lv(), ld.sidedef1) && IsSideDefNum(Lv(), ld.sidedef2))
             std::swap(ld.sidedef1, ld.sidedef2);
-        changed = true;
     }
-    if (changed)
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
 }
 
 OpResult DeleteVerticesJoinLineDefs(SelPtr obj)
@@ -153,7 +149,6 @@ OpResult DeleteVerticesJoinLineDefs(SelPtr obj)
         for (SelPtr later = cur->next; later; later = later->next)
             if (later->objnum > v)
                 later->objnum--;
-        Lv().MadeChanges = Lv().MadeMapChanges = 1;
         result.count++;
     }
     return result;
@@ -201,7 +196,6 @@ OpResult MergeVertices(SelPtr *list)
         (start ? Lv().LineDefs[n].start : Lv().LineDefs[n].end) = k;
     // The other Vertices go, with the LineDefs that still use them.
     DeleteObjects(KIND_VERTEX, list);
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return OpResult::Done();
 }
 
@@ -323,7 +317,6 @@ OpResult SplitLineDefs(SelPtr obj)
             Lv().LineDefs[copy].sidedef2 = static_cast<int16_t>(Lv().NumSideDefs - 1);
         }
     }
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     OpResult result;
     result.count = count;
     return result;
@@ -432,7 +425,6 @@ OpResult SplitSector(int16_t vertex1, int16_t vertex2)
         if (SideSector(Lv(), Lv().LineDefs[i].sidedef2) == s && GetOppositeSector(n, 0) == t)
             Lv().SideDefs[Lv().LineDefs[i].sidedef2].sector = t;
     }
-    Lv().MadeChanges = Lv().MadeMapChanges = 1;
     return OpResult::Done();
 }
 
@@ -504,7 +496,6 @@ OpResult SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
     // refused Sector split is undone exactly by cutting the arrays back.
     const int16_t vertexes = Lv().NumVertexes, linedefs = Lv().NumLineDefs, sidedefs = Lv().NumSideDefs;
     const LineDef old1 = Lv().LineDefs[linedef1], old2 = Lv().LineDefs[linedef2];
-    const Bool changes = Lv().MadeChanges, mapchanges = Lv().MadeMapChanges;
     SelPtr list = nullptr;
     SelectObject(&list, linedef1);
     SelectObject(&list, linedef2);
@@ -524,8 +515,6 @@ OpResult SplitLineDefsAndSector(int16_t linedef1, int16_t linedef2)
         TruncateRecords(Lv().Vertexes, Lv().NumVertexes, vertexes);
         Lv().LineDefs[linedef1] = old1;
         Lv().LineDefs[linedef2] = old2;
-        Lv().MadeChanges = changes;
-        Lv().MadeMapChanges = mapchanges;
     }
     return result;
 }

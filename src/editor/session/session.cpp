@@ -8,9 +8,14 @@ EditSession *CurrentSession = nullptr;
 
 namespace {
 
-void Rescue(void *level)
+// On a fatal error: a level with changes its file lacks (a change under
+// way counts) is written to a rescue file.
+void Rescue(void *lent)
 {
-    RescueLevelData(*static_cast<const Level *>(level));
+    const auto *edited = static_cast<const EditedLevel *>(lent);
+    const History &history = edited->Session().history;
+    if (history.Modified() || history.IsOpen())
+        RescueLevelData(edited->Edited());
 }
 
 } // namespace
@@ -28,16 +33,16 @@ SessionScope::~SessionScope()
 }
 
 EditedLevel::EditedLevel(Level &level, bool rescue)
-    : level_(&level), before_(Ses().level), rescue_(rescue)
+    : session_(&Ses()), level_(&level), before_(Ses().level), rescue_(rescue)
 {
-    Ses().level = &level;
+    session_->level = &level;
     if (rescue_)
-        RegisterCleanUp(CLEANUP_RESCUE, Rescue, level_);
+        RegisterCleanUp(CLEANUP_RESCUE, Rescue, this);
 }
 
 EditedLevel::~EditedLevel()
 {
     if (rescue_)
-        WithdrawCleanUp(Rescue, level_);
-    Ses().level = before_;
+        WithdrawCleanUp(Rescue, this);
+    session_->level = before_;
 }

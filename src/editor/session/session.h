@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "core/core.h"
+#include "editor/history/autosave.h"
+#include "editor/history/undo.h"
 #include "editor/ops/selection.h"
 #include "level/levels.h"
 
@@ -96,6 +98,10 @@ struct EditSession {
     int16_t nbx0 = 0, nby0 = 0, nbx1 = 0, nby1 = 0;
     // Where the checker's log lines go besides the screen (tests).
     void (*CheckLogHook)(const char *line) = nullptr;
+    // The changes of the level: undo, redo, and whether it is modified.
+    History history;
+    // The autosave of the level and its recovery file.
+    Recovery recovery;
 };
 
 namespace editor_detail {
@@ -128,7 +134,8 @@ private:
 
 // Gives the current session this level while it lives (the level before
 // comes back after).  With rescue, a fatal error meanwhile writes the
-// level's unsaved changes to a rescue file (RescueLevelData).
+// level to a rescue file (RescueLevelData) when the session's history says
+// it has unsaved changes.
 class EditedLevel {
 public:
     explicit EditedLevel(Level &level, bool rescue = true);
@@ -136,7 +143,11 @@ public:
     EditedLevel(const EditedLevel &) = delete;
     EditedLevel &operator=(const EditedLevel &) = delete;
 
+    const EditSession &Session() const { return *session_; }
+    const Level &Edited() const { return *level_; }
+
 private:
+    EditSession *session_;
     Level *level_;
     Level *before_;
     bool rescue_;

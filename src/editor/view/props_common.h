@@ -69,28 +69,26 @@ inline Name NameOf(const char *field)
     return n;
 }
 
-// Writes v into a field; a different value sets MadeChanges, and with map
-// MadeMapChanges too (Vertex positions, LineDef ends and SideDef references).
-inline void Store(int16_t &field, int16_t v, bool map = false)
+// Writes v into a field; true when that changed it.
+inline bool Store(int16_t &field, int16_t v)
 {
     if (field == v)
-        return;
+        return false;
     field = v;
-    Lv().MadeChanges = 1;
-    if (map)
-        Lv().MadeMapChanges = 1;
+    return true;
 }
 
-// Writes a name (its first 8 characters, NUL-padded) into an 8-character field.
-inline void StoreName(char *field, const char *name)
+// Writes a name (its first 8 characters, NUL-padded) into an 8-character
+// field; true when that changed it.
+inline bool StoreName(char *field, const char *name)
 {
     char padded[8] = {};
     for (int k = 0; k < 8 && name[k]; k++)
         padded[k] = name[k];
     if (std::memcmp(field, padded, 8) == 0)
-        return;
+        return false;
     std::memcpy(field, padded, 8);
-    Lv().MadeChanges = 1;
+    return true;
 }
 
 } // namespace props
