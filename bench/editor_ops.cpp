@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "editor/move.h"
-#include "editor/objects.h"
-#include "editor/selection.h"
-#include "editor/session.h"
-#include "editor/surgery.h"
-#include "level/levels.h"
-#include "core/memory.h"
 #include "core/core.h"
+#include "core/memory.h"
 #include "core/options.h"
+#include "editor/ops/move.h"
+#include "editor/ops/objects.h"
+#include "editor/ops/selection.h"
+#include "editor/ops/surgery.h"
+#include "editor/session/session.h"
+#include "level/levels.h"
 #include "wad/wads.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include <algorithm>
 
 #include "core/options.h"
-#include "editor/changes.h"
-#include "editor/commands.h"
-#include "editor/loop.h"
-#include "editor/mapview.h"
-#include "editor/selection.h"
-#include "editor/session.h"
+#include "editor/edit/loop.h"
+#include "editor/history/changes.h"
+#include "editor/input/commands.h"
+#include "editor/ops/selection.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"

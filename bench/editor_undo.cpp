@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/changes.h"
-#include "editor/session.h"
-#include "editor/undo.h"
+#include "editor/history/changes.h"
+#include "editor/history/undo.h"
+#include "editor/session/session.h"
 #include "level/levels.h"
 #include "wad/wads.h"
 

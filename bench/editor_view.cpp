@@ -15,10 +15,10 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/commands.h"
-#include "editor/mapview.h"
-#include "editor/selection.h"
-#include "editor/session.h"
+#include "editor/input/commands.h"
+#include "editor/ops/selection.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/game.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/loop.h"
-#include "editor/mapview.h"
-#include "editor/selection.h"
-#include "editor/session.h"
+#include "editor/edit/loop.h"
+#include "editor/ops/selection.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "level/levels.h"
 #include "wad/wads.h"
 

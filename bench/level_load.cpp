@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/levels.h"
 #include "wad/wads.h"
 

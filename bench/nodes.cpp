@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/session.h"
-#include "save/save.h"
 #include "core/memory.h"
+#include "editor/session/session.h"
 #include "nodes/nodes.h"
+#include "save/save.h"
 #include "support/synthetic_level.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
-#include "editor/view3d_level.h"
-#include "editor/view3d_mode.h"
+#include "editor/dialogs/view3d_mode.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
+#include "editor/view/view3d_level.h"
 #include "gfx/bgi.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"

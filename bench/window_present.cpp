@@ -22,8 +22,8 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/levels.h"

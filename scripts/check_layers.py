@@ -11,7 +11,7 @@ into rooms, subfolders each with a README.md of one line saying what it
 holds; LAYERS_FILE has a line "folder/room: folder/room ..." for each,
 naming the rooms below it, and a file of a room includes headers of its own
 room and of the rooms below only (KNOWN_UPWARD lists the includes not yet
-untangled).  Files directly in a divided folder are new ones not yet given
+untangled; one no longer there is reported, to be taken off the list).  Files directly in a divided folder are new ones not yet given
 a room, and are not checked among the rooms.  No library code may end
 the process: only the fatal-error routine (core/fatal.cpp) and the programs'
 entry points (*_main.cpp) call exit.  A global (declared `extern` in a
@@ -33,7 +33,36 @@ MAY_END = {os.path.join('core', 'fatal.cpp')}
 
 # Includes of a room's file that go up to a higher room, left until the code
 # is untangled: file -> {header: why}.
+SESSION = 'editor/session/session.h'
+REACHES_SESSION = 'reaches the session edited (Ses(), Lv()) instead of taking the level and selection it works on'
 KNOWN_UPWARD = {
+    # The history and the recovery file reach the session and show their
+    # messages in the status bar themselves.
+    'editor/history/autosave.cpp': {SESSION: 'reaches the session edited',
+                                    'editor/view/mapview.h': 'shows its notices in the status bar'},
+    'editor/history/changes.cpp': {SESSION: 'reaches the session edited',
+                                   'editor/view/mapview.h': 'shows "Undo: ..." in the status bar'},
+    'editor/history/changes.h': {SESSION: 'a Transaction works on the session: its selection and current '
+                                          'object are checked when it commits'},
+    'editor/history/undo.cpp': {SESSION: 'reaches the session edited'},
+    # F7 is a command of the table; playing belongs to the edit.
+    'editor/input/commands.cpp': {'editor/edit/play.h': 'F7 calls PlayCommand'},
+    # Operations that still reach the session, open a dialog or open a change.
+    'editor/ops/checker.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/constructors.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/insert_cmd.cpp': {SESSION: REACHES_SESSION + ', and the pointer',
+                                  'editor/dialogs/numbers.h': 'asks for the two Vertices of a new LineDef',
+                                  'editor/view/mapview.h': 'reads the map point under the pointer'},
+    'editor/ops/misc.cpp': {SESSION: REACHES_SESSION,
+                            'editor/dialogs/ask.h': 'the misc operations menu asks its questions',
+                            'editor/dialogs/numbers.h': 'the menu asks for angles, sizes and steps',
+                            'editor/history/changes.h': 'labels the change it makes'},
+    'editor/ops/move.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/objects.cpp': {SESSION: REACHES_SESSION,
+                               'editor/history/changes.h': 'KindWord'},
+    'editor/ops/selection.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/shapes.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/surgery.cpp': {SESSION: REACHES_SESSION},
 }
 
 
@@ -119,6 +148,7 @@ def check_rooms(src, uses, rooms):
                     lines = [l for l in f.read().splitlines() if l.strip()]
             if len(lines) != 1:
                 faults.append('%s/: no README.md of one line saying what the room holds' % room)
+    used = set()
     for folder, name, path in source_files(src):
         if '/' not in name:
             continue
@@ -134,9 +164,18 @@ def check_rooms(src, uses, rooms):
                     continue
                 header = m.group(1)
                 target = '/'.join(header.split('/')[:2])
-                if target in rooms and target not in allowed and header not in KNOWN_UPWARD.get(rel, {}):
-                    faults.append('%s:%d: includes "%s" but the room %s/ lies below %s/'
-                                  % (rel, number, header, room, target))
+                if target in rooms and target not in allowed:
+                    if header in KNOWN_UPWARD.get(rel, {}):
+                        used.add((rel, header))
+                    else:
+                        faults.append('%s:%d: includes "%s" but the room %s/ lies below %s/'
+                                      % (rel, number, header, room, target))
+    # An exception untangled is taken off the list, so that the list says
+    # what is left.
+    for rel, headers in sorted(KNOWN_UPWARD.items()):
+        for header in sorted(headers):
+            if (rel, header) not in used and os.path.isfile(os.path.join(src, rel)):
+                faults.append('%s: no longer includes "%s": take it off KNOWN_UPWARD' % (rel, header))
     return faults
 
 

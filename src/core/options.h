@@ -9,7 +9,7 @@
 
 // The option values that the subsystems below the editor read, in one
 // object: the shell's options table binds each by its name (the address of
-// its member); the editor's own are its preferences (editor/session.h).
+// its member); the editor's own are its preferences (editor/session/session.h).
 struct Options {
     Bool Debug = 0;
     Bool Quiet = 0;

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "editor/edit_level.h"
-#include "editor/print_map.h"
+#include "editor/edit/edit_level.h"
+#include "editor/view/print_map.h"
 #include "gfx/gfx.h"
 #include "level/game.h"
 #include "platform/platform.h"

@@ -10,8 +10,8 @@
 #include <strings.h>
 
 #include "core/memory.h"
-#include "editor/prefs.h"
-#include "editor/session.h"
+#include "editor/session/prefs.h"
+#include "editor/session/session.h"
 #include "level/game.h"
 #include "level/levels.h"
 #include "level/swapmem.h"

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/checker.h"
-#include "editor/constructors.h"
-#include "editor/mapview.h"
-#include "editor/misc.h"
-#include "editor/objects.h"
-#include "editor/prefs.h"
-#include "editor/session.h"
-#include "editor/shapes.h"
+#include "editor/ops/checker.h"
+#include "editor/ops/constructors.h"
+#include "editor/ops/misc.h"
+#include "editor/ops/objects.h"
+#include "editor/ops/shapes.h"
+#include "editor/session/prefs.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "editor_fixture.h"
 #include "ui/ui_fixture.h"
 

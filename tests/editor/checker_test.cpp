@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/ask.h"
-#include "editor/checker.h"
-#include "editor/session.h"
+#include "editor/dialogs/ask.h"
+#include "editor/ops/checker.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/options.h"
-#include "editor/commands.h"
-#include "editor/loop.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
+#include "editor/edit/loop.h"
+#include "editor/input/commands.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/edit_level.h"
-#include "editor/session.h"
+#include "editor/edit/edit_level.h"
+#include "editor/session/session.h"
 #include "editor_screen.h"
 #include "platform/headless.h"
 #include "support/paths.h"

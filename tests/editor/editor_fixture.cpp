@@ -3,13 +3,13 @@
 #include <cstring>
 #include <sstream>
 
-#include "editor/ask.h"
-#include "editor/changes.h"
-#include "editor/session.h"
-#include "support/synthetic_level.h"
-#include "core/memory.h"
 #include "core/core.h"
+#include "core/memory.h"
 #include "core/options.h"
+#include "editor/dialogs/ask.h"
+#include "editor/history/changes.h"
+#include "editor/session/session.h"
+#include "support/synthetic_level.h"
 
 namespace edittest {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/op_result.h"
-#include "editor/selection.h"
-#include "editor/session.h"
+#include "editor/ops/op_result.h"
+#include "editor/ops/selection.h"
+#include "editor/session/session.h"
 #include "level/levels.h"
 
 namespace edittest {

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "core/options.h"
-#include "editor/changes.h"
-#include "editor/commands.h"
-#include "editor/loop.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
+#include "editor/edit/loop.h"
+#include "editor/history/changes.h"
+#include "editor/input/commands.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "gfx/font8x8.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"

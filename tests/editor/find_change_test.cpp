@@ -6,12 +6,12 @@
 #include <cstring>
 #include <set>
 
-#include "editor/changes.h"
-#include "editor/loop.h"
-#include "editor/find_change.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
-#include "editor/undo.h"
+#include "editor/dialogs/find_change.h"
+#include "editor/edit/loop.h"
+#include "editor/history/changes.h"
+#include "editor/history/undo.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "editor_screen.h"
 #include "level/levels.h"
 #include "platform/headless.h"

@@ -14,12 +14,12 @@
 #include <random>
 #include <sstream>
 
-#include "editor/objects.h"
-#include "editor/session.h"
-#include "editor/surgery.h"
-#include "editor_fixture.h"
 #include "core/options.h"
-#include "editor/save_level.h"
+#include "editor/edit/save_level.h"
+#include "editor/ops/objects.h"
+#include "editor/ops/surgery.h"
+#include "editor/session/session.h"
+#include "editor_fixture.h"
 #include "save/save.h"
 #include "support/paths.h"
 #include "support/run.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/changes.h"
-#include "editor/session.h"
+#include "editor/history/changes.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;

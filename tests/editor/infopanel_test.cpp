@@ -7,9 +7,9 @@
 
 #include "catalog/names.h"
 #include "catalog/things.h"
-#include "editor/infopanel.h"
-#include "editor/props_common.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
+#include "editor/view/infopanel.h"
+#include "editor/view/props_common.h"
 #include "level/level_refs.h"
 #include "props_fixture.h"
 

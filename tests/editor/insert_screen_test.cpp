@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/loop.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
+#include "editor/edit/loop.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/insert_cmd.h"
-#include "editor/mapview.h"
-#include "editor/objects.h"
-#include "editor/session.h"
+#include "editor/ops/insert_cmd.h"
+#include "editor/ops/objects.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "editor_fixture.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/read_level.h"
-#include "editor/session.h"
+#include "editor/edit/read_level.h"
+#include "editor/session/session.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/options.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "platform/headless.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "editor/move.h"
-#include "editor/objects.h"
-#include "editor/session.h"
+#include "editor/ops/move.h"
+#include "editor/ops/objects.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;

@@ -2,7 +2,7 @@
 // numbers, references, the two-number dialogs and the value of a field.
 #include <string>
 
-#include "editor/numbers.h"
+#include "editor/dialogs/numbers.h"
 #include "editor_fixture.h"
 #include "ui/ui_fixture.h"
 

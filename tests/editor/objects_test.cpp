@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "editor/checker.h"
-#include "editor/objects.h"
-#include "editor/session.h"
+#include "editor/ops/checker.h"
+#include "editor/ops/objects.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;

@@ -10,11 +10,11 @@
 #include "catalog/names.h"
 #include "catalog/things.h"
 #include "core/options.h"
-#include "editor/infopanel.h"
-#include "editor/mapview.h"
-#include "editor/panel_edits.h"
-#include "editor/props_common.h"
-#include "editor/session.h"
+#include "editor/dialogs/panel_edits.h"
+#include "editor/session/session.h"
+#include "editor/view/infopanel.h"
+#include "editor/view/mapview.h"
+#include "editor/view/props_common.h"
 #include "props_fixture.h"
 
 using namespace propstest;

@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "core/options.h"
-#include "editor/objects.h"
-#include "editor/properties.h"
-#include "editor/session.h"
+#include "editor/dialogs/properties.h"
+#include "editor/ops/objects.h"
+#include "editor/session/session.h"
 #include "level/level_refs.h"
 #include "props_fixture.h"
 #include "support/paths.h"

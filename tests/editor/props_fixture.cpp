@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "core/options.h"
-#include "editor/ask.h"
-#include "editor/save_level.h"
-#include "editor/infopanel.h"
-#include "editor/session.h"
+#include "editor/dialogs/ask.h"
+#include "editor/edit/save_level.h"
+#include "editor/session/session.h"
+#include "editor/view/infopanel.h"
 #include "gfx/gfx.h"
 #include "support/paths.h"
 #include "wad/wads.h"

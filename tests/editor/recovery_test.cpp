@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/autosave.h"
-#include "editor/changes.h"
-#include "editor/loop.h"
-#include "editor/session.h"
-#include "editor/undo.h"
+#include "editor/edit/loop.h"
+#include "editor/history/autosave.h"
+#include "editor/history/changes.h"
+#include "editor/history/undo.h"
+#include "editor/session/session.h"
 #include "props_fixture.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <random>
 
-#include "editor/objects.h"
-#include "editor/session.h"
-#include "editor/surgery.h"
-#include "editor_fixture.h"
 #include "core/memory.h"
+#include "editor/ops/objects.h"
+#include "editor/ops/surgery.h"
+#include "editor/session/session.h"
+#include "editor_fixture.h"
 #include "level/swapmem.h"
 #include "support/paths.h"
 #include "wad/wads.h"

@@ -15,11 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "editor/commands.h"
-#include "editor/edit_wadname.h"
-#include "editor/save_level.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
+#include "editor/edit/edit_wadname.h"
+#include "editor/edit/save_level.h"
+#include "editor/input/commands.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "gfx/font8x8.h"
 #include "gfx/mouse.h"
 #include "level/swapmem.h"

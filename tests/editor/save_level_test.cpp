@@ -11,8 +11,8 @@
 
 #include "core/memory.h"
 #include "core/options.h"
-#include "editor/save_level.h"
-#include "editor/session.h"
+#include "editor/edit/save_level.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 #include "level/levels.h"
 #include "level/swapmem.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "core/options.h"
-#include "editor/save_level.h"
-#include "editor/session.h"
+#include "editor/edit/save_level.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"

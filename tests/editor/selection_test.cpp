@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/selection.h"
-#include "editor/session.h"
+#include "editor/ops/selection.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 #include "support/fatal.h"
 

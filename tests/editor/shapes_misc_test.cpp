@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/checker.h"
-#include "editor/misc.h"
-#include "editor/objects.h"
-#include "editor/prefs.h"
-#include "editor/session.h"
-#include "editor/shapes.h"
+#include "editor/ops/checker.h"
+#include "editor/ops/misc.h"
+#include "editor/ops/objects.h"
+#include "editor/ops/shapes.h"
+#include "editor/session/prefs.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;

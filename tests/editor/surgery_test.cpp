@@ -6,10 +6,10 @@
 #include <string>
 
 #include "core/options.h"
-#include "editor/ask.h"
-#include "editor/objects.h"
-#include "editor/session.h"
-#include "editor/surgery.h"
+#include "editor/dialogs/ask.h"
+#include "editor/ops/objects.h"
+#include "editor/ops/surgery.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 
 using namespace edittest;

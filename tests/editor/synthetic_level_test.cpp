@@ -3,9 +3,9 @@
 // from the middle of each room and corridor is that room or corridor.
 #include <cstdlib>
 
-#include "editor/checker.h"
-#include "editor/selection.h"
-#include "editor/session.h"
+#include "editor/ops/checker.h"
+#include "editor/ops/selection.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 #include "support/synthetic_level.h"
 

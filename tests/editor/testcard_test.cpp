@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "level/geometry.h"

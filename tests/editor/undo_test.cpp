@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/ask.h"
-#include "editor/changes.h"
-#include "editor/checker.h"
-#include "editor/commands.h"
-#include "editor/loop.h"
-#include "editor/mapview.h"
-#include "editor/move.h"
-#include "editor/objects.h"
-#include "editor/panel_edits.h"
-#include "editor/props_common.h"
-#include "editor/session.h"
+#include "editor/dialogs/ask.h"
+#include "editor/dialogs/panel_edits.h"
+#include "editor/edit/loop.h"
+#include "editor/history/changes.h"
+#include "editor/input/commands.h"
+#include "editor/ops/checker.h"
+#include "editor/ops/move.h"
+#include "editor/ops/objects.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
+#include "editor/view/props_common.h"
 #include "props_fixture.h"
 
 using namespace propstest;

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editor/changes.h"
-#include "editor/loop.h"
-#include "editor/mapview.h"
-#include "editor/session.h"
-#include "editor/undo.h"
-#include "editor/view3d_level.h"
-#include "editor/view3d_mode.h"
+#include "editor/dialogs/view3d_mode.h"
+#include "editor/edit/loop.h"
+#include "editor/history/changes.h"
+#include "editor/history/undo.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
+#include "editor/view/view3d_level.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "level/game.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/options.h"
-#include "editor/loop.h"
-#include "editor/mapview.h"
-#include "editor/selection.h"
-#include "editor/session.h"
+#include "editor/edit/loop.h"
+#include "editor/ops/selection.h"
+#include "editor/session/session.h"
+#include "editor/view/mapview.h"
 #include "editor_screen.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"

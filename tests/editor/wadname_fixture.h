@@ -16,8 +16,8 @@
 
 #include "core/memory.h"
 #include "core/options.h"
-#include "editor/edit_wadname.h"
-#include "editor/session.h"
+#include "editor/edit/edit_wadname.h"
+#include "editor/session/session.h"
 #include "editor_fixture.h"
 #include "gfx/gfx.h"
 #include "level/levels.h"

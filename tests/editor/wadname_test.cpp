@@ -9,8 +9,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "editor/save_level.h"
-#include "editor/session.h"
+#include "editor/edit/save_level.h"
+#include "editor/session/session.h"
 #include "save/save.h"
 #include "wadname_fixture.h"
 

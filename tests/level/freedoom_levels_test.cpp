@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 #include "support/paths.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/geometry.h"
 #include "support/node_levels.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/memory.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 #include "support/level_wads.h"

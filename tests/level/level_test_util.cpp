@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "core/memory.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/swapmem.h"
 #include "support/paths.h"
 

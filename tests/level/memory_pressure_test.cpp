@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/memory.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/changes.h"
-#include "editor/session.h"
+#include "editor/history/changes.h"
+#include "editor/session/session.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"

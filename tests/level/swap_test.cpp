@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "core/memory.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/level_view.h"
 #include "level/swapmem.h"
 #include "level_test_util.h"

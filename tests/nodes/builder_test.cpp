@@ -11,7 +11,7 @@
 
 #include "core/memory.h"
 #include "core/options.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/swapmem.h"
 #include "nodes/nodes.h"
 #include "sector_check.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "support/paths.h"
 
 namespace nodetest {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "core/options.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/geometry.h"
 #include "nodes/nodes.h"
 #include "save/save.h"

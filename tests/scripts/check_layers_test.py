@@ -55,8 +55,10 @@ FAULTS = {
     'editor/bare/y.cpp': ('#include "editor/low/op.h"\n',
                           'editor/bare/: no README.md of one line saying what the room holds'),
 }
-# A known upward include passes; the same include elsewhere does not.
-KNOWN = {'editor/low/ask.cpp': {'editor/mid/view.h': 'asks through the view until it is untangled'}}
+# A known upward include passes; the same include elsewhere does not, and
+# one that is no longer there is to be taken off the list.
+KNOWN = {'editor/low/ask.cpp': {'editor/mid/view.h': 'asks through the view until it is untangled'},
+         'editor/low/op.cpp': {'editor/top/edit.h': 'untangled since'}}
 
 
 def run(script, layers, src):
@@ -94,7 +96,9 @@ def main():
         spec.loader.exec_module(module)
         module.KNOWN_UPWARD = KNOWN
         faults = module.check(layers, src)
-        assert len(faults) == len(FAULTS) - 1 and not any('low/ask.cpp' in f for f in faults), faults
+        assert not any('low/ask.cpp' in f for f in faults), faults
+        stale = 'editor/low/op.cpp: no longer includes "editor/top/edit.h": take it off KNOWN_UPWARD'
+        assert stale in faults and len(faults) == len(FAULTS), faults
     print('check_layers: faults found, allowed code passed')
     return 0
 

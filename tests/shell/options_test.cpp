@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/objects.h"
-#include "editor/session.h"
+#include "editor/ops/objects.h"
+#include "editor/session/session.h"
 #include "shell/zovek.h"
 #include "support/paths.h"
 #include "support/wadbuilder.h"

@@ -1,6 +1,6 @@
 #include "support/node_levels.h"
 
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "support/synthetic_level.h"
 
 #include <cctype>

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/memory.h"
-#include "editor/session.h"
+#include "editor/session/session.h"
 #include "level/swapmem.h"
 
 namespace synthetic {
