@@ -16,9 +16,9 @@
 
 #include "core/options.h"
 #include "editor/edit/loop.h"
-#include "editor/history/changes.h"
 #include "editor/input/commands.h"
 #include "editor/ops/selection.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "gfx/gfx.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/history/changes.h"
 #include "editor/history/undo.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "level/levels.h"
 #include "wad/wads.h"

@@ -36,17 +36,6 @@ MAY_END = {os.path.join('core', 'fatal.cpp')}
 SESSION = 'editor/session/session.h'
 REACHES_SESSION = 'reaches the session edited (Ses(), Lv()) instead of taking the level and selection it works on'
 KNOWN_UPWARD = {
-    # The history and the recovery file reach the session and show their
-    # messages in the status bar themselves.
-    'editor/history/autosave.cpp': {SESSION: 'reaches the session edited',
-                                    'editor/view/mapview.h': 'shows its notices in the status bar'},
-    'editor/history/changes.cpp': {SESSION: 'reaches the session edited',
-                                   'editor/view/mapview.h': 'shows "Undo: ..." in the status bar'},
-    'editor/history/changes.h': {SESSION: 'a Transaction works on the session: its selection and current '
-                                          'object are checked when it commits'},
-    'editor/history/undo.cpp': {SESSION: 'reaches the session edited'},
-    # F7 is a command of the table; playing belongs to the edit.
-    'editor/input/commands.cpp': {'editor/edit/play.h': 'F7 calls PlayCommand'},
     # Operations that still reach the session, open a dialog or open a change.
     'editor/ops/checker.cpp': {SESSION: REACHES_SESSION},
     'editor/ops/constructors.cpp': {SESSION: REACHES_SESSION},
@@ -56,10 +45,10 @@ KNOWN_UPWARD = {
     'editor/ops/misc.cpp': {SESSION: REACHES_SESSION,
                             'editor/dialogs/ask.h': 'the misc operations menu asks its questions',
                             'editor/dialogs/numbers.h': 'the menu asks for angles, sizes and steps',
-                            'editor/history/changes.h': 'labels the change it makes'},
+                            'editor/session/changes.h': 'labels the change it makes'},
     'editor/ops/move.cpp': {SESSION: REACHES_SESSION},
     'editor/ops/objects.cpp': {SESSION: REACHES_SESSION,
-                               'editor/history/changes.h': 'KindWord'},
+                               'editor/session/changes.h': 'KindWord'},
     'editor/ops/selection.cpp': {SESSION: REACHES_SESSION},
     'editor/ops/shapes.cpp': {SESSION: REACHES_SESSION},
     'editor/ops/surgery.cpp': {SESSION: REACHES_SESSION},

@@ -7,7 +7,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/dialogs/ask.h"
-#include "editor/history/changes.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "support/synthetic_level.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/options.h"
 #include "editor/edit/loop.h"
-#include "editor/history/changes.h"
 #include "editor/input/commands.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "gfx/font8x8.h"

@@ -8,8 +8,8 @@
 
 #include "editor/dialogs/find_change.h"
 #include "editor/edit/loop.h"
-#include "editor/history/changes.h"
 #include "editor/history/undo.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "editor_screen.h"

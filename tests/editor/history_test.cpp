@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/history/changes.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor_fixture.h"
 

@@ -21,9 +21,9 @@
 
 #include "core/options.h"
 #include "editor/edit/loop.h"
-#include "editor/history/autosave.h"
-#include "editor/history/changes.h"
 #include "editor/history/undo.h"
+#include "editor/session/autosave.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "props_fixture.h"
 #include "support/paths.h"

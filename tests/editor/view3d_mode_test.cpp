@@ -9,8 +9,8 @@
 
 #include "editor/dialogs/view3d_mode.h"
 #include "editor/edit/loop.h"
-#include "editor/history/changes.h"
 #include "editor/history/undo.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "editor/view/view3d_level.h"

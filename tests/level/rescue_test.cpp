@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/history/changes.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "level/levels.h"
 #include "level/swapmem.h"

@@ -9,7 +9,7 @@
 
 #include "catalog/names.h"
 #include "catalog/things.h"
-#include "editor/history/changes.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "editor/view/props_common.h"

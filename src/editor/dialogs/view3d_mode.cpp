@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "catalog/things.h"
-#include "editor/history/autosave.h"
-#include "editor/history/changes.h"
+#include "editor/session/autosave.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "editor/view/props_common.h"

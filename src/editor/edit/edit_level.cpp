@@ -10,7 +10,7 @@
 
 #include "editor/edit/loop.h"
 #include "editor/edit/read_level.h"
-#include "editor/history/autosave.h"
+#include "editor/session/autosave.h"
 #include "editor/session/prefs.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"

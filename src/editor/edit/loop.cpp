@@ -15,9 +15,10 @@
 #include "core/options.h"
 #include "editor/dialogs/find_change.h"
 #include "editor/dialogs/panel_edits.h"
-#include "editor/history/autosave.h"
-#include "editor/history/changes.h"
+#include "editor/edit/play.h"
 #include "editor/input/commands.h"
+#include "editor/session/autosave.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "gfx/gfx.h"
@@ -293,6 +294,7 @@ void StartEdit(int16_t episode, int16_t mission)
 {
     const Bool fresh = Ses().Edit.NewLevel, recovered = Ses().Edit.Recovered, recoveredmap = Ses().Edit.RecoveredMap;
     ResetEditState();
+    SetPlayCommand(PlayCommand);
     Ses().Edit.NewLevel = fresh;
     Ses().Edit.Recovered = recovered;
     Ses().Edit.RecoveredMap = recoveredmap;

@@ -12,7 +12,7 @@
 
 #include "core/options.h"
 #include "editor/edit/edit_wadname.h"
-#include "editor/history/changes.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "gfx/gfx.h"

@@ -13,7 +13,6 @@
 
 #include "core/memory.h"
 #include "editor/ops/kind_word.h"
-#include "editor/session/session.h"
 #include "level/swapmem.h"
 
 namespace {

@@ -13,14 +13,13 @@
 #include "editor/dialogs/numbers.h"
 #include "editor/dialogs/properties.h"
 #include "editor/dialogs/view3d_mode.h"
-#include "editor/edit/play.h"
-#include "editor/history/changes.h"
 #include "editor/ops/checker.h"
 #include "editor/ops/insert_cmd.h"
 #include "editor/ops/misc.h"
 #include "editor/ops/objects.h"
 #include "editor/ops/shapes.h"
 #include "editor/ops/surgery.h"
+#include "editor/session/changes.h"
 #include "editor/session/prefs.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
@@ -52,6 +51,9 @@ int KeyChar(uint16_t key)
 }
 
 void Redraw(EditSession &s) { s.Edit.RedrawMap = 1; }
+
+// Playing the level (F7), which the edit provides.
+void (*playLevel)() = nullptr;
 
 int32_t SelectionCount(const EditSession &s)
 {
@@ -548,7 +550,11 @@ const KeyCommand KeyCommands[] = {
          CheckLevel(-1, -1);
          Redraw(s);
      }},
-    {Match::Scan, plat::KEY_F7, 0, nullptr, [](EditSession &s, const Cmd &) { PlayCommand(); Redraw(s); }},
+    {Match::Scan, plat::KEY_F7, 0, nullptr, [](EditSession &s, const Cmd &) {
+         if (playLevel)
+             playLevel();
+         Redraw(s);
+     }},
     {Match::Scan, plat::KEY_F6, 0, nullptr, [](EditSession &s, const Cmd &) { View3DCommand(s, 0); }},
     {Match::Scan, plat::KEY_SHIFT_F6, 0, nullptr, [](EditSession &s, const Cmd &) { View3DCommand(s, 1); }},
     {Match::Scan, plat::KEY_F4, 0, nullptr, [](EditSession &s, const Cmd &) { FindChangeCommand(s); }},
@@ -607,6 +613,8 @@ bool Matches(const KeyCommand &k, const Cmd &c)
 }
 
 } // namespace
+
+void SetPlayCommand(void (*play)()) { playLevel = play; }
 
 void DispatchKey(EditSession &s, uint16_t key, uint16_t altkey)
 {

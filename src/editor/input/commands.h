@@ -14,6 +14,9 @@ struct EditSession;
 // Shift, 2 Ctrl, 3 Alt) on the edit session s (its Edit, Selected ...,
 // and the EditMode); a key no command takes beeps.  May set s.Edit.Leave.
 void DispatchKey(EditSession &s, uint16_t key, uint16_t altkey);
+// What F7 runs: playing the level, which the edit installs when it starts
+// (until then F7 only redraws).
+void SetPlayCommand(void (*play)());
 
 // The selection of mode `from` as the selection of mode `to`: Sectors to
 // their LineDefs, LineDefs to their Vertices, LineDefs to the Sectors all

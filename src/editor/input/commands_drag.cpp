@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "editor/dialogs/ask.h"
-#include "editor/history/changes.h"
 #include "editor/input/commands.h"
 #include "editor/ops/move.h"
 #include "editor/ops/surgery.h"
+#include "editor/session/changes.h"
 #include "editor/session/session.h"
 #include "editor/view/mapview.h"
 #include "gfx/gfx.h"

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "core/core.h"
-#include "editor/history/autosave.h"
 #include "editor/history/undo.h"
 #include "editor/ops/selection.h"
+#include "editor/session/autosave.h"
 #include "level/levels.h"
 
 struct EditorPrefs {

@@ -8,6 +8,7 @@
 #include "core/core.h"
 #include "editor/ops/selection.h"
 #include "editor/session/session.h"
+#include "editor/session/status.h"
 
 // The screen's layout around the map area: the menu bar at the top and the
 // panel column on the right.
@@ -106,13 +107,6 @@ float TranslateToScale(int16_t x);
 void DisplayHelp(int16_t objtype);
 // Forgets what the status boxes show, so the next InfoBox draws them all.
 void ResetInfoBoxCaches();
-// A message in the status bar in place of "Editing:" and the file name
-// ("Undo: move 12 Vertices"), until it is cleared or replaced (cut to the
-// bar's width).  Cleared, the bar shows the file name again.
-void ShowStatusMessage(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void ClearStatusMessage();
-// The message shown ("" when none).
-const char *StatusMessage();
 
 // Highlights (XOR, in the map area): one object, and every object of a list.
 void HighlightObject(const EditSession &s, int16_t objtype, int16_t objnum, int16_t color);

@@ -9,6 +9,7 @@
 #include "catalog/things.h"
 #include "core/options.h"
 #include "editor/session/session.h"
+#include "editor/session/status.h"
 #include "editor/view/infopanel.h"
 #include "editor/view/mapview.h"
 #include "gfx/bgi.h"
@@ -28,7 +29,7 @@ int oldscr = -1;
 int16_t oldpickupwait = -1;
 int16_t oldDraftMode = 1;
 bool forceStatus = true;
-char statusMessage[120] = "";
+uint32_t drawnStatus = 0; // the serial of the message the bar shows
 
 // v rounded down to a multiple of g (g > 0), in 32 bits.
 int32_t FloorTo(int32_t v, int32_t g)
@@ -191,35 +192,16 @@ void DrawWorkFilename(const EditSession &s, int x, int y, int width)
 void DrawStatusMessage(int x, int y, int width)
 {
     const int room = width / 8;
-    const int len = static_cast<int>(std::strlen(statusMessage));
+    const int len = static_cast<int>(std::strlen(StatusMessage()));
     SetColor(YELLOW);
     if (len <= room)
-        DrawScreenText(x, y, "%s", statusMessage);
+        DrawScreenText(x, y, "%s", StatusMessage());
     else if (room > 3)
-        DrawScreenText(x, y, "%.*s...", room - 3, statusMessage);
+        DrawScreenText(x, y, "%.*s...", room - 3, StatusMessage());
     SetColor(BLACK);
 }
 
 } // namespace
-
-void ShowStatusMessage(const char *fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(statusMessage, sizeof statusMessage, fmt, args);
-    va_end(args);
-    forceStatus = true;
-}
-
-void ClearStatusMessage()
-{
-    if (statusMessage[0]) {
-        statusMessage[0] = '\0';
-        forceStatus = true;
-    }
-}
-
-const char *StatusMessage() { return statusMessage; }
 
 void ResetInfoBoxCaches()
 {
@@ -271,14 +253,17 @@ void InfoBox(const EditSession &s, int16_t grid)
 
     const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
     bool coords = false;
+    if (StatusMessageSerial() != drawnStatus)
+        forceStatus = true;
     if (forceStatus || scr != oldscr || s.pickupwait != oldpickupwait || Prefs.DraftMode != oldDraftMode) {
         forceStatus = false;
+        drawnStatus = StatusMessageSerial();
         oldscr = scr;
         oldpickupwait = s.pickupwait;
         oldDraftMode = Prefs.DraftMode;
         coords = true;
         DrawScreenBox3D(0, Scr.ScrMaxY - 18, Scr.ScrMaxX - 316, Scr.ScrMaxY);
-        if (statusMessage[0]) {
+        if (StatusMessage()[0]) {
             DrawScreenBoxHollow(6, Scr.ScrMaxY - 16, Scr.ScrMaxX - 395, Scr.ScrMaxY - 2);
             DrawStatusMessage(10, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 10 - 2);
         } else {

@@ -19,7 +19,7 @@
 // without removing it (killed, or a declined recovery): that is what is
 // offered.  Lock files are removed only by the holder of the lock; a lock
 // taken on a file removed meanwhile is noticed and taken again.
-#include "editor/history/autosave.h"
+#include "editor/session/autosave.h"
 
 #include <cctype>
 #include <cerrno>
@@ -40,7 +40,7 @@
 #include "core/memory.h"
 #include "core/options.h"
 #include "editor/session/session.h"
-#include "editor/view/mapview.h"
+#include "editor/session/status.h"
 #include "level/levels.h"
 #include "level/swapmem.h"
 #include "platform/platform.h"

@@ -1,5 +1,5 @@
 // The one door of level changes.
-#include "editor/history/changes.h"
+#include "editor/session/changes.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,7 +8,7 @@
 
 #include "editor/ops/selection.h"
 #include "editor/session/session.h"
-#include "editor/view/mapview.h"
+#include "editor/session/status.h"
 
 namespace {
 
