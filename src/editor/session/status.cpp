@@ -4,30 +4,25 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-
-char statusMessage[120] = "";
-uint32_t serial = 0;
-
-} // namespace
+#include "editor/session/session.h"
 
 void ShowStatusMessage(const char *fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(statusMessage, sizeof statusMessage, fmt, args);
+    StatusBar &bar = Ses().status;
+    std::vsnprintf(bar.message, sizeof bar.message, fmt, args);
     va_end(args);
-    serial++;
+    bar.force = true;
 }
 
 void ClearStatusMessage()
 {
-    if (statusMessage[0]) {
-        statusMessage[0] = '\0';
-        serial++;
+    StatusBar &bar = Ses().status;
+    if (bar.message[0]) {
+        bar.message[0] = '\0';
+        bar.force = true;
     }
 }
 
-const char *StatusMessage() { return statusMessage; }
-
-uint32_t StatusMessageSerial() { return serial; }
+const char *StatusMessage() { return Ses().status.message; }
