@@ -81,6 +81,19 @@ struct EditState {
     int32_t DragRefX = 0, DragRefY = 0;  // the reference point of a move: where its last step ended (snapped)
 };
 
+// The status bar: its message, and what its boxes show now, so that a
+// redraw paints only what changed.
+struct StatusBar {
+    char message[120] = "";
+    bool force = true;  // redraw the message box
+    int16_t grid = -1, gridcolor = -1;
+    float scale = 0.0f;
+    int32_t px = -32767, py = -32767;
+    int scroll = -1;
+    int16_t pickupwait = -1;
+    int16_t draftmode = 1;
+};
+
 struct EditSession {
     Level *level = nullptr;  // the level edited
     EditState Edit;          // the loop's state
@@ -102,6 +115,8 @@ struct EditSession {
     History history;
     // The autosave of the level and its recovery file.
     Recovery recovery;
+    // What the status bar shows (its caches change while it is drawn).
+    mutable StatusBar status;
 };
 
 namespace editor_detail {

@@ -20,16 +20,6 @@
 
 namespace {
 
-// What the status boxes show, so that InfoBox redraws only what changed.
-int16_t oldgrid = -1, oldgridcolor = -1;
-float oldscale = 0.0f;
-int32_t oldpx = -32767, oldpy = -32767;
-int oldscr = -1;
-int16_t oldpickupwait = -1;
-int16_t oldDraftMode = 1;
-bool forceStatus = true;
-char statusMessage[120] = "";
-
 // v rounded down to a multiple of g (g > 0), in 32 bits.
 int32_t FloorTo(int32_t v, int32_t g)
 {
@@ -188,7 +178,7 @@ void DrawWorkFilename(const EditSession &s, int x, int y, int width)
 
 // The status bar's message, in yellow where the file name goes, its end cut
 // with "..." when it is too long for the room.
-void DrawStatusMessage(int x, int y, int width)
+void DrawStatusMessage(const char *statusMessage, int x, int y, int width)
 {
     const int room = width / 8;
     const int len = static_cast<int>(std::strlen(statusMessage));
@@ -206,31 +196,29 @@ void ShowStatusMessage(const char *fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    std::vsnprintf(statusMessage, sizeof statusMessage, fmt, args);
+    StatusBar &bar = Ses().status;
+    std::vsnprintf(bar.message, sizeof bar.message, fmt, args);
     va_end(args);
-    forceStatus = true;
+    bar.force = true;
 }
 
 void ClearStatusMessage()
 {
-    if (statusMessage[0]) {
-        statusMessage[0] = '\0';
-        forceStatus = true;
+    StatusBar &bar = Ses().status;
+    if (bar.message[0]) {
+        bar.message[0] = '\0';
+        bar.force = true;
     }
 }
 
-const char *StatusMessage() { return statusMessage; }
+const char *StatusMessage() { return Ses().status.message; }
 
 void ResetInfoBoxCaches()
 {
-    oldgrid = -1;
-    oldgridcolor = -1;
-    oldscale = 0.0f;
-    oldpx = oldpy = -32767;
-    oldscr = -1;
-    oldpickupwait = -1;
-    oldDraftMode = 1;
-    forceStatus = true;
+    StatusBar &bar = Ses().status;
+    StatusBar fresh;
+    std::memcpy(fresh.message, bar.message, sizeof fresh.message);
+    bar = fresh;
 }
 
 void DrawMapObjects(const EditSession &s, int16_t editmode, Bool quick)
@@ -269,18 +257,19 @@ void InfoBox(const EditSession &s, int16_t grid)
     if (Scr.UseMouse)
         GetMouseCoords(&px, &py, nullptr);
 
+    StatusBar &bar = s.status;
     const int scr = (plat::ShiftState() & plat::SHIFT_SCROLL) ? 1 : 0;
     bool coords = false;
-    if (forceStatus || scr != oldscr || s.pickupwait != oldpickupwait || Prefs.DraftMode != oldDraftMode) {
-        forceStatus = false;
-        oldscr = scr;
-        oldpickupwait = s.pickupwait;
-        oldDraftMode = Prefs.DraftMode;
+    if (bar.force || scr != bar.scroll || s.pickupwait != bar.pickupwait || Prefs.DraftMode != bar.draftmode) {
+        bar.force = false;
+        bar.scroll = scr;
+        bar.pickupwait = s.pickupwait;
+        bar.draftmode = Prefs.DraftMode;
         coords = true;
         DrawScreenBox3D(0, Scr.ScrMaxY - 18, Scr.ScrMaxX - 316, Scr.ScrMaxY);
-        if (statusMessage[0]) {
+        if (bar.message[0]) {
             DrawScreenBoxHollow(6, Scr.ScrMaxY - 16, Scr.ScrMaxX - 395, Scr.ScrMaxY - 2);
-            DrawStatusMessage(10, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 10 - 2);
+            DrawStatusMessage(bar.message, 10, Scr.ScrMaxY - 13, Scr.ScrMaxX - 395 - 10 - 2);
         } else {
             DrawScreenText(10, Scr.ScrMaxY - 13, "Editing:");
             DrawScreenBoxHollow(80, Scr.ScrMaxY - 16, Scr.ScrMaxX - 395, Scr.ScrMaxY - 2);
@@ -296,17 +285,17 @@ void InfoBox(const EditSession &s, int16_t grid)
 
     const int32_t mx = ScreenToMapX(s, px), my = ScreenToMapY(s, py);
     const bool inmap = px >= 0 && px <= Scr.ScrMaxX - PANEL_WIDTH - 1 && py >= MENU_BAR_HEIGHT && py <= Scr.ScrMaxY - 18;
-    if (coords || mx != oldpx || (my != oldpy && inmap)) {
-        oldpx = mx;
-        oldpy = my;
+    if (coords || mx != bar.px || (my != bar.py && inmap)) {
+        bar.px = mx;
+        bar.py = my;
         DrawScreenBox3D(Scr.ScrMaxX - 313, Scr.ScrMaxY - 18, Scr.ScrMaxX - 186, Scr.ScrMaxY);
         CenterScreenText(Scr.ScrMaxX - 308, Scr.ScrMaxX - 191, Scr.ScrMaxY - 13, " %d,%d", mx, my);
     }
 
-    if (grid != oldgrid || s.Scale != oldscale || Prefs.GridColor != oldgridcolor) {
-        oldgrid = grid;
-        oldscale = s.Scale;
-        oldgridcolor = Prefs.GridColor;
+    if (grid != bar.grid || s.Scale != bar.scale || Prefs.GridColor != bar.gridcolor) {
+        bar.grid = grid;
+        bar.scale = s.Scale;
+        bar.gridcolor = Prefs.GridColor;
         const int x0 = Scr.ScrMaxX - PANEL_WIDTH, y0 = Scr.ScrMaxY - 56;
         DrawScreenBox3D(x0, y0, Scr.ScrMaxX, Scr.ScrMaxY);
         SetColor(BLACK);
