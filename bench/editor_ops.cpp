@@ -147,12 +147,12 @@ void BM_MoveVertices1000(benchmark::State &state)
     E1M5();
     Restore();
     SelPtr list = EveryNth(Lv().NumVertexes, Lv().NumVertexes / 1000, 1000);
-    MoveObjectsToCoords(Lv(), KIND_VERTEX, nullptr, 0, 0, 8);
+    MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, nullptr, 0, 0, 8);
     int32_t step = 0;
     for (auto _ : state) {
         // Back and forth by one grid step, so the level stays in range.
         step ^= 8;
-        benchmark::DoNotOptimize(MoveObjectsToCoords(Lv(), KIND_VERTEX, list, step, 0, 8));
+        benchmark::DoNotOptimize(MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, list, step, 0, 8));
     }
     ForgetSelection(&list);
 }

@@ -42,16 +42,7 @@ KNOWN_UPWARD = {
     'editor/ops/insert_cmd.cpp': {SESSION: REACHES_SESSION + ', and the pointer',
                                   'editor/dialogs/numbers.h': 'asks for the two Vertices of a new LineDef',
                                   'editor/view/mapview.h': 'reads the map point under the pointer'},
-    'editor/ops/misc.cpp': {SESSION: REACHES_SESSION,
-                            'editor/dialogs/ask.h': 'the misc operations menu asks its questions',
-                            'editor/dialogs/numbers.h': 'the menu asks for angles, sizes and steps',
-                            'editor/session/changes.h': 'labels the change it makes'},
-    'editor/ops/move.cpp': {SESSION: REACHES_SESSION},
-    'editor/ops/objects.cpp': {SESSION: REACHES_SESSION,
-                               'editor/session/changes.h': 'KindWord'},
-    'editor/ops/selection.cpp': {SESSION: REACHES_SESSION},
-    'editor/ops/shapes.cpp': {SESSION: REACHES_SESSION},
-    'editor/ops/surgery.cpp': {SESSION: REACHES_SESSION},
+    'editor/ops/objects.cpp': {SESSION: REACHES_SESSION},
 }
 
 

@@ -12,7 +12,7 @@
 #include "core/options.h"
 #include "editor/ops/checker.h"
 #include "editor/ops/constructors.h"
-#include "editor/ops/misc.h"
+#include "editor/dialogs/misc_menu.h"
 #include "editor/ops/objects.h"
 #include "editor/ops/shapes.h"
 #include "editor/session/prefs.h"

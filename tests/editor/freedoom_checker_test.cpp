@@ -21,7 +21,7 @@
 #include "editor/edit/save_level.h"
 #include "editor/ops/checker.h"
 #include "editor/ops/constructors.h"
-#include "editor/ops/misc.h"
+#include "editor/dialogs/misc_menu.h"
 #include "editor/ops/move.h"
 #include "editor/ops/objects.h"
 #include "editor/ops/shapes.h"

@@ -50,24 +50,24 @@ TEST_F(MoveTest, DraggingMovesByTheSnappedDistance)
 {
     MakeLevel({{0, 0}, {40, 8}}, {}, 0, {{0, 0, 0, 1, 7}});
     SelPtr sel = ListOf({0, 1});
-    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, nullptr, 100, 100, 16).ok);  // reference (96, 96)
-    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, sel, 107, 100, 16).ok);      // target (112, 96)
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, nullptr, 100, 100, 16).ok);  // reference (96, 96)
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, sel, 107, 100, 16).ok);      // target (112, 96)
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{16, 0, 56, 8}));
     EXPECT_EQ(GeometryModified(), 1);
     StartHistory();
-    EXPECT_FALSE(MoveObjectsToCoords(Lv(), KIND_VERTEX, sel, 110, 101, 16).ok);      // same target
+    EXPECT_FALSE(MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, sel, 110, 101, 16).ok);      // same target
     EXPECT_EQ(Modified(), 0);
     // Without a grid every unit counts.
-    MoveObjectsToCoords(Lv(), KIND_VERTEX, nullptr, 5, 5, 0);
-    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, sel, 6, 5, 0).ok);
-    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, sel, 6, 4, 0).ok);
+    MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, nullptr, 5, 5, 0);
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, sel, 6, 5, 0).ok);
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, sel, 6, 4, 0).ok);
     EXPECT_EQ(Coords({0, 1}), (std::vector<int16_t>{17, -1, 57, 7}));
     ForgetSelection(&sel);
     // Things move: the level is modified, its geometry not.
     SelPtr thing = ListOf({0});
     StartHistory();
-    MoveObjectsToCoords(Lv(), KIND_THING, nullptr, 0, 0, 8);
-    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_THING, thing, 30, -30, 8).ok);
+    MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_THING, nullptr, 0, 0, 8);
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_THING, thing, 30, -30, 8).ok);
     EXPECT_EQ(Lv().Things[0].xpos, 32);
     EXPECT_EQ(Lv().Things[0].ypos, -32);
     EXPECT_EQ(Modified(), 1);
@@ -84,13 +84,13 @@ TEST_F(MoveTest, LineDefsAndSectorsMoveEachVertexOnce)
                {6, 0, -1, -1}},
               2);
     SelPtr lines = ListOf({0, 1});  // share Vertex 1
-    MoveObjectsToCoords(Lv(), KIND_LINEDEF, nullptr, 0, 0, 0);
-    MoveObjectsToCoords(Lv(), KIND_LINEDEF, lines, 8, 0, 0);
+    MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_LINEDEF, nullptr, 0, 0, 0);
+    MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_LINEDEF, lines, 8, 0, 0);
     EXPECT_EQ(Coords({0, 1, 2}), (std::vector<int16_t>{8, 0, 8, 128, 136, 128}));
     ForgetSelection(&lines);
     SelPtr room = ListOf({0});
-    MoveObjectsToCoords(Lv(), KIND_SECTOR, nullptr, 0, 0, 0);
-    MoveObjectsToCoords(Lv(), KIND_SECTOR, room, 0, 16, 0);
+    MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_SECTOR, nullptr, 0, 0, 0);
+    MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_SECTOR, room, 0, 16, 0);
     EXPECT_EQ(Coords({0, 1, 2, 3, 4, 6}), (std::vector<int16_t>{8, 16, 8, 144, 136, 144, 128, 16, 256, 128, -64, 0}));
     ForgetSelection(&room);
 }
@@ -100,11 +100,11 @@ TEST_F(MoveTest, MovesLeavingTheRangeAreRefused)
     MakeLevel({{32752, 0}, {0, -32760}}, {{0, 1, -1, -1}}, 0, {{-32768, 5, 0, 1, 7}});
     const Snapshot before = TakeSnapshot();
     SelPtr verts = ListOf({0, 1});
-    MoveObjectsToCoords(Lv(), KIND_VERTEX, nullptr, 0, 0, 8);
+    MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, nullptr, 0, 0, 8);
     SelPtr thing = ListOf({0});
-    const OpResult refused[] = {MoveObjectsToCoords(Lv(), KIND_VERTEX, verts, 16, 0, 8),
-                                MoveObjectsToCoords(Lv(), KIND_LINEDEF, verts, 0, -16, 8),
-                                MoveObjectsToCoords(Lv(), KIND_THING, thing, -8, 0, 8)};
+    const OpResult refused[] = {MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, verts, 16, 0, 8),
+                                MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_LINEDEF, verts, 0, -16, 8),
+                                MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_THING, thing, -8, 0, 8)};
     EXPECT_TRUE(TakeSnapshot() == before);
     EXPECT_EQ(Modified(), 0);
     for (const OpResult &r : refused) {
@@ -116,7 +116,7 @@ TEST_F(MoveTest, MovesLeavingTheRangeAreRefused)
     EXPECT_EQ(Notices(refused[2]), std::vector<std::string>{"Cannot move the Things there / "
                                                             "The result would leave the map's range (-32768 to 32767)"});
     // The reference point stayed: a smaller move still works.
-    EXPECT_TRUE(MoveObjectsToCoords(Lv(), KIND_VERTEX, verts, 8, 0, 8).ok);
+    EXPECT_TRUE(MoveObjectsToCoords(Lv(), Ses().Edit.DragRefX, Ses().Edit.DragRefY, KIND_VERTEX, verts, 8, 0, 8).ok);
     EXPECT_EQ(Lv().Vertexes[0].x, 32760);
     ForgetSelection(&verts);
     ForgetSelection(&thing);

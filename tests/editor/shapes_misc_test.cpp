@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/options.h"
+#include "editor/dialogs/misc_menu.h"
 #include "editor/ops/checker.h"
 #include "editor/ops/misc.h"
 #include "editor/ops/objects.h"

@@ -110,7 +110,8 @@ Bool DragStep(EditSession &s)
         // every step of the drag.
         tx = s.Edit.DragRefX + HoldBack(tx - s.Edit.DragRefX, MAP_MIN - minx, MAP_MAX - maxx, Prefs.GridScale);
         ty = s.Edit.DragRefY + HoldBack(ty - s.Edit.DragRefY, MAP_MIN - miny, MAP_MAX - maxy, Prefs.GridScale);
-        const OpResult step = MoveObjectsToCoords(*s.level, Prefs.EditMode, s.Selected, tx, ty, Prefs.GridScale);
+        const OpResult step = MoveObjectsToCoords(*s.level, s.Edit.DragRefX, s.Edit.DragRefY, Prefs.EditMode,
+                                                  s.Selected, tx, ty, Prefs.GridScale);
         ShowOpResult(step);
         moved = step.ok ? 1 : 0;
     }
@@ -166,5 +167,5 @@ void ToggleDrag(EditSession &s)
         y = oy;
         grid = 0;
     }
-    MoveObjectsToCoords(*s.level, Prefs.EditMode, nullptr, x, y, grid);
+    MoveObjectsToCoords(*s.level, s.Edit.DragRefX, s.Edit.DragRefY, Prefs.EditMode, nullptr, x, y, grid);
 }

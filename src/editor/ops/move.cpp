@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "editor/session/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 
@@ -186,16 +185,17 @@ int32_t SnapToGrid(int32_t v, int16_t grid)
     return static_cast<int32_t>(s);
 }
 
-OpResult MoveObjectsToCoords(Level &lv, int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid)
+OpResult MoveObjectsToCoords(Level &lv, int32_t &refx, int32_t &refy, int16_t objtype, SelPtr obj, int32_t newx,
+                             int32_t newy, int16_t grid)
 {
     newx = SnapToGrid(newx, grid);
     newy = SnapToGrid(newy, grid);
     if (!obj) {
-        Ses().Edit.DragRefX = newx;
-        Ses().Edit.DragRefY = newy;
+        refx = newx;
+        refy = newy;
         return OpResult::Done();
     }
-    const int32_t dx = newx - Ses().Edit.DragRefX, dy = newy - Ses().Edit.DragRefY;
+    const int32_t dx = newx - refx, dy = newy - refy;
     if (dx == 0 && dy == 0)
         return OpResult::Nothing();
     switch (objtype) {
@@ -214,8 +214,8 @@ OpResult MoveObjectsToCoords(Level &lv, int16_t objtype, SelPtr obj, int32_t new
     default:
         return OpResult::Done();
     }
-    Ses().Edit.DragRefX = newx;
-    Ses().Edit.DragRefY = newy;
+    refx = newx;
+    refy = newy;
     return OpResult::Done();
 }
 

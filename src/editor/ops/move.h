@@ -13,10 +13,11 @@
 // value, the result kept inside -32768..32767.
 int32_t SnapToGrid(int32_t v, int16_t grid);
 
-// Null obj: sets the drag reference point to the snapped (newx, newy).  Else moves
+// Null obj: sets the drag reference point (refx, refy) to the snapped (newx, newy).  Else moves
 // the objects by reference-to-target; not ok when there is no distance (no
 // notice) or a position would leave the map's range (a notice, nothing moved).
-OpResult MoveObjectsToCoords(Level &lv, int16_t objtype, SelPtr obj, int32_t newx, int32_t newy, int16_t grid);
+OpResult MoveObjectsToCoords(Level &lv, int32_t &refx, int32_t &refy, int16_t objtype, SelPtr obj, int32_t newx,
+                             int32_t newy, int16_t grid);
 
 // Rotates (counter-clockwise, radians) and scales the objects about their centre;
 // Vertices land on multiples of 8.  Not ok when nothing is listed, or out of

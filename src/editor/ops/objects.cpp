@@ -15,7 +15,7 @@
 
 #include "catalog/games.h"
 #include "core/memory.h"
-#include "editor/session/changes.h"  // KindWord
+#include "editor/ops/kind_word.h"
 #include "editor/session/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "editor/session/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "editor/ops/objects.h"
-#include "editor/session/session.h"
 #include "level/swapmem.h"
 
 namespace {

@@ -12,7 +12,6 @@
 
 #include "core/memory.h"
 #include "editor/ops/objects.h"
-#include "editor/session/session.h"
 #include "level/level_refs.h"
 #include "level/swapmem.h"
 
